@@ -1,0 +1,191 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+
+// Record layouts of the keyed files. Each record lists its fields, in layout order, through
+// champs(): the engine, the layout check and the tests all walk the same list, so a field can
+// never be stored under one name and read under another.
+//
+// Visitor protocol (V is any type with these members):
+//   v.u8(nom, quint8&)   v.i16(nom, qint16&)   v.i32(nom, qint32&)   v.date(nom, qint32&)
+//   v.texte(nom, QString&, n)
+//   v.u8s(nom, std::array<quint8, N>&)   v.i16s(nom, std::array<qint16, N>&)
+//   v.dates(nom, std::array<qint32, N>&)   v.textes(nom, std::array<QString, N>&, n)
+// Texts hold at most n characters without trailing blanks. Array element n of the layouts
+// (numbered from 1) is index n - 1 here.
+
+constexpr qint16 POINTAGE_VIDE = -9999;
+
+struct PARAMETRE {
+    quint8 POSITIONSOMMAIRE = 0;
+    quint8 PORTLOCAL = 0;
+    quint8 PORTMODEM = 0;
+    QString NOM_MODEM;
+    QString MESSAGEGENERALDEFAUT;
+    std::array<quint8, 16> TERMINAL{};
+    std::array<QString, 16> TELEPHONE;
+    std::array<QString, 16> IDENTIFICATION;
+    std::array<quint8, 16> USEMESSAGEDEFAUT{};
+    std::array<QString, 16> MESSAGEGENERAL;
+    QString AFFICHAGELIGNE1;
+    QString AFFICHAGELIGNE2;
+    quint8 TABCORRECTION = 0;
+    quint8 TABPERSONNEL = 0;
+
+    template <class S, class V> static void champs(S& r, V& v)
+    {
+        v.u8("POSITIONSOMMAIRE", r.POSITIONSOMMAIRE);
+        v.u8("PORTLOCAL", r.PORTLOCAL);
+        v.u8("PORTMODEM", r.PORTMODEM);
+        v.texte("NOM_MODEM", r.NOM_MODEM, 60);
+        v.texte("MESSAGEGENERALDEFAUT", r.MESSAGEGENERALDEFAUT, 32);
+        v.u8s("TERMINAL", r.TERMINAL);
+        v.textes("TELEPHONE", r.TELEPHONE, 20);
+        v.textes("IDENTIFICATION", r.IDENTIFICATION, 20);
+        v.u8s("USEMESSAGEDEFAUT", r.USEMESSAGEDEFAUT);
+        v.textes("MESSAGEGENERAL", r.MESSAGEGENERAL, 32);
+        v.texte("AFFICHAGELIGNE1", r.AFFICHAGELIGNE1, 1);
+        v.texte("AFFICHAGELIGNE2", r.AFFICHAGELIGNE2, 1);
+        v.u8("TABCORRECTION", r.TABCORRECTION);
+        v.u8("TABPERSONNEL", r.TABPERSONNEL);
+    }
+    bool operator==(const PARAMETRE&) const = default;
+};
+
+struct TYPMODEM {
+    QString NOM_MODEM;
+    QString TERMINAL;
+    std::array<QString, 30> COMMANDE;
+    std::array<QString, 30> REPONSE;
+
+    template <class S, class V> static void champs(S& r, V& v)
+    {
+        v.texte("NOM_MODEM", r.NOM_MODEM, 60);
+        v.texte("TERMINAL", r.TERMINAL, 7);
+        v.textes("COMMANDE", r.COMMANDE, 60);
+        v.textes("REPONSE", r.REPONSE, 60);
+    }
+    bool operator==(const TYPMODEM&) const = default;
+};
+
+struct PERSONNEL {
+    qint16 CARTE = 0;
+    QString MATRICULE;
+    QString NOM;
+    QString PRENOM;
+    qint32 PREMIER_POINTAGE = 0;
+    qint32 DERNIER_POINTAGE = 0;
+    qint16 EXTENSION = 0;
+    quint8 NOMBRE = 0;
+    qint16 DECALAGE_MINUIT = 0;
+    QString ARRONDI_ENTREE;
+    QString ARRONDI_SORTIE;
+    quint8 TOLERANCE_ENTREE = 0;
+    quint8 TOLERANCE_SORTIE = 0;
+    quint8 DECALAGE_ENTREE = 0;
+    quint8 DECALAGE_SORTIE = 0;
+    QString MESSAGE;
+    qint32 PREMIER_JOUR = 0;
+    qint32 DERNIER_JOUR = 0;
+    QString ARRONDI_SEMAINE;
+    qint32 DATE_EMBAUCHE = 0;
+    qint32 DATE_DEBAUCHE = 0;
+    std::array<qint32, 10> PERIODE_INACTIVITE_DEBUT{};
+    std::array<qint32, 10> PERIODE_INACTIVITE_FIN{};
+    std::array<quint8, 16> AUTORISATION{};
+
+    template <class S, class V> static void champs(S& r, V& v)
+    {
+        v.i16("CARTE", r.CARTE);
+        v.texte("MATRICULE", r.MATRICULE, 10);
+        v.texte("NOM", r.NOM, 20);
+        v.texte("PRENOM", r.PRENOM, 15);
+        v.date("PREMIER_POINTAGE", r.PREMIER_POINTAGE);
+        v.date("DERNIER_POINTAGE", r.DERNIER_POINTAGE);
+        v.i16("EXTENSION", r.EXTENSION);
+        v.u8("NOMBRE", r.NOMBRE);
+        v.i16("DECALAGE_MINUIT", r.DECALAGE_MINUIT);
+        v.texte("ARRONDI_ENTREE", r.ARRONDI_ENTREE, 2);
+        v.texte("ARRONDI_SORTIE", r.ARRONDI_SORTIE, 2);
+        v.u8("TOLERANCE_ENTREE", r.TOLERANCE_ENTREE);
+        v.u8("TOLERANCE_SORTIE", r.TOLERANCE_SORTIE);
+        v.u8("DECALAGE_ENTREE", r.DECALAGE_ENTREE);
+        v.u8("DECALAGE_SORTIE", r.DECALAGE_SORTIE);
+        v.texte("MESSAGE", r.MESSAGE, 16);
+        v.date("PREMIER_JOUR", r.PREMIER_JOUR);
+        v.date("DERNIER_JOUR", r.DERNIER_JOUR);
+        v.texte("ARRONDI_SEMAINE", r.ARRONDI_SEMAINE, 3);
+        v.date("DATE_EMBAUCHE", r.DATE_EMBAUCHE);
+        v.date("DATE_DEBAUCHE", r.DATE_DEBAUCHE);
+        v.dates("PERIODE_INACTIVITE_DEBUT", r.PERIODE_INACTIVITE_DEBUT);
+        v.dates("PERIODE_INACTIVITE_FIN", r.PERIODE_INACTIVITE_FIN);
+        v.u8s("AUTORISATION", r.AUTORISATION);
+    }
+    bool operator==(const PERSONNEL&) const = default;
+};
+
+struct POINTVAL {
+    qint16 CARTE = 0;
+    QString MATRICULE;
+    QString NOM;
+    QString PRENOM;
+    qint32 DATE = 0;
+    quint8 NUM_SEMAINE = 0;
+    qint16 NUM_ANNEE = 0;
+    qint16 TOTAL = 0;
+    quint8 MODIF = 0;
+    quint8 INACTIF = 0;
+    std::array<quint8, 20> TERMINAL{};
+    std::array<qint16, 20> POINTAGE_ORIGINE{};
+    std::array<qint16, 20> POINTAGE_PROGRAMME{};
+    std::array<qint16, 20> POINTAGE_UTILISATEUR{};
+
+    // Empties the three punch lines (every slot -9999) and sets the terminals to 1.
+    void viderPointages()
+    {
+        POINTAGE_ORIGINE.fill(POINTAGE_VIDE);
+        POINTAGE_PROGRAMME.fill(POINTAGE_VIDE);
+        POINTAGE_UTILISATEUR.fill(POINTAGE_VIDE);
+        TERMINAL.fill(1);
+    }
+
+    template <class S, class V> static void champs(S& r, V& v)
+    {
+        v.i16("CARTE", r.CARTE);
+        v.texte("MATRICULE", r.MATRICULE, 10);
+        v.texte("NOM", r.NOM, 20);
+        v.texte("PRENOM", r.PRENOM, 15);
+        v.date("DATE", r.DATE);
+        v.u8("NUM_SEMAINE", r.NUM_SEMAINE);
+        v.i16("NUM_ANNEE", r.NUM_ANNEE);
+        v.i16("TOTAL", r.TOTAL);
+        v.u8("MODIF", r.MODIF);
+        v.u8("INACTIF", r.INACTIF);
+        v.u8s("TERMINAL", r.TERMINAL);
+        v.i16s("POINTAGE_ORIGINE", r.POINTAGE_ORIGINE);
+        v.i16s("POINTAGE_PROGRAMME", r.POINTAGE_PROGRAMME);
+        v.i16s("POINTAGE_UTILISATEUR", r.POINTAGE_UTILISATEUR);
+    }
+    bool operator==(const POINTVAL&) const = default;
+};
+
+struct DATESAVE {
+    qint32 DATEAUTO = 0;
+    qint32 DATEMANU = 0;
+
+    template <class S, class V> static void champs(S& r, V& v)
+    {
+        v.date("DATEAUTO", r.DATEAUTO);
+        v.date("DATEMANU", r.DATEMANU);
+    }
+    bool operator==(const DATESAVE&) const = default;
+};
+
+struct ONOFF {
+    quint8 TEST = 0;
+
+    template <class S, class V> static void champs(S& r, V& v) { v.u8("TEST", r.TEST); }
+    bool operator==(const ONOFF&) const = default;
+};
