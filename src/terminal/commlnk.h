@@ -12,15 +12,32 @@ class QSerialPort;
 // Times are in hundredths of a second. Port COMn opens the device named by the environment
 // variable KAD_COMn when set, otherwise /dev/ttyS<n-1>.
 // Methods are virtual so that tests can script a peer without a serial line.
+//
+// The component is driven from one thread without an event loop (the transfer worker): the
+// serial port is created by OuvrePort on the calling thread and every wait is a blocking one.
 class CommLnk {
 public:
+    // Error codes left in NumErreur, with the system's own wording in StrErreur.
+    static constexpr int ErreurPortInexistant = 8002; // no such device, or not a serial line
+    static constexpr int ErreurPortOccupe = 8005;     // in use by another program, or refused
+    static constexpr int ErreurPortFerme = 8018;      // an action that needs the open port
+    static constexpr int ErreurLecture = 8020;        // the line failed while receiving
+    static constexpr int ErreurEcriture = 8021;       // the line failed while sending
+
+    // A reception in ReceiveDataModem with nothing awaited ends once the line has been quiet
+    // this long after the first character (hundredths of a second).
+    static constexpr int SilenceModem = 10;
+    // Largest reception, the size of the receive buffer.
+    static constexpr int TailleTampon = 128;
+
     CommLnk();
     virtual ~CommLnk();
     CommLnk(const CommLnk&) = delete;
     CommLnk& operator=(const CommLnk&) = delete;
 
-    // Line settings written once when the transfer window opens.
-    virtual void setSettings(const QString& settings); // "9600,N,8,1"
+    // Line settings written once when the transfer window opens. "9600,N,8,1": speed, parity
+    // (N, E, O, M, S), data bits, stop bits; taken at the next OuvrePort (and at once when open).
+    virtual void setSettings(const QString& settings);
     void setEOFEnable(int) {}
     void setHandshaking(int) {}
     void setBreak(int) {}
@@ -38,19 +55,31 @@ public:
 
     void setPort(int n) { m_port = n; }
     int Port() const { return m_port; }
+    // Opens COMn (closing first the port open, if any). Failure: 8002 when the device does not
+    // exist or is no serial line, 8005 when it is in use (also by another program holding it)
+    // or refused. Input left on the line by an earlier user is discarded.
     virtual bool OuvrePort();
+    // Closes the open port; true also when none was open.
     virtual bool FermePort();
+    bool PortOuvert() const;
 
     void setEmis(int n) { m_emis = n; }
+    // The bytes to send, padded to 128 with "Z" (longer texts are cut to 128).
     void setBufTx(const QByteArray& bytes);
+    // Sends the first Emis bytes of BufTx. Input not read yet is discarded first, so that what
+    // the next reception gets is the answer to this request and not a late one to an earlier.
     virtual bool SendData();
 
-    // Receives one terminal answer frame (its third byte gives its length) within TempoReceive.
+    // Receives one terminal answer frame within TempoReceive: its third byte N gives its length,
+    // N + 5; reading stops there, at 128 bytes, or at the time limit. Recu: bytes received,
+    // -1 when nothing came. True unless a system error occurred.
     virtual bool ReceiveData();
-    // Receives modem text until Recu characters (0: whatever comes) or TempoReceive.
+    // Receives modem text until Recu characters (0: whatever comes, ending once the line falls
+    // quiet for SilenceModem after the first character) or TempoReceive, at most 128.
     virtual bool ReceiveDataModem();
     void setRecu(int n) { m_recu = n; }
     int Recu() const { return m_recu; }
+    // The bytes of the last reception, from the first position (empty when nothing came).
     QByteArray BufRx() const { return m_bufRx; }
 
     int NumErreur() const { return m_numErreur; }
@@ -72,5 +101,17 @@ protected:
     QString m_strErreur;
 
 private:
+    bool appliquerReglages();
+    // Reads what is waiting, up to `voulus` bytes in all in m_bufRx. False on a line failure.
+    bool lireDisponible(int voulus);
+    // Waits for more input for at most `millisecondes`; *arrive tells whether some came.
+    // False on a line failure.
+    bool attendre(qint64 millisecondes, bool* arrive);
+    void erreurLigne(int code);
+
     std::unique_ptr<QSerialPort> m_serial;
+    int m_vitesse = 9600;
+    char m_parite = 'N';
+    int m_bitsDonnees = 8;
+    QString m_bitsStop = QStringLiteral("1");
 };
