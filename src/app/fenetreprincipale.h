@@ -1,0 +1,29 @@
+#pragma once
+
+#include "widgets/fenetretravail.h"
+
+#include <QPixmap>
+
+class QLabel;
+
+// The home window: the wallpaper and the logo, on top of the list while no working window is
+// open. Started by the summary window; it closes only when the application ends.
+class FenetrePrincipale : public FenetreTravail {
+    Q_OBJECT
+
+public:
+    explicit FenetrePrincipale(QWidget* parent = nullptr);
+
+    QLabel* logo() const { return m_logo; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void repositionnee() override;
+
+private:
+    void centrerLogo();
+
+    QLabel* m_logo;
+    QPixmap m_papierPeint;
+};

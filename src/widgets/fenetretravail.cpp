@@ -1,0 +1,128 @@
+#include "widgets/fenetretravail.h"
+
+#include "widgets/espacetravail.h"
+#include "widgets/listefenetres.h"
+#include "widgets/notifications.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+
+QPointer<QWidget> FenetreTravail::s_zone;
+
+FenetreTravail::FenetreTravail(const QString& nom, QWidget* parent)
+    : QWidget(parent ? parent : s_zone.data())
+    , m_nom(nom)
+{
+    setObjectName(nom);
+    // A child widget is shown with its parent unless told otherwise; stay hidden until the
+    // show/hide pass says so.
+    setVisible(false);
+    setAutoFillBackground(true);
+}
+
+FenetreTravail::~FenetreTravail()
+{
+    // A window destroyed without closing must not leave a dead entry on top of the list.
+    if (m_ouverte)
+        ListeFenetres::instance().desenregistrer(this);
+    if (m_boucle)
+        m_boucle->quit();
+}
+
+void FenetreTravail::definirZone(QWidget* zone)
+{
+    s_zone = zone;
+}
+
+QWidget* FenetreTravail::zone()
+{
+    return s_zone.data();
+}
+
+void FenetreTravail::demarrer()
+{
+    m_demarree = true;
+    setAttribute(Qt::WA_DeleteOnClose);
+    ouvrir();
+}
+
+void FenetreTravail::appeler()
+{
+    m_demarree = false;
+    QEventLoop boucle;
+    m_boucle = &boucle;
+    QPointer<FenetreTravail> garde(this);
+    ouvrir();
+    if (m_ouverte)
+        boucle.exec();
+    if (garde)
+        m_boucle = nullptr;
+}
+
+void FenetreTravail::ouvrir()
+{
+    if (m_ouverte)
+        return;
+    ListeFenetres& liste = ListeFenetres::instance();
+    hide();
+    m_ouverte = true;
+    liste.ajouter(this, m_nom);
+    liste.posterAuSommaire(Notification::RafraichirBoutons);
+    placer();
+    liste.passeAfficherMasquer();
+}
+
+void FenetreTravail::placer()
+{
+    setGeometry(EspaceTravail::instance().rectangleTravail());
+    repositionnee();
+}
+
+bool FenetreTravail::event(QEvent* e)
+{
+    const int type = e->type();
+    switch (type) {
+    case Notification::Afficher:
+        show();
+        raise();
+        return true;
+    case Notification::Masquer:
+        hide();
+        return true;
+    case Notification::Repositionner:
+        placer();
+        ListeFenetres::instance().passeAfficherMasquer();
+        return true;
+    case Notification::Accepter:
+        accepter();
+        return true;
+    case Notification::Fermer:
+        fermer();
+        return true;
+    default:
+        break;
+    }
+    if (const int k = Notification::numeroCommande(type)) {
+        commande(k);
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void FenetreTravail::closeEvent(QCloseEvent* e)
+{
+    if (!m_ouverte) {
+        e->accept();
+        return;
+    }
+    if (!peutFermer()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    m_ouverte = false;
+    ListeFenetres::instance().desenregistrer(this);
+    if (m_boucle)
+        m_boucle->quit();
+    emit fermee();
+}

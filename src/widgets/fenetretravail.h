@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QEventLoop;
+
+// Base of every working window: it stands on the work rectangle, registers in the open-window
+// list when it opens and leaves it when it closes, and answers the notifications of the
+// summary window through the hooks below.
+//
+// A window is either started (`demarrer`: shown without blocking, deleted when it closes) or
+// called (`appeler`: runs in a local event loop, so the caller's code waits until it has
+// closed while the rest of the application stays alive).
+class FenetreTravail : public QWidget {
+    Q_OBJECT
+
+public:
+    // `nom` is the name under which the window registers. Without a parent the window goes
+    // into the work zone set by the frame.
+    explicit FenetreTravail(const QString& nom, QWidget* parent = nullptr);
+    ~FenetreTravail() override;
+
+    QString nom() const { return m_nom; }
+
+    // The frame's central widget, parent of every working window.
+    static void definirZone(QWidget* zone);
+    static QWidget* zone();
+
+    // Opens the window and returns at once; it is deleted when it closes.
+    void demarrer();
+    // Opens the window and returns when it has closed.
+    void appeler();
+
+    bool estDemarree() const { return m_demarree; }
+    bool estOuverte() const { return m_ouverte; }
+
+signals:
+    // Emitted once, when the window has closed and left the open-window list.
+    void fermee();
+
+protected:
+    // Summary button 1 of a form (notification 1024). Nothing by default.
+    virtual void accepter() {}
+    // Summary button 13 (notification 1025): closes by default.
+    virtual void fermer() { close(); }
+    // Summary button k, 1 to 7. Nothing by default.
+    virtual void commande(int k) { Q_UNUSED(k); }
+    // Whether the window may close now; a refusal keeps it open and listed.
+    virtual bool peutFermer() { return true; }
+    // Called after the window has been placed again on the work rectangle.
+    virtual void repositionnee() {}
+
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void ouvrir();
+    void placer();
+
+    QString m_nom;
+    bool m_demarree = false;
+    bool m_ouverte = false;
+    QEventLoop* m_boucle = nullptr;
+    static QPointer<QWidget> s_zone;
+};
