@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The installation's directories and the paths of the data files, built once at start-up.
+struct Chemins {
+    QString installation;
+    QString data;
+    QString saveAuto;
+    QString saveManu;
+    QString parametre;
+    QString typmodem;
+    QString personnel;
+    QString pointval;
+    QString origine;
+    QString datesave;
+    QString onoff;
+    QString controle; // the engine's transaction-control file
+
+    static Chemins depuis(const QString& installation);
+    // Path of raw punch generation n (0 to 50) in the data directory.
+    QString origineGeneration(int n) const;
+};

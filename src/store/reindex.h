@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+
+class Donnees;
+
+// Rebuilds every key of the six keyed files, in order, from scratch. ONOFF and DATESAVE, which
+// the application keeps open, are closed for the time of it and opened again when a user had
+// them. progression(k) is called as file k (1 to 6) is taken. Errors show nothing: they
+// surface when the files are opened again by their users.
+void ReindexerFichiers(Donnees& donnees, const std::function<void(int)>& progression = {});
+
+// The window "Reconstruction des index sur les fichiers" with its progress from 0 to 6, shown
+// while ReindexerFichiers runs; returns when it has finished.
+void ReindexFichiers(Donnees& donnees);

@@ -1,0 +1,69 @@
+#include "store/sqlite.h"
+
+#include "store/texte1252.h"
+
+namespace {
+
+int comparerKad(void*, int na, const void* a, int nb, const void* b)
+{
+    const QString sa = QString::fromUtf8(static_cast<const char*>(a), na);
+    const QString sb = QString::fromUtf8(static_cast<const char*>(b), nb);
+    return ComparerCles(sa, sb);
+}
+
+} // namespace
+
+int EnregistrerCollation(sqlite3* db)
+{
+    return sqlite3_create_collation(db, "KAD", SQLITE_UTF8, nullptr, comparerKad);
+}
+
+BaseSqlite OuvrirBase(const QString& chemin, int flags, int* rc)
+{
+    sqlite3* brut = nullptr;
+    *rc = sqlite3_open_v2(chemin.toUtf8().constData(), &brut, flags, nullptr);
+    BaseSqlite db(brut);
+    if (*rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(brut, 1);
+        EnregistrerCollation(brut);
+        sqlite3_busy_timeout(brut, 2000);
+    }
+    return db;
+}
+
+int Executer(sqlite3* db, const QString& sql)
+{
+    return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+int Lier(sqlite3_stmt* st, int index, const QVariant& valeur)
+{
+    switch (valeur.typeId()) {
+    case QMetaType::QString: {
+        const QByteArray u = valeur.toString().toUtf8();
+        return sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = valeur.toByteArray();
+        return sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    default:
+        return sqlite3_bind_int64(st, index, valeur.toLongLong());
+    }
+}
+
+QVariant ValeurColonne(sqlite3_stmt* st, int colonne)
+{
+    switch (sqlite3_column_type(st, colonne)) {
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, colonne)),
+                                 sqlite3_column_bytes(st, colonne));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, colonne)),
+                          sqlite3_column_bytes(st, colonne));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(qint64(sqlite3_column_int64(st, colonne)));
+    }
+}

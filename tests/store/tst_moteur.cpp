@@ -1,0 +1,408 @@
+#include "donneestemp.h"
+#include "store/vue.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+PERSONNEL employe(int carte, const QString& nom, const QString& prenom, const QString& matricule = {})
+{
+    PERSONNEL p;
+    p.CARTE = qint16(carte);
+    p.NOM = nom;
+    p.PRENOM = prenom;
+    p.MATRICULE = matricule.isEmpty() ? QStringLiteral("%1").arg(carte, 10, 10, QLatin1Char('0')) : matricule;
+    return p;
+}
+
+POINTVAL jour(const PERSONNEL& p, qint32 date)
+{
+    POINTVAL v;
+    v.CARTE = p.CARTE;
+    v.NOM = p.NOM;
+    v.PRENOM = p.PRENOM;
+    v.MATRICULE = p.MATRICULE;
+    v.DATE = date;
+    v.viderPointages();
+    return v;
+}
+
+QStringList nomsDansLOrdre(Table<PERSONNEL>& t, int cle)
+{
+    QStringList r;
+    t.positionnerCle(cle);
+    while (t.suivant() == FichierOk)
+        r.append(t.tampon.NOM + QLatin1Char(' ') + t.tampon.PRENOM);
+    return r;
+}
+
+} // namespace
+
+class TestMoteur : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_d = std::make_unique<DonneesTemp>();
+        (*m_d)->acquerir((*m_d)->personnel);
+        (*m_d)->acquerir((*m_d)->pointval);
+    }
+    void cleanup() { m_d.reset(); }
+
+    void tailleDesEnregistrements()
+    {
+        QCOMPARE(disposition::tailleEnregistrement<PARAMETRE>(), 1283);
+        QCOMPARE(disposition::tailleEnregistrement<TYPMODEM>(), 3667);
+        QCOMPARE(disposition::tailleEnregistrement<PERSONNEL>(), 199);
+        QCOMPARE(disposition::tailleEnregistrement<POINTVAL>(), 198);
+        QCOMPARE(disposition::tailleEnregistrement<DATESAVE>(), 8);
+        QCOMPARE(disposition::tailleEnregistrement<ONOFF>(), 1);
+    }
+
+    void champsRelusTelsQuEcrits()
+    {
+        auto& per = (*m_d)->personnel;
+        PERSONNEL p = employe(42, QStringLiteral("Lefèvre"), QStringLiteral("Zoé"));
+        p.EXTENSION = 600;
+        p.DATE_DEBAUCHE = 73048;
+        p.PERIODE_INACTIVITE_DEBUT[9] = -5;
+        p.AUTORISATION.fill(1);
+        p.MESSAGE = QStringLiteral("Bon anniversaire € ✓ et encore du texte");
+        per.tampon = p;
+        QCOMPARE(per.ajouter(), int(FichierOk));
+        per.effacerTampon();
+        per.tampon.CARTE = 42;
+        QCOMPARE(per.lire(PER::K_CARTE), int(FichierOk));
+        // Texts keep what Windows-1252 holds, cut to their length.
+        p.MESSAGE = QStringLiteral("Bon anniversaire");
+        QCOMPARE(per.tampon, p);
+
+        per.tampon.NOM = QStringLiteral("Nom beaucoup trop long pour vingt");
+        per.tampon.PRENOM = QStringLiteral("Œuvre ✓  ");
+        QCOMPARE(per.reecrire(), int(FichierOk));
+        per.lire(PER::K_CARTE);
+        QCOMPARE(per.tampon.NOM, QStringLiteral("Nom beaucoup trop lo"));
+        QCOMPARE(per.tampon.PRENOM, QStringLiteral("Œuvre ?"));
+    }
+
+    void ordreDesClesSansCasseNiAccents()
+    {
+        auto& per = (*m_d)->personnel;
+        const QList<PERSONNEL> entree = {
+            employe(1, "martin", "Paul"), employe(2, "Émile", "Anne"), employe(3, "EMIL", "Bob"),
+            employe(4, "Eric", "Zoé"),    employe(5, "Durand", "éloi"), employe(6, "DURAND", "Eloise"),
+            employe(7, "Zorro", "A"),     employe(8, "Ecole", "X"),
+        };
+        for (const PERSONNEL& p : entree) {
+            per.tampon = p;
+            QCOMPARE(per.ajouter(), int(FichierOk));
+        }
+        QCOMPARE(nomsDansLOrdre(per, PER::K_NOM_PRENOM),
+                 QStringList({"Durand éloi", "DURAND Eloise", "Ecole X", "EMIL Bob", "Émile Anne", "Eric Zoé",
+                              "martin Paul", "Zorro A"}));
+
+        // Case and trailing blanks do not make a different key; an accent does.
+        per.tampon = employe(9, "MARTIN  ", "paul");
+        QVERIFY(per.doublon(PER::K_NOM_PRENOM));
+        QCOMPARE(per.ajouter(), int(CleDupliquee));
+        per.tampon = employe(9, "Martín", "Paul");
+        QVERIFY(!per.doublon(PER::K_NOM_PRENOM));
+
+        // Start at the buffer's values, then read backwards from there.
+        per.tampon.NOM = QStringLiteral("e");
+        per.tampon.PRENOM.clear();
+        per.positionnerCleTampon(PER::K_NOM_PRENOM);
+        QCOMPARE(per.suivant(), int(FichierOk));
+        QCOMPARE(per.tampon.NOM, QStringLiteral("Ecole"));
+        per.tampon.NOM = QStringLiteral("e");
+        per.positionnerCleTampon(PER::K_NOM_PRENOM);
+        QCOMPARE(per.precedent(), int(FichierOk));
+        QCOMPARE(per.tampon.PRENOM, QStringLiteral("Eloise"));
+    }
+
+    void doublonRefuseSurLaBonneCle_data()
+    {
+        QTest::addColumn<int>("carte");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("matricule");
+        QTest::addColumn<int>("cleDupliquee");
+        QTest::newRow("carte") << 42 << "Autre" << "M2" << int(PER::K_CARTE);
+        QTest::newRow("nom et prénom") << 43 << "DUPONT" << "M2" << int(PER::K_NOM_PRENOM);
+        QTest::newRow("matricule") << 43 << "Autre" << "m1" << int(PER::K_MATRICULE);
+        QTest::newRow("aucune") << 43 << "Autre" << "M2" << -1;
+    }
+    void doublonRefuseSurLaBonneCle()
+    {
+        QFETCH(int, carte);
+        QFETCH(QString, nom);
+        QFETCH(QString, matricule);
+        QFETCH(int, cleDupliquee);
+        auto& per = (*m_d)->personnel;
+        per.tampon = employe(42, "Dupont", "Jean", "M1");
+        QCOMPARE(per.ajouter(), int(FichierOk));
+        per.tampon = employe(carte, nom, "jean", matricule);
+        int premiere = -1;
+        for (int cle : {PER::K_CARTE, PER::K_NOM_PRENOM, PER::K_MATRICULE})
+            if (premiere < 0 && per.doublon(cle))
+                premiere = cle;
+        QCOMPARE(premiere, cleDupliquee);
+        QCOMPARE(per.ajouter(), cleDupliquee < 0 ? int(FichierOk) : int(CleDupliquee));
+        QCOMPARE(per.nombre(), cleDupliquee < 0 ? 2 : 1);
+    }
+
+    void reecritureSurveilleeApresUneAutreStation()
+    {
+        auto& per = (*m_d)->personnel;
+        per.tampon = employe(7, "Bernard", "Luc");
+        per.ajouter();
+
+        per.lire(PER::K_CARTE);
+        per.surveiller();
+
+        auto autre = m_d->autreSession();
+        autre->acquerir(autre->personnel);
+        autre->personnel.tampon.CARTE = 7;
+        QCOMPARE(autre->personnel.lire(PER::K_CARTE), int(FichierOk));
+        autre->personnel.tampon.PRENOM = QStringLiteral("Lucien");
+        QCOMPARE(autre->personnel.reecrire(), int(FichierOk));
+
+        per.tampon.NOM = QStringLiteral("Bernardin");
+        QCOMPARE(per.reecrire(), int(ModifieAilleurs));
+        // Read again, the other station's version is there and ours can go over it.
+        per.relire(per.position());
+        QCOMPARE(per.tampon.PRENOM, QStringLiteral("Lucien"));
+        per.surveiller();
+        per.tampon.NOM = QStringLiteral("Bernardin");
+        QCOMPARE(per.reecrire(), int(FichierOk));
+        // Without watching, a rewrite simply wins.
+        autre->personnel.lire(PER::K_CARTE);
+        per.tampon.NOM = QStringLiteral("B");
+        per.reecrire();
+        autre->personnel.tampon.NOM = QStringLiteral("C");
+        QCOMPARE(autre->personnel.reecrire(), int(FichierOk));
+    }
+
+    void transactionAnnuleeSurLesDeuxFichiers()
+    {
+        auto& d = **m_d;
+        d.personnel.tampon = employe(5, "Petit", "Marc");
+        d.personnel.ajouter();
+        for (int i = 0; i < 3; ++i) {
+            d.pointval.tampon = jour(d.personnel.tampon, 1000 + i);
+            QCOMPARE(d.pointval.ajouter(), int(FichierOk));
+        }
+
+        QCOMPARE(d.connexion().commencer(), int(FichierOk));
+        d.personnel.tampon.CARTE = 5;
+        d.personnel.lire(PER::K_CARTE);
+        d.personnel.tampon.NOM = QStringLiteral("Grand");
+        QCOMPARE(d.personnel.reecrire(), int(FichierOk));
+        d.pointval.positionnerCle(POV::K_CARTE_DATE);
+        QCOMPARE(d.pointval.suivant(), int(FichierOk));
+        d.pointval.tampon.NOM = QStringLiteral("Grand");
+        QCOMPARE(d.pointval.reecrire(), int(FichierOk));
+        // Half-way, a write fails: a day that already exists.
+        d.pointval.tampon.DATE = 1001;
+        QCOMPARE(d.pointval.ajouter(), int(CleDupliquee));
+        d.sauverErreur(d.pointval);
+        QVERIFY(!d.connexion().enTransaction());
+
+        // Neither file kept anything, seen from this session and from another one.
+        auto autre = m_d->autreSession();
+        for (Donnees* s : {&d, autre.get()}) {
+            s->acquerir(s->personnel);
+            s->acquerir(s->pointval);
+            QCOMPARE(nomsDansLOrdre(s->personnel, PER::K_CARTE), QStringList{"Petit Marc"});
+            s->pointval.positionnerCle(POV::K_CARTE_DATE);
+            int n = 0;
+            while (s->pointval.suivant() == FichierOk) {
+                QCOMPARE(s->pointval.tampon.NOM, QStringLiteral("Petit"));
+                ++n;
+            }
+            QCOMPARE(n, 3);
+        }
+    }
+
+    void transactionAttendDeuxSecondesPuisEchoue()
+    {
+        auto autre = m_d->autreSession();
+        autre->acquerir(autre->personnel);
+        QCOMPARE(autre->connexion().commencer(), int(FichierOk));
+        autre->personnel.tampon = employe(1, "A", "B");
+        autre->personnel.ajouter();
+        QCOMPARE((*m_d)->connexion().commencer(), int(FichierVerrouille));
+        autre->connexion().valider();
+        QCOMPARE((*m_d)->connexion().commencer(), int(FichierOk));
+        (*m_d)->connexion().valider();
+    }
+
+    void positionsEtParcours()
+    {
+        auto& pov = (*m_d)->pointval;
+        const PERSONNEL a = employe(2, "B", "b"), b = employe(1, "A", "a");
+        for (qint32 date : {30, 10, 20}) {
+            for (const PERSONNEL& p : {a, b}) {
+                pov.tampon = jour(p, date);
+                QCOMPARE(pov.ajouter(), int(FichierOk));
+            }
+        }
+        QCOMPARE(pov.nombre(), 6);
+        QList<QPair<int, int>> ordre;
+        pov.positionnerCle(POV::K_DATE_CARTE);
+        Position milieu;
+        while (pov.suivant() == FichierOk) {
+            ordre.append({pov.tampon.DATE, pov.tampon.CARTE});
+            if (ordre.size() == 3)
+                milieu = pov.position();
+        }
+        QCOMPARE(ordre, (QList<QPair<int, int>>{{10, 1}, {10, 2}, {20, 1}, {20, 2}, {30, 1}, {30, 2}}));
+        QCOMPARE(pov.suivant(), int(PasDEnregistrement));
+
+        // Restart the order at a saved position: the next record is that one.
+        QCOMPARE(pov.repositionner(POV::K_DATE_CARTE, milieu), int(FichierOk));
+        pov.suivant();
+        QCOMPARE(pov.tampon.DATE, 20);
+        QCOMPARE(pov.tampon.CARTE, 1);
+        pov.suivant();
+        QCOMPARE(pov.tampon.CARTE, 2);
+
+        // Deleting while reading goes on with the next record.
+        pov.positionnerCle(POV::K_CARTE_DATE);
+        pov.suivant();
+        QCOMPARE(pov.supprimer(), int(FichierOk));
+        pov.suivant();
+        QCOMPARE(pov.tampon.DATE, 20);
+        QCOMPARE(pov.relire(milieu), int(FichierOk));
+        QCOMPARE(pov.tampon.DATE, 20);
+
+        // The start of a key read backwards gives the last record.
+        pov.positionnerCle(POV::K_CARTE_DATE);
+        pov.precedent();
+        QCOMPARE(pov.tampon.CARTE, 2);
+        QCOMPARE(pov.tampon.DATE, 30);
+
+        pov.tampon.CARTE = 9;
+        QCOMPARE(pov.lire(POV::K_CARTE_DATE), int(CleAbsente));
+    }
+
+    void modeLotPuisVidage()
+    {
+        auto& pov = (*m_d)->pointval;
+        QCOMPARE(pov.commencerLot(), int(FichierOk));
+        for (int i = 0; i < 50; ++i) {
+            pov.tampon = jour(employe(1, "A", "a"), i + 1);
+            QCOMPARE(pov.ajouter(), int(FichierOk));
+        }
+        auto autre = m_d->autreSession();
+        autre->acquerir(autre->pointval);
+        QCOMPARE(autre->pointval.nombre(), 0); // not yet written for other users
+        QCOMPARE(pov.viderLot(), int(FichierOk));
+        QCOMPARE(autre->pointval.nombre(), 50);
+    }
+
+    void vueFiltreeEtOrdonnee()
+    {
+        auto& d = **m_d;
+        d.acquerir(d.typmodem);
+        const QList<QPair<QString, QString>> lignes = {
+            {"KT2200", "Zyxel"}, {"KT1000", "Autre"}, {"KT2200", "Hayes standard"}, {"KT2200", "Alpha"}};
+        for (const auto& [terminal, nom] : lignes) {
+            d.typmodem.effacerTampon();
+            d.typmodem.tampon.TERMINAL = terminal;
+            d.typmodem.tampon.NOM_MODEM = nom;
+            QCOMPARE(d.typmodem.ajouter(), int(FichierOk));
+        }
+        Vue vue(d.typmodem, TYPMOD::K_TERMINAL_NOM, {{"TERMINAL", Vue::Egal, QStringLiteral("KT2200")}});
+        QCOMPARE(vue.ouvrir(), int(FichierOk));
+        QStringList noms;
+        while (vue.suivant() == FichierOk)
+            noms.append(d.typmodem.tampon.NOM_MODEM);
+        QCOMPARE(noms, QStringList({"Alpha", "Hayes standard", "Zyxel"}));
+
+        Vue inconnue(d.typmodem, TYPMOD::K_TERMINAL_NOM, {{"TERMINAL'; DROP TABLE x; --", Vue::Egal, 1}});
+        QVERIFY(inconnue.ouvrir() != FichierOk);
+    }
+
+    void accesExclusif()
+    {
+        auto& d = **m_d;
+        auto autre = m_d->autreSession();
+        QCOMPARE(autre->personnel.ouvrir(Acces::ToutRefuse), int(AccesRefuse));
+        d.personnel.fermer();
+        QCOMPARE(autre->personnel.ouvrir(Acces::ToutRefuse), int(FichierOk));
+        QCOMPARE(d.personnel.ouvrir(), int(AccesRefuse));
+        autre->personnel.fermer();
+        QCOMPARE(d.personnel.ouvrir(), int(FichierOk));
+        QCOMPARE(d.personnel.ouvrir(), int(DejaOuvert));
+    }
+
+    void fichiersAbimesOuEtrangers_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<int>("code");
+        QTest::newRow("texte") << QByteArray("ceci n'est pas une base de données\n").repeated(200) << int(FichierInvalide);
+        QTest::newRow("vide") << QByteArray() << int(FichierInvalide);
+    }
+    void fichiersAbimesOuEtrangers()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(int, code);
+        auto& d = **m_d;
+        d.personnel.fermer();
+        QFile f(d.chemins().personnel);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenu);
+        f.close();
+        QCOMPARE(d.personnel.ouvrir(), code);
+        QVERIFY(!d.personnel.estOuvert());
+    }
+
+    void fichierTronque()
+    {
+        auto& d = **m_d;
+        for (int i = 0; i < 2000; ++i) {
+            d.pointval.tampon = jour(employe(1 + i % 50, QStringLiteral("N%1").arg(i % 50), "p"), 1 + i / 50);
+            d.pointval.ajouter();
+        }
+        d.pointval.fermer();
+        QFile f(d.chemins().pointval);
+        QVERIFY(f.resize(f.size() / 2));
+        // Whatever the engine makes of it, it answers with a code and never crashes.
+        const int code = d.pointval.ouvrir();
+        if (code == FichierOk) {
+            d.pointval.positionnerCle(POV::K_DATE_CARTE);
+            int n = 0, rc;
+            while ((rc = d.pointval.suivant()) == FichierOk)
+                ++n;
+            QVERIFY(rc != FichierOk);
+        } else {
+            QVERIFY(code == ClesInvalides || code == FichierInvalide);
+        }
+    }
+
+    void cleManquanteReparee()
+    {
+        auto& d = **m_d;
+        d.personnel.tampon = employe(3, "Roux", "Léa");
+        d.personnel.ajouter();
+        d.personnel.fermer();
+        {
+            int rc = 0;
+            BaseSqlite db = OuvrirBase(d.chemins().personnel, SQLITE_OPEN_READWRITE, &rc);
+            QCOMPARE(Executer(db.get(), "DROP INDEX \"K_MATRICULE\""), SQLITE_OK);
+        }
+        QCOMPARE(d.personnel.ouvrir(), int(ClesInvalides));
+        QCOMPARE(d.personnel.reconstruireCles(), int(FichierOk));
+        QCOMPARE(d.personnel.ouvrir(), int(FichierOk));
+        d.personnel.tampon.MATRICULE = d.personnel.tampon.MATRICULE;
+        QCOMPARE(nomsDansLOrdre(d.personnel, PER::K_MATRICULE), QStringList{"Roux Léa"});
+    }
+
+private:
+    std::unique_ptr<DonneesTemp> m_d;
+};
+
+QTEST_GUILESS_MAIN(TestMoteur)
+#include "tst_moteur.moc"
