@@ -1,0 +1,236 @@
+#include "donneestemp.h"
+#include "store/messages.h"
+#include "store/reindex.h"
+
+#include <QDir>
+#include <QFile>
+#include <unistd.h>
+#include <QTest>
+
+class TestOuverture : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_d = std::make_unique<DonneesTemp>(); }
+    void cleanup() { m_d.reset(); }
+
+    void fichierAbsentCreeSansMessage()
+    {
+        auto& d = **m_d;
+        QVERIFY(!QFile::exists(d.chemins().personnel));
+        d.acquerir(d.personnel);
+        QVERIFY(d.personnel.estOuvert());
+        QVERIFY(QFile::exists(d.chemins().personnel));
+        QVERIFY(Dialogue::montres().isEmpty());
+    }
+
+    void compteursDUtilisation()
+    {
+        auto& d = **m_d;
+        d.acquerir(d.pointval);
+        d.acquerir(d.pointval);
+        QCOMPARE(d.compteur(d.pointval), 2);
+        d.liberer(d.pointval);
+        QVERIFY(d.pointval.estOuvert());
+        d.liberer(d.pointval);
+        QVERIFY(!d.pointval.estOuvert());
+        d.liberer(d.pointval); // one too many changes nothing
+        QCOMPARE(d.compteur(d.pointval), 0);
+    }
+
+    void clesAbimees_data()
+    {
+        QTest::addColumn<int>("reponse");
+        QTest::addColumn<QString>("arret");
+        QTest::newRow("reconstruire") << int(BoutonOui) << QString();
+        QTest::newRow("terminer") << int(BoutonNon) << QStringLiteral("Clé invalide!");
+    }
+    void clesAbimees()
+    {
+        QFETCH(int, reponse);
+        QFETCH(QString, arret);
+        auto& d = **m_d;
+        d.acquerir(d.personnel);
+        d.liberer(d.personnel);
+        {
+            int rc = 0;
+            BaseSqlite db = OuvrirBase(d.chemins().personnel, SQLITE_OPEN_READWRITE, &rc);
+            QCOMPARE(Executer(db.get(), "DROP INDEX \"K_NOM_PRENOM\""), SQLITE_OK);
+        }
+        Dialogue::repondre(reponse);
+        QString arrete;
+        try {
+            d.acquerir(d.personnel);
+        } catch (const ArretApplication& a) {
+            arrete = a.texte;
+        }
+        QCOMPARE(arrete, arret);
+        const MessageBoite m = Dialogue::montres().value(0);
+        QCOMPARE(m.titre, QStringLiteral("Clé invalide"));
+        QCOMPARE(m.texte, d.chemins().personnel + " : clé invalide.  Voulez-vous reconstruire les clés?");
+        QCOMPARE(d.personnel.estOuvert(), arret.isEmpty());
+    }
+
+    void fichierEtrangerTermineLApplication()
+    {
+        auto& d = **m_d;
+        QFile f(d.chemins().parametre);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("MZ pas une base");
+        f.close();
+        QString arrete;
+        try {
+            d.acquerir(d.parametre);
+        } catch (const ArretApplication& a) {
+            arrete = a.texte;
+        }
+        QCOMPARE(arrete, QStringLiteral("Fichier invalide!"));
+        const MessageBoite m = Dialogue::montres().value(0);
+        QCOMPARE(m.titre, QStringLiteral("Fichier invalide"));
+        QVERIFY(m.texte.startsWith("Erreur: (Fichier invalide"));
+        QVERIFY(m.texte.endsWith("(47)) accès fichier " + d.chemins().parametre
+                                 + ". Cliquez OK pour terminer l'application."));
+        // The file is left as it was: nothing of the user's is replaced.
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("MZ pas une base"));
+    }
+
+    void repertoireOuLOnNePeutCreer()
+    {
+        auto& d = **m_d;
+        // Read-only for an ordinary user; for root (who may write anyway) a file stands where the
+        // directory should be, which nobody can create files in.
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            QDir(d.chemins().data).removeRecursively();
+            QFile bouchon(d.chemins().data);
+            QVERIFY(bouchon.open(QIODevice::WriteOnly));
+        } else {
+            QFile::setPermissions(d.chemins().data, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        QString arrete;
+        try {
+            d.acquerir(d.personnel);
+        } catch (const ArretApplication& a) {
+            arrete = a.texte;
+        }
+        if (!root)
+            QFile::setPermissions(d.chemins().data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(arrete, QStringLiteral("Erreur création fichier !"));
+        const MessageBoite m = Dialogue::montres().value(0);
+        QCOMPARE(m.titre, QStringLiteral("Erreur création fichier"));
+        QVERIFY(m.texte.endsWith(") à la création " + d.chemins().personnel
+                                 + ".  Cliquez OK pour terminer l'application."));
+    }
+
+    void texteDErreur_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("codeSysteme");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("moteur") << 40 << 0 << "Création d'une clé dupliquée   " << "Création d'une clé dupliquée (40)";
+        QTest::newRow("système") << 90 << 13 << "Permission non accordée  " << "Permission non accordée (13)";
+        QTest::newRow("150 au plus") << 46 << 0 << QString(200, 'x') << QString(150, 'x');
+    }
+    void texteDErreur()
+    {
+        QFETCH(int, code);
+        QFETCH(int, codeSysteme);
+        QFETCH(QString, texte);
+        QFETCH(QString, attendu);
+        ErreurFichier e = ErreurFichier::de(code);
+        e.texte = texte;
+        e.codeSysteme = codeSysteme;
+        e.texteSysteme = texte;
+        QCOMPARE(TexteErreurMessage(e), attendu);
+    }
+
+    void messagesStandard_data()
+    {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("titre");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("boutons");
+        QTest::addColumn<int>("defaut");
+        const QString e = "Accès refusé (5)";
+        QTest::newRow("15 autre station") << 15 << 89 << "Erreur en modification"
+                                          << "Cet enregistrement a été modifié par une autre station." << 1 << 1;
+        QTest::newRow("15 autre erreur") << 15 << 5 << "Erreur en mise à jour"
+                                         << "Une erreur (" + e + ") s'est produite lors de la mise à jour d'un "
+                                                                 "fichier. Cause probable : PERSONNEL."
+                                         << 1 << 1;
+        QTest::newRow("16") << 16 << 5 << "Erreur en mise à jour"
+                            << "Une erreur s'est produite lors de la mise à jour de cet enregistrement. Voulez-vous "
+                               "essayer de nouveau?"
+                            << (2 | 4 | 64) << 64;
+        QTest::newRow("24") << 24 << 40 << "Erreur clé dupliquée"
+                            << "L'ajout de cet enregistrement crée un doublon dans la clé :PERSONNEL" << 1 << 1;
+        QTest::newRow("30") << 30 << 5 << "Erreur accès fichier"
+                            << "Ouverture fichier (PERSONNEL) impossible.  Erreur: " + e + "." << 1 << 1;
+        QTest::newRow("32") << 32 << 0 << "Confirmer suppression"
+                            << "L'enregistrement sélectionné va être supprimé. Cliquez OK pour confirmer votre "
+                               "intention."
+                            << (1 | 64) << 64;
+        QTest::newRow("34") << 34 << 5 << "Erreur transaction"
+                            << "Erreur: (" + e + ") ouverture de transaction personnel sur fichier POINTVAL. "
+                                                 "PERSONNEL Transaction annulée."
+                            << 1 << 1;
+        QTest::newRow("35") << 35 << 5 << "Erreur de lecture"
+                            << "Erreur: (" + e + ") lors de la lecture du fichier PERSONNEL. Retour à la fenêtre "
+                                                 "précédente."
+                            << 1 << 1;
+    }
+    void messagesStandard()
+    {
+        QFETCH(int, numero);
+        QFETCH(int, code);
+        QFETCH(QString, titre);
+        QFETCH(QString, texte);
+        QFETCH(int, boutons);
+        QFETCH(int, defaut);
+        const MessageBoite m =
+            MessageStandard(numero, ErreurFichier::de(code), QStringLiteral("PERSONNEL "), QStringLiteral("POINTVAL"));
+        QCOMPARE(m.titre, titre);
+        QCOMPARE(m.texte, texte);
+        QCOMPARE(m.boutons, boutons);
+        QCOMPARE(m.defaut, defaut);
+    }
+
+    void erreurSauveeUtiliseeUneFois()
+    {
+        auto& d = **m_d;
+        d.sauverErreur(ErreurFichier::de(ModifieAilleurs));
+        d.connexion().noterErreur(ErreurFichier::de(AccesRefuse));
+        d.messageStandard(15, "PERSONNEL");
+        d.messageStandard(15, "PERSONNEL");
+        const auto montres = Dialogue::montres();
+        QCOMPARE(montres[0].titre, QStringLiteral("Erreur en modification"));
+        QCOMPARE(montres[1].titre, QStringLiteral("Erreur en mise à jour"));
+    }
+
+    void reindexSixEtapesEtFichiersGardesOuverts()
+    {
+        auto& d = **m_d;
+        d.acquerir(d.onoff);
+        d.acquerir(d.datesave);
+        d.acquerir(d.personnel);
+        d.liberer(d.personnel);
+        QList<int> etapes;
+        ReindexerFichiers(d, [&](int e) { etapes.append(e); });
+        QCOMPARE(etapes, QList<int>({1, 2, 3, 4, 5, 6}));
+        QVERIFY(d.onoff.estOuvert());
+        QVERIFY(d.datesave.estOuvert());
+        QVERIFY(!d.personnel.estOuvert());
+        // Files that did not exist are not created by it.
+        QVERIFY(!QFile::exists(d.chemins().pointval));
+        QVERIFY(Dialogue::montres().isEmpty());
+    }
+
+private:
+    std::unique_ptr<DonneesTemp> m_d;
+};
+
+QTEST_MAIN(TestOuverture)
+#include "tst_ouverture.moc"
