@@ -1,0 +1,44 @@
+#pragma once
+
+#include "terminal.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// An option that concerns one terminal, kept in the order given.
+struct OptionTerminal {
+    QString nom;    // without the leading dashes
+    QString valeur; // empty for a switch
+};
+
+// The command line. Terminal options apply to the terminal declared last (--local or
+// --remote NUMBER); given before any such declaration they apply to every terminal.
+struct Options {
+    QString etat;
+    bool dump = false;
+    bool aide = false;
+    bool local = false;
+    bool modem = false;
+    QStringList distants;
+    std::optional<bool> cadence;
+    std::optional<int> gardeMs;
+    std::optional<int> delaiNumerotationMs;
+    QString lienLocal, lienModem;
+    bool trace = false;
+    QList<OptionTerminal> communes;
+    QList<OptionTerminal> pourLocal;
+    QMap<QString, QList<OptionTerminal>> pourDistant;
+};
+
+bool LireOptions(const QStringList& arguments, Options& options, QString* erreur);
+
+// Applies terminal options in order. The first fault option of a run replaces the faults kept
+// in the state (*defautsRemis remembers it across calls for one terminal).
+bool AppliquerOptions(Terminal& terminal, const QList<OptionTerminal>& options, bool* defautsRemis,
+                      QString* erreur);
+
+extern const char* const TexteAide;
