@@ -2,9 +2,9 @@
 
 #include "punches/dates.h"
 #include "store/horloge.h"
+#include "store/origine.h"
 #include "store/texte1252.h"
 #include "terminal/decodeur.h"
-#include "terminal/fichierorigine.h"
 #include "terminal/journal.h"
 #include "terminal/liaison.h"
 #include "terminal/octets.h"
@@ -475,11 +475,14 @@ void CommandesTerminal::TransfererMemoire()
     LibererTerminal();
     journal.AjouterAction(QStringLiteral("Vérification et écriture des pointages"));
     const QStringList lignes = DecoderMemoire(tampon, m_pointeuse.NUM_QT, Horloge::aujourdhui());
-    QString erreur;
-    if (!AjouterAOrigine(m_origine, lignes, &erreur)) {
-        // The punches are not safe on disk: the memory must not be reset.
+    // The punches must be on the disk itself before anything may reset the memory.
+    bool ecrit = m_origine != nullptr;
+    for (int i = 0; ecrit && i < lignes.size(); ++i)
+        ecrit = m_origine->ajouter(lignes.at(i));
+    ecrit = ecrit && m_origine->ouvrir() && m_origine->synchroniser();
+    if (!ecrit) {
         m_liaison.Etat = EtatErreur;
-        m_liaison.Erreur(QStringLiteral(") Ecriture impossible : ") + erreur);
+        m_liaison.Erreur(QStringLiteral(") Ecriture impossible : ") + (m_origine ? m_origine->erreur() : QString()));
         fin();
         return;
     }

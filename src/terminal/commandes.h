@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class FichierOrigine;
 class Liaison;
 
 // Addresses of the terminal's memory that Kad uses.
@@ -61,8 +62,8 @@ class CommandesTerminal {
 public:
     CommandesTerminal(Liaison& liaison, PointeuseQT& pointeuse, ValeursTransfert& valeurs);
 
-    // Raw punch file (Origin00.txt) that TransfererMemoire appends to.
-    void setFichierOrigine(const QString& chemin) { m_origine = chemin; }
+    // Raw punch file (Origin00.txt) that TransfererMemoire appends to; not owned.
+    void setFichierOrigine(FichierOrigine* fichier) { m_origine = fichier; }
     // Transfer progress, 0 to 100; -1 hides the bar.
     std::function<void(int)> progression;
     // Called after each read of the transfer, so the window can redraw.
@@ -105,5 +106,5 @@ private:
     Liaison& m_liaison;
     PointeuseQT& m_pointeuse;
     ValeursTransfert& m_valeurs;
-    QString m_origine;
+    FichierOrigine* m_origine = nullptr;
 };

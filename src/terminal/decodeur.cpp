@@ -1,6 +1,7 @@
 #include "terminal/decodeur.h"
 
 #include "punches/dates.h"
+#include "store/origine.h"
 #include "terminal/octets.h"
 
 namespace {
@@ -55,14 +56,7 @@ QString LignePointage(const Champs& c, int terminal, int anneeMin, int anneeMax)
     DateEnJMA(date, &j, &m, &a);
     if (a < anneeMin || a > anneeMax)
         return {};
-    return QStringLiteral("%1,%2/%3/%4,%5.%6,%7")
-        .arg(c.carteHaute * 100 + c.carteBasse, 4, 10, QLatin1Char('0'))
-        .arg(j, 2, 10, QLatin1Char('0'))
-        .arg(m, 2, 10, QLatin1Char('0'))
-        .arg(a, 4, 10, QLatin1Char('0'))
-        .arg(c.heure, 2, 10, QLatin1Char('0'))
-        .arg(c.minute, 2, 10, QLatin1Char('0'))
-        .arg(terminal, 2, 10, QLatin1Char('0'));
+    return LigneOrigine(c.carteHaute * 100 + c.carteBasse, j, m, a, c.heure, c.minute, terminal);
 }
 } // namespace
 

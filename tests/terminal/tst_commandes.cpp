@@ -1,6 +1,7 @@
 #include "horlogefixe.h"
 #include "kadtemp.h"
 #include "punches/dates.h"
+#include "store/origine.h"
 #include "terminal/attente.h"
 #include "terminal/commandes.h"
 #include "terminal/journal.h"
@@ -525,8 +526,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("0001,01/03/2008,08.00,01\r\n");
         }
+        FichierOrigine fichier(origine);
         Banc b;
-        b.commandes.setFichierOrigine(origine);
+        b.commandes.setFichierOrigine(&fichier);
         QByteArray memoire = Octets("CB0803121430012345C23167");
         while (memoire.size() < octets)
             memoire += Octets("C20042"); // minute 00, card low 42
@@ -539,6 +541,7 @@ private slots:
         b.commandes.progression = [&](int p) { progres.append(p); };
         b.commandes.redessiner = [&] { ++redessins; };
         b.commandes.TransfererMemoire();
+        fichier.fermer();
 
         const auto lues = b.comm.lectures();
         QCOMPARE(lues.size(), lectures);
@@ -580,8 +583,9 @@ private slots:
     {
         KadTemp kad;
         HorlogeFixe horloge(QDateTime(QDate(2008, 3, 20), QTime(10, 0)));
+        FichierOrigine fichier(kad.chemin("Origin00.txt"));
         Banc b;
-        b.commandes.setFichierOrigine(kad.chemin("Origin00.txt"));
+        b.commandes.setFichierOrigine(&fichier);
         b.ecrireMemoire(10051, Octets("CB0803121430012345C23167"));
         b.valeurs.PointeurMemoire = 10051 + 40;
         b.comm.reponsesForcees = {Reponse(FauxTerminal::trameReponse("\x06" + QByteArray(15, '\0'))), Reponse()};
@@ -600,8 +604,9 @@ private slots:
     void pointeurAvantLaMemoireRefuse()
     {
         KadTemp kad;
+        FichierOrigine fichier(kad.chemin("Origin00.txt"));
         Banc b;
-        b.commandes.setFichierOrigine(kad.chemin("Origin00.txt"));
+        b.commandes.setFichierOrigine(&fichier);
         b.valeurs.PointeurMemoire = 10000;
         b.commandes.TransfererMemoire();
         QVERIFY(b.comm.envois.isEmpty());
@@ -614,8 +619,9 @@ private slots:
     {
         KadTemp kad;
         HorlogeFixe horloge(QDateTime(QDate(2008, 3, 20), QTime(10, 0)));
+        FichierOrigine fichier(kad.chemin("absent/Origin00.txt"));
         Banc b;
-        b.commandes.setFichierOrigine(kad.chemin("absent/Origin00.txt"));
+        b.commandes.setFichierOrigine(&fichier);
         b.ecrireMemoire(10051, Octets("CB08031214300123"));
         b.valeurs.PointeurMemoire = 10051 + 8;
         b.commandes.TransfererMemoire();
