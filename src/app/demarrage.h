@@ -1,0 +1,32 @@
+#pragma once
+
+#include "store/chemins.h"
+
+#include <functional>
+
+class Donnees;
+
+// What happens before the frame is shown: the installation checks, then the opening of the
+// files the frame keeps.
+
+enum class IssueInstallation { Ok, MauvaisRepertoire, AccesImpossible, DejaEnCours };
+
+// Takes the installation directory (its last component must be Kad, in any case), creates
+// Data, SaveAuto and SaveManu when missing, builds the file paths and refuses a second running
+// copy. Each refusal has shown its message; the application must then end.
+IssueInstallation VerifierInstallation(const QString& repertoireCourant, Chemins* chemins);
+
+struct OuvertureCadre {
+    bool sommaireADroite = false;
+    bool clesReconstruites = false;
+    bool sauvegardeFaite = false;
+};
+
+// Opens DATESAVE, ONOFF and PARAMETRE for the life of the frame, rebuilds the keys (through
+// reindexer, which waits until it has finished) when the last run did not end normally, marks
+// this run as running, and makes the automatic backup at the first start of the day. A file
+// failure that cannot be mended ends the application (standard messages).
+OuvertureCadre OuvrirFichiersDuCadre(Donnees& donnees, const std::function<void()>& reindexer);
+
+// Marks a normal end (ONO:TEST = 0) and releases DATESAVE and ONOFF.
+void FermerFichiersDuCadre(Donnees& donnees);

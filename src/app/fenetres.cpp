@@ -1,0 +1,10 @@
+#include "app/fenetres.h"
+
+#include "app/lanceur.h"
+#include "store/donnees.h"
+
+void EnregistrerFenetres(Donnees& donnees)
+{
+    Q_UNUSED(donnees);
+    // Each working window of the main menu is plugged in here as it is built.
+}

@@ -1,0 +1,285 @@
+#include "app/cadre.h"
+#include "app/demarrage.h"
+#include "donneestemp.h"
+#include "horlogefixe.h"
+#include "punches/dates.h"
+#include "store/fichiers.h"
+#include "widgets/espacetravail.h"
+#include "widgets/listefenetres.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// One run of Kad's start-up in the temporary installation, up to the frame's files; returns
+// what the opening did. The key rebuild is counted rather than shown.
+struct Lancement {
+    IssueInstallation issue = IssueInstallation::Ok;
+    OuvertureCadre ouverture;
+    int reconstructions = 0;
+};
+
+Lancement demarrer(const QString& repertoire, std::unique_ptr<Donnees>& donnees)
+{
+    Lancement l;
+    Chemins chemins;
+    l.issue = VerifierInstallation(repertoire, &chemins);
+    if (l.issue != IssueInstallation::Ok)
+        return l;
+    donnees = std::make_unique<Donnees>(chemins);
+    l.ouverture = OuvrirFichiersDuCadre(*donnees, [&] { ++l.reconstructions; });
+    return l;
+}
+
+int onoffTest(const Chemins& chemins)
+{
+    Donnees d(chemins);
+    d.acquerir(d.onoff);
+    d.lirePremier(d.onoff);
+    return d.onoff.tampon.TEST;
+}
+
+} // namespace
+
+class TestDemarrage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Dialogue::oublier();
+        InstallerArret([](const QString& t) { throw ArretApplication{t}; });
+    }
+    void cleanup()
+    {
+        InstallerArret({});
+        Dialogue::oublier();
+    }
+
+    void repertoireDInstallation_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<bool>("accepte");
+        QTest::newRow("Kad") << "Kad" << true;
+        QTest::newRow("kad") << "kad" << true;
+        QTest::newRow("KAD") << "KAD" << true;
+        QTest::newRow("Kad2") << "Kad2" << false;
+        QTest::newRow("MonKad") << "MonKad" << false;
+    }
+    void repertoireDInstallation()
+    {
+        QFETCH(QString, nom);
+        QFETCH(bool, accepte);
+        QTemporaryDir tmp;
+        const QString racine = tmp.path() + "/" + nom;
+        QDir().mkpath(racine);
+        Chemins c;
+        const IssueInstallation issue = VerifierInstallation(racine, &c);
+        QCOMPARE(issue == IssueInstallation::Ok, accepte);
+        QCOMPARE(QDir(racine + "/Data").exists(), accepte);
+        QCOMPARE(QDir(racine + "/SaveAuto").exists(), accepte);
+        QCOMPARE(QDir(racine + "/SaveManu").exists(), accepte);
+        if (!accepte) {
+            const MessageBoite m = Dialogue::montres().value(0);
+            QCOMPARE(m.titre, QStringLiteral("Installation ou raccourci défectueux"));
+            QCOMPARE(m.icone, Icone::Stop);
+            QCOMPARE(m.texte.split("\r\n"),
+                     QStringList({"Le répertoire ou sous répertoire dans lequel est installé Kad.exe doit être \\Kad.",
+                                  "ORVAK préconise le chemin par défaut suivant: LettreDisque:\\Orvak\\Kad.",
+                                  "Vérifiez le chemin ou la ligne \"Démarrer en\" de votre raccourci."}));
+        }
+    }
+
+    void repertoireInaccessible()
+    {
+        QTemporaryDir tmp;
+        const QString racine = tmp.path() + "/Kad";
+        QDir().mkpath(racine);
+        QFile(racine + "/SaveAuto").open(QIODevice::WriteOnly); // a file where the directory should be
+        QCOMPARE(VerifierInstallation(racine, nullptr), IssueInstallation::AccesImpossible);
+        const MessageBoite m = Dialogue::montres().value(0);
+        QCOMPARE(m.titre, QStringLiteral("Erreur d'accès"));
+        QCOMPARE(m.texte, "Impossible d'accéder à:\r\n" + QDir(racine).canonicalPath() + "/SaveAuto");
+    }
+
+    void premierDemarrageEtDeuxiemeLeMemeJour()
+    {
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
+        KadTemp kad;
+        std::unique_ptr<Donnees> d;
+        Lancement l = demarrer(kad.racine(), d);
+        QCOMPARE(l.issue, IssueInstallation::Ok);
+        QCOMPARE(l.reconstructions, 1); // no ONOFF record yet
+        QVERIFY(l.ouverture.sauvegardeFaite);
+        QVERIFY(Dialogue::montres().isEmpty());
+        for (const char* f : {"Parametr.kdb", "OnOff.kdb", "DateSave.kdb"})
+            QVERIFY2(QFile::exists(kad.data() + "/" + f), f);
+        QVERIFY(QFile::exists(kad.racine() + "/SaveAuto/Parametr.kdb"));
+        d->lirePremier(d->datesave);
+        QCOMPARE(d->datesave.tampon.DATEAUTO, DateSerie(16, 4, 2008));
+        QCOMPARE(onoffTest(d->chemins()), 1);
+
+        FermerFichiersDuCadre(*d);
+        QCOMPARE(onoffTest(d->chemins()), 0);
+        d.reset();
+
+        // Second start the same day: no key rebuild, no backup.
+        QFile::remove(kad.racine() + "/SaveAuto/Parametr.kdb");
+        l = demarrer(kad.racine(), d);
+        QCOMPARE(l.reconstructions, 0);
+        QVERIFY(!l.ouverture.sauvegardeFaite);
+        QVERIFY(!QFile::exists(kad.racine() + "/SaveAuto/Parametr.kdb"));
+        FermerFichiersDuCadre(*d);
+        d.reset();
+
+        // Next day, the backup runs again.
+        horloge.fixer(QDateTime(QDate(2008, 4, 17), QTime(7, 30)));
+        l = demarrer(kad.racine(), d);
+        QVERIFY(l.ouverture.sauvegardeFaite);
+        QVERIFY(QFile::exists(kad.racine() + "/SaveAuto/Parametr.kdb"));
+    }
+
+    void sauvegardeDesFichiersOuverts()
+    {
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
+        KadTemp kad;
+        QDir().mkpath(kad.data());
+        {
+            Donnees d(Chemins::depuis(kad.racine()));
+            d.acquerir(d.personnel);
+            d.personnel.tampon.CARTE = 42;
+            d.personnel.tampon.NOM = QStringLiteral("Martin");
+            d.personnel.ajouter();
+        }
+        for (int n : {0, 7, 50}) {
+            QFile f(kad.data() + "/" + NomOrigine(n));
+            f.open(QIODevice::WriteOnly);
+            f.write(QByteArray("0042,05/03/2008,07.58,03\r\n"));
+        }
+        // Kad holds PERSONNEL open in the middle of a bulk write while the backup is taken.
+        std::unique_ptr<Donnees> d;
+        Chemins c = Chemins::depuis(kad.racine());
+        Donnees ouvert(c);
+        ouvert.acquerir(ouvert.personnel);
+        ouvert.personnel.commencerLot();
+        ouvert.personnel.tampon.CARTE = 43;
+        ouvert.personnel.tampon.NOM = QStringLiteral("Pas encore");
+        ouvert.personnel.ajouter();
+        demarrer(kad.racine(), d);
+
+        for (const char* f : {"Personne.kdb", "Origin00.txt", "Origin07.txt", "Origin50.txt"})
+            QVERIFY2(QFile::exists(kad.racine() + "/SaveAuto/" + f), f);
+        QVERIFY(!QFile::exists(kad.racine() + "/SaveAuto/PointVal.kdb")); // missing: skipped silently
+        QVERIFY(!QFile::exists(kad.racine() + "/SaveAuto/Origin01.txt"));
+        Chemins copie = c;
+        copie.personnel = kad.racine() + "/SaveAuto/Personne.kdb";
+        Donnees sauvegarde(copie);
+        sauvegarde.acquerir(sauvegarde.personnel);
+        QCOMPARE(sauvegarde.personnel.nombre(), 1); // the committed state, whole
+        ouvert.personnel.viderLot();
+    }
+
+    void finAnormaleReconstruitLesCles()
+    {
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
+        KadTemp kad;
+        std::unique_ptr<Donnees> d;
+        demarrer(kad.racine(), d);
+        d.reset(); // the process dies: nobody sets ONO:TEST back to 0
+        QCOMPARE(onoffTest(Chemins::depuis(kad.racine())), 1);
+        Lancement l = demarrer(kad.racine(), d);
+        QCOMPARE(l.reconstructions, 1);
+    }
+
+    void deuxiemeCopieRefusee()
+    {
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
+        KadTemp kad;
+        std::unique_ptr<Donnees> premiere;
+        demarrer(kad.racine(), premiere);
+        Dialogue::oublier();
+
+        QCOMPARE(VerifierInstallation(kad.racine(), nullptr), IssueInstallation::DejaEnCours);
+        const MessageBoite m = Dialogue::montres().value(0);
+        QCOMPARE(m.titre, QStringLiteral("Erreur"));
+        QCOMPARE(m.texte, QStringLiteral("Kad est déja en cours d'utilisation"));
+        // The first copy is not disturbed.
+        QVERIFY(premiere->onoff.estOuvert());
+        QCOMPARE(onoffTest(premiere->chemins()), 1);
+        FermerFichiersDuCadre(*premiere);
+        premiere.reset();
+        QCOMPARE(VerifierInstallation(kad.racine(), nullptr), IssueInstallation::Ok);
+    }
+
+    void fichierEtrangerDansData()
+    {
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
+        KadTemp kad;
+        QDir().mkpath(kad.data());
+        QFile f(kad.data() + "/DateSave.kdb");
+        f.open(QIODevice::WriteOnly);
+        f.write("des octets qui ne sont pas une base de données, répétés. ");
+        f.close();
+        std::unique_ptr<Donnees> d;
+        QString arret;
+        try {
+            demarrer(kad.racine(), d);
+        } catch (const ArretApplication& a) {
+            arret = a.texte;
+        }
+        QCOMPARE(arret, QStringLiteral("Fichier invalide!"));
+        QCOMPARE(Dialogue::montres().value(0).titre, QStringLiteral("Fichier invalide"));
+    }
+
+    void sortieConfirmeeOuNon()
+    {
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
+        KadTemp kad;
+        std::unique_ptr<Donnees> d;
+        demarrer(kad.racine(), d);
+        ListeFenetres::instance().reinitialiser();
+        EspaceTravail::instance().reinitialiser();
+        {
+            Cadre cadre(*d, false);
+            cadre.show();
+            QTRY_COMPARE(ListeFenetres::instance().nombre(), 2);
+            QCOMPARE(cadre.windowTitle(), QStringLiteral("Kad (Version 1.20)"));
+
+            Dialogue::repondre(BoutonNon);
+            QVERIFY(!cadre.close());
+            QVERIFY(cadre.isVisible());
+            QCOMPARE(ListeFenetres::instance().nombre(), 2);
+            QCOMPARE(onoffTest(d->chemins()), 1);
+            const MessageBoite m = Dialogue::montres().constLast();
+            QCOMPARE(m.titre, QStringLiteral("Sortie Kad"));
+            QCOMPARE(m.texte, QStringLiteral("Confirmez la sortie !"));
+            QCOMPARE(m.defaut, int(BoutonOui));
+
+            Dialogue::repondre(BoutonOui);
+            QVERIFY(cadre.close());
+            QCOMPARE(ListeFenetres::instance().nombre(), 0);
+        }
+        QCOMPARE(onoffTest(d->chemins()), 0);
+    }
+
+    void sommaireADroiteDepuisLesParametres()
+    {
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
+        KadTemp kad;
+        std::unique_ptr<Donnees> d;
+        demarrer(kad.racine(), d);
+        d->acquerir(d->parametre);
+        d->parametre.effacerTampon();
+        d->parametre.tampon.POSITIONSOMMAIRE = 1;
+        d->parametre.ajouter();
+        FermerFichiersDuCadre(*d);
+        d.reset();
+        QVERIFY(demarrer(kad.racine(), d).ouverture.sommaireADroite);
+    }
+};
+
+QTEST_MAIN(TestDemarrage)
+#include "tst_demarrage.moc"
