@@ -2,10 +2,32 @@
 
 #include "store/texte1252.h"
 
+#include <algorithm>
+
 namespace {
 
+// Most keys are plain ASCII: compare those bytes directly and decode only what is not.
 int comparerKad(void*, int na, const void* a, int nb, const void* b)
 {
+    const auto* pa = static_cast<const unsigned char*>(a);
+    const auto* pb = static_cast<const unsigned char*>(b);
+    while (na > 0 && pa[na - 1] == ' ')
+        --na;
+    while (nb > 0 && pb[nb - 1] == ' ')
+        --nb;
+    const int n = std::min(na, nb);
+    int i = 0;
+    for (; i < n; ++i) {
+        const unsigned char ca = pa[i], cb = pb[i];
+        if (ca >= 0x80 || cb >= 0x80)
+            break;
+        const int ua = (ca >= 'a' && ca <= 'z') ? ca - 32 : ca;
+        const int ub = (cb >= 'a' && cb <= 'z') ? cb - 32 : cb;
+        if (ua != ub)
+            return ua < ub ? -1 : 1;
+    }
+    if (i == n)
+        return na == nb ? 0 : (na < nb ? -1 : 1);
     const QString sa = QString::fromUtf8(static_cast<const char*>(a), na);
     const QString sb = QString::fromUtf8(static_cast<const char*>(b), nb);
     return ComparerCles(sa, sb);

@@ -362,10 +362,12 @@ private slots:
     void fichierTronque()
     {
         auto& d = **m_d;
+        d.pointval.commencerLot();
         for (int i = 0; i < 2000; ++i) {
             d.pointval.tampon = jour(employe(1 + i % 50, QStringLiteral("N%1").arg(i % 50), "p"), 1 + i / 50);
             d.pointval.ajouter();
         }
+        d.pointval.viderLot();
         d.pointval.fermer();
         QFile f(d.chemins().pointval);
         QVERIFY(f.resize(f.size() / 2));
