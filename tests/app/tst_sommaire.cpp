@@ -1,0 +1,406 @@
+#include "app/apropos.h"
+#include "app/fenetreprincipale.h"
+#include "app/fenetresommaire.h"
+#include "app/lanceur.h"
+#include "widgets/boutonimage.h"
+#include "widgets/espacetravail.h"
+#include "widgets/fenetretravail.h"
+#include "widgets/listefenetres.h"
+#include "widgets/notifications.h"
+#include "widgets/ressources.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void traiter()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A working window standing in for the real ones: it records what the summary forwards, and its
+// command 1 calls the window built by `appel`, as the employee list calls its form.
+class Bouchon : public FenetreTravail {
+public:
+    explicit Bouchon(const QString& nom)
+        : FenetreTravail(nom)
+    {
+    }
+    int acceptations = 0;
+    QList<int> commandes;
+    std::function<void()> appel;
+
+protected:
+    void accepter() override { ++acceptations; }
+    void commande(int k) override
+    {
+        commandes << k;
+        if (k == 1 && appel)
+            appel();
+    }
+};
+
+} // namespace
+
+class TestSommaire : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void menuPrincipal();
+    void listePuisFormulaire();
+    void emplacement13SousInitialiseJournee();
+    void deplacementDuCadre();
+    void sommaireADroite();
+    void boutonDuMenuDemarreLaFenetre();
+    void emplacementSansFabriqueNeFaitRien();
+    void retourAuMenuApresFermeture();
+    void retourVisuelDuPointeur_data();
+    void retourVisuelDuPointeur();
+    void boutonQuitterDemandeLaSortie();
+    void logoOuvreAProposEtAttend();
+
+private:
+    void ouvrirSommaire();
+    QStringList emplacementsMontres() const;
+    BoutonImage* emplacement(int k) const { return m_sommaire->emplacement(k); }
+    void cliquer(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+    QWidget* m_zone = nullptr;
+    FenetreSommaire* m_sommaire = nullptr;
+};
+
+void TestSommaire::init()
+{
+    ListeFenetres::instance().reinitialiser();
+    EspaceTravail::instance().reinitialiser();
+    Lanceur::instance().reinitialiser();
+    m_zone = new QWidget;
+    m_zone->resize(1000, 700);
+    m_zone->show();
+    EspaceTravail::instance().definirCadre(QRect(QPoint(0, 0), m_zone->size()));
+    FenetreTravail::definirZone(m_zone);
+    m_sommaire = new FenetreSommaire(m_zone);
+    m_sommaire->definirDelaiBoutons(0);
+}
+
+void TestSommaire::cleanup()
+{
+    delete m_zone;
+    traiter();
+    ListeFenetres::instance().reinitialiser();
+    Lanceur::instance().reinitialiser();
+}
+
+void TestSommaire::ouvrirSommaire()
+{
+    ListeFenetres::instance().ajouter(m_sommaire, "FenetreSommaire");
+    m_sommaire->ouvrir();
+    traiter();
+}
+
+// "k:kind" for every slot shown, then "quitterKad" when the quit button is shown.
+QStringList TestSommaire::emplacementsMontres() const
+{
+    QStringList montres;
+    for (int k = 1; k <= 13; ++k) {
+        if (emplacement(k)->isVisible())
+            montres << QStringLiteral("%1:%2").arg(k).arg(emplacement(k)->property("image").toString());
+    }
+    if (m_sommaire->boutonQuitterKad()->isVisible())
+        montres << "quitterKad";
+    return montres;
+}
+
+void TestSommaire::menuPrincipal()
+{
+    // Nothing shows before the first refresh.
+    QVERIFY(emplacementsMontres().isEmpty());
+    ouvrirSommaire();
+
+    QCOMPARE(ListeFenetres::instance().nombre(), 2);
+    QCOMPARE(ListeFenetres::instance().entrees()[0].NOMFENETREACTIVE, QStringLiteral("FenetreSommaire"));
+    QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
+    QCOMPARE(emplacementsMontres(),
+             (QStringList{"1:bt0_Transferer.gif", "2:bt0_Corriger.gif", "3:bt0_Imprimer.gif",
+                          "4:bt0_Personnel.gif", "5:bt0_Parametres.gif", "6:bt0_Utilitaires.gif", "quitterKad"}));
+    QVERIFY(m_sommaire->fenetrePrincipale()->isVisible());
+    QVERIFY(m_sommaire->boutonLogo()->isVisible());
+    // The quit button stands where slot 13 stands.
+    QCOMPARE(m_sommaire->boutonQuitterKad()->y(), emplacement(13)->y());
+}
+
+void TestSommaire::listePuisFormulaire()
+{
+    QPointer<Bouchon> formulaire;
+    QStringList pendantLeFormulaire;
+    bool listeMasquee = false;
+    bool formulaireVisible = false;
+    int entrees = 0;
+    int acceptations = 0;
+    Lanceur::instance().enregistrer("TablePersonnel", [&] {
+        auto* liste = new Bouchon("TablePersonnel");
+        liste->appel = [&, liste] {
+            Bouchon saisie("SaisiePersonnel");
+            formulaire = &saisie;
+            // Runs inside the form's own loop, once it is open.
+            QTimer::singleShot(0, this, [&, liste] {
+                traiter();
+                entrees = ListeFenetres::instance().nombre();
+                listeMasquee = liste->isHidden();
+                formulaireVisible = saisie.isVisible();
+                pendantLeFormulaire = emplacementsMontres();
+                cliquer(emplacement(1)); // Accepter
+                traiter();
+                acceptations = saisie.acceptations;
+                cliquer(emplacement(13)); // Annuler closes the form
+            });
+            saisie.appeler();
+        };
+        return liste;
+    });
+    ouvrirSommaire();
+
+    cliquer(emplacement(4)); // Personnel
+    traiter();
+    QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("TablePersonnel"));
+    cliquer(emplacement(1)); // Ajouter: the list calls its form
+    traiter();
+
+    QCOMPARE(entrees, 4);
+    QVERIFY(listeMasquee);
+    QVERIFY(formulaireVisible);
+    QCOMPARE(pendantLeFormulaire, (QStringList{"1:bt0_Accepter.gif", "13:bt0_Annuler.gif"}));
+    QCOMPARE(acceptations, 1);
+
+    // The form has closed: the list is back on top with its seven buttons.
+    QVERIFY(formulaire.isNull());
+    QCOMPARE(ListeFenetres::instance().nombre(), 3);
+    QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("TablePersonnel"));
+    QVERIFY(ListeFenetres::instance().dessus()->isVisible());
+    QCOMPARE(emplacementsMontres(),
+             (QStringList{"1:bt0_Ajouter.gif", "2:bt0_Modifier.gif", "3:bt0_Supprimer.gif",
+                          "4:bt0_Par_Nom_et_Prenom.gif", "5:bt0_Par_n_de_Carte.gif", "6:bt0_Par_Matricule.gif",
+                          "13:bt0_Quitter.gif"}));
+}
+
+void TestSommaire::emplacement13SousInitialiseJournee()
+{
+    QPointer<Bouchon> initialisation;
+    Lanceur::instance().enregistrer("InitialiseJournee", [&] {
+        initialisation = new Bouchon("InitialiseJournee");
+        return initialisation.data();
+    });
+    ouvrirSommaire();
+
+    // The summary started it right after the home window.
+    QVERIFY(initialisation);
+    QCOMPARE(ListeFenetres::instance().nombre(), 3);
+    QCOMPARE(ListeFenetres::instance().entrees()[1].NOMFENETREACTIVE, QStringLiteral("FenetrePrincipale"));
+    QCOMPARE(emplacementsMontres(), QStringList{"13:bt0_Quitter.gif"});
+
+    cliquer(emplacement(13));
+    traiter();
+    QVERIFY(initialisation);
+    QVERIFY(initialisation->estOuverte());
+    QVERIFY(initialisation->commandes.isEmpty());
+    QCOMPARE(ListeFenetres::instance().nombre(), 3);
+
+    // Once it has finished, the main menu comes back.
+    initialisation->close();
+    traiter();
+    QCOMPARE(emplacementsMontres().size(), 7);
+    QVERIFY(emplacementsMontres().contains("quitterKad"));
+}
+
+void TestSommaire::deplacementDuCadre()
+{
+    ouvrirSommaire();
+    auto* liste = new Bouchon("TablePersonnel");
+    liste->demarrer();
+    auto* formulaire = new Bouchon("SaisiePersonnel");
+    formulaire->demarrer();
+    traiter();
+
+    m_zone->resize(1200, 820);
+    EspaceTravail::instance().definirCadre(QRect(QPoint(60, 40), m_zone->size()));
+    ListeFenetres::instance().repositionnerTout();
+    traiter();
+
+    const QRect travail = EspaceTravail::instance().rectangleTravail();
+    QCOMPARE(m_sommaire->geometry(), EspaceTravail::instance().rectangleSommaire());
+    QCOMPARE(m_sommaire->width(), EspaceTravail::enPixels(EspaceTravail::LargeurSommaire));
+    int visibles = 0;
+    for (const EntreeFenetre& e : ListeFenetres::instance().entrees()) {
+        if (e.THREADFENETREACTIVE == m_sommaire)
+            continue;
+        QCOMPARE(e.THREADFENETREACTIVE->geometry(), travail);
+        visibles += e.THREADFENETREACTIVE->isVisible() ? 1 : 0;
+    }
+    QCOMPARE(visibles, 1);
+    QVERIFY(formulaire->isVisible());
+    // The foot of the column follows the new height.
+    QVERIFY(emplacement(13)->geometry().bottom() < m_sommaire->height());
+    QVERIFY(emplacement(13)->y() > m_sommaire->height() / 2);
+}
+
+void TestSommaire::sommaireADroite()
+{
+    ouvrirSommaire();
+    auto* liste = new Bouchon("TablePersonnel");
+    liste->demarrer();
+    traiter();
+    const QRect avant = liste->geometry();
+    QVERIFY(m_sommaire->geometry().right() < avant.left());
+
+    EspaceTravail::instance().definirSommaireADroite(true);
+    ListeFenetres::instance().repositionnerTout();
+    traiter();
+
+    const QRect sommaire = m_sommaire->geometry();
+    QCOMPARE(sommaire.right(), m_zone->width() - 1 - EspaceTravail::enPixels(2));
+    for (QWidget* w : {static_cast<QWidget*>(liste), static_cast<QWidget*>(m_sommaire->fenetrePrincipale())}) {
+        QCOMPARE(w->geometry(), EspaceTravail::instance().rectangleTravail());
+        QCOMPARE(w->x(), 0);
+        QVERIFY(w->geometry().right() < sommaire.left());
+    }
+    QVERIFY(liste->isVisible());
+}
+
+void TestSommaire::boutonDuMenuDemarreLaFenetre()
+{
+    int fabriquees = 0;
+    Lanceur::instance().enregistrer("FenetreTransfert", [&] {
+        ++fabriquees;
+        return new Bouchon("FenetreTransfert");
+    });
+    ouvrirSommaire();
+
+    cliquer(emplacement(1)); // Transférer
+    traiter();
+    QCOMPARE(fabriquees, 1);
+    auto* transfert = qobject_cast<FenetreTravail*>(ListeFenetres::instance().dessus());
+    QVERIFY(transfert);
+    QVERIFY(transfert->estDemarree());
+    QVERIFY(transfert->isVisible());
+    QVERIFY(m_sommaire->fenetrePrincipale()->isHidden());
+    QCOMPARE(emplacementsMontres(), (QStringList{"1:bt0_Transfert.gif", "2:bt0_Mettre_le_Pc_heure.gif",
+                                                 "3:bt0_Reglage_Ete_Hiver.gif", "13:bt0_Quitter.gif"}));
+
+    // Slot 1 is now the window's own command, not a second transfer window.
+    cliquer(emplacement(1));
+    traiter();
+    QCOMPARE(fabriquees, 1);
+    QCOMPARE(static_cast<Bouchon*>(transfert)->commandes, QList<int>{1});
+}
+
+void TestSommaire::emplacementSansFabriqueNeFaitRien()
+{
+    ouvrirSommaire();
+    cliquer(emplacement(2)); // Corriger: the punch list is not there yet
+    traiter();
+    QCOMPARE(ListeFenetres::instance().nombre(), 2);
+    QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
+}
+
+void TestSommaire::retourAuMenuApresFermeture()
+{
+    Lanceur::instance().enregistrer("Utilitaires", [] { return new Bouchon("Utilitaires"); });
+    ouvrirSommaire();
+    cliquer(emplacement(6));
+    traiter();
+    QPointer<QWidget> utilitaires = ListeFenetres::instance().dessus();
+    QCOMPARE(emplacementsMontres(), QStringList{"13:bt0_Quitter.gif"});
+
+    cliquer(emplacement(13)); // Quitter closes the utilities window
+    traiter();
+    QVERIFY(utilitaires.isNull());
+    QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
+    QVERIFY(m_sommaire->fenetrePrincipale()->isVisible());
+    QCOMPARE(emplacementsMontres().size(), 7);
+}
+
+void TestSommaire::retourVisuelDuPointeur_data()
+{
+    QTest::addColumn<QString>("bouton");
+    QTest::addColumn<QString>("sorte");
+    QTest::newRow("emplacement 3") << "emplacement3" << "Imprimer";
+    QTest::newRow("quitter Kad") << "quitterKad" << "Quitter_Orvak_Kad";
+    QTest::newRow("logo") << "logoOrvak" << "ORVAK";
+}
+
+void TestSommaire::retourVisuelDuPointeur()
+{
+    QFETCH(QString, bouton);
+    QFETCH(QString, sorte);
+    ouvrirSommaire();
+    auto* b = m_sommaire->findChild<BoutonImage*>(bouton);
+    QVERIFY(b);
+    const auto image = [b] { return b->pixmap().cacheKey(); };
+    const auto attendue = [&](int etat) { return Ressources::pixmap(Ressources::nomBouton(etat, sorte)).cacheKey(); };
+
+    QCOMPARE(image(), attendue(0));
+    QEnterEvent entree(QPointF(3, 3), QPointF(3, 3), b->mapToGlobal(QPointF(3, 3)));
+    QCoreApplication::sendEvent(b, &entree);
+    QCOMPARE(image(), attendue(1));
+    QCOMPARE(b->property("image").toString(), Ressources::nomBouton(1, sorte));
+    QEvent sortie(QEvent::Leave);
+    QCoreApplication::sendEvent(b, &sortie);
+    QCOMPARE(image(), attendue(0));
+
+    // Pressed: the pressed image before anything happens.
+    m_sommaire->definirDelaiBoutons(10000);
+    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(image(), attendue(2));
+    QCOMPARE(b->property("image").toString(), Ressources::nomBouton(2, sorte));
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(5, 5));
+    b->auRepos();
+}
+
+void TestSommaire::boutonQuitterDemandeLaSortie()
+{
+    ouvrirSommaire();
+    QSignalSpy sortie(m_sommaire, &FenetreSommaire::quitterDemande);
+    cliquer(m_sommaire->boutonQuitterKad());
+    QCOMPARE(sortie.count(), 1);
+    // Asking is the frame's business: nothing closes here.
+    traiter();
+    QCOMPARE(ListeFenetres::instance().nombre(), 2);
+}
+
+void TestSommaire::logoOuvreAProposEtAttend()
+{
+    ouvrirSommaire();
+    QString produit;
+    bool modale = false;
+    QTimer::singleShot(0, this, [&] {
+        APropos* apropos = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* a = qobject_cast<APropos*>(w); a && a->isVisible())
+                apropos = a;
+        if (!apropos)
+            return;
+        modale = QApplication::activeModalWidget() == apropos;
+        if (auto* l = apropos->findChild<QLabel*>("produit"))
+            produit = l->text();
+        apropos->boutonQuitter()->definirDelai(0);
+        QTest::mouseClick(apropos->boutonQuitter(), Qt::LeftButton, {}, QPoint(5, 5));
+    });
+    cliquer(m_sommaire->boutonLogo());
+    // Back here only once the About window has closed.
+    QVERIFY(modale);
+    QCOMPARE(produit, QStringLiteral("Kad"));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+QTEST_MAIN(TestSommaire)
+#include "tst_sommaire.moc"
