@@ -1,0 +1,342 @@
+// The command set against the KT2200 simulator, over a real serial line (a pseudo-terminal).
+#include "horlogefixe.h"
+#include "kadtemp.h"
+#include "punches/dates.h"
+#include "store/origine.h"
+#include "terminal/attente.h"
+#include "terminal/commandes.h"
+#include "terminal/commlnk.h"
+#include "terminal/journal.h"
+#include "terminal/liaison.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// One simulator run with the local terminal on COM1.
+class Simulateur {
+public:
+    bool demarrer(const QStringList& options)
+    {
+#ifdef KT2200_SIM
+        m_process.setProgram(QStringLiteral(KT2200_SIM));
+        m_process.setArguments(QStringList{"--local"} + options);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start();
+        if (!m_process.waitForStarted(5000))
+            return false;
+        QByteArray sortie;
+        while (!sortie.contains("READY\n")) {
+            if (!m_process.waitForReadyRead(20000))
+                return false;
+            sortie += m_process.readAllStandardOutput();
+        }
+        for (const QByteArray& ligne : sortie.split('\n'))
+            if (ligne.startsWith("LOCAL "))
+                m_pty = QString::fromLocal8Bit(ligne.mid(6).trimmed());
+        qputenv("KAD_COM1", m_pty.toLocal8Bit());
+        return !m_pty.isEmpty();
+#else
+        Q_UNUSED(options);
+        return false;
+#endif
+    }
+    ~Simulateur()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000))
+                m_process.kill();
+        }
+        qunsetenv("KAD_COM1");
+    }
+    QString erreurs() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
+
+private:
+    QProcess m_process;
+    QString m_pty;
+};
+
+// The link and the operations of a transfer run on terminal 1, COM1.
+struct Poste {
+    CommLnk comm;
+    Journal journal;
+    Liaison liaison{comm, journal};
+    PointeuseQT pointeuse;
+    ValeursTransfert valeurs;
+    CommandesTerminal commandes{liaison, pointeuse, valeurs};
+
+    bool ouvrir()
+    {
+        comm.setSettings(QStringLiteral("9600,N,8,1"));
+        comm.setTempoSend(30);
+        comm.setTempoReceive(30);
+        pointeuse.NUM_QT = 1;
+        liaison.PortVoulu = 1;
+        liaison.OuvrirPort();
+        return liaison.PortOuvert == 1;
+    }
+    QByteArray lire(int adresse, int nombre)
+    {
+        QByteArray octets;
+        while (nombre > 0) {
+            const int n = qMin(15, nombre);
+            liaison.LireMemoire(adresse, n);
+            if (liaison.Etat != EtatOui)
+                return {};
+            octets += liaison.DonneesLues();
+            adresse += n;
+            nombre -= n;
+        }
+        return octets;
+    }
+};
+
+// Punches that fill the 6324 bytes of the punch memory exactly, all at 12/03/2008 14:30: a whole
+// record, then lone card-low bytes, and a three-byte record at each change of the card's high part.
+QList<int> CartesPourMemoirePleine()
+{
+    QList<int> cartes;
+    for (int c = 101; c <= 199; ++c) // 8 + 98 bytes
+        cartes.append(c);
+    for (int c = 200; c <= 6199; ++c) // 60 groups of 3 + 99 bytes
+        cartes.append(c);
+    for (int c = 6200; c <= 6295; ++c) // 3 + 95 bytes
+        cartes.append(c);
+    return cartes;
+}
+
+} // namespace
+
+class TstPointeuseSim : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<Simulateur> m_sim;
+    std::unique_ptr<Poste> m_poste;
+
+    void demarrer(const QStringList& options)
+    {
+#ifndef KT2200_SIM
+        QSKIP("kt2200-sim is not built");
+#endif
+        m_sim = std::make_unique<Simulateur>();
+        QVERIFY2(m_sim->demarrer(options), qPrintable(m_sim->erreurs()));
+        m_poste = std::make_unique<Poste>();
+        QVERIFY(m_poste->ouvrir());
+    }
+    void accrocher()
+    {
+        m_poste->commandes.AccrocherTerminal();
+        QCOMPARE(m_poste->pointeuse.PRE_QT, QStringLiteral("Oui"));
+    }
+
+private slots:
+    void initTestCase() { InstallerAttente([](int, bool) {}); }
+    void cleanupTestCase() { InstallerAttente({}); }
+    void cleanup()
+    {
+        m_poste.reset();
+        m_sim.reset();
+    }
+
+    void accrochageVersionFlagEtOctetsDeTest()
+    {
+        demarrer({"--version-id", "K22", "--poke", "10040:03"});
+        accrocher();
+        Poste& p = *m_poste;
+        QCOMPARE(p.journal.actions().last(), QStringLiteral("(1) Terminal accroché"));
+        p.commandes.AfficherCommunications();
+        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        p.commandes.LireVersion();
+        QCOMPARE(p.pointeuse.VER_QT, QStringLiteral("K 22"));
+        p.commandes.LireFlag();
+        QCOMPARE(p.valeurs.Flag, quint8(0x03));
+        p.commandes.OterFlag();
+        p.commandes.LireFlag();
+        QCOMPARE(p.valeurs.Flag, quint8(0x01));
+        p.commandes.LireOctetsTest();
+        QCOMPARE(p.valeurs.OctetTest1, quint8(0x99));
+        QCOMPARE(p.valeurs.OctetTest2, quint8(0xAA));
+        p.commandes.LibererTerminal();
+        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QVERIFY2(p.journal.erreurs().isEmpty(), qPrintable(p.journal.erreurs().join('\n')));
+    }
+
+    void horlogeEcriteEtRelue()
+    {
+        demarrer({"--clock", "01/01/2007,00.00", "--freeze-clock"});
+        accrocher();
+        HorlogeFixe pc(QDateTime(QDate(2008, 3, 16), QTime(9, 5, 0)));
+        Poste& p = *m_poste;
+        p.commandes.PoserFlag();
+        p.commandes.EcrireHeure();
+        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        p.commandes.OterFlag();
+        p.commandes.LireHeure();
+        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QCOMPARE(p.pointeuse.HEU_T_QT, QStringLiteral("09:05:01"));
+        QCOMPARE(p.pointeuse.DAT_T_QT, QStringLiteral("16/03/08"));
+        QCOMPARE(p.pointeuse.HEU_P_QT, QStringLiteral("09:05:00"));
+        QCOMPARE(p.pointeuse.DAT_P_QT, QStringLiteral("16/03/08"));
+        // A Sunday goes to the terminal as weekday 7.
+        QCOMPARE(p.lire(16380, 1), QByteArray(1, '\x07'));
+    }
+
+    void eteHiverEcritPuisRelu()
+    {
+        demarrer({});
+        accrocher();
+        Poste& p = *m_poste;
+        p.valeurs.ChoixEteHiver = QStringLiteral("E");
+        p.valeurs.DateEteHiver = DateDe(QDate(2009, 3, 28));
+        p.valeurs.HeureEteHiver = 30;
+        p.commandes.EcrireEteHiver();
+        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        p.commandes.LireEteHiver();
+        QCOMPARE(p.pointeuse.EH_QT, QStringLiteral("Eté: +1h"));
+        QCOMPARE(p.pointeuse.EH_D_QT, QStringLiteral("28/03"));
+        QCOMPARE(p.pointeuse.EH_H_QT, QStringLiteral("00:30"));
+        p.valeurs.ChoixEteHiver = QStringLiteral("S");
+        p.commandes.EcrireEteHiver();
+        p.commandes.LireEteHiver();
+        QCOMPARE(p.pointeuse.EH_QT, QStringLiteral("Sans"));
+    }
+
+    void nomsMessagesEtAffichage()
+    {
+        demarrer({});
+        accrocher();
+        Poste& p = *m_poste;
+        p.valeurs.SelectionAffichage = CalculerSelectionAffichage("D", "N");
+        p.commandes.EcrireSelectionAffichage();
+        p.pointeuse.MES_QT = QStringLiteral("Bonjour, glissez votre carte ...");
+        p.commandes.EcrireMessageGeneral();
+        p.commandes.EcrireNoms({{42, TexteNom("DUPONT-MARTINEZ", "Jean")}, {1234, TexteNom("LEFÈVRE", "Zoé")}});
+        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        p.commandes.EcrireMessagesPersonnels({{1234, QStringLiteral("Réunion à 9h")}});
+        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+
+        QCOMPARE(p.lire(10050, 1), QByteArray(1, '\x14'));
+        QCOMPARE(p.lire(8193, 35), QByteArray("Bonjour, glissez votre carte ...   "));
+        QCOMPARE(p.lire(9128, 6), QByteArray::fromHex("004212340000"));
+        QCOMPARE(p.lire(9228, 32), QByteArray("DUPONT-MARTINEZ ") + QByteArray("LEF\xC8VRE Zoe     "));
+        QCOMPARE(p.lire(8228, 4), QByteArray::fromHex("12340000"));
+        QCOMPARE(p.lire(8328, 16), QByteArray("Reunion a 9h    "));
+        QVERIFY2(p.journal.erreurs().isEmpty(), qPrintable(p.journal.erreurs().join('\n')));
+    }
+
+    void transfertDeLaMemoirePleineEtReset()
+    {
+        const QList<int> cartes = CartesPourMemoirePleine();
+        QStringList options;
+        QStringList attendues;
+        for (int carte : cartes) {
+            options << "--punch" << QStringLiteral("%1,12/03/2008,14.30").arg(carte);
+            attendues << QStringLiteral("%1,12/03/2008,14.30,01").arg(carte, 4, 10, QLatin1Char('0'));
+        }
+        demarrer(options);
+        KadTemp kad;
+        HorlogeFixe pc(QDateTime(QDate(2008, 3, 20), QTime(10, 0)));
+        FichierOrigine origine(kad.chemin("Origin00.txt"));
+        Poste& p = *m_poste;
+        p.commandes.setFichierOrigine(&origine);
+        accrocher();
+        p.commandes.LireStatistiquesMemoire();
+        QCOMPARE(p.valeurs.PointeurMemoire, 16375);
+        p.commandes.TransfererMemoire();
+        QVERIFY(p.valeurs.TransfertComplet);
+        QCOMPARE(p.pointeuse.MEM_T_QT, QStringLiteral("100.00 %"));
+        origine.fermer();
+
+        QFile f(kad.chemin("Origin00.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray contenu = f.readAll();
+        QCOMPARE(contenu.size(), qsizetype(26) * cartes.size());
+        QStringList lignes = QString::fromLatin1(contenu).split(QStringLiteral("\r\n"));
+        QCOMPARE(lignes.takeLast(), QString());
+        QCOMPARE(lignes, attendues);
+
+        // The transfer released the terminal; hook it again to reset the memory.
+        accrocher();
+        p.commandes.EcrireFlagReset();
+        p.commandes.ResetMemoire();
+        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        p.commandes.EcrireOctetsTest();
+        p.commandes.EcrireFlagFin();
+        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        p.commandes.LireStatistiquesMemoire();
+        QCOMPARE(p.valeurs.PointeurMemoire, 10051);
+        p.commandes.LireFlag();
+        QCOMPARE(p.valeurs.Flag, quint8(0x00));
+        QVERIFY2(p.journal.erreurs().isEmpty(), qPrintable(p.journal.erreurs().join('\n')));
+    }
+
+    void sansResetLaMemoireReste()
+    {
+        demarrer({"--punch", "42,12/03/2008,07.58", "--punch", "43,12/03/2008,07.59"});
+        KadTemp kad;
+        HorlogeFixe pc(QDateTime(QDate(2008, 3, 20), QTime(10, 0)));
+        FichierOrigine origine(kad.chemin("Origin00.txt"));
+        Poste& p = *m_poste;
+        p.commandes.setFichierOrigine(&origine);
+        p.valeurs.SansReset = true;
+        accrocher();
+        p.commandes.LireStatistiquesMemoire();
+        const qint32 pointeur = p.valeurs.PointeurMemoire;
+        QVERIFY(pointeur > 10051);
+        p.commandes.TransfererMemoire();
+        QVERIFY(p.valeurs.TransfertComplet);
+        accrocher();
+        p.commandes.EcrireFlagReset();
+        p.commandes.ResetMemoire();
+        p.commandes.EcrireFlagFin();
+        p.commandes.LireStatistiquesMemoire();
+        QCOMPARE(p.valeurs.PointeurMemoire, pointeur);
+        origine.fermer();
+        QFile f(kad.chemin("Origin00.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("0042,12/03/2008,07.58,01\r\n0043,12/03/2008,07.59,01\r\n"));
+    }
+
+    void pannes_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("accroche");
+        QTest::addColumn<QString>("etat");
+        QTest::addColumn<QString>("erreur");
+        QTest::newRow("pas de réponse") << QStringList{"--drop", "all"} << false << "Non"
+                                        << "(1) Impossible d'accrocher le terminal";
+        QTest::newRow("octet de contrôle faux") << QStringList{"--corrupt", "all"} << false << "Erreur"
+                                                << "(1) Bonne longueur reçue mais contenu mauvais";
+        QTest::newRow("accrochage refusé") << QStringList{"--refuse", "C1"} << false << "Erreur"
+                                           << "(1) Le terminal n'a pas compris le message";
+        QTest::newRow("lecture refusée") << QStringList{"--refuse", "DR:10040"} << true << "Erreur"
+                                         << "(1) Le terminal n'a pas compris le message";
+        QTest::newRow("réponse perdue") << QStringList{"--drop", "2"} << true << "Non" << "(1) Pas de réception";
+    }
+    void pannes()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, accroche);
+        QFETCH(QString, etat);
+        QFETCH(QString, erreur);
+        demarrer(options);
+        Poste& p = *m_poste;
+        p.commandes.AccrocherTerminal();
+        if (accroche) {
+            QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+            p.commandes.LireFlag();
+        }
+        QCOMPARE(p.pointeuse.PRE_QT, etat);
+        QVERIFY2(p.journal.erreurs().contains(erreur), qPrintable(p.journal.erreurs().join('\n')));
+        if (!accroche)
+            QCOMPARE(p.journal.erreurs().last(), QStringLiteral("(1) Impossible d'accrocher le terminal"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstPointeuseSim)
+#include "tst_pointeuse_sim.moc"
