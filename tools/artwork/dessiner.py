@@ -130,7 +130,8 @@ def bouton(chemin, texte, etat, couleurs, largeur=LARGEUR_BOUTON, hauteur=HAUTEU
     ]
     if ombre:
         args += ["-fill", ombre, "-annotate", f"+{decalage + 1}+{decalage + 1}", texte]
-    args += ["-fill", encre, "-annotate", f"+{decalage}+{decalage}", texte, "GIF:" + chemin]
+    # No dithering: speckles on a smooth gradient look like dirt at this size.
+    args += ["-fill", encre, "-annotate", f"+{decalage}+{decalage}", texte, "+dither", "GIF:" + chemin]
     convert(*args)
 
 
@@ -151,7 +152,7 @@ def logo_orvak(chemin, etat):
         "-fill", encre, "-annotate", f"+{decalage}+{decalage - 6}", "ORVAK",
         "-stroke", encre, "-strokewidth", "2",
         "-draw", f"line {40 + decalage},{44 + decalage} {160 + decalage},{44 + decalage}",
-        "GIF:" + chemin,
+        "+dither", "GIF:" + chemin,
     ]
     convert(*args)
 
@@ -196,7 +197,7 @@ def sigle(chemin):
         "-annotate", "+162+28", "Kad",
         "-font", POLICE_NORMALE, "-pointsize", "15", "-fill", "#3d5877",
         "-annotate", "+160+112", "Temps de présence",
-        "GIF:" + chemin,
+        "+dither", "GIF:" + chemin,
     ]
     convert(*args)
 
