@@ -557,6 +557,8 @@ void TstSimulateur::defauts_data()
         << QList<QByteArray>{Refuse, version, Accepte, flagLu, Accepte, Refuse};
     QTest::newRow("réponse lente") << QStringList{"--delay", "200"} << QList<QByteArray>{VE, C1}
                                    << QList<QByteArray>{version, Accepte};
+    QTest::newRow("au pas de la ligne") << QStringList{"--pace"} << QList<QByteArray>{VE, flag}
+                                        << QList<QByteArray>{version, flagLu};
     QTest::newRow("défauts effacés") << QStringList{"--drop", "all", "--no-faults"} << QList<QByteArray>{VE}
                                      << QList<QByteArray>{version};
 }
