@@ -5,13 +5,11 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-
 #include <sqlite3.h>
 
 namespace {
 
-QLabel* etiquette(const QString& nom, const QString& texte, int points, QWidget* parent)
-{
+QLabel* etiquette(const QString& nom, const QString& texte, int points, QWidget* parent) {
     auto* l = new QLabel(texte, parent);
     l->setObjectName(nom);
     l->setAlignment(Qt::AlignCenter);
@@ -26,8 +24,7 @@ QLabel* etiquette(const QString& nom, const QString& texte, int points, QWidget*
 
 APropos::APropos(QWidget* parent)
     : QDialog(parent)
-    , m_quitter(new BoutonImage(this))
-{
+    , m_quitter(new BoutonImage(this)) {
     setObjectName(QStringLiteral("APropos"));
     setWindowTitle(QStringLiteral("Kad"));
     setModal(true);
@@ -41,10 +38,9 @@ APropos::APropos(QWidget* parent)
     colonne->addWidget(etiquette(QStringLiteral("version1"),
                                  texteVersion(QStringLiteral("Qt"), QString::fromLatin1(qVersion())), 10,
                                  this));
-    colonne->addWidget(etiquette(QStringLiteral("version2"),
-                                 texteVersion(QStringLiteral("SQLite"),
-                                              QString::fromLatin1(sqlite3_libversion())),
-                                 10, this));
+    colonne->addWidget(etiquette(
+        QStringLiteral("version2"),
+        texteVersion(QStringLiteral("SQLite"), QString::fromLatin1(sqlite3_libversion())), 10, this));
     colonne->addSpacing(12);
 
     m_quitter->setObjectName(QStringLiteral("quitter"));
@@ -55,7 +51,6 @@ APropos::APropos(QWidget* parent)
     setFixedSize(sizeHint());
 }
 
-QString APropos::texteVersion(const QString& nom, const QString& version)
-{
+QString APropos::texteVersion(const QString& nom, const QString& version) {
     return (nom + QLatin1Char(' ') + version).left(20);
 }

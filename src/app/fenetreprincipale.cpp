@@ -8,8 +8,7 @@
 FenetrePrincipale::FenetrePrincipale(QWidget* parent)
     : FenetreTravail(QStringLiteral("FenetrePrincipale"), parent)
     , m_logo(new QLabel(this))
-    , m_papierPeint(Ressources::pixmap(QStringLiteral("kad_2.bmp")))
-{
+    , m_papierPeint(Ressources::pixmap(QStringLiteral("kad_2.bmp"))) {
     setAutoFillBackground(false);
     m_logo->setObjectName(QStringLiteral("logo"));
     m_logo->setPixmap(Ressources::pixmap(QStringLiteral("Sigle.gif")));
@@ -18,24 +17,20 @@ FenetrePrincipale::FenetrePrincipale(QWidget* parent)
     setProperty("papierPeint", QStringLiteral("kad_2.bmp"));
 }
 
-void FenetrePrincipale::paintEvent(QPaintEvent*)
-{
+void FenetrePrincipale::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawTiledPixmap(rect(), m_papierPeint);
 }
 
-void FenetrePrincipale::resizeEvent(QResizeEvent* e)
-{
+void FenetrePrincipale::resizeEvent(QResizeEvent* e) {
     FenetreTravail::resizeEvent(e);
     centrerLogo();
 }
 
-void FenetrePrincipale::repositionnee()
-{
+void FenetrePrincipale::repositionnee() {
     centrerLogo();
 }
 
-void FenetrePrincipale::centrerLogo()
-{
+void FenetrePrincipale::centrerLogo() {
     m_logo->move((width() - m_logo->width()) / 2, (height() - m_logo->height()) / 2);
 }

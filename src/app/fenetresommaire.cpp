@@ -24,8 +24,7 @@ constexpr int MargeBas = 10;
 FenetreSommaire::FenetreSommaire(QWidget* parent)
     : QWidget(parent)
     , m_quitterKad(new BoutonImage(this))
-    , m_logo(new BoutonImage(this))
-{
+    , m_logo(new BoutonImage(this)) {
     setObjectName(QStringLiteral("FenetreSommaire"));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -49,14 +48,11 @@ FenetreSommaire::FenetreSommaire(QWidget* parent)
     connect(m_logo, &BoutonImage::actionne, this, &FenetreSommaire::ouvrirAPropos);
 }
 
-void FenetreSommaire::ouvrir()
-{
+void FenetreSommaire::ouvrir() {
     ListeFenetres& liste = ListeFenetres::instance();
     // The summary must be entry 1 before the home window registers behind it.
-    if (liste.nombre() == 0)
-        liste.ajouter(this, QStringLiteral("FenetreSommaire"));
-    if (!FenetreTravail::zone())
-        FenetreTravail::definirZone(parentWidget());
+    if (liste.nombre() == 0) liste.ajouter(this, QStringLiteral("FenetreSommaire"));
+    if (!FenetreTravail::zone()) FenetreTravail::definirZone(parentWidget());
 
     placer();
     show();
@@ -67,21 +63,18 @@ void FenetreSommaire::ouvrir()
     Lanceur::instance().demarrer(QStringLiteral("InitialiseJournee"));
 }
 
-void FenetreSommaire::definirDelaiBoutons(int ms)
-{
+void FenetreSommaire::definirDelaiBoutons(int ms) {
     for (BoutonImage* b : m_emplacements)
         b->definirDelai(ms);
     m_quitterKad->definirDelai(ms);
     m_logo->definirDelai(ms);
 }
 
-FenetrePrincipale* FenetreSommaire::fenetrePrincipale() const
-{
+FenetrePrincipale* FenetreSommaire::fenetrePrincipale() const {
     return qobject_cast<FenetrePrincipale*>(m_principale.data());
 }
 
-bool FenetreSommaire::event(QEvent* e)
-{
+bool FenetreSommaire::event(QEvent* e) {
     switch (static_cast<int>(e->type())) {
     case Notification::RafraichirBoutons:
         rafraichirBoutons();
@@ -103,20 +96,17 @@ bool FenetreSommaire::event(QEvent* e)
     }
 }
 
-void FenetreSommaire::resizeEvent(QResizeEvent* e)
-{
+void FenetreSommaire::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     disposer();
 }
 
-void FenetreSommaire::placer()
-{
+void FenetreSommaire::placer() {
     setGeometry(EspaceTravail::instance().rectangleSommaire());
     disposer();
 }
 
-void FenetreSommaire::disposer()
-{
+void FenetreSommaire::disposer() {
     const QSize bouton = Ressources::pixmap(Ressources::nomBouton(0, QStringLiteral("Quitter"))).size();
     const auto centre = [this](int largeur) { return (width() - largeur) / 2; };
 
@@ -134,8 +124,7 @@ void FenetreSommaire::disposer()
     m_quitterKad->move(centre(m_quitterKad->width()), pied);
 }
 
-void FenetreSommaire::rafraichirBoutons()
-{
+void FenetreSommaire::rafraichirBoutons() {
     for (BoutonImage* b : m_emplacements)
         b->hide();
     m_quitterKad->hide();
@@ -144,8 +133,7 @@ void FenetreSommaire::rafraichirBoutons()
     for (int k = 1; k <= NombreEmplacements; ++k) {
         BoutonImage* b = m_emplacements[k - 1];
         b->definirSorte(boutons.sortes[k - 1]);
-        if (!boutons.sortes[k - 1].isEmpty())
-            b->show();
+        if (!boutons.sortes[k - 1].isEmpty()) b->show();
     }
     if (boutons.quitterKad) {
         m_quitterKad->auRepos();
@@ -153,8 +141,7 @@ void FenetreSommaire::rafraichirBoutons()
     }
 }
 
-void FenetreSommaire::clicEmplacement(int k)
-{
+void FenetreSommaire::clicEmplacement(int k) {
     ListeFenetres& liste = ListeFenetres::instance();
     const ActionBouton action = actionPour(liste.nomDuDessus(), k);
     switch (action.type) {
@@ -175,8 +162,7 @@ void FenetreSommaire::clicEmplacement(int k)
     }
 }
 
-void FenetreSommaire::ouvrirAPropos()
-{
+void FenetreSommaire::ouvrirAPropos() {
     APropos apropos(this);
     apropos.exec();
 }

@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
-
 #include <functional>
 
 class FenetreTravail;

@@ -10,8 +10,7 @@ struct Disposition {
     QString emplacement13;
 };
 
-const QHash<QString, Disposition>& dispositions()
-{
+const QHash<QString, Disposition>& dispositions() {
     static const QHash<QString, Disposition> table = [] {
         QHash<QString, Disposition> t;
         t["FenetrePrincipale"] = {
@@ -19,11 +18,11 @@ const QHash<QString, Disposition>& dispositions()
         t["FenetreTransfert"] = {{"Transfert", "Mettre_le_Pc_heure", "Reglage_Ete_Hiver"}, "Quitter"};
         for (const char* nom : {"Heure_ordinateur", "Reglage_Ete_Hiver", "SaisiePersonnel"})
             t[nom] = {{"Accepter"}, "Annuler"};
-        t["SaisieParametre"] = {
-            {"Accepter", "Pointeuses_Utilisees", "Affichage_Pointeuses", "Divers"}, "Annuler"};
-        t["TablePersonnel"] = {{"Ajouter", "Modifier", "Supprimer", "Par_Nom_et_Prenom", "Par_n_de_Carte",
-                                "Par_Matricule"},
-                               "Quitter"};
+        t["SaisieParametre"] = {{"Accepter", "Pointeuses_Utilisees", "Affichage_Pointeuses", "Divers"},
+                                "Annuler"};
+        t["TablePersonnel"] = {
+            {"Ajouter", "Modifier", "Supprimer", "Par_Nom_et_Prenom", "Par_n_de_Carte", "Par_Matricule"},
+            "Quitter"};
         t["TablePointage"] = {{"Ajouter", "Modifier", "Effacer_Pointages", "Par_Date_et_n_Carte",
                                "Par_n_Carte_et_Date", "Par_Date_et_Nom", "Par_Nom_et_Date"},
                               "Quitter"};
@@ -40,26 +39,25 @@ const QHash<QString, Disposition>& dispositions()
 }
 
 // The main menu: slot k starts the k-th window.
-const QStringList& menuPrincipal()
-{
-    static const QStringList fenetres = {"FenetreTransfert", "TablePointage", "Impression",
+const QStringList& menuPrincipal() {
+    static const QStringList fenetres = {"FenetreTransfert", "TablePointage",   "Impression",
                                          "TablePersonnel",   "SaisieParametre", "Utilitaires"};
     return fenetres;
 }
 
 struct Reponses {
-    bool accepte;      // slot 1 accepts
-    int commandeDe;    // commands on slots commandeDe..commandeA
+    bool accepte;   // slot 1 accepts
+    int commandeDe; // commands on slots commandeDe..commandeA
     int commandeA;
-    bool ferme;        // slot 13 closes
+    bool ferme; // slot 13 closes
 };
 
-const QHash<QString, Reponses>& reponses()
-{
+const QHash<QString, Reponses>& reponses() {
     static const QHash<QString, Reponses> table = [] {
         QHash<QString, Reponses> t;
         t["FenetreTransfert"] = {false, 1, 3, true};
-        for (const char* nom : {"Heure_ordinateur", "Reglage_Ete_Hiver", "SaisiePersonnel", "TransfertOrigine"})
+        for (const char* nom :
+             {"Heure_ordinateur", "Reglage_Ete_Hiver", "SaisiePersonnel", "TransfertOrigine"})
             t[nom] = {true, 0, -1, true};
         t["SaisieParametre"] = {true, 2, 4, true};
         t["Impression"] = {false, 1, 2, true};
@@ -74,11 +72,9 @@ const QHash<QString, Reponses>& reponses()
 
 } // namespace
 
-BoutonsSommaire boutonsPour(const QString& fenetreDuDessus)
-{
+BoutonsSommaire boutonsPour(const QString& fenetreDuDessus) {
     BoutonsSommaire b;
-    if (fenetreDuDessus.isEmpty())
-        return b;
+    if (fenetreDuDessus.isEmpty()) return b;
     // A name without its own row (the summary alone, at start-up) offers only slot 13, which
     // does nothing, as for the daily initialisation.
     const Disposition d = dispositions().value(fenetreDuDessus, Disposition{{}, "Quitter"});
@@ -91,8 +87,7 @@ BoutonsSommaire boutonsPour(const QString& fenetreDuDessus)
     return b;
 }
 
-ActionBouton actionPour(const QString& fenetreDuDessus, int emplacement)
-{
+ActionBouton actionPour(const QString& fenetreDuDessus, int emplacement) {
     ActionBouton a;
     if (fenetreDuDessus == "FenetrePrincipale") {
         if (emplacement >= 1 && emplacement <= menuPrincipal().size()) {
@@ -102,8 +97,7 @@ ActionBouton actionPour(const QString& fenetreDuDessus, int emplacement)
         return a;
     }
     const auto r = reponses().constFind(fenetreDuDessus);
-    if (r == reponses().constEnd())
-        return a;
+    if (r == reponses().constEnd()) return a;
     if (emplacement == 1 && r->accepte) {
         a.type = TypeAction::Accepter;
     } else if (emplacement >= r->commandeDe && emplacement <= r->commandeA) {

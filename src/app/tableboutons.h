@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <array>
 
 // What the summary window shows and does for each window that can stand on top of the

@@ -8,33 +8,28 @@
 
 BoutonImage::BoutonImage(QWidget* parent)
     : QLabel(parent)
-    , m_minuterie(new QTimer(this))
-{
+    , m_minuterie(new QTimer(this)) {
     m_minuterie->setSingleShot(true);
     connect(m_minuterie, &QTimer::timeout, this, &BoutonImage::agir);
     setCursor(Qt::PointingHandCursor);
 }
 
-void BoutonImage::definirSorte(const QString& sorte)
-{
+void BoutonImage::definirSorte(const QString& sorte) {
     m_sorte = sorte;
     auRepos();
 }
 
-void BoutonImage::auRepos()
-{
+void BoutonImage::auRepos() {
     m_minuterie->stop();
     m_enfonce = false;
     montrer(0);
 }
 
-QString BoutonImage::nomImage() const
-{
+QString BoutonImage::nomImage() const {
     return m_sorte.isEmpty() ? QString() : Ressources::nomBouton(m_etat, m_sorte);
 }
 
-void BoutonImage::montrer(int etat)
-{
+void BoutonImage::montrer(int etat) {
     m_etat = etat;
     const QString nom = nomImage();
     setProperty("image", nom);
@@ -47,26 +42,21 @@ void BoutonImage::montrer(int etat)
     setFixedSize(image.size());
 }
 
-void BoutonImage::enterEvent(QEnterEvent* e)
-{
+void BoutonImage::enterEvent(QEnterEvent* e) {
     // A click waiting for its action keeps the pressed image.
     m_survole = true;
-    if (!m_minuterie->isActive())
-        montrer(1);
+    if (!m_minuterie->isActive()) montrer(1);
     QLabel::enterEvent(e);
 }
 
-void BoutonImage::leaveEvent(QEvent* e)
-{
+void BoutonImage::leaveEvent(QEvent* e) {
     m_survole = false;
     m_enfonce = false;
-    if (!m_minuterie->isActive())
-        montrer(0);
+    if (!m_minuterie->isActive()) montrer(0);
     QLabel::leaveEvent(e);
 }
 
-void BoutonImage::mousePressEvent(QMouseEvent* e)
-{
+void BoutonImage::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || m_sorte.isEmpty() || m_minuterie->isActive()) {
         QLabel::mousePressEvent(e);
         return;
@@ -76,8 +66,7 @@ void BoutonImage::mousePressEvent(QMouseEvent* e)
     e->accept();
 }
 
-void BoutonImage::mouseReleaseEvent(QMouseEvent* e)
-{
+void BoutonImage::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || !m_enfonce) {
         QLabel::mouseReleaseEvent(e);
         return;
@@ -95,12 +84,10 @@ void BoutonImage::mouseReleaseEvent(QMouseEvent* e)
         m_minuterie->start(m_delai);
 }
 
-void BoutonImage::agir()
-{
+void BoutonImage::agir() {
     // The action may close, even delete, the window that holds this button.
     QPointer<BoutonImage> garde(this);
     emit actionne();
     // The pointer left while the click waited: nothing else would bring the rest image back.
-    if (garde && !m_survole && m_etat == 2)
-        montrer(0);
+    if (garde && !m_survole && m_etat == 2) montrer(0);
 }

@@ -11,8 +11,7 @@ QPointer<QWidget> FenetreTravail::s_zone;
 
 FenetreTravail::FenetreTravail(const QString& nom, QWidget* parent)
     : QWidget(parent ? parent : s_zone.data())
-    , m_nom(nom)
-{
+    , m_nom(nom) {
     setObjectName(nom);
     // A child widget is shown with its parent unless told otherwise; stay hidden until the
     // show/hide pass says so.
@@ -20,49 +19,38 @@ FenetreTravail::FenetreTravail(const QString& nom, QWidget* parent)
     setAutoFillBackground(true);
 }
 
-FenetreTravail::~FenetreTravail()
-{
+FenetreTravail::~FenetreTravail() {
     // A window destroyed without closing must not leave a dead entry on top of the list.
-    if (m_ouverte)
-        ListeFenetres::instance().desenregistrer(this);
-    if (m_boucle)
-        m_boucle->quit();
+    if (m_ouverte) ListeFenetres::instance().desenregistrer(this);
+    if (m_boucle) m_boucle->quit();
 }
 
-void FenetreTravail::definirZone(QWidget* zone)
-{
+void FenetreTravail::definirZone(QWidget* zone) {
     s_zone = zone;
 }
 
-QWidget* FenetreTravail::zone()
-{
+QWidget* FenetreTravail::zone() {
     return s_zone.data();
 }
 
-void FenetreTravail::demarrer()
-{
+void FenetreTravail::demarrer() {
     m_demarree = true;
     setAttribute(Qt::WA_DeleteOnClose);
     ouvrir();
 }
 
-void FenetreTravail::appeler()
-{
+void FenetreTravail::appeler() {
     m_demarree = false;
     QEventLoop boucle;
     m_boucle = &boucle;
     QPointer<FenetreTravail> garde(this);
     ouvrir();
-    if (m_ouverte)
-        boucle.exec();
-    if (garde)
-        m_boucle = nullptr;
+    if (m_ouverte) boucle.exec();
+    if (garde) m_boucle = nullptr;
 }
 
-void FenetreTravail::ouvrir()
-{
-    if (m_ouverte)
-        return;
+void FenetreTravail::ouvrir() {
+    if (m_ouverte) return;
     ListeFenetres& liste = ListeFenetres::instance();
     hide();
     m_ouverte = true;
@@ -72,14 +60,12 @@ void FenetreTravail::ouvrir()
     liste.passeAfficherMasquer();
 }
 
-void FenetreTravail::placer()
-{
+void FenetreTravail::placer() {
     setGeometry(EspaceTravail::instance().rectangleTravail());
     repositionnee();
 }
 
-bool FenetreTravail::event(QEvent* e)
-{
+bool FenetreTravail::event(QEvent* e) {
     const int type = e->type();
     switch (type) {
     case Notification::Afficher:
@@ -109,8 +95,7 @@ bool FenetreTravail::event(QEvent* e)
     return QWidget::event(e);
 }
 
-void FenetreTravail::closeEvent(QCloseEvent* e)
-{
+void FenetreTravail::closeEvent(QCloseEvent* e) {
     if (!m_ouverte) {
         e->accept();
         return;
@@ -122,7 +107,6 @@ void FenetreTravail::closeEvent(QCloseEvent* e)
     e->accept();
     m_ouverte = false;
     ListeFenetres::instance().desenregistrer(this);
-    if (m_boucle)
-        m_boucle->quit();
+    if (m_boucle) m_boucle->quit();
     emit fermee();
 }

@@ -2,19 +2,16 @@
 
 #include "widgets/notifications.h"
 
-ListeFenetres& ListeFenetres::instance()
-{
+ListeFenetres& ListeFenetres::instance() {
     static ListeFenetres liste;
     return liste;
 }
 
-void ListeFenetres::ajouter(QWidget* fenetre, const QString& nom)
-{
+void ListeFenetres::ajouter(QWidget* fenetre, const QString& nom) {
     m_entrees.append({fenetre, nom});
 }
 
-bool ListeFenetres::retirer(const QWidget* fenetre)
-{
+bool ListeFenetres::retirer(const QWidget* fenetre) {
     // From the top down: the entry of a closing window is normally the last one.
     for (qsizetype i = m_entrees.size() - 1; i >= 0; --i) {
         if (m_entrees[i].THREADFENETREACTIVE == fenetre) {
@@ -25,79 +22,64 @@ bool ListeFenetres::retirer(const QWidget* fenetre)
     return false;
 }
 
-void ListeFenetres::enregistrer(QWidget* fenetre, const QString& nom)
-{
+void ListeFenetres::enregistrer(QWidget* fenetre, const QString& nom) {
     ajouter(fenetre, nom);
     posterAuSommaire(Notification::RafraichirBoutons);
     passeAfficherMasquer();
 }
 
-bool ListeFenetres::desenregistrer(const QWidget* fenetre)
-{
-    if (!retirer(fenetre))
-        return false;
+bool ListeFenetres::desenregistrer(const QWidget* fenetre) {
+    if (!retirer(fenetre)) return false;
     posterAuSommaire(Notification::RafraichirBoutons);
     passeAfficherMasquer();
     return true;
 }
 
-bool ListeFenetres::contient(const QString& nom) const
-{
+bool ListeFenetres::contient(const QString& nom) const {
     for (const EntreeFenetre& e : m_entrees)
-        if (e.NOMFENETREACTIVE == nom)
-            return true;
+        if (e.NOMFENETREACTIVE == nom) return true;
     return false;
 }
 
-bool ListeFenetres::contient(const QWidget* fenetre) const
-{
+bool ListeFenetres::contient(const QWidget* fenetre) const {
     for (const EntreeFenetre& e : m_entrees)
-        if (e.THREADFENETREACTIVE == fenetre)
-            return true;
+        if (e.THREADFENETREACTIVE == fenetre) return true;
     return false;
 }
 
-QWidget* ListeFenetres::sommaire() const
-{
+QWidget* ListeFenetres::sommaire() const {
     return m_entrees.isEmpty() ? nullptr : m_entrees.first().THREADFENETREACTIVE.data();
 }
 
-QWidget* ListeFenetres::dessus() const
-{
+QWidget* ListeFenetres::dessus() const {
     return m_entrees.isEmpty() ? nullptr : m_entrees.last().THREADFENETREACTIVE.data();
 }
 
-QString ListeFenetres::nomDuDessus() const
-{
+QString ListeFenetres::nomDuDessus() const {
     return m_entrees.isEmpty() ? QString() : m_entrees.last().NOMFENETREACTIVE;
 }
 
-void ListeFenetres::passeAfficherMasquer() const
-{
+void ListeFenetres::passeAfficherMasquer() const {
     for (qsizetype i = 1; i + 1 < m_entrees.size(); ++i)
         Notification::poster(m_entrees[i].THREADFENETREACTIVE, Notification::Masquer);
     if (!m_entrees.isEmpty())
         Notification::poster(m_entrees.last().THREADFENETREACTIVE, Notification::Afficher);
 }
 
-void ListeFenetres::posterAuSommaire(int notification) const
-{
+void ListeFenetres::posterAuSommaire(int notification) const {
     Notification::poster(sommaire(), notification);
 }
 
-void ListeFenetres::posterAuDessus(int notification) const
-{
+void ListeFenetres::posterAuDessus(int notification) const {
     Notification::poster(dessus(), notification);
 }
 
-void ListeFenetres::repositionnerTout() const
-{
+void ListeFenetres::repositionnerTout() const {
     for (const EntreeFenetre& e : m_entrees)
         Notification::poster(e.THREADFENETREACTIVE, Notification::Repositionner);
 }
 
-void ListeFenetres::fermerTout()
-{
+void ListeFenetres::fermerTout() {
     for (qsizetype i = m_entrees.size() - 1; i >= 0; --i)
         Notification::poster(m_entrees[i].THREADFENETREACTIVE, Notification::Fermer);
     m_entrees.clear();

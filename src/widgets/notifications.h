@@ -19,21 +19,20 @@ constexpr int CommandeMax = 7;
 
 // Command k (1 to 7) of the summary's buttons. Command 1 shares 1028 with "refresh buttons":
 // the summary never receives a command, a working window never a refresh.
-constexpr int commande(int k) { return 1027 + k; }
+constexpr int commande(int k) {
+    return 1027 + k;
+}
 
 // Reposition: the frame moved or was resized, or the summary changed sides.
 constexpr int Repositionner = QEvent::User + 2000;
 
 // Command number carried by an event type, or 0 when it is not a command.
-constexpr int numeroCommande(int type)
-{
+constexpr int numeroCommande(int type) {
     return type >= commande(CommandeMin) && type <= commande(CommandeMax) ? type - 1027 : 0;
 }
 
-inline void poster(QObject* cible, int notification)
-{
-    if (cible)
-        QCoreApplication::postEvent(cible, new QEvent(QEvent::Type(notification)));
+inline void poster(QObject* cible, int notification) {
+    if (cible) QCoreApplication::postEvent(cible, new QEvent(QEvent::Type(notification)));
 }
 
 } // namespace Notification

@@ -15,18 +15,22 @@ private slots:
     void quitterFerme();
 };
 
-void TestAPropos::texteVersion_data()
-{
+void TestAPropos::texteVersion_data() {
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("attendu");
-    QTest::newRow("court") << "Qt" << "6.4.2" << "Qt 6.4.2";
-    QTest::newRow("tient") << "SQLite" << "3.40.1.12345" << "SQLite 3.40.1.12345";
-    QTest::newRow("trop long") << "SQLite" << "3.40.1-debian-build-7" << "SQLite 3.40.1-debian";
+    QTest::newRow("court") << "Qt"
+                           << "6.4.2"
+                           << "Qt 6.4.2";
+    QTest::newRow("tient") << "SQLite"
+                           << "3.40.1.12345"
+                           << "SQLite 3.40.1.12345";
+    QTest::newRow("trop long") << "SQLite"
+                               << "3.40.1-debian-build-7"
+                               << "SQLite 3.40.1-debian";
 }
 
-void TestAPropos::texteVersion()
-{
+void TestAPropos::texteVersion() {
     QFETCH(QString, nom);
     QFETCH(QString, version);
     QFETCH(QString, attendu);
@@ -35,8 +39,7 @@ void TestAPropos::texteVersion()
     QVERIFY(texte.size() <= 20);
 }
 
-void TestAPropos::contenu()
-{
+void TestAPropos::contenu() {
     APropos a;
     auto texte = [&a](const char* nom) {
         auto* l = a.findChild<QLabel*>(nom);
@@ -51,8 +54,7 @@ void TestAPropos::contenu()
     QCOMPARE(a.boutonQuitter()->delai(), 300);
 }
 
-void TestAPropos::quitterFerme()
-{
+void TestAPropos::quitterFerme() {
     APropos a;
     a.show();
     QSignalSpy fini(&a, &QDialog::finished);

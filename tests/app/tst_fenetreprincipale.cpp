@@ -15,8 +15,7 @@ private slots:
     void suitAfficherMasquer();
 };
 
-void TestFenetrePrincipale::logoCentre_data()
-{
+void TestFenetrePrincipale::logoCentre_data() {
     QTest::addColumn<QSize>("cadre");
     QTest::addColumn<bool>("droite");
     QTest::newRow("1000x700 gauche") << QSize(1000, 700) << false;
@@ -24,8 +23,7 @@ void TestFenetrePrincipale::logoCentre_data()
     QTest::newRow("plus petit que le logo") << QSize(500, 120) << false;
 }
 
-void TestFenetrePrincipale::logoCentre()
-{
+void TestFenetrePrincipale::logoCentre() {
     QFETCH(QSize, cadre);
     QFETCH(bool, droite);
     ListeFenetres::instance().reinitialiser();
@@ -50,13 +48,13 @@ void TestFenetrePrincipale::logoCentre()
     const QLabel* logo = f.logo();
     QVERIFY(!logo->pixmap().isNull());
     QCOMPARE(logo->size(), logo->pixmap().size());
-    QCOMPARE(logo->pos(), QPoint((travail.width() - logo->width()) / 2, (travail.height() - logo->height()) / 2));
+    QCOMPARE(logo->pos(),
+             QPoint((travail.width() - logo->width()) / 2, (travail.height() - logo->height()) / 2));
     EspaceTravail::instance().reinitialiser();
     f.close();
 }
 
-void TestFenetrePrincipale::suitAfficherMasquer()
-{
+void TestFenetrePrincipale::suitAfficherMasquer() {
     ListeFenetres::instance().reinitialiser();
     QWidget zone;
     zone.show();

@@ -7,8 +7,7 @@
 
 namespace {
 
-void traiter()
-{
+void traiter() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -35,8 +34,7 @@ private:
     int m_fabriquees = 0;
 };
 
-void TestLanceur::init()
-{
+void TestLanceur::init() {
     ListeFenetres::instance().reinitialiser();
     Lanceur::instance().reinitialiser();
     m_zone = new QWidget;
@@ -52,16 +50,14 @@ void TestLanceur::init()
     });
 }
 
-void TestLanceur::cleanup()
-{
+void TestLanceur::cleanup() {
     delete m_zone;
     traiter();
     ListeFenetres::instance().reinitialiser();
     Lanceur::instance().reinitialiser();
 }
 
-void TestLanceur::auPlusUneFois()
-{
+void TestLanceur::auPlusUneFois() {
     QPointer<FenetreTravail> premiere = Lanceur::instance().demarrer("TablePersonnel");
     QVERIFY(premiere);
     QVERIFY(premiere->estDemarree());
@@ -73,8 +69,7 @@ void TestLanceur::auPlusUneFois()
     QCOMPARE(ListeFenetres::instance().nombre(), 2);
 }
 
-void TestLanceur::denouveauApresFermeture()
-{
+void TestLanceur::denouveauApresFermeture() {
     QPointer<FenetreTravail> premiere = Lanceur::instance().demarrer("TablePersonnel");
     premiere->close();
     traiter();
@@ -85,23 +80,20 @@ void TestLanceur::denouveauApresFermeture()
     QCOMPARE(ListeFenetres::instance().nombre(), 2);
 }
 
-void TestLanceur::sansFabrique()
-{
+void TestLanceur::sansFabrique() {
     QVERIFY(!Lanceur::instance().aUneFabrique("Impression"));
     QCOMPARE(Lanceur::instance().demarrer("Impression"), nullptr);
     QCOMPARE(ListeFenetres::instance().nombre(), 1);
 }
 
-void TestLanceur::fabriqueSansFenetre()
-{
+void TestLanceur::fabriqueSansFenetre() {
     Lanceur::instance().enregistrer("Utilitaires", [] { return nullptr; });
     QCOMPARE(Lanceur::instance().demarrer("Utilitaires"), nullptr);
     QCOMPARE(ListeFenetres::instance().nombre(), 1);
 }
 
 // A window listed under that name by another road counts as open.
-void TestLanceur::nomDejaListe()
-{
+void TestLanceur::nomDejaListe() {
     FenetreTravail deja("TablePersonnel");
     ListeFenetres::instance().ajouter(&deja, "TablePersonnel");
     QCOMPARE(Lanceur::instance().demarrer("TablePersonnel"), nullptr);

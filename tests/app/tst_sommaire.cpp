@@ -18,8 +18,7 @@
 
 namespace {
 
-void traiter()
-{
+void traiter() {
     for (int i = 0; i < 4; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -31,20 +30,16 @@ void traiter()
 class Bouchon : public FenetreTravail {
 public:
     explicit Bouchon(const QString& nom)
-        : FenetreTravail(nom)
-    {
-    }
+        : FenetreTravail(nom) {}
     int acceptations = 0;
     QList<int> commandes;
     std::function<void()> appel;
 
 protected:
     void accepter() override { ++acceptations; }
-    void commande(int k) override
-    {
+    void commande(int k) override {
         commandes << k;
-        if (k == 1 && appel)
-            appel();
+        if (k == 1 && appel) appel();
     }
 };
 
@@ -79,8 +74,7 @@ private:
     FenetreSommaire* m_sommaire = nullptr;
 };
 
-void TestSommaire::init()
-{
+void TestSommaire::init() {
     ListeFenetres::instance().reinitialiser();
     EspaceTravail::instance().reinitialiser();
     Lanceur::instance().reinitialiser();
@@ -93,36 +87,31 @@ void TestSommaire::init()
     m_sommaire->definirDelaiBoutons(0);
 }
 
-void TestSommaire::cleanup()
-{
+void TestSommaire::cleanup() {
     delete m_zone;
     traiter();
     ListeFenetres::instance().reinitialiser();
     Lanceur::instance().reinitialiser();
 }
 
-void TestSommaire::ouvrirSommaire()
-{
+void TestSommaire::ouvrirSommaire() {
     ListeFenetres::instance().ajouter(m_sommaire, "FenetreSommaire");
     m_sommaire->ouvrir();
     traiter();
 }
 
 // "k:kind" for every slot shown, then "quitterKad" when the quit button is shown.
-QStringList TestSommaire::emplacementsMontres() const
-{
+QStringList TestSommaire::emplacementsMontres() const {
     QStringList montres;
     for (int k = 1; k <= 13; ++k) {
         if (emplacement(k)->isVisible())
             montres << QStringLiteral("%1:%2").arg(k).arg(emplacement(k)->property("image").toString());
     }
-    if (m_sommaire->boutonQuitterKad()->isVisible())
-        montres << "quitterKad";
+    if (m_sommaire->boutonQuitterKad()->isVisible()) montres << "quitterKad";
     return montres;
 }
 
-void TestSommaire::menuPrincipal()
-{
+void TestSommaire::menuPrincipal() {
     // Nothing shows before the first refresh.
     QVERIFY(emplacementsMontres().isEmpty());
     ouvrirSommaire();
@@ -130,17 +119,17 @@ void TestSommaire::menuPrincipal()
     QCOMPARE(ListeFenetres::instance().nombre(), 2);
     QCOMPARE(ListeFenetres::instance().entrees()[0].NOMFENETREACTIVE, QStringLiteral("FenetreSommaire"));
     QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
-    QCOMPARE(emplacementsMontres(),
-             (QStringList{"1:bt0_Transferer.gif", "2:bt0_Corriger.gif", "3:bt0_Imprimer.gif",
-                          "4:bt0_Personnel.gif", "5:bt0_Parametres.gif", "6:bt0_Utilitaires.gif", "quitterKad"}));
+    QCOMPARE(
+        emplacementsMontres(),
+        (QStringList{"1:bt0_Transferer.gif", "2:bt0_Corriger.gif", "3:bt0_Imprimer.gif",
+                     "4:bt0_Personnel.gif", "5:bt0_Parametres.gif", "6:bt0_Utilitaires.gif", "quitterKad"}));
     QVERIFY(m_sommaire->fenetrePrincipale()->isVisible());
     QVERIFY(m_sommaire->boutonLogo()->isVisible());
     // The quit button stands where slot 13 stands.
     QCOMPARE(m_sommaire->boutonQuitterKad()->y(), emplacement(13)->y());
 }
 
-void TestSommaire::listePuisFormulaire()
-{
+void TestSommaire::listePuisFormulaire() {
     QPointer<Bouchon> formulaire;
     QStringList pendantLeFormulaire;
     bool listeMasquee = false;
@@ -189,12 +178,11 @@ void TestSommaire::listePuisFormulaire()
     QVERIFY(ListeFenetres::instance().dessus()->isVisible());
     QCOMPARE(emplacementsMontres(),
              (QStringList{"1:bt0_Ajouter.gif", "2:bt0_Modifier.gif", "3:bt0_Supprimer.gif",
-                          "4:bt0_Par_Nom_et_Prenom.gif", "5:bt0_Par_n_de_Carte.gif", "6:bt0_Par_Matricule.gif",
-                          "13:bt0_Quitter.gif"}));
+                          "4:bt0_Par_Nom_et_Prenom.gif", "5:bt0_Par_n_de_Carte.gif",
+                          "6:bt0_Par_Matricule.gif", "13:bt0_Quitter.gif"}));
 }
 
-void TestSommaire::emplacement13SousInitialiseJournee()
-{
+void TestSommaire::emplacement13SousInitialiseJournee() {
     QPointer<Bouchon> initialisation;
     Lanceur::instance().enregistrer("InitialiseJournee", [&] {
         initialisation = new Bouchon("InitialiseJournee");
@@ -222,8 +210,7 @@ void TestSommaire::emplacement13SousInitialiseJournee()
     QVERIFY(emplacementsMontres().contains("quitterKad"));
 }
 
-void TestSommaire::deplacementDuCadre()
-{
+void TestSommaire::deplacementDuCadre() {
     ouvrirSommaire();
     auto* liste = new Bouchon("TablePersonnel");
     liste->demarrer();
@@ -241,8 +228,7 @@ void TestSommaire::deplacementDuCadre()
     QCOMPARE(m_sommaire->width(), EspaceTravail::enPixels(EspaceTravail::LargeurSommaire));
     int visibles = 0;
     for (const EntreeFenetre& e : ListeFenetres::instance().entrees()) {
-        if (e.THREADFENETREACTIVE == m_sommaire)
-            continue;
+        if (e.THREADFENETREACTIVE == m_sommaire) continue;
         QCOMPARE(e.THREADFENETREACTIVE->geometry(), travail);
         visibles += e.THREADFENETREACTIVE->isVisible() ? 1 : 0;
     }
@@ -253,8 +239,7 @@ void TestSommaire::deplacementDuCadre()
     QVERIFY(emplacement(13)->y() > m_sommaire->height() / 2);
 }
 
-void TestSommaire::sommaireADroite()
-{
+void TestSommaire::sommaireADroite() {
     ouvrirSommaire();
     auto* liste = new Bouchon("TablePersonnel");
     liste->demarrer();
@@ -268,7 +253,8 @@ void TestSommaire::sommaireADroite()
 
     const QRect sommaire = m_sommaire->geometry();
     QCOMPARE(sommaire.right(), m_zone->width() - 1 - EspaceTravail::enPixels(2));
-    for (QWidget* w : {static_cast<QWidget*>(liste), static_cast<QWidget*>(m_sommaire->fenetrePrincipale())}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(liste), static_cast<QWidget*>(m_sommaire->fenetrePrincipale())}) {
         QCOMPARE(w->geometry(), EspaceTravail::instance().rectangleTravail());
         QCOMPARE(w->x(), 0);
         QVERIFY(w->geometry().right() < sommaire.left());
@@ -276,8 +262,7 @@ void TestSommaire::sommaireADroite()
     QVERIFY(liste->isVisible());
 }
 
-void TestSommaire::boutonDuMenuDemarreLaFenetre()
-{
+void TestSommaire::boutonDuMenuDemarreLaFenetre() {
     int fabriquees = 0;
     Lanceur::instance().enregistrer("FenetreTransfert", [&] {
         ++fabriquees;
@@ -303,8 +288,7 @@ void TestSommaire::boutonDuMenuDemarreLaFenetre()
     QCOMPARE(static_cast<Bouchon*>(transfert)->commandes, QList<int>{1});
 }
 
-void TestSommaire::emplacementSansFabriqueNeFaitRien()
-{
+void TestSommaire::emplacementSansFabriqueNeFaitRien() {
     ouvrirSommaire();
     cliquer(emplacement(2)); // Corriger: the punch list is not there yet
     traiter();
@@ -312,8 +296,7 @@ void TestSommaire::emplacementSansFabriqueNeFaitRien()
     QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
 }
 
-void TestSommaire::retourAuMenuApresFermeture()
-{
+void TestSommaire::retourAuMenuApresFermeture() {
     Lanceur::instance().enregistrer("Utilitaires", [] { return new Bouchon("Utilitaires"); });
     ouvrirSommaire();
     cliquer(emplacement(6));
@@ -329,24 +312,27 @@ void TestSommaire::retourAuMenuApresFermeture()
     QCOMPARE(emplacementsMontres().size(), 7);
 }
 
-void TestSommaire::retourVisuelDuPointeur_data()
-{
+void TestSommaire::retourVisuelDuPointeur_data() {
     QTest::addColumn<QString>("bouton");
     QTest::addColumn<QString>("sorte");
-    QTest::newRow("emplacement 3") << "emplacement3" << "Imprimer";
-    QTest::newRow("quitter Kad") << "quitterKad" << "Quitter_Orvak_Kad";
-    QTest::newRow("logo") << "logoOrvak" << "ORVAK";
+    QTest::newRow("emplacement 3") << "emplacement3"
+                                   << "Imprimer";
+    QTest::newRow("quitter Kad") << "quitterKad"
+                                 << "Quitter_Orvak_Kad";
+    QTest::newRow("logo") << "logoOrvak"
+                          << "ORVAK";
 }
 
-void TestSommaire::retourVisuelDuPointeur()
-{
+void TestSommaire::retourVisuelDuPointeur() {
     QFETCH(QString, bouton);
     QFETCH(QString, sorte);
     ouvrirSommaire();
     auto* b = m_sommaire->findChild<BoutonImage*>(bouton);
     QVERIFY(b);
     const auto image = [b] { return b->pixmap().cacheKey(); };
-    const auto attendue = [&](int etat) { return Ressources::pixmap(Ressources::nomBouton(etat, sorte)).cacheKey(); };
+    const auto attendue = [&](int etat) {
+        return Ressources::pixmap(Ressources::nomBouton(etat, sorte)).cacheKey();
+    };
 
     QCOMPARE(image(), attendue(0));
     QEnterEvent entree(QPointF(3, 3), QPointF(3, 3), b->mapToGlobal(QPointF(3, 3)));
@@ -366,8 +352,7 @@ void TestSommaire::retourVisuelDuPointeur()
     b->auRepos();
 }
 
-void TestSommaire::boutonQuitterDemandeLaSortie()
-{
+void TestSommaire::boutonQuitterDemandeLaSortie() {
     ouvrirSommaire();
     QSignalSpy sortie(m_sommaire, &FenetreSommaire::quitterDemande);
     cliquer(m_sommaire->boutonQuitterKad());
@@ -377,21 +362,17 @@ void TestSommaire::boutonQuitterDemandeLaSortie()
     QCOMPARE(ListeFenetres::instance().nombre(), 2);
 }
 
-void TestSommaire::logoOuvreAProposEtAttend()
-{
+void TestSommaire::logoOuvreAProposEtAttend() {
     ouvrirSommaire();
     QString produit;
     bool modale = false;
     QTimer::singleShot(0, this, [&] {
         APropos* apropos = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* a = qobject_cast<APropos*>(w); a && a->isVisible())
-                apropos = a;
-        if (!apropos)
-            return;
+            if (auto* a = qobject_cast<APropos*>(w); a && a->isVisible()) apropos = a;
+        if (!apropos) return;
         modale = QApplication::activeModalWidget() == apropos;
-        if (auto* l = apropos->findChild<QLabel*>("produit"))
-            produit = l->text();
+        if (auto* l = apropos->findChild<QLabel*>("produit")) produit = l->text();
         apropos->boutonQuitter()->definirDelai(0);
         QTest::mouseClick(apropos->boutonQuitter(), Qt::LeftButton, {}, QPoint(5, 5));
     });

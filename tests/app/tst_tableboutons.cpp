@@ -16,8 +16,7 @@ private slots:
     void actionsSurLesSeulsBoutonsMontres();
 };
 
-void TestTableBoutons::boutons_data()
-{
+void TestTableBoutons::boutons_data() {
     QTest::addColumn<QString>("fenetre");
     QTest::addColumn<QStringList>("sortes"); // slots 1 to 7
     QTest::addColumn<QString>("emplacement13");
@@ -27,28 +26,32 @@ void TestTableBoutons::boutons_data()
         << "FenetrePrincipale"
         << QStringList{"Transferer", "Corriger", "Imprimer", "Personnel", "Parametres", "Utilitaires"}
         << QString() << true;
-    QTest::newRow("FenetreTransfert") << "FenetreTransfert"
-                                      << QStringList{"Transfert", "Mettre_le_Pc_heure", "Reglage_Ete_Hiver"}
-                                      << "Quitter" << false;
+    QTest::newRow("FenetreTransfert")
+        << "FenetreTransfert" << QStringList{"Transfert", "Mettre_le_Pc_heure", "Reglage_Ete_Hiver"}
+        << "Quitter" << false;
     for (const char* f : {"Heure_ordinateur", "Reglage_Ete_Hiver", "SaisiePersonnel"})
         QTest::newRow(f) << f << QStringList{"Accepter"} << "Annuler" << false;
-    QTest::newRow("SaisieParametre")
-        << "SaisieParametre" << QStringList{"Accepter", "Pointeuses_Utilisees", "Affichage_Pointeuses", "Divers"}
-        << "Annuler" << false;
+    QTest::newRow("SaisieParametre") << "SaisieParametre"
+                                     << QStringList{"Accepter", "Pointeuses_Utilisees",
+                                                    "Affichage_Pointeuses", "Divers"}
+                                     << "Annuler" << false;
     QTest::newRow("TablePersonnel") << "TablePersonnel"
-                                    << QStringList{"Ajouter", "Modifier", "Supprimer", "Par_Nom_et_Prenom",
-                                                   "Par_n_de_Carte", "Par_Matricule"}
+                                    << QStringList{"Ajouter",           "Modifier",       "Supprimer",
+                                                   "Par_Nom_et_Prenom", "Par_n_de_Carte", "Par_Matricule"}
                                     << "Quitter" << false;
-    QTest::newRow("TablePointage") << "TablePointage"
-                                   << QStringList{"Ajouter", "Modifier", "Effacer_Pointages",
-                                                  "Par_Date_et_n_Carte", "Par_n_Carte_et_Date",
-                                                  "Par_Date_et_Nom", "Par_Nom_et_Date"}
+    QTest::newRow("TablePointage") << "TablePointage" << QStringList{"Ajouter",
+                                                                     "Modifier",
+                                                                     "Effacer_Pointages",
+                                                                     "Par_Date_et_n_Carte",
+                                                                     "Par_n_Carte_et_Date",
+                                                                     "Par_Date_et_Nom",
+                                                                     "Par_Nom_et_Date"}
                                    << "Quitter" << false;
-    QTest::newRow("CorrectionPointage") << "CorrectionPointage"
-                                        << QStringList{"Sauver", "Carte_Suivante", "Carte_Precedente",
-                                                       "Nom_Suivant", "Nom_Precedent", "Semaine_Suivante",
-                                                       "Semaine_Precedente"}
-                                        << "Quitter" << false;
+    QTest::newRow("CorrectionPointage")
+        << "CorrectionPointage"
+        << QStringList{"Sauver",        "Carte_Suivante",   "Carte_Precedente",  "Nom_Suivant",
+                       "Nom_Precedent", "Semaine_Suivante", "Semaine_Precedente"}
+        << "Quitter" << false;
     QTest::newRow("TransfertOrigine") << "TransfertOrigine" << QStringList{"Garder"} << "Supprimer" << false;
     QTest::newRow("Impression") << "Impression" << QStringList{"Impression", "Config_Imprimante"} << "Quitter"
                                 << false;
@@ -58,8 +61,7 @@ void TestTableBoutons::boutons_data()
     QTest::newRow("liste vide") << "" << QStringList{} << QString() << false;
 }
 
-void TestTableBoutons::boutons()
-{
+void TestTableBoutons::boutons() {
     QFETCH(QString, fenetre);
     QFETCH(QStringList, sortes);
     QFETCH(QString, emplacement13);
@@ -72,15 +74,14 @@ void TestTableBoutons::boutons()
     QCOMPARE(b.quitterKad, quitterKad);
 }
 
-void TestTableBoutons::actions_data()
-{
+void TestTableBoutons::actions_data() {
     QTest::addColumn<QString>("fenetre");
     QTest::addColumn<int>("emplacement");
     QTest::addColumn<TypeAction>("type");
     QTest::addColumn<int>("commande");
     QTest::addColumn<QString>("demarree");
 
-    const QStringList menu = {"FenetreTransfert", "TablePointage", "Impression",
+    const QStringList menu = {"FenetreTransfert", "TablePointage",   "Impression",
                               "TablePersonnel",   "SaisieParametre", "Utilitaires"};
     for (int k = 1; k <= 6; ++k)
         QTest::addRow("menu %d", k) << "FenetrePrincipale" << k << TypeAction::Demarrer << 0 << menu[k - 1];
@@ -128,8 +129,7 @@ void TestTableBoutons::actions_data()
     QTest::newRow("liste vide") << "" << 1 << TypeAction::Rien << 0 << QString();
 }
 
-void TestTableBoutons::actions()
-{
+void TestTableBoutons::actions() {
     QFETCH(QString, fenetre);
     QFETCH(int, emplacement);
     QFETCH(TypeAction, type);
@@ -142,19 +142,17 @@ void TestTableBoutons::actions()
     QCOMPARE(a.fenetre, demarree);
 }
 
-void TestTableBoutons::actionsSurLesSeulsBoutonsMontres_data()
-{
+void TestTableBoutons::actionsSurLesSeulsBoutonsMontres_data() {
     QTest::addColumn<QString>("fenetre");
-    for (const char* f : {"FenetrePrincipale", "FenetreTransfert", "Heure_ordinateur", "Reglage_Ete_Hiver",
-                          "SaisiePersonnel", "SaisieParametre", "TablePersonnel", "TablePointage",
-                          "CorrectionPointage", "TransfertOrigine", "Impression", "Utilitaires",
-                          "InitialiseJournee"})
+    for (const char* f :
+         {"FenetrePrincipale", "FenetreTransfert", "Heure_ordinateur", "Reglage_Ete_Hiver", "SaisiePersonnel",
+          "SaisieParametre", "TablePersonnel", "TablePointage", "CorrectionPointage", "TransfertOrigine",
+          "Impression", "Utilitaires", "InitialiseJournee"})
         QTest::newRow(f) << f;
 }
 
 // A hidden slot cannot be clicked, so an action on it would be a table out of step.
-void TestTableBoutons::actionsSurLesSeulsBoutonsMontres()
-{
+void TestTableBoutons::actionsSurLesSeulsBoutonsMontres() {
     QFETCH(QString, fenetre);
     const BoutonsSommaire b = boutonsPour(fenetre);
     for (int k = 1; k <= NombreEmplacements; ++k) {

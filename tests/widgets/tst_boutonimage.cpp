@@ -8,35 +8,30 @@
 
 namespace {
 
-void entrer(QWidget* w)
-{
+void entrer(QWidget* w) {
     QEnterEvent e(QPointF(2, 2), QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)));
     QCoreApplication::sendEvent(w, &e);
 }
 
-void sortir(QWidget* w)
-{
+void sortir(QWidget* w) {
     QEvent e(QEvent::Leave);
     QCoreApplication::sendEvent(w, &e);
 }
 
 // Mouse events straight to the button, so that no enter or leave from the window system
 // interferes with the ones the tests send.
-void souris(QWidget* w, QEvent::Type type, QPoint pos)
-{
+void souris(QWidget* w, QEvent::Type type, QPoint pos) {
     QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
                   type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
 }
 
-void cliquer(QWidget* w, QPoint pos = QPoint(5, 5))
-{
+void cliquer(QWidget* w, QPoint pos = QPoint(5, 5)) {
     souris(w, QEvent::MouseButtonPress, pos);
     souris(w, QEvent::MouseButtonRelease, pos);
 }
 
-qint64 cle(const QString& nom)
-{
+qint64 cle(const QString& nom) {
     return Ressources::pixmap(nom).cacheKey();
 }
 
@@ -61,8 +56,7 @@ private:
     BoutonImage* m_bouton = nullptr;
 };
 
-void TestBoutonImage::init()
-{
+void TestBoutonImage::init() {
     m_fenetre = new QWidget;
     m_fenetre->resize(300, 100);
     m_bouton = new BoutonImage(m_fenetre);
@@ -73,13 +67,11 @@ void TestBoutonImage::init()
     m_fenetre->show();
 }
 
-void TestBoutonImage::cleanup()
-{
+void TestBoutonImage::cleanup() {
     delete m_fenetre;
 }
 
-void TestBoutonImage::survolPuisSortie()
-{
+void TestBoutonImage::survolPuisSortie() {
     QCOMPARE(m_bouton->property("image").toString(), QStringLiteral("bt0_Transferer.gif"));
     QCOMPARE(m_bouton->pixmap().cacheKey(), cle("bt0_Transferer.gif"));
     entrer(m_bouton);
@@ -90,8 +82,7 @@ void TestBoutonImage::survolPuisSortie()
     QCOMPARE(m_bouton->pixmap().cacheKey(), cle("bt0_Transferer.gif"));
 }
 
-void TestBoutonImage::clicMontreLImageEnfonceeJusquALaSortie()
-{
+void TestBoutonImage::clicMontreLImageEnfonceeJusquALaSortie() {
     QSignalSpy action(m_bouton, &BoutonImage::actionne);
     entrer(m_bouton);
     souris(m_bouton, QEvent::MouseButtonPress, QPoint(5, 5));
@@ -104,8 +95,7 @@ void TestBoutonImage::clicMontreLImageEnfonceeJusquALaSortie()
     QCOMPARE(m_bouton->nomImage(), QStringLiteral("bt0_Transferer.gif"));
 }
 
-void TestBoutonImage::relacheHorsDuBoutonSansAction()
-{
+void TestBoutonImage::relacheHorsDuBoutonSansAction() {
     QSignalSpy action(m_bouton, &BoutonImage::actionne);
     souris(m_bouton, QEvent::MouseButtonPress, QPoint(5, 5));
     souris(m_bouton, QEvent::MouseButtonRelease, QPoint(m_bouton->width() + 20, 5));
@@ -113,8 +103,7 @@ void TestBoutonImage::relacheHorsDuBoutonSansAction()
     QCOMPARE(m_bouton->etat(), 0);
 }
 
-void TestBoutonImage::sansSorteSansAction()
-{
+void TestBoutonImage::sansSorteSansAction() {
     QSignalSpy action(m_bouton, &BoutonImage::actionne);
     m_bouton->definirSorte(QString());
     QVERIFY(m_bouton->property("image").toString().isEmpty());
@@ -122,8 +111,7 @@ void TestBoutonImage::sansSorteSansAction()
     QCOMPARE(action.count(), 0);
 }
 
-void TestBoutonImage::actionDiffereeParLeDelai()
-{
+void TestBoutonImage::actionDiffereeParLeDelai() {
     QSignalSpy action(m_bouton, &BoutonImage::actionne);
     m_bouton->definirDelai(20);
     entrer(m_bouton);
@@ -138,8 +126,7 @@ void TestBoutonImage::actionDiffereeParLeDelai()
     QCOMPARE(m_bouton->etat(), 2);
 }
 
-void TestBoutonImage::sortieAvantLActionRevientAuRepos()
-{
+void TestBoutonImage::sortieAvantLActionRevientAuRepos() {
     QSignalSpy action(m_bouton, &BoutonImage::actionne);
     m_bouton->definirDelai(20);
     entrer(m_bouton);
@@ -150,8 +137,7 @@ void TestBoutonImage::sortieAvantLActionRevientAuRepos()
     QCOMPARE(m_bouton->etat(), 0);
 }
 
-void TestBoutonImage::changerDeSorteRevientAuRepos()
-{
+void TestBoutonImage::changerDeSorteRevientAuRepos() {
     entrer(m_bouton);
     cliquer(m_bouton);
     m_bouton->definirSorte("Accepter");

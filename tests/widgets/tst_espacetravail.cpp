@@ -12,8 +12,7 @@ private slots:
     void rectanglesNeSeCouvrentPas();
 };
 
-void TestEspaceTravail::rectangles_data()
-{
+void TestEspaceTravail::rectangles_data() {
     QTest::addColumn<QSize>("cadre");
     QTest::addColumn<bool>("droite");
     QTest::addColumn<double>("facteur");
@@ -34,8 +33,7 @@ void TestEspaceTravail::rectangles_data()
                                      << QRect(231, 0, 0, 0);
 }
 
-void TestEspaceTravail::rectangles()
-{
+void TestEspaceTravail::rectangles() {
     QFETCH(QSize, cadre);
     QFETCH(bool, droite);
     QFETCH(double, facteur);
@@ -47,8 +45,7 @@ void TestEspaceTravail::rectangles()
     QCOMPARE(r.travail, travail);
 }
 
-void TestEspaceTravail::rectanglesNeSeCouvrentPas_data()
-{
+void TestEspaceTravail::rectanglesNeSeCouvrentPas_data() {
     QTest::addColumn<bool>("droite");
     QTest::addColumn<double>("facteur");
     for (double f : {1.0, 1.5, 1.75, 2.25})
@@ -57,8 +54,7 @@ void TestEspaceTravail::rectanglesNeSeCouvrentPas_data()
 }
 
 // Whatever the font, the column and the work area stand side by side inside the frame.
-void TestEspaceTravail::rectanglesNeSeCouvrentPas()
-{
+void TestEspaceTravail::rectanglesNeSeCouvrentPas() {
     QFETCH(bool, droite);
     QFETCH(double, facteur);
 

@@ -17,8 +17,7 @@ public:
     int rafraichissements = 0;
 
 protected:
-    bool event(QEvent* e) override
-    {
+    bool event(QEvent* e) override {
         if (e->type() == Notification::RafraichirBoutons) {
             ++rafraichissements;
             return true;
@@ -30,9 +29,7 @@ protected:
 class Sonde : public FenetreTravail {
 public:
     explicit Sonde(const QString& nom)
-        : FenetreTravail(nom)
-    {
-    }
+        : FenetreTravail(nom) {}
     int acceptations = 0;
     QList<int> commandes;
     bool refuserFermeture = false;
@@ -45,8 +42,7 @@ protected:
     void repositionnee() override { ++repositionnements; }
 };
 
-void traiter()
-{
+void traiter() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -78,8 +74,7 @@ private:
     Sommaire* m_sommaire = nullptr;
 };
 
-void TestFenetreTravail::init()
-{
+void TestFenetreTravail::init() {
     ListeFenetres::instance().reinitialiser();
     EspaceTravail::instance().reinitialiser();
     m_zone = new QWidget;
@@ -92,15 +87,13 @@ void TestFenetreTravail::init()
     ListeFenetres::instance().ajouter(m_sommaire, "FenetreSommaire");
 }
 
-void TestFenetreTravail::cleanup()
-{
+void TestFenetreTravail::cleanup() {
     delete m_zone;
     traiter();
     ListeFenetres::instance().reinitialiser();
 }
 
-void TestFenetreTravail::enregistrementDansLOrdre()
-{
+void TestFenetreTravail::enregistrementDansLOrdre() {
     QPointer<Sonde> f = new Sonde("TablePersonnel");
     QCOMPARE(f->parentWidget(), m_zone);
     f->demarrer();
@@ -119,8 +112,7 @@ void TestFenetreTravail::enregistrementDansLOrdre()
     QCOMPARE(m_sommaire->rafraichissements, 1);
 }
 
-void TestFenetreTravail::seuleLaDerniereEstVisible()
-{
+void TestFenetreTravail::seuleLaDerniereEstVisible() {
     auto* principale = new Sonde("FenetrePrincipale");
     auto* liste = new Sonde("TablePersonnel");
     principale->demarrer();
@@ -134,8 +126,7 @@ void TestFenetreTravail::seuleLaDerniereEstVisible()
     QCOMPARE(ListeFenetres::instance().nombre(), 3);
 }
 
-void TestFenetreTravail::fermetureRemontreLaPrecedente()
-{
+void TestFenetreTravail::fermetureRemontreLaPrecedente() {
     auto* principale = new Sonde("FenetrePrincipale");
     QPointer<Sonde> liste = new Sonde("TablePersonnel");
     principale->demarrer();
@@ -153,8 +144,7 @@ void TestFenetreTravail::fermetureRemontreLaPrecedente()
     QCOMPARE(m_sommaire->rafraichissements, avant + 1);
 }
 
-void TestFenetreTravail::notificationsVersLesCrochets_data()
-{
+void TestFenetreTravail::notificationsVersLesCrochets_data() {
     QTest::addColumn<int>("notification");
     QTest::addColumn<int>("acceptations");
     QTest::addColumn<QList<int>>("commandes");
@@ -168,8 +158,7 @@ void TestFenetreTravail::notificationsVersLesCrochets_data()
     QTest::newRow("au-dela des commandes") << 1035 << 0 << QList<int>{} << false;
 }
 
-void TestFenetreTravail::notificationsVersLesCrochets()
-{
+void TestFenetreTravail::notificationsVersLesCrochets() {
     QFETCH(int, notification);
     QFETCH(int, acceptations);
     QFETCH(QList<int>, commandes);
@@ -189,8 +178,7 @@ void TestFenetreTravail::notificationsVersLesCrochets()
     QCOMPARE(ListeFenetres::instance().contient(&f), !fermee);
 }
 
-void TestFenetreTravail::fermetureRefuseeResteListee()
-{
+void TestFenetreTravail::fermetureRefuseeResteListee() {
     Sonde f("SaisiePersonnel");
     f.refuserFermeture = true;
     f.demarrer();
@@ -208,8 +196,7 @@ void TestFenetreTravail::fermetureRefuseeResteListee()
     QVERIFY(!ListeFenetres::instance().contient(&f));
 }
 
-void TestFenetreTravail::appelerAttendLaFermeture()
-{
+void TestFenetreTravail::appelerAttendLaFermeture() {
     auto* liste = new Sonde("TablePersonnel");
     liste->demarrer();
     traiter();
@@ -240,8 +227,7 @@ void TestFenetreTravail::appelerAttendLaFermeture()
 }
 
 // A called window that calls another: each caller waits for its own callee.
-void TestFenetreTravail::appelImbrique()
-{
+void TestFenetreTravail::appelImbrique() {
     Sonde transfert("FenetreTransfert");
     Sonde horloge("Heure_ordinateur");
     QStringList ordre;
@@ -261,8 +247,7 @@ void TestFenetreTravail::appelImbrique()
     QCOMPARE(ListeFenetres::instance().nombre(), 1);
 }
 
-void TestFenetreTravail::repositionnement()
-{
+void TestFenetreTravail::repositionnement() {
     auto* principale = new Sonde("FenetrePrincipale");
     auto* liste = new Sonde("TablePersonnel");
     principale->demarrer();
@@ -283,8 +268,7 @@ void TestFenetreTravail::repositionnement()
     QVERIFY(liste->isVisible());
 }
 
-void TestFenetreTravail::destructionSansFermeture()
-{
+void TestFenetreTravail::destructionSansFermeture() {
     auto* principale = new Sonde("FenetrePrincipale");
     auto* liste = new Sonde("TablePersonnel");
     principale->demarrer();
@@ -298,8 +282,7 @@ void TestFenetreTravail::destructionSansFermeture()
 }
 
 // At the end of the application the list is emptied before the windows close: they only close.
-void TestFenetreTravail::fermetureApresListeVidee()
-{
+void TestFenetreTravail::fermetureApresListeVidee() {
     QPointer<Sonde> principale = new Sonde("FenetrePrincipale");
     QPointer<Sonde> liste = new Sonde("TablePersonnel");
     principale->demarrer();

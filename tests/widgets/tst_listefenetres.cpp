@@ -13,8 +13,7 @@ public:
     explicit Temoin(const QString& nom) { setObjectName(nom); }
 
 protected:
-    bool event(QEvent* e) override
-    {
+    bool event(QEvent* e) override {
         const int type = e->type();
         if (type >= Notification::Accepter && type <= Notification::commande(Notification::CommandeMax)) {
             journal << QStringLiteral("%1:%2").arg(objectName()).arg(type);
@@ -28,8 +27,7 @@ protected:
     }
 };
 
-void traiter()
-{
+void traiter() {
     QCoreApplication::sendPostedEvents();
 }
 
@@ -56,21 +54,18 @@ private:
     QList<Temoin*> m_temoins;
 };
 
-void TestListeFenetres::init()
-{
+void TestListeFenetres::init() {
     ListeFenetres::instance().reinitialiser();
     journal.clear();
 }
 
-void TestListeFenetres::cleanup()
-{
+void TestListeFenetres::cleanup() {
     qDeleteAll(m_temoins);
     m_temoins.clear();
     ListeFenetres::instance().reinitialiser();
 }
 
-QList<Temoin*> TestListeFenetres::lister(int n)
-{
+QList<Temoin*> TestListeFenetres::lister(int n) {
     for (int i = 1; i <= n; ++i) {
         auto* t = new Temoin(QStringLiteral("f%1").arg(i));
         m_temoins << t;
@@ -79,8 +74,7 @@ QList<Temoin*> TestListeFenetres::lister(int n)
     return m_temoins;
 }
 
-void TestListeFenetres::passeAfficherMasquer_data()
-{
+void TestListeFenetres::passeAfficherMasquer_data() {
     QTest::addColumn<int>("nombre");
     QTest::addColumn<QStringList>("attendu");
 
@@ -93,8 +87,7 @@ void TestListeFenetres::passeAfficherMasquer_data()
         << 4 << QStringList{"f2:" + masquer, "f3:" + masquer, "f4:" + afficher};
 }
 
-void TestListeFenetres::passeAfficherMasquer()
-{
+void TestListeFenetres::passeAfficherMasquer() {
     QFETCH(int, nombre);
     QFETCH(QStringList, attendu);
 
@@ -104,8 +97,7 @@ void TestListeFenetres::passeAfficherMasquer()
     QCOMPARE(journal, attendu);
 }
 
-void TestListeFenetres::enregistrerPrevientLeSommaire()
-{
+void TestListeFenetres::enregistrerPrevientLeSommaire() {
     lister(2);
     Temoin f3("f3");
     ListeFenetres::instance().enregistrer(&f3, "TablePersonnel");
@@ -120,8 +112,7 @@ void TestListeFenetres::enregistrerPrevientLeSommaire()
     ListeFenetres::instance().retirer(&f3);
 }
 
-void TestListeFenetres::desenregistrerRemontreLaPrecedente()
-{
+void TestListeFenetres::desenregistrerRemontreLaPrecedente() {
     const QList<Temoin*> t = lister(4);
     QVERIFY(ListeFenetres::instance().desenregistrer(t[3]));
     traiter();
@@ -134,8 +125,7 @@ void TestListeFenetres::desenregistrerRemontreLaPrecedente()
 }
 
 // After the frame has emptied the list, closing windows only close.
-void TestListeFenetres::desenregistrerHorsListeNeFaitRien()
-{
+void TestListeFenetres::desenregistrerHorsListeNeFaitRien() {
     const QList<Temoin*> t = lister(3);
     Temoin etrangere("x");
     QVERIFY(!ListeFenetres::instance().desenregistrer(&etrangere));
@@ -144,8 +134,7 @@ void TestListeFenetres::desenregistrerHorsListeNeFaitRien()
     QVERIFY(journal.isEmpty());
 }
 
-void TestListeFenetres::retirerUneEntreeDuMilieu()
-{
+void TestListeFenetres::retirerUneEntreeDuMilieu() {
     const QList<Temoin*> t = lister(4);
     QVERIFY(ListeFenetres::instance().retirer(t[2]));
     QVERIFY(!ListeFenetres::instance().contient(t[2]));
@@ -155,8 +144,7 @@ void TestListeFenetres::retirerUneEntreeDuMilieu()
     QCOMPARE(ListeFenetres::instance().sommaire(), t[0]);
 }
 
-void TestListeFenetres::repositionnerDuPremierAuDernier()
-{
+void TestListeFenetres::repositionnerDuPremierAuDernier() {
     lister(3);
     ListeFenetres::instance().repositionnerTout();
     traiter();
@@ -164,8 +152,7 @@ void TestListeFenetres::repositionnerDuPremierAuDernier()
     QCOMPARE(ListeFenetres::instance().nombre(), 3);
 }
 
-void TestListeFenetres::fermerToutDuDernierAuPremierPuisVide()
-{
+void TestListeFenetres::fermerToutDuDernierAuPremierPuisVide() {
     lister(3);
     ListeFenetres::instance().fermerTout();
     QCOMPARE(ListeFenetres::instance().nombre(), 0);
@@ -176,8 +163,7 @@ void TestListeFenetres::fermerToutDuDernierAuPremierPuisVide()
     QCOMPARE(journal, (QStringList{"f3:" + fermer, "f2:" + fermer, "f1:" + fermer}));
 }
 
-void TestListeFenetres::fenetreDetruiteIgnoree()
-{
+void TestListeFenetres::fenetreDetruiteIgnoree() {
     lister(2);
     auto* fantome = new Temoin("fantome");
     ListeFenetres::instance().ajouter(fantome, "fantome");
@@ -186,8 +172,8 @@ void TestListeFenetres::fenetreDetruiteIgnoree()
     ListeFenetres::instance().passeAfficherMasquer();
     ListeFenetres::instance().repositionnerTout();
     traiter();
-    QCOMPARE(journal, (QStringList{QStringLiteral("f2:%1").arg(Notification::Masquer), "f1:repos",
-                                   "f2:repos"}));
+    QCOMPARE(journal,
+             (QStringList{QStringLiteral("f2:%1").arg(Notification::Masquer), "f1:repos", "f2:repos"}));
 }
 
 QTEST_MAIN(TestListeFenetres)

@@ -21,22 +21,19 @@ private slots:
 };
 
 // GIF and ICO are read by plugins: without them every button would be blank.
-void TestRessources::lecteursDImages()
-{
+void TestRessources::lecteursDImages() {
     const QList<QByteArray> formats = QImageReader::supportedImageFormats();
     for (const char* f : {"gif", "bmp", "ico"})
         QVERIFY2(formats.contains(f), f);
 }
 
-void TestRessources::sortesDeBoutons()
-{
+void TestRessources::sortesDeBoutons() {
     const QStringList& sortes = Ressources::sortesDeBoutons();
     QCOMPARE(sortes.size(), 36);
     QCOMPARE(QSet<QString>(sortes.begin(), sortes.end()).size(), 36);
 }
 
-void TestRessources::boutonsEnTroisEtats_data()
-{
+void TestRessources::boutonsEnTroisEtats_data() {
     QTest::addColumn<QString>("sorte");
     QTest::addColumn<QSize>("taille");
     const QSize bouton(216, 34);
@@ -48,8 +45,7 @@ void TestRessources::boutonsEnTroisEtats_data()
 
 // Every state of a button is a distinct image of the same size, so that the pointer feedback
 // neither jumps nor goes unseen.
-void TestRessources::boutonsEnTroisEtats()
-{
+void TestRessources::boutonsEnTroisEtats() {
     QFETCH(QString, sorte);
     QFETCH(QSize, taille);
 
@@ -66,30 +62,26 @@ void TestRessources::boutonsEnTroisEtats()
     QVERIFY(etats[0] != etats[2]);
 }
 
-void TestRessources::imagesSeules_data()
-{
+void TestRessources::imagesSeules_data() {
     QTest::addColumn<QString>("nom");
     QTest::newRow("papier peint") << QStringLiteral("kad_2.bmp");
     QTest::newRow("logo") << QStringLiteral("Sigle.gif");
 }
 
-void TestRessources::imagesSeules()
-{
+void TestRessources::imagesSeules() {
     QFETCH(QString, nom);
     QVERIFY(!QImage(Ressources::image(nom)).isNull());
     QVERIFY(!Ressources::pixmap(nom).isNull());
 }
 
-void TestRessources::icones_data()
-{
+void TestRessources::icones_data() {
     QTest::addColumn<QString>("nom");
     QTest::newRow("feu vert") << QStringLiteral("FEU_VERT.ICO");
     QTest::newRow("feu rouge") << QStringLiteral("FEU_ROUG.ICO");
     QTest::newRow("dates") << QStringLiteral("Dates.ico");
 }
 
-void TestRessources::icones()
-{
+void TestRessources::icones() {
     QFETCH(QString, nom);
     QImageReader lecteur(Ressources::icone(nom));
     QVERIFY2(lecteur.canRead(), qPrintable(lecteur.errorString()));
