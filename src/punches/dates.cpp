@@ -250,8 +250,8 @@ double MinutesEnDecimal(qint32 minutes, bool centiemes)
     const qint64 absolu = std::abs(static_cast<qint64>(minutes));
     const qint64 h = absolu / 60;
     const qint64 r = absolu % 60;
-    const qint64 centaines = h * 100 + (centiemes ? r * 10 / 6 : r);
-    return (minutes < 0 ? -1.0 : 1.0) * static_cast<double>(centaines) / 100.0;
+    const qint64 enCentiemes = h * 100 + (centiemes ? r * 10 / 6 : r);
+    return (minutes < 0 ? -1.0 : 1.0) * static_cast<double>(enCentiemes) / 100.0;
 }
 
 qint32 TexteEnMinutes(const QString& texte)
@@ -274,15 +274,15 @@ qint32 TexteEnMinutes(const QString& texte)
     qsizetype premier = 0; // leading zeros do not count against the two hour digits
     while (premier < entier.size() && entier[premier] == u'0')
         ++premier;
-    qint64 centaines = PLAFOND;
+    qint64 enCentiemes = PLAFOND;
     if (entier.size() - premier <= 2) {
-        centaines = (entier.isEmpty() ? 0 : entier.toLongLong()) * 100;
-        centaines += (decimales + QStringLiteral("00")).left(2).toInt();
+        enCentiemes = (entier.isEmpty() ? 0 : entier.toLongLong()) * 100;
+        enCentiemes += (decimales + QStringLiteral("00")).left(2).toInt();
         if (decimales.size() > 2 && decimales[2].unicode() >= '5') // brought to two decimals, half up
-            ++centaines;
-        centaines = std::min(centaines, PLAFOND);
+            ++enCentiemes;
+        enCentiemes = std::min(enCentiemes, PLAFOND);
     }
-    const qint32 minutes = static_cast<qint32>(60 * (centaines / 100) + centaines % 100);
+    const qint32 minutes = static_cast<qint32>(60 * (enCentiemes / 100) + enCentiemes % 100);
     return negatif ? -minutes : minutes;
 }
 

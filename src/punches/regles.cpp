@@ -109,8 +109,9 @@ int CalculProgramme(POINTVAL& pov, const PERSONNEL& per)
 
 quint8 LigneModifiee(const POINTVAL& pov)
 {
-    const bool egales = std::equal(pov.POINTAGE_PROGRAMME.begin(), pov.POINTAGE_PROGRAMME.begin() + SLOTS_UTILISES,
-                                   pov.POINTAGE_UTILISATEUR.begin());
+    const auto programme = pov.POINTAGE_PROGRAMME.begin();
+    const bool egales =
+        std::equal(programme, programme + SLOTS_UTILISES, pov.POINTAGE_UTILISATEUR.begin());
     return egales ? 0 : 1;
 }
 

@@ -17,6 +17,10 @@ struct Ecart {
         if (nombre++ == 0)
             premier = quoi;
     }
+    QByteArray bilan() const
+    {
+        return QStringLiteral("%1 écarts, premier %2").arg(nombre).arg(premier).toUtf8();
+    }
 };
 
 // Below 01:00 the formulas may divide a negative quantity, which they truncate toward zero;
@@ -79,7 +83,7 @@ void TstArrondis::grilles()
             }
         }
     }
-    QVERIFY2(ecart.nombre == 0, qPrintable(QStringLiteral("%1 écarts, premier %2").arg(ecart.nombre).arg(ecart.premier)));
+    QVERIFY2(ecart.nombre == 0, ecart.bilan().constData());
 }
 
 void TstArrondis::sansArrondi()
@@ -138,11 +142,12 @@ void TstArrondis::programmeToujoursCroissant()
                 continue;
             }
             if (v <= dernier || v < 0 || v > 2879)
-                ecart.signaler(ou + QStringLiteral(": créneau %1 vaut %2 après %3").arg(i + 1).arg(v).arg(dernier));
+                ecart.signaler(
+                    ou + QStringLiteral(": créneau %1 vaut %2 après %3").arg(i + 1).arg(v).arg(dernier));
             dernier = v;
         }
     }
-    QVERIFY2(ecart.nombre == 0, qPrintable(QStringLiteral("%1 écarts, premier %2").arg(ecart.nombre).arg(ecart.premier)));
+    QVERIFY2(ecart.nombre == 0, ecart.bilan().constData());
 }
 
 QTEST_GUILESS_MAIN(TstArrondis)
