@@ -14,7 +14,8 @@ class QSerialPort;
 // Methods are virtual so that tests can script a peer without a serial line.
 //
 // The component is driven from one thread without an event loop (the transfer worker): the
-// serial port is created by OuvrePort on the calling thread and every wait is a blocking one.
+// serial port is created by OuvrePort on the calling thread, every wait is a blocking one, and
+// FermePort belongs on that same thread.
 class CommLnk {
 public:
     // Error codes left in NumErreur, with the system's own wording in StrErreur.
