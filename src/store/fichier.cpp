@@ -131,6 +131,8 @@ int Fichier::reussite()
     return FichierOk;
 }
 
+int Fichier::erreurFerme() { return echec(ErreurFichier::de(FichierAbsent, QStringLiteral("fichier fermé"))); }
+
 int Fichier::echecSqlite(int rc) { return echec(m_connexion.traduire(rc, m_chemin)); }
 
 // --- opening and closing ---------------------------------------------------------------------
@@ -390,14 +392,14 @@ int Fichier::positionnerDebut()
 {
     m_cle = -1;
     m_auDebut = true;
-    return m_ouvert ? reussite() : echec(ErreurFichier::de(FichierAbsent, QStringLiteral("fichier fermé")));
+    return m_ouvert ? reussite() : erreurFerme();
 }
 
 int Fichier::positionnerCle(int cle)
 {
     m_cle = cle;
     m_auDebut = true;
-    return m_ouvert ? reussite() : echec(ErreurFichier::de(FichierAbsent, QStringLiteral("fichier fermé")));
+    return m_ouvert ? reussite() : erreurFerme();
 }
 
 int Fichier::positionnerCleTampon(int cle)
@@ -407,7 +409,7 @@ int Fichier::positionnerCleTampon(int cle)
     m_inclusif = false;
     m_curseur = valeursCle(cle, valeursTampon());
     m_curseur.append(std::numeric_limits<qint64>::min());
-    return m_ouvert ? reussite() : echec(ErreurFichier::de(FichierAbsent, QStringLiteral("fichier fermé")));
+    return m_ouvert ? reussite() : erreurFerme();
 }
 
 void Fichier::noterCourant(sqlite3_stmt* st)
@@ -420,7 +422,7 @@ void Fichier::noterCourant(sqlite3_stmt* st)
 int Fichier::lireSuivant(bool arriere)
 {
     if (!m_ouvert)
-        return echec(ErreurFichier::de(FichierAbsent, QStringLiteral("fichier fermé")));
+        return erreurFerme();
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(listeColonnes(), table());
     QStringList cols;
     if (m_cle >= 0)
@@ -463,7 +465,7 @@ int Fichier::precedent() { return lireSuivant(true); }
 int Fichier::lire(int cle)
 {
     if (!m_ouvert)
-        return echec(ErreurFichier::de(FichierAbsent, QStringLiteral("fichier fermé")));
+        return erreurFerme();
     QStringList conditions;
     for (const QString& c : m_description.cles[cle].composants)
         conditions.append(guillemets(c) + QStringLiteral(" = ?"));
@@ -485,48 +487,47 @@ int Fichier::lire(int cle)
     return reussite();
 }
 
-int Fichier::relire(const Position& p)
+int Fichier::lireId(qint64 id, bool versTampon)
 {
     if (!m_ouvert)
-        return echec(ErreurFichier::de(FichierAbsent, QStringLiteral("fichier fermé")));
+        return erreurFerme();
     sqlite3_stmt* st = requete(QStringLiteral("SELECT %1 FROM %2 WHERE _id = ?").arg(listeColonnes(), table()));
     if (!st)
         return m_erreur.code;
     Remise remise{st};
-    Lier(st, 1, p.id);
+    Lier(st, 1, id);
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE)
         return echec(ErreurFichier::de(CleAbsente));
     if (rc != SQLITE_ROW)
         return echecSqlite(rc);
-    noterCourant(st);
-    lireTampon(st, 2);
+    if (versTampon) {
+        noterCourant(st);
+        lireTampon(st, 2);
+    } else {
+        m_curseur.clear();
+        if (m_cle >= 0)
+            for (const QString& c : m_description.cles[m_cle].composants)
+                m_curseur.append(ValeurColonne(st, 2 + indiceChamp(c)));
+        m_curseur.append(id);
+    }
     return reussite();
 }
 
+int Fichier::relire(const Position& p) { return lireId(p.id, true); }
+
 int Fichier::repositionner(int cle, const Position& p)
 {
-    if (!m_ouvert)
-        return echec(ErreurFichier::de(FichierAbsent, QStringLiteral("fichier fermé")));
-    sqlite3_stmt* st = requete(QStringLiteral("SELECT %1 FROM %2 WHERE _id = ?").arg(listeColonnes(), table()));
-    if (!st)
-        return m_erreur.code;
-    Remise remise{st};
-    Lier(st, 1, p.id);
-    const int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE)
-        return echec(ErreurFichier::de(CleAbsente));
-    if (rc != SQLITE_ROW)
-        return echecSqlite(rc);
+    const int ancienne = m_cle;
     m_cle = cle;
-    m_curseur.clear();
-    if (cle >= 0)
-        for (const QString& c : m_description.cles[cle].composants)
-            m_curseur.append(ValeurColonne(st, 2 + indiceChamp(c)));
-    m_curseur.append(p.id);
+    const int code = lireId(p.id, false);
+    if (code != FichierOk) {
+        m_cle = ancienne;
+        return code;
+    }
     m_auDebut = false;
     m_inclusif = true;
-    return reussite();
+    return code;
 }
 
 // --- writing ---------------------------------------------------------------------------------
@@ -534,7 +535,7 @@ int Fichier::repositionner(int cle, const Position& p)
 int Fichier::ajouter()
 {
     if (!m_ouvert)
-        return echec(ErreurFichier::de(FichierAbsent, QStringLiteral("fichier fermé")));
+        return erreurFerme();
     QStringList noms, params;
     for (const Colonne& c : m_colonnes) {
         noms.append(guillemets(c.nom));
@@ -560,7 +561,7 @@ int Fichier::ajouter()
 int Fichier::reecrire()
 {
     if (!m_ouvert)
-        return echec(ErreurFichier::de(FichierAbsent, QStringLiteral("fichier fermé")));
+        return erreurFerme();
     if (m_courantId <= 0)
         return echec(ErreurFichier::de(PasDEnregistrement));
     QStringList affectations;
@@ -593,7 +594,7 @@ int Fichier::reecrire()
 int Fichier::supprimer()
 {
     if (!m_ouvert)
-        return echec(ErreurFichier::de(FichierAbsent, QStringLiteral("fichier fermé")));
+        return erreurFerme();
     if (m_courantId <= 0)
         return echec(ErreurFichier::de(PasDEnregistrement));
     sqlite3_stmt* st = requete(QStringLiteral("DELETE FROM %1 WHERE _id = ?").arg(table()));
@@ -667,7 +668,7 @@ int Fichier::viderLot()
 int Fichier::verrouiller(int secondes)
 {
     if (!m_ouvert)
-        return echec(ErreurFichier::de(FichierAbsent, QStringLiteral("fichier fermé")));
+        return erreurFerme();
     for (int essai = 0; essai <= secondes * 20; ++essai) {
         if (::flock(m_verrou, LOCK_EX | LOCK_NB) == 0)
             return reussite();

@@ -93,6 +93,9 @@ protected:
     int echec(const ErreurFichier& e);
     int reussite();
     int echecSqlite(int rc);
+    int erreurFerme();
+    // Reads record id into the buffer, or only takes its place in the reading order.
+    int lireId(qint64 id, bool versTampon);
     int lireSuivant(bool arriere);
     void noterCourant(sqlite3_stmt* st);
     int verifierDisposition();
