@@ -17,14 +17,14 @@
 
 namespace {
 
-// One simulator run with the local terminal on COM1.
+// One simulator run: the local terminal on COM1, the modem on COM2.
 class Simulateur {
 public:
     bool demarrer(const QStringList& options)
     {
 #ifdef KT2200_SIM
         m_process.setProgram(QStringLiteral(KT2200_SIM));
-        m_process.setArguments(QStringList{"--local"} + options);
+        m_process.setArguments(options.contains("--modem") ? options : QStringList{"--local"} + options);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start();
         if (!m_process.waitForStarted(5000))
@@ -35,11 +35,16 @@ public:
                 return false;
             sortie += m_process.readAllStandardOutput();
         }
-        for (const QByteArray& ligne : sortie.split('\n'))
-            if (ligne.startsWith("LOCAL "))
-                m_pty = QString::fromLocal8Bit(ligne.mid(6).trimmed());
-        qputenv("KAD_COM1", m_pty.toLocal8Bit());
-        return !m_pty.isEmpty();
+        bool trouve = false;
+        for (const QByteArray& ligne : sortie.split('\n')) {
+            for (const auto& [nom, port] : {std::pair{"LOCAL ", "KAD_COM1"}, std::pair{"MODEM ", "KAD_COM2"}}) {
+                if (ligne.startsWith(nom)) {
+                    qputenv(port, ligne.mid(6).trimmed());
+                    trouve = true;
+                }
+            }
+        }
+        return trouve;
 #else
         Q_UNUSED(options);
         return false;
@@ -53,12 +58,12 @@ public:
                 m_process.kill();
         }
         qunsetenv("KAD_COM1");
+        qunsetenv("KAD_COM2");
     }
     QString erreurs() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
 
 private:
     QProcess m_process;
-    QString m_pty;
 };
 
 // The link and the operations of a transfer run on terminal 1, COM1.
@@ -70,15 +75,15 @@ struct Poste {
     ValeursTransfert valeurs;
     CommandesTerminal commandes{liaison, pointeuse, valeurs};
 
-    bool ouvrir()
+    bool ouvrir(int port = 1)
     {
         comm.setSettings(QStringLiteral("9600,N,8,1"));
         comm.setTempoSend(30);
         comm.setTempoReceive(30);
-        pointeuse.NUM_QT = 1;
-        liaison.PortVoulu = 1;
+        pointeuse.NUM_QT = static_cast<quint8>(port);
+        liaison.PortVoulu = static_cast<quint8>(port);
         liaison.OuvrirPort();
-        return liaison.PortOuvert == 1;
+        return liaison.PortOuvert == port;
     }
     QByteArray lire(int adresse, int nombre)
     {
@@ -118,7 +123,7 @@ private:
     std::unique_ptr<Simulateur> m_sim;
     std::unique_ptr<Poste> m_poste;
 
-    void demarrer(const QStringList& options)
+    void demarrer(const QStringList& options, int port = 1)
     {
 #ifndef KT2200_SIM
         QSKIP("kt2200-sim is not built");
@@ -126,7 +131,7 @@ private:
         m_sim = std::make_unique<Simulateur>();
         QVERIFY2(m_sim->demarrer(options), qPrintable(m_sim->erreurs()));
         m_poste = std::make_unique<Poste>();
-        QVERIFY(m_poste->ouvrir());
+        QVERIFY(m_poste->ouvrir(port));
     }
     void accrocher()
     {
@@ -300,6 +305,53 @@ private slots:
         QFile f(kad.chemin("Origin00.txt"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("0042,12/03/2008,07.58,01\r\n0043,12/03/2008,07.59,01\r\n"));
+    }
+
+    // The scripts of a modem type, then a terminal reached through the modem. The waits are real
+    // here: the modem hears "+++" only after a guard time of silence.
+    void modemNumeroteEtRaccroche()
+    {
+        demarrer({"--modem", "--remote", "0123456789", "--guard", "50", "--version-id", "M31"}, 2);
+        InstallerAttente({});
+        Poste& p = *m_poste;
+        p.journal.setPause(0);
+        QStringList commandes(30), reponses(30);
+        commandes[0] = "ATZ[13] ! remise à zéro";
+        reponses[0] = "ATZ[13][13][10]OK[13][10]";
+        commandes[1] = "ATE0[13]";
+        reponses[1] = "ATE0[13][13][10]OK[13][10]";
+        commandes[2] = "AT[13]";
+        reponses[2] = "[13][10]OK[13][10]";
+        commandes[10] = "ATDT\"\"[13]";
+        reponses[10] = "[13][10]CONNECT";
+        commandes[20] = "+++";
+        reponses[20] = "[13][10]OK[13][10]";
+        commandes[21] = "ATH0[13]";
+        reponses[21] = "[13][10]OK[13][10]";
+        const TypeModemPrepare type = PreparerTypeModem(commandes, reponses);
+        QVERIFY(type.utilisable);
+        p.liaison.CommandesModem = type.COMMANDE;
+        p.liaison.ReponsesModem = type.REPONSE;
+        p.liaison.ParModem = true;
+        p.pointeuse.MOD_QT = QStringLiteral("Modem com 2");
+
+        p.liaison.Telephone = QStringLiteral("0123456789");
+        QVERIFY(p.liaison.ResetModem());
+        QVERIFY(p.liaison.Numeroter());
+        p.comm.setTempoReceive(100);
+        p.commandes.AccrocherTerminal();
+        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        p.commandes.LireVersion();
+        QCOMPARE(p.pointeuse.VER_QT, QStringLiteral("M 31"));
+        p.commandes.LibererTerminal();
+        QVERIFY(p.liaison.Raccrocher());
+
+        // A number nobody answers: NO CARRIER, then the line is hung up all the same.
+        p.liaison.Telephone = QStringLiteral("0999999999");
+        QVERIFY(!p.liaison.Numeroter());
+        QVERIFY(p.liaison.Raccrocher());
+        InstallerAttente([](int, bool) {});
+        QVERIFY2(p.journal.erreurs().isEmpty(), qPrintable(p.journal.erreurs().join('\n')));
     }
 
     void pannes_data()
