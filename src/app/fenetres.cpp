@@ -1,10 +1,13 @@
 #include "app/fenetres.h"
 
 #include "app/lanceur.h"
+#include "maintenance/initialisejournee.h"
 #include "store/donnees.h"
 
 void EnregistrerFenetres(Donnees& donnees)
 {
     Q_UNUSED(donnees);
     // Each working window of the main menu is plugged in here as it is built.
+    Lanceur::instance().enregistrer(QStringLiteral("InitialiseJournee"),
+                                    [&donnees] { return new InitialiseJournee(donnees); });
 }

@@ -1,0 +1,103 @@
+#include "maintenance/initialisejournee.h"
+
+#include "punches/dates.h"
+
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+// Work done between two repaints of the window.
+constexpr int DureeTranche = 40; // ms
+} // namespace
+
+InitialiseJournee::InitialiseJournee(Donnees& donnees, QWidget* parent)
+    : FenetreTravail(QStringLiteral("InitialiseJournee"), parent)
+    , m_init(donnees)
+    , m_barre(new QProgressBar(this))
+    , m_boutonLancer(new QPushButton(QStringLiteral("lancer"), this))
+    , m_boutonFermer(new QPushButton(QStringLiteral("Fermer"), this))
+{
+    m_init.ouvrir();
+
+    m_barre->setObjectName(QStringLiteral("barre"));
+    m_barre->setRange(0, 1);
+    m_barre->setValue(0);
+    m_boutonLancer->setObjectName(QStringLiteral("lancer"));
+    m_boutonFermer->setObjectName(QStringLiteral("Fermer"));
+
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    boutons->addWidget(m_boutonLancer);
+    boutons->addWidget(m_boutonFermer);
+    boutons->addStretch();
+    auto* principal = new QVBoxLayout(this);
+    principal->addStretch();
+    principal->addWidget(m_barre);
+    principal->addLayout(boutons);
+    principal->addStretch();
+
+    connect(m_boutonLancer, &QPushButton::clicked, this, &InitialiseJournee::lancer);
+    connect(m_boutonFermer, &QPushButton::clicked, this, &InitialiseJournee::quitter);
+    connect(this, &FenetreTravail::fermee, this, [this] {
+        m_minuterie.stop();
+        m_init.terminer();
+        m_init.fermer();
+    });
+
+    m_minuterie.setInterval(PeriodeMinuterie);
+    connect(&m_minuterie, &QTimer::timeout, this, &InitialiseJournee::tic);
+    m_minuterie.start();
+}
+
+InitialiseJournee::~InitialiseJournee() = default;
+
+void InitialiseJournee::tic()
+{
+    if (++m_tics < 2)
+        return;
+    m_minuterie.stop();
+    m_boutonLancer->click();
+}
+
+void InitialiseJournee::lancer()
+{
+    if (m_lancee || !estOuverte())
+        return;
+    m_lancee = true;
+    m_minuterie.stop();
+    m_boutonLancer->setEnabled(false);
+    m_init.commencer(Aujourdhui());
+    m_barre->setRange(0, std::max(1, m_init.nombre()));
+    m_barre->setValue(0);
+    QTimer::singleShot(0, this, &InitialiseJournee::tranche);
+}
+
+void InitialiseJournee::tranche()
+{
+    if (!estOuverte())
+        return;
+    QElapsedTimer montre;
+    montre.start();
+    bool fini = false;
+    do {
+        fini = m_init.avancer(1);
+    } while (!fini && montre.elapsed() < DureeTranche);
+    m_barre->setValue(std::min(m_init.compteur(), m_barre->maximum()));
+    if (!fini) {
+        QTimer::singleShot(0, this, &InitialiseJournee::tranche);
+        return;
+    }
+    m_init.terminer();
+    m_boutonFermer->click();
+}
+
+void InitialiseJournee::quitter()
+{
+    // Pressed during the work, it stops after the employee in hand; what was done is written.
+    close();
+}

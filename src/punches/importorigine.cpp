@@ -1,0 +1,417 @@
+#include "punches/importorigine.h"
+
+#include "punches/archiveorigine.h"
+#include "punches/dates.h"
+#include "punches/fusion.h"
+#include "punches/regles.h"
+#include "store/donnees.h"
+#include "store/sqlite.h"
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
+namespace {
+
+constexpr int LONGUEUR_PROBLEME = 100;
+
+QString LigneProbleme(const char* debut, const PointageBrut& p)
+{
+    const QString ligne = QString::fromUtf8(debut) + QString::number(p.carte) + QStringLiteral(" le ")
+                          + DateEnTexte(p.date) + QStringLiteral(" à ")
+                          + MinutesEnTexte(static_cast<qint16>(p.heure), false);
+    return ligne.left(LONGUEUR_PROBLEME);
+}
+
+QByteArray SansFinDeLigne(QByteArray ligne)
+{
+    while (ligne.endsWith('\n') || ligne.endsWith('\r'))
+        ligne.chop(1);
+    return ligne;
+}
+
+} // namespace
+
+QString LigneNumeroInconnu(const PointageBrut& p) { return LigneProbleme("Numéro inconnu: ", p); }
+
+QString LignePeriodeInactivite(const PointageBrut& p)
+{
+    return LigneProbleme("Pointage en période d'inactivité: ", p);
+}
+
+QString LigneNonEmbauche(const PointageBrut& p)
+{
+    return LigneProbleme("Cet employé n'est pas considéré embauché: ", p);
+}
+
+ImportOrigine::ImportOrigine(Donnees& donnees) : m_d(donnees) {}
+
+ImportOrigine::~ImportOrigine() { fermer(); }
+
+bool ImportOrigine::ouvrir()
+{
+    if (m_etat != Etat::Ferme)
+        return m_etat == Etat::Ouvert;
+    m_d.acquerir(m_d.personnel);
+    m_d.acquerir(m_d.pointval);
+    m_d.acquerirOrigine();
+    m_etat = Etat::Ouvert;
+
+    FichierOrigine& origine = m_d.origine;
+    origine.fermer();
+    m_nombre = 0;
+    if (origine.ouvrir()) {
+        QFile compte(origine.chemin());
+        if (compte.open(QIODevice::ReadOnly)) {
+            while (!compte.atEnd() && !compte.readLine().isEmpty())
+                ++m_nombre;
+        }
+    }
+    if (m_nombre == 0) {
+        fermer();
+        return false;
+    }
+    return true;
+}
+
+bool ImportOrigine::commencer()
+{
+    if (m_etat != Etat::Ouvert)
+        return false;
+    m_aujourdhui = Aujourdhui();
+    m_d.pointval.commencerLot();
+    m_d.personnel.commencerLot();
+    m_lot = true;
+
+    FichierOrigine& origine = m_d.origine;
+    origine.fermer();
+    m_lecture.setFileName(origine.chemin());
+    if (!origine.ouvrir() || !m_lecture.open(QIODevice::ReadOnly)) {
+        m_d.pointval.viderLot();
+        m_d.personnel.viderLot();
+        m_lot = false;
+        return false;
+    }
+    m_etat = Etat::Lecture;
+    return true;
+}
+
+bool ImportOrigine::avancer(int pas)
+{
+    for (int i = 0; i < pas; ++i) {
+        if (m_etat == Etat::Lecture) {
+            const QByteArray ligne = m_lecture.atEnd() ? QByteArray() : m_lecture.readLine();
+            if (ligne.isEmpty()) // end of the file, or a read that failed
+                finirLecture();
+            else
+                lireEnregistrement(ligne);
+        } else if (m_etat == Etat::Fusion) {
+            if (m_suivant == m_acceptes.size()) {
+                ecrireEmploye(m_carteEcrite);
+                m_etat = Etat::Fini;
+                break;
+            }
+            const Accepte& a = m_acceptes[m_suivant++];
+            if (a.p.carte != m_carteEcrite) {
+                ecrireEmploye(m_carteEcrite);
+                m_carteEcrite = a.p.carte;
+            }
+            fusionner(a.p);
+            ++m_progression;
+        } else {
+            break;
+        }
+    }
+    return m_etat != Etat::Lecture && m_etat != Etat::Fusion;
+}
+
+void ImportOrigine::lireEnregistrement(const QByteArray& brut)
+{
+    ++m_bilan.lus;
+    const PointageBrut p = LirePointageBrut(ORIGINE::depuisLigne(QString::fromLatin1(SansFinDeLigne(brut))));
+    if (!PointageValide(p, m_aujourdhui)) {
+        ++m_bilan.ignores;
+        ++m_progression;
+        return;
+    }
+    const Employe* e = employe(p.carte);
+    if (!e) {
+        ++m_progression;
+        return;
+    }
+    if (!e->existe)
+        rejeter(p, LigneNumeroInconnu(p), QString());
+    else if (PeriodeInactivite(e->per, p.date) >= 0)
+        rejeter(p, LignePeriodeInactivite(p), e->per.NOM);
+    else if (!EstEmbauche(e->per, p.date))
+        rejeter(p, LigneNonEmbauche(p), e->per.NOM);
+    else
+        m_acceptes.push_back({p, m_bilan.lus});
+}
+
+void ImportOrigine::rejeter(const PointageBrut& p, const QString& ligne, const QString& nom)
+{
+    m_problemes.append(ligne);
+    ++m_bilan.rejetes;
+    ++m_progression;
+    m_carteEnCours = p.carte;
+    m_nomEnCours = nom;
+}
+
+void ImportOrigine::finirLecture()
+{
+    m_octetsLus = m_lecture.pos();
+    m_lecture.close();
+    // Filing each employee's punches in the order of time makes the result independent of the
+    // order in which the terminals were read, and a second pass over the same file a no-op.
+    std::sort(m_acceptes.begin(), m_acceptes.end(), [](const Accepte& a, const Accepte& b) {
+        return std::tie(a.p.carte, a.p.date, a.p.heure, a.rang) < std::tie(b.p.carte, b.p.date, b.p.heure, b.rang);
+    });
+    m_suivant = 0;
+    m_carteEcrite = 0;
+    m_etat = Etat::Fusion;
+}
+
+ImportOrigine::Employe* ImportOrigine::employe(int carte)
+{
+    auto it = m_employes.find(carte);
+    if (it != m_employes.end())
+        return &*it;
+    Table<PERSONNEL>& personnel = m_d.personnel;
+    personnel.effacerTampon();
+    personnel.tampon.CARTE = static_cast<qint16>(carte);
+    const int code = personnel.lire(PER::K_CARTE);
+    if (code != FichierOk && code != CleAbsente) {
+        m_d.sauverErreur(personnel);
+        ++m_bilan.echecs;
+        return nullptr;
+    }
+    Employe e;
+    e.existe = code == FichierOk;
+    if (e.existe)
+        e.per = personnel.tampon;
+    return &*m_employes.insert(carte, e);
+}
+
+int ImportOrigine::chercherJour(qint16 carte, qint32 date)
+{
+    Table<POINTVAL>& pointval = m_d.pointval;
+    pointval.effacerTampon();
+    pointval.tampon.CARTE = carte;
+    pointval.tampon.DATE = date;
+    return pointval.lire(POV::K_CARTE_DATE);
+}
+
+void ImportOrigine::echec()
+{
+    m_d.sauverErreur(m_d.pointval);
+    ++m_bilan.echecs;
+}
+
+void ImportOrigine::fusionner(const PointageBrut& p)
+{
+    Employe& e = m_employes[p.carte];
+    const PERSONNEL& per = e.per;
+    Table<POINTVAL>& pointval = m_d.pointval;
+    const qint16 carte = static_cast<qint16>(p.carte);
+    m_carteEnCours = p.carte;
+    m_nomEnCours = per.NOM;
+
+    // 1 found, 0 no such record, -1 the engine failed (the punch is then left for a later pass).
+    auto lu = [this](int code) {
+        if (code == FichierOk)
+            return 1;
+        if (code == CleAbsente)
+            return 0;
+        echec();
+        return -1;
+    };
+
+    // The day before decides, unless the midnight shift does alone.
+    std::optional<POINTVAL> veille;
+    Position positionVeille;
+    const bool decalage = per.DECALAGE_MINUIT > 0 && p.heure <= per.DECALAGE_MINUIT;
+    if (!decalage) {
+        const int trouve = lu(chercherJour(carte, p.date - 1));
+        if (trouve < 0)
+            return;
+        if (trouve) {
+            veille = pointval.tampon;
+            positionVeille = pointval.position();
+        }
+    }
+    const JourPointage jour = JourDuPointage(p.date, p.heure, per, veille ? &*veille : nullptr);
+
+    // The same moment may already be filed in the other record it could belong to (the
+    // employee's rules changed since): it is a duplicate there too, never a second punch.
+    int existe = 0;
+    if (jour.veille) {
+        const int trouve = lu(chercherJour(carte, p.date));
+        if (trouve < 0)
+            return;
+        if (trouve && ContientPointage(pointval.tampon, static_cast<qint16>(p.heure))) {
+            ++m_bilan.doublons;
+            return;
+        }
+        existe = lu(veille ? pointval.relire(positionVeille) : chercherJour(carte, jour.jour));
+    } else {
+        if (veille && ContientPointage(*veille, static_cast<qint16>(p.heure + 1440))) {
+            ++m_bilan.doublons;
+            return;
+        }
+        existe = lu(chercherJour(carte, jour.jour));
+    }
+    if (existe < 0)
+        return;
+
+    const POINTVAL avant = pointval.tampon;
+    if (existe) {
+        if (FusionnerPointage(pointval.tampon, jour.heure, static_cast<quint8>(p.terminal)) == Fusion::Doublon) {
+            ++m_bilan.doublons;
+            return;
+        }
+    } else {
+        pointval.tampon = JourVide(per, jour.jour);
+        pointval.tampon.POINTAGE_ORIGINE[0] = jour.heure;
+        pointval.tampon.TERMINAL[0] = static_cast<quint8>(p.terminal);
+    }
+
+    // The raw date, not the date of the record it went to.
+    if (e.per.PREMIER_POINTAGE == 0 || e.per.PREMIER_POINTAGE > p.date) {
+        e.per.PREMIER_POINTAGE = p.date;
+        e.modifie = true;
+    }
+    if (e.per.DERNIER_POINTAGE == 0 || e.per.DERNIER_POINTAGE < p.date) {
+        e.per.DERNIER_POINTAGE = p.date;
+        e.modifie = true;
+    }
+
+    const int n = CalculProgramme(pointval.tampon, per);
+    RafraichirUtilisateur(pointval.tampon, n);
+    if (!existe) {
+        if (pointval.ajouter() == FichierOk)
+            ++m_bilan.crees;
+        else
+            echec();
+    } else if (pointval.tampon == avant) {
+        ++m_bilan.inchanges;
+    } else if (pointval.reecrire() == FichierOk) {
+        ++m_bilan.modifies;
+    } else {
+        echec();
+    }
+}
+
+void ImportOrigine::ecrireEmploye(int carte)
+{
+    auto it = m_employes.find(carte);
+    if (it == m_employes.end() || !it->modifie)
+        return;
+    Table<PERSONNEL>& personnel = m_d.personnel;
+    personnel.effacerTampon();
+    personnel.tampon.CARTE = static_cast<qint16>(carte);
+    if (personnel.lire(PER::K_CARTE) == FichierOk) {
+        personnel.tampon.PREMIER_POINTAGE = it->per.PREMIER_POINTAGE;
+        personnel.tampon.DERNIER_POINTAGE = it->per.DERNIER_POINTAGE;
+        if (personnel.reecrire() == FichierOk) {
+            it->modifie = false;
+            return;
+        }
+    }
+    m_d.sauverErreur(personnel);
+    ++m_bilan.echecs;
+}
+
+bool ImportOrigine::terminer()
+{
+    if (m_etat != Etat::Fini)
+        return m_etat == Etat::Ecrit;
+    m_lot = false;
+    const int codePointval = m_d.pointval.viderLot();
+    const int codePersonnel = m_d.personnel.viderLot();
+    if (codePointval != FichierOk || codePersonnel != FichierOk) {
+        m_d.sauverErreur(codePointval != FichierOk ? m_d.pointval.erreur() : m_d.personnel.erreur());
+        ++m_bilan.echecs;
+        // A commit that failed may leave its transaction open: drop it, the raw file is kept
+        // and will be read again.
+        Connexion& connexion = m_d.connexion();
+        if (sqlite3* db = connexion.db(); db && !connexion.enTransaction() && !connexion.enLot()
+                                            && sqlite3_get_autocommit(db) == 0)
+            Executer(db, QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    if (m_bilan.echecs > 0)
+        return false;
+    m_etat = Etat::Ecrit;
+    return true;
+}
+
+bool ImportOrigine::archiver(QString* erreur)
+{
+    if (m_etat != Etat::Ecrit)
+        return false;
+    FichierOrigine& origine = m_d.origine;
+    origine.fermer();
+
+    QList<QByteArray> suite;
+    {
+        QFile brut(origine.chemin());
+        if (brut.open(QIODevice::ReadOnly) && brut.size() > m_octetsLus && brut.seek(m_octetsLus)) {
+            while (!brut.atEnd()) {
+                const QByteArray ligne = SansFinDeLigne(brut.readLine());
+                if (!ligne.isEmpty())
+                    suite.append(ligne);
+            }
+        }
+    }
+
+    const bool archive = DecalerGenerations(m_d.chemins(), erreur);
+    origine.ouvrir(); // a new empty raw file, or the one that could not be moved
+    if (archive) {
+        for (const QByteArray& ligne : suite)
+            origine.ajouter(QString::fromLatin1(ligne));
+        if (!suite.isEmpty())
+            origine.synchroniser();
+    }
+    return archive;
+}
+
+void ImportOrigine::fermer()
+{
+    if (m_etat == Etat::Ferme)
+        return;
+    if (m_lot) {
+        // A pass left unfinished: what was filed stays filed, and a later pass over the same
+        // file finds it again.
+        m_d.pointval.viderLot();
+        m_d.personnel.viderLot();
+        m_lot = false;
+    }
+    if (m_lecture.isOpen())
+        m_lecture.close();
+    m_d.liberer(m_d.pointval);
+    m_d.liberer(m_d.personnel);
+    m_d.libererOrigine();
+    m_etat = Etat::Ferme;
+}
+
+ImportOrigine::Issue ImportOrigine::importer(Donnees& donnees, BilanImport* bilan, QStringList* problemes)
+{
+    ImportOrigine import(donnees);
+    if (!import.ouvrir())
+        return Issue::Vide;
+    Issue issue = Issue::Echec;
+    if (import.commencer()) {
+        while (!import.avancer(1000)) {
+        }
+        if (import.terminer())
+            issue = !import.problemes().isEmpty() ? Issue::Problemes
+                    : import.archiver()           ? Issue::Archive
+                                                  : Issue::Echec;
+    }
+    if (bilan)
+        *bilan = import.bilan();
+    if (problemes)
+        *problemes = import.problemes();
+    return issue;
+}
