@@ -146,6 +146,7 @@ private slots:
     {
         m_poste.reset();
         m_sim.reset();
+        InstallerAttente([](int, bool) {});
     }
 
     void accrochageVersionFlagEtOctetsDeTest()
@@ -350,7 +351,6 @@ private slots:
         p.liaison.Telephone = QStringLiteral("0999999999");
         QVERIFY(!p.liaison.Numeroter());
         QVERIFY(p.liaison.Raccrocher());
-        InstallerAttente([](int, bool) {});
         QVERIFY2(p.journal.erreurs().isEmpty(), qPrintable(p.journal.erreurs().join('\n')));
     }
 
