@@ -2,6 +2,7 @@
 
 #include "app/lanceur.h"
 #include "maintenance/initialisejournee.h"
+#include "staff/saisieparametre.h"
 #include "store/donnees.h"
 
 void EnregistrerFenetres(Donnees& donnees)
@@ -10,4 +11,6 @@ void EnregistrerFenetres(Donnees& donnees)
     // Each working window of the main menu is plugged in here as it is built.
     Lanceur::instance().enregistrer(QStringLiteral("InitialiseJournee"),
                                     [&donnees] { return new InitialiseJournee(donnees); });
+    Lanceur::instance().enregistrer(QStringLiteral("SaisieParametre"),
+                                    [&donnees] { return new SaisieParametre(donnees); });
 }

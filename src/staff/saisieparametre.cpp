@@ -1,0 +1,372 @@
+#include "staff/saisieparametre.h"
+
+#include "store/donnees.h"
+#include "store/texte1252.h"
+#include "widgets/espacetravail.h"
+#include "widgets/notifications.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString nomIndexe(const char* base, int n) { return QLatin1String(base) + QString::number(n); }
+
+QLineEdit* entree(QWidget* parent, const QString& nom, int longueur, const QString& conseil)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(nom);
+    e->setMaxLength(longueur);
+    e->setToolTip(conseil);
+    // Wide enough for the field's characters, as the entry fields have always been.
+    e->setMinimumWidth(e->fontMetrics().averageCharWidth() * (longueur + 2));
+    return e;
+}
+
+QScrollArea* defilante(QWidget* contenu)
+{
+    auto* zone = new QScrollArea;
+    zone->setWidget(contenu);
+    zone->setWidgetResizable(true);
+    zone->setFrameShape(QFrame::NoFrame);
+    return zone;
+}
+
+QRadioButton* choix(QWidget* parent, const QString& nom, const QString& texte)
+{
+    auto* r = new QRadioButton(texte, parent);
+    r->setObjectName(nom);
+    return r;
+}
+
+} // namespace
+
+SaisieParametre::SaisieParametre(Donnees& donnees, QWidget* parent)
+    : FenetreTravail(QStringLiteral("SaisieParametre"), parent)
+    , m_donnees(donnees)
+{
+    m_donnees.acquerir(m_donnees.parametre);
+    m_donnees.acquerir(m_donnees.typmodem);
+    m_fichiersAcquis = true;
+    m_positionOuverture = EspaceTravail::instance().sommaireADroite();
+
+    if (m_donnees.lirePremier(m_donnees.parametre)) {
+        m_donnees.parametre.surveiller(); // a change by another station shows when we write
+        m_enregistrement = m_donnees.parametre.tampon;
+        m_copie = m_enregistrement;
+    } else {
+        m_creation = true;
+        m_enregistrement = ParametresInitiaux();
+        m_copie = m_enregistrement;
+    }
+
+    m_onglets = new QTabWidget(this);
+    m_onglets->setObjectName(QStringLiteral("onglets"));
+    m_onglets->addTab(construirePointeuses(), QStringLiteral("Pointeuses Utilisées"));
+    m_onglets->addTab(construireAffichage(), QStringLiteral("Affichage Pointeuses"));
+    m_onglets->addTab(construireDivers(), QStringLiteral("Divers"));
+
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("ok"));
+    m_ok->setDefault(true);
+    m_annuler = new QPushButton(QStringLiteral("Annuler"), this);
+    m_annuler->setObjectName(QStringLiteral("annuler"));
+    connect(m_ok, &QPushButton::clicked, this, &SaisieParametre::ok);
+    connect(m_annuler, &QPushButton::clicked, this, &SaisieParametre::annuler);
+
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    boutons->addWidget(m_ok);
+    boutons->addWidget(m_annuler);
+    auto* colonne = new QVBoxLayout(this);
+    colonne->addWidget(m_onglets, 1);
+    colonne->addLayout(boutons);
+
+    remplirModems();
+    montrer(m_enregistrement);
+    allerAuPremierControle();
+    connect(this, &FenetreTravail::fermee, this, [this] { terminer(m_ecrit); });
+}
+
+SaisieParametre::~SaisieParametre() { liberer(); }
+
+QWidget* SaisieParametre::construirePointeuses()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("pointeusesUtilisees"));
+    auto* grille = new QGridLayout(page);
+    grille->setVerticalSpacing(2);
+    m_inviteTelephone.append(nullptr);
+    m_telephone.append(nullptr);
+    for (int n = 1; n <= NombreTerminaux; ++n) {
+        auto* coche = new QCheckBox(LibelleTerminal(n), page);
+        coche->setObjectName(nomIndexe("terminal", n));
+        coche->setToolTip(n == 1 ? QStringLiteral("Utiliser le terminal local connecté sur cet ordinateur")
+                                 : QStringLiteral("Utiliser le terminal distant connecté sur cet ordinateur par modem"));
+        connect(coche, &QCheckBox::toggled, this, &SaisieParametre::appliquerActivation);
+        m_terminal.append(coche);
+        auto* nom = entree(page, nomIndexe("identification", n), 20, QStringLiteral("Nom de ce terminal"));
+        m_identification.append(nom);
+        grille->addWidget(coche, n - 1, 0);
+        grille->addWidget(nom, n - 1, 1);
+        if (n > 1) {
+            auto* invite = new QLabel(QStringLiteral("avec le n° de téléphone"), page);
+            invite->setObjectName(nomIndexe("inviteTelephone", n));
+            auto* tel = entree(page, nomIndexe("telephone", n), 20, QStringLiteral("Numéro à composer pour ce terminal"));
+            invite->setBuddy(tel);
+            m_inviteTelephone.append(invite);
+            m_telephone.append(tel);
+            grille->addWidget(invite, n - 1, 2);
+            grille->addWidget(tel, n - 1, 3);
+        }
+    }
+    m_inviteModem = new QLabel(QStringLiteral("&Type du modem de votre Pc si utilisation des pointeuses 2 à 16:"), page);
+    m_inviteModem->setObjectName(QStringLiteral("inviteModem"));
+    m_modem = new QComboBox(page);
+    m_modem->setObjectName(QStringLiteral("modem"));
+    m_modem->setToolTip(QStringLiteral("Nom du modem"));
+    m_modem->setMinimumContentsLength(40);
+    m_modem->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_inviteModem->setBuddy(m_modem);
+    connect(m_modem, &QComboBox::activated, this, [this](int i) { m_enregistrement.NOM_MODEM = m_modems.value(i); });
+    grille->setRowMinimumHeight(NombreTerminaux, 8);
+    grille->addWidget(m_inviteModem, NombreTerminaux + 1, 0, 1, 4);
+    grille->addWidget(m_modem, NombreTerminaux + 2, 0, 1, 4, Qt::AlignLeft);
+    grille->setColumnStretch(4, 1);
+    grille->setRowStretch(NombreTerminaux + 3, 1);
+    return defilante(page);
+}
+
+QWidget* SaisieParametre::construireAffichage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("affichagePointeuses"));
+    auto* colonne = new QVBoxLayout(page);
+
+    auto* ligneMessage = new QHBoxLayout;
+    auto* invite = new QLabel(QStringLiteral("&Message général par défaut:"), page);
+    invite->setObjectName(QStringLiteral("inviteMessageDefaut"));
+    m_messageDefaut = entree(page, QStringLiteral("messageDefaut"), 32, QStringLiteral("Message général par défaut"));
+    invite->setBuddy(m_messageDefaut);
+    ligneMessage->addWidget(invite);
+    ligneMessage->addWidget(m_messageDefaut);
+    ligneMessage->addStretch();
+    colonne->addLayout(ligneMessage);
+
+    auto* options = new QHBoxLayout;
+    auto* ligne1 = new QGroupBox(QStringLiteral("&Affichage ligne 1"), page);
+    ligne1->setObjectName(QStringLiteral("affichageLigne1"));
+    ligne1->setToolTip(QStringLiteral("Sélection de l'affichage pour la première ligne"));
+    auto* l1 = new QVBoxLayout(ligne1);
+    m_ligne1D = choix(ligne1, QStringLiteral("ligne1D"), QStringLiteral("Da&te et heure"));
+    m_ligne1C = choix(ligne1, QStringLiteral("ligne1C"), QStringLiteral("Ca&rte numéro"));
+    m_ligne1N = choix(ligne1, QStringLiteral("ligne1N"), QStringLiteral("N&om et prénom"));
+    for (QRadioButton* r : {m_ligne1D, m_ligne1C, m_ligne1N})
+        l1->addWidget(r);
+    auto* ligne2 = new QGroupBox(QStringLiteral("A&ffichage ligne 2"), page);
+    ligne2->setObjectName(QStringLiteral("affichageLigne2"));
+    ligne2->setToolTip(QStringLiteral("Sélection de l'affichage pour la deuxième ligne"));
+    auto* l2 = new QVBoxLayout(ligne2);
+    m_ligne2C = choix(ligne2, QStringLiteral("ligne2C"), QStringLiteral("Ca&rte numéro ou message personnel si présent"));
+    m_ligne2N = choix(ligne2, QStringLiteral("ligne2N"), QStringLiteral("N&om et prénom ou message personnel si présent"));
+    for (QRadioButton* r : {m_ligne2C, m_ligne2N})
+        l2->addWidget(r);
+    l2->addStretch();
+    options->addWidget(ligne1, 0, Qt::AlignTop);
+    options->addWidget(ligne2, 0, Qt::AlignTop);
+    options->addStretch();
+    colonne->addLayout(options);
+
+    auto* grille = new QGridLayout;
+    grille->setVerticalSpacing(2);
+    for (int n = 1; n <= NombreTerminaux; ++n) {
+        auto* coche = new QCheckBox(LibelleMessageDefaut(n), page);
+        coche->setObjectName(nomIndexe("useMessageDefaut", n));
+        coche->setToolTip(QStringLiteral("Utiliser le message général par défaut"));
+        connect(coche, &QCheckBox::toggled, this, &SaisieParametre::appliquerActivation);
+        m_useMessageDefaut.append(coche);
+        auto* message = entree(page, nomIndexe("message", n), 32, QStringLiteral("Message général"));
+        m_message.append(message);
+        grille->addWidget(coche, n - 1, 0);
+        grille->addWidget(message, n - 1, 1);
+    }
+    grille->setColumnStretch(2, 1);
+    colonne->addLayout(grille);
+    colonne->addStretch();
+    return defilante(page);
+}
+
+QWidget* SaisieParametre::construireDivers()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("divers"));
+    auto* colonne = new QVBoxLayout(page);
+    m_positionSommaire = new QCheckBox(QStringLiteral("&Placer le sommaire à droite"), page);
+    m_positionSommaire->setObjectName(QStringLiteral("positionSommaire"));
+    m_positionSommaire->setToolTip(QStringLiteral("Placer le sommaire à droite"));
+    colonne->addWidget(m_positionSommaire);
+    colonne->addStretch();
+    return page;
+}
+
+void SaisieParametre::montrer(const PARAMETRE& p)
+{
+    for (int i = 0; i < NombreTerminaux; ++i) {
+        const QSignalBlocker b1(m_terminal[i]), b2(m_useMessageDefaut[i]);
+        m_terminal[i]->setChecked(p.TERMINAL[i] == 1);
+        m_identification[i]->setText(p.IDENTIFICATION[i]);
+        if (m_telephone[i])
+            m_telephone[i]->setText(p.TELEPHONE[i]);
+        m_useMessageDefaut[i]->setChecked(p.USEMESSAGEDEFAUT[i] == 1);
+        m_message[i]->setText(p.MESSAGEGENERAL[i]);
+    }
+    m_messageDefaut->setText(p.MESSAGEGENERALDEFAUT);
+    // The option keeps its letter; an unknown one selects no choice.
+    for (QRadioButton* r : {m_ligne1D, m_ligne1C, m_ligne1N, m_ligne2C, m_ligne2N}) {
+        r->setAutoExclusive(false);
+        r->setChecked(false);
+        r->setAutoExclusive(true);
+    }
+    const QString l1 = p.AFFICHAGELIGNE1.trimmed().toUpper();
+    const QString l2 = p.AFFICHAGELIGNE2.trimmed().toUpper();
+    m_ligne1D->setChecked(l1 == QLatin1String("D"));
+    m_ligne1C->setChecked(l1 == QLatin1String("C"));
+    m_ligne1N->setChecked(l1 == QLatin1String("N"));
+    m_ligne2C->setChecked(l2 == QLatin1String("C"));
+    m_ligne2N->setChecked(l2 == QLatin1String("N"));
+    m_positionSommaire->setChecked(p.POSITIONSOMMAIRE == 1);
+    m_modem->setCurrentIndex(ChoisirModem(m_enregistrement, m_modems));
+    appliquerActivation();
+}
+
+PARAMETRE SaisieParametre::lireControles() const
+{
+    PARAMETRE p = m_enregistrement;
+    for (int i = 0; i < NombreTerminaux; ++i) {
+        p.TERMINAL[i] = m_terminal[i]->isChecked() ? 1 : 0;
+        p.IDENTIFICATION[i] = ClipTexte(m_identification[i]->text(), 20);
+        if (m_telephone[i])
+            p.TELEPHONE[i] = ClipTexte(m_telephone[i]->text(), 20);
+        p.USEMESSAGEDEFAUT[i] = m_useMessageDefaut[i]->isChecked() ? 1 : 0;
+        p.MESSAGEGENERAL[i] = ClipTexte(m_message[i]->text(), 32);
+    }
+    p.MESSAGEGENERALDEFAUT = ClipTexte(m_messageDefaut->text(), 32);
+    // Each option stores the letter before its shortcut mark.
+    if (m_ligne1D->isChecked())
+        p.AFFICHAGELIGNE1 = QStringLiteral("D");
+    else if (m_ligne1C->isChecked())
+        p.AFFICHAGELIGNE1 = QStringLiteral("C");
+    else if (m_ligne1N->isChecked())
+        p.AFFICHAGELIGNE1 = QStringLiteral("N");
+    if (m_ligne2C->isChecked())
+        p.AFFICHAGELIGNE2 = QStringLiteral("C");
+    else if (m_ligne2N->isChecked())
+        p.AFFICHAGELIGNE2 = QStringLiteral("N");
+    p.POSITIONSOMMAIRE = m_positionSommaire->isChecked() ? 1 : 0;
+    return p;
+}
+
+void SaisieParametre::appliquerActivation()
+{
+    PARAMETRE p = m_enregistrement;
+    for (int i = 0; i < NombreTerminaux; ++i) {
+        p.TERMINAL[i] = m_terminal[i]->isChecked() ? 1 : 0;
+        p.USEMESSAGEDEFAUT[i] = m_useMessageDefaut[i]->isChecked() ? 1 : 0;
+    }
+    const Activation a = ReglesActivation(p);
+    for (int i = 0; i < NombreTerminaux; ++i) {
+        m_identification[i]->setEnabled(a.terminal[i]);
+        if (m_telephone[i]) {
+            m_telephone[i]->setEnabled(a.terminal[i]);
+            m_inviteTelephone[i]->setEnabled(a.terminal[i]);
+        }
+        m_useMessageDefaut[i]->setEnabled(a.terminal[i]);
+        m_message[i]->setEnabled(a.messagePropre[i]);
+    }
+    m_modem->setEnabled(a.modem);
+    m_inviteModem->setEnabled(a.modem);
+}
+
+void SaisieParametre::remplirModems()
+{
+    const bool lu = LireModems(m_donnees, &m_modems);
+    m_modem->clear();
+    for (const QString& nom : m_modems)
+        m_modem->addItem(nom);
+    if (!lu) // message 35 was shown: back to the previous window
+        QTimer::singleShot(0, this, &SaisieParametre::annuler);
+}
+
+void SaisieParametre::allerAuPremierControle()
+{
+    m_onglets->setCurrentIndex(0);
+    m_terminal[0]->setFocus();
+}
+
+void SaisieParametre::commande(int k)
+{
+    if (k >= 2 && k <= 4)
+        m_onglets->setCurrentIndex(k - 2);
+}
+
+void SaisieParametre::ok()
+{
+    if (!estOuverte())
+        return;
+    m_donnees.parametre.tampon = lireControles();
+    EspaceTravail::instance().definirSommaireADroite(m_donnees.parametre.tampon.POSITIONSOMMAIRE == 1);
+    switch (EnregistrerParametres(m_donnees, m_creation, m_copie)) {
+    case IssueModification::Fermer:
+        m_ecrit = true;
+        close();
+        break;
+    case IssueModification::FermerSansEcrire:
+        close();
+        break;
+    case IssueModification::AutreVersion:
+        m_enregistrement = m_donnees.parametre.tampon;
+        m_copie = m_enregistrement;
+        montrer(m_enregistrement);
+        break;
+    case IssueModification::ResterOuvert:
+        if (m_creation)
+            allerAuPremierControle();
+        break;
+    }
+}
+
+void SaisieParametre::annuler()
+{
+    if (estOuverte())
+        close();
+}
+
+void SaisieParametre::terminer(bool ecrit)
+{
+    liberer();
+    // The side chosen at OK stays only when it was saved.
+    if (!ecrit)
+        EspaceTravail::instance().definirSommaireADroite(m_positionOuverture);
+    if (QWidget* z = zone())
+        Notification::poster(z->window(), Notification::Repositionner);
+}
+
+void SaisieParametre::liberer()
+{
+    if (!m_fichiersAcquis)
+        return;
+    m_fichiersAcquis = false;
+    m_donnees.liberer(m_donnees.typmodem);
+    m_donnees.liberer(m_donnees.parametre);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "staff/parametres.h"
+#include "widgets/fenetretravail.h"
+
+#include <QList>
+
+class Donnees;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+// The parameters window: terminals in use with their names and telephone numbers, the modem
+// type, what the terminals show, and the side of the summary column. It creates the single
+// PARAMETRE record on a new installation and changes it afterwards.
+class SaisieParametre : public FenetreTravail {
+    Q_OBJECT
+
+public:
+    explicit SaisieParametre(Donnees& donnees, QWidget* parent = nullptr);
+    ~SaisieParametre() override;
+
+    bool creation() const { return m_creation; }
+
+public slots:
+    void ok();
+    void annuler();
+
+protected:
+    void accepter() override { ok(); }
+    void fermer() override { annuler(); }
+    void commande(int k) override;
+
+private:
+    QWidget* construirePointeuses();
+    QWidget* construireAffichage();
+    QWidget* construireDivers();
+    void montrer(const PARAMETRE& p);
+    PARAMETRE lireControles() const;
+    void appliquerActivation();
+    void remplirModems();
+    void allerAuPremierControle();
+    void terminer(bool ecrit);
+    void liberer();
+
+    Donnees& m_donnees;
+    bool m_creation = false;
+    bool m_fichiersAcquis = false;
+    bool m_ecrit = false;
+    bool m_positionOuverture = false; // summary side when the window opened
+    PARAMETRE m_enregistrement;       // fields without a control, and the modem chosen
+    PARAMETRE m_copie;                // the record as read, for the change test
+    QStringList m_modems;
+
+    QTabWidget* m_onglets = nullptr;
+    QList<QCheckBox*> m_terminal;
+    QList<QLineEdit*> m_identification;
+    QList<QLabel*> m_inviteTelephone; // index 0 unused (no telephone for the local terminal)
+    QList<QLineEdit*> m_telephone;    // index 0 unused
+    QLabel* m_inviteModem = nullptr;
+    QComboBox* m_modem = nullptr;
+    QLineEdit* m_messageDefaut = nullptr;
+    QRadioButton* m_ligne1D = nullptr;
+    QRadioButton* m_ligne1C = nullptr;
+    QRadioButton* m_ligne1N = nullptr;
+    QRadioButton* m_ligne2C = nullptr;
+    QRadioButton* m_ligne2N = nullptr;
+    QList<QCheckBox*> m_useMessageDefaut;
+    QList<QLineEdit*> m_message;
+    QCheckBox* m_positionSommaire = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_annuler = nullptr;
+};
