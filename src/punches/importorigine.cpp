@@ -242,8 +242,10 @@ void ImportOrigine::fusionner(const PointageBrut& p)
     }
     const JourPointage jour = JourDuPointage(p.date, p.heure, per, veille ? &*veille : nullptr);
 
-    // The same moment may already be filed in the other record it could belong to (the
-    // employee's rules changed since): it is a duplicate there too, never a second punch.
+    // A punch sent to the day before may already be filed on its own date (the employee's
+    // midnight shift or extension changed since): it is a duplicate there too, never a second
+    // punch. The other way round cannot happen: a punch filed on the day before always leads
+    // back to it.
     int existe = 0;
     if (jour.veille) {
         const int trouve = lu(chercherJour(carte, p.date));
@@ -255,10 +257,6 @@ void ImportOrigine::fusionner(const PointageBrut& p)
         }
         existe = lu(veille ? pointval.relire(positionVeille) : chercherJour(carte, jour.jour));
     } else {
-        if (veille && ContientPointage(*veille, static_cast<qint16>(p.heure + 1440))) {
-            ++m_bilan.doublons;
-            return;
-        }
         existe = lu(chercherJour(carte, jour.jour));
     }
     if (existe < 0)
