@@ -71,6 +71,8 @@ private slots:
     void modificationEcrite();
     void sommaireADroite_data();
     void sommaireADroite();
+    void echecDEcriture_data();
+    void echecDEcriture();
     void commandesDuSommaire();
     void modifieParUneAutreStation();
 
@@ -461,6 +463,43 @@ void TestSaisieParametre::sommaireADroite()
     QVERIFY(droite.left() > EspaceTravail::instance().rectangleTravail().right());
     QCOMPARE(m_cadre->repositionnements, 1);
     QCOMPARE(lireParametres().POSITIONSOMMAIRE, quint8(1));
+}
+
+void TestSaisieParametre::echecDEcriture_data()
+{
+    QTest::addColumn<int>("reponse"); // to "essayer de nouveau?"
+    QTest::addColumn<bool>("resteOuverte");
+    QTest::newRow("Non: fermée sans écrire") << int(BoutonNon) << false;
+    QTest::newRow("Annuler: reste ouverte") << int(BoutonAnnuler) << true;
+}
+
+void TestSaisieParametre::echecDEcriture()
+{
+    QFETCH(int, reponse);
+    QFETCH(bool, resteOuverte);
+    ecrireParametres(ParametresInitiaux());
+    ouvrir();
+    // Another station keeps the file in a transaction past the 2-second limit.
+    auto autre = m_d->autreSession();
+    autre->acquerir(autre->parametre);
+    QCOMPARE(autre->connexion().commencer(), int(FichierOk));
+
+    controle<QCheckBox>("positionSommaire")->setChecked(true);
+    Dialogue::repondre(BoutonOK);
+    Dialogue::repondre(reponse);
+    cliquer("ok");
+    QCOMPARE(Dialogue::montres().size(), 2);
+    QCOMPARE(Dialogue::montres()[0].titre, QStringLiteral("Erreur transaction"));
+    QCOMPARE(Dialogue::montres()[1].titre, QStringLiteral("Erreur en mise à jour"));
+    QCOMPARE(m_fenetre.isNull(), !resteOuverte);
+    if (resteOuverte)
+        cliquer("annuler");
+    autre->connexion().annuler();
+
+    // Not saved: the summary stays on its side.
+    QVERIFY(!EspaceTravail::instance().sommaireADroite());
+    QCOMPARE(m_cadre->repositionnements, 1);
+    QCOMPARE(lireParametres().POSITIONSOMMAIRE, quint8(0));
 }
 
 void TestSaisieParametre::commandesDuSommaire()
