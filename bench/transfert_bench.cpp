@@ -16,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -24,8 +23,7 @@ namespace {
 QString CheminSimulateur()
 {
     const QByteArray env = qgetenv("KT2200_SIM");
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env);
+    if (!env.isEmpty()) return QString::fromLocal8Bit(env);
     const QString moi = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     return QFileInfo(moi).absolutePath() + QStringLiteral("/../tools/kt2200-sim/kt2200-sim");
 }

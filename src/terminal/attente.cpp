@@ -11,8 +11,7 @@ FonctionAttente g_attente;
 
 void AttenteReelle(int centiemes, bool laisserTravailler)
 {
-    if (centiemes <= 0)
-        return;
+    if (centiemes <= 0) return;
     if (!laisserTravailler) {
         QThread::msleep(static_cast<unsigned long>(centiemes) * 10);
         return;

@@ -21,21 +21,29 @@ QString Clip(const QString& texte)
     return texte.left(fin);
 }
 
-QByteArray Octet(int valeur) { return QByteArray(1, static_cast<char>(valeur)); }
+QByteArray Octet(int valeur)
+{
+    return QByteArray(1, static_cast<char>(valeur));
+}
 
 // Two hexadecimal digits of a byte: for BCD, its decimal digits.
-QString Deux(quint8 octet) { return EnHexa(Octet(octet)); }
+QString Deux(quint8 octet)
+{
+    return EnHexa(Octet(octet));
+}
 
 bool Autorise(const PERSONNEL& p, int terminal)
 {
-    return terminal >= 1 && terminal <= 16 && p.AUTORISATION[terminal - 1] != 0 && p.CARTE >= 1
-           && p.CARTE <= 9999;
+    return terminal >= 1 && terminal <= 16 && p.AUTORISATION[terminal - 1] != 0 && p.CARTE >= 1 &&
+           p.CARTE <= 9999;
 }
 
 // Restores the journal's pause when an operation that changed it ends.
 class PauseJournal {
 public:
-    PauseJournal(Journal& journal, int pause) : m_journal(journal), m_avant(journal.pause())
+    PauseJournal(Journal& journal, int pause)
+        : m_journal(journal)
+        , m_avant(journal.pause())
     {
         m_journal.setPause(pause);
     }
@@ -54,10 +62,16 @@ QString PlierAccents(const QString& texte)
     QString t = texte;
     for (QChar& c : t) {
         switch (c.unicode()) {
-        case u'é': case u'è': case u'ê': case u'ë': c = u'e'; break;
-        case u'û': case u'ù': c = u'u'; break;
-        case u'à': case u'â': c = u'a'; break;
-        case u'î': case u'ï': c = u'i'; break;
+        case u'é':
+        case u'è':
+        case u'ê':
+        case u'ë': c = u'e'; break;
+        case u'û':
+        case u'ù': c = u'u'; break;
+        case u'à':
+        case u'â': c = u'a'; break;
+        case u'î':
+        case u'ï': c = u'i'; break;
         case u'ç': c = u'c'; break;
         case u'ô': c = u'o'; break;
         default: break;
@@ -68,17 +82,17 @@ QString PlierAccents(const QString& texte)
 
 QString TexteNom(const QString& nom, const QString& prenom)
 {
-    return (Clip(nom) + QLatin1Char(' ') + prenom).left(TailleTexte).leftJustified(TailleTexte, QLatin1Char(' '));
+    return (Clip(nom) + QLatin1Char(' ') + prenom)
+        .left(TailleTexte)
+        .leftJustified(TailleTexte, QLatin1Char(' '));
 }
 
 ListeCartes ListeNoms(const QList<PERSONNEL>& employesParCarte, int terminal)
 {
     ListeCartes liste;
     for (const PERSONNEL& p : employesParCarte) {
-        if (liste.size() >= CartesMax)
-            break;
-        if (Autorise(p, terminal))
-            liste.append({p.CARTE, TexteNom(p.NOM, p.PRENOM)});
+        if (liste.size() >= CartesMax) break;
+        if (Autorise(p, terminal)) liste.append({p.CARTE, TexteNom(p.NOM, p.PRENOM)});
     }
     return liste;
 }
@@ -87,10 +101,9 @@ ListeCartes ListeMessages(const QList<PERSONNEL>& employesParCarte, int terminal
 {
     ListeCartes liste;
     for (const PERSONNEL& p : employesParCarte) {
-        if (liste.size() >= CartesMax)
-            break;
-        if (Autorise(p, terminal) && !Clip(p.MESSAGE).isEmpty() && p.PREMIER_JOUR <= aujourdhui
-            && aujourdhui <= p.DERNIER_JOUR)
+        if (liste.size() >= CartesMax) break;
+        if (Autorise(p, terminal) && !Clip(p.MESSAGE).isEmpty() && p.PREMIER_JOUR <= aujourdhui &&
+            aujourdhui <= p.DERNIER_JOUR)
             liste.append({p.CARTE, p.MESSAGE.left(TailleTexte).leftJustified(TailleTexte, QLatin1Char(' '))});
     }
     return liste;
@@ -100,12 +113,18 @@ quint8 CalculerSelectionAffichage(const QString& ligne1, const QString& ligne2)
 {
     const QString l1 = ligne1.left(1);
     const QString l2 = ligne2.left(1);
-    int octet = l1 == QLatin1String("D") ? 0x10 : l1 == QLatin1String("C") ? 0x20 : l1 == QLatin1String("N") ? 0x40 : 0;
+    int octet = l1 == QLatin1String("D")   ? 0x10
+                : l1 == QLatin1String("C") ? 0x20
+                : l1 == QLatin1String("N") ? 0x40
+                                           : 0;
     octet += l2 == QLatin1String("C") ? 2 : l2 == QLatin1String("N") ? 4 : 0;
     return static_cast<quint8>(octet);
 }
 
-QString Pourcentage(double valeur) { return QString::asprintf("%6.2f %%", valeur); }
+QString Pourcentage(double valeur)
+{
+    return QString::asprintf("%6.2f %%", valeur);
+}
 
 CommandesTerminal::CommandesTerminal(Liaison& liaison, PointeuseQT& pointeuse, ValeursTransfert& valeurs)
     : m_liaison(liaison)
@@ -114,9 +133,15 @@ CommandesTerminal::CommandesTerminal(Liaison& liaison, PointeuseQT& pointeuse, V
 {
 }
 
-void CommandesTerminal::debut(const QString& libelle) { m_liaison.Action(libelle); }
+void CommandesTerminal::debut(const QString& libelle)
+{
+    m_liaison.Action(libelle);
+}
 
-void CommandesTerminal::fin() { m_pointeuse.PRE_QT = m_liaison.Etat; }
+void CommandesTerminal::fin()
+{
+    m_pointeuse.PRE_QT = m_liaison.Etat;
+}
 
 void CommandesTerminal::ecrire(qint32 adresse, const QByteArray& octets)
 {
@@ -138,8 +163,7 @@ void CommandesTerminal::AccrocherTerminal()
         m_liaison.Etat = EtatErreur;
         for (int essai = 0; essai < 10 && m_liaison.Etat != EtatOui; ++essai) {
             m_liaison.TamponEmission = TrameRequete("C1");
-            if (!m_liaison.EnvoyerTrame() || !m_liaison.RecevoirReponse())
-                m_liaison.NombreRecu = -1;
+            if (!m_liaison.EnvoyerTrame() || !m_liaison.RecevoirReponse()) m_liaison.NombreRecu = -1;
             const int recu = m_liaison.NombreRecu;
             if (recu == -1) {
                 m_liaison.Etat = EtatNon;
@@ -214,8 +238,8 @@ void CommandesTerminal::LireVersion()
             l.TracerReception();
             if (l.VerifierReponse()) {
                 l.Etat = EtatOui;
-                m_pointeuse.VER_QT = QChar::fromLatin1(l.TamponReception.at(3)) + QLatin1Char(' ')
-                                     + Deux(static_cast<quint8>(l.TamponReception.at(4)));
+                m_pointeuse.VER_QT = QChar::fromLatin1(l.TamponReception.at(3)) + QLatin1Char(' ') +
+                                     Deux(static_cast<quint8>(l.TamponReception.at(4)));
             } else {
                 l.Erreur(QStringLiteral(") Bonne longueur reçue mais contenu mauvais"));
             }
@@ -237,8 +261,7 @@ void CommandesTerminal::LireVersion()
 void CommandesTerminal::LireFlag()
 {
     debut(QStringLiteral(") Lecture flag"));
-    if (lire(Memoire::Flag, 1))
-        m_valeurs.Flag = static_cast<quint8>(m_liaison.DonneesLues().at(0));
+    if (lire(Memoire::Flag, 1)) m_valeurs.Flag = static_cast<quint8>(m_liaison.DonneesLues().at(0));
     fin();
 }
 
@@ -246,8 +269,10 @@ void CommandesTerminal::LireOctetsTest()
 {
     debut(QStringLiteral(") Lecture octets de test"));
     // A byte that could not be read counts as not intact.
-    m_valeurs.OctetTest1 = lire(Memoire::OctetTest1, 1) ? static_cast<quint8>(m_liaison.DonneesLues().at(0)) : 0;
-    m_valeurs.OctetTest2 = lire(Memoire::OctetTest2, 1) ? static_cast<quint8>(m_liaison.DonneesLues().at(0)) : 0;
+    m_valeurs.OctetTest1 =
+        lire(Memoire::OctetTest1, 1) ? static_cast<quint8>(m_liaison.DonneesLues().at(0)) : 0;
+    m_valeurs.OctetTest2 =
+        lire(Memoire::OctetTest2, 1) ? static_cast<quint8>(m_liaison.DonneesLues().at(0)) : 0;
     fin();
 }
 
@@ -262,9 +287,15 @@ void CommandesTerminal::changerFlag(bool poser)
     fin();
 }
 
-void CommandesTerminal::PoserFlag() { changerFlag(true); }
+void CommandesTerminal::PoserFlag()
+{
+    changerFlag(true);
+}
 
-void CommandesTerminal::OterFlag() { changerFlag(false); }
+void CommandesTerminal::OterFlag()
+{
+    changerFlag(false);
+}
 
 void CommandesTerminal::EcrireHeure()
 {
@@ -274,8 +305,7 @@ void CommandesTerminal::EcrireHeure()
     const QDate date = moment.date();
     const QTime heure = moment.time();
     int jourSemaine = JourSemaine(DateDe(date));
-    if (jourSemaine == 0)
-        jourSemaine = 7;
+    if (jourSemaine == 0) jourSemaine = 7;
     QByteArray octets;
     octets += Octet(0x80);
     octets += Octet(EnBCD(heure.second()));
@@ -286,8 +316,7 @@ void CommandesTerminal::EcrireHeure()
     octets += Octet(EnBCD(date.month()));
     octets += Octet(EnBCD(date.year() % 100));
     ecrire(Memoire::ControleHorloge, octets);
-    if (m_liaison.Etat == EtatOui)
-        ecrire(Memoire::ControleHorloge, Octet(0x00));
+    if (m_liaison.Etat == EtatOui) ecrire(Memoire::ControleHorloge, Octet(0x00));
     fin();
 }
 
@@ -360,8 +389,7 @@ void CommandesTerminal::LireEteHiver()
 
 void CommandesTerminal::EcrireSelectionAffichage()
 {
-    if (m_valeurs.SansReset)
-        return;
+    if (m_valeurs.SansReset) return;
     debut(QStringLiteral(") Ecriture de la sélection de l'affichage"));
     ecrire(Memoire::SelectionAffichage, Octet(m_valeurs.SelectionAffichage));
     fin();
@@ -369,8 +397,7 @@ void CommandesTerminal::EcrireSelectionAffichage()
 
 void CommandesTerminal::EcrireMessageGeneral()
 {
-    if (m_valeurs.SansReset)
-        return;
+    if (m_valeurs.SansReset) return;
     debut(QStringLiteral(") Ecriture du message général"));
     const QByteArray message = VersCp1252(m_pointeuse.MES_QT.left(32).leftJustified(32, QLatin1Char(' ')));
     ecrire(Memoire::MessageLigne1, message.left(16));
@@ -389,20 +416,18 @@ void CommandesTerminal::ecrireListe(qint32 baseCartes, qint32 baseTextes, const 
     for (int k = 0; k < 6; ++k)
         ecrire(baseCartes + 16 * k, cartes.mid(16 * k, 16));
     ecrire(baseCartes + 96, cartes.mid(96, 4));
-    if (m_liaison.Etat != EtatOui)
-        return;
+    if (m_liaison.Etat != EtatOui) return;
     for (int i = 0; i < liste.size() && i < CartesMax; ++i) {
-        if (liste.at(i).carte <= 0)
-            break;
-        const QString texte = PlierAccents(liste.at(i).texte).left(TailleTexte).leftJustified(TailleTexte, QLatin1Char(' '));
+        if (liste.at(i).carte <= 0) break;
+        const QString texte =
+            PlierAccents(liste.at(i).texte).left(TailleTexte).leftJustified(TailleTexte, QLatin1Char(' '));
         ecrire(baseTextes + TailleTexte * i, VersCp1252(texte));
     }
 }
 
 void CommandesTerminal::EcrireMessagesPersonnels(const ListeCartes& messages)
 {
-    if (m_valeurs.SansReset)
-        return;
+    if (m_valeurs.SansReset) return;
     debut(QStringLiteral(") Ecriture messages personnels"));
     ecrireListe(Memoire::CartesMessages, 8328, messages);
     fin();
@@ -410,8 +435,7 @@ void CommandesTerminal::EcrireMessagesPersonnels(const ListeCartes& messages)
 
 void CommandesTerminal::EcrireNoms(const ListeCartes& noms)
 {
-    if (m_valeurs.SansReset)
-        return;
+    if (m_valeurs.SansReset) return;
     debut(QStringLiteral(") Ecriture des noms"));
     ecrireListe(Memoire::CartesNoms, 9228, noms);
     fin();
@@ -443,8 +467,7 @@ void CommandesTerminal::TransfererMemoire()
         return;
     }
     pointeur = qMin(pointeur, Memoire::Fin); // no read beyond the punch memory
-    if (progression)
-        progression(0);
+    if (progression) progression(0);
     QByteArray tampon;
     {
         PauseJournal pause(journal, 0);
@@ -455,8 +478,7 @@ void CommandesTerminal::TransfererMemoire()
         while (fait != total) {
             const int nombre = qMin(15, total - fait);
             if (!lire(adresse, nombre)) {
-                if (progression)
-                    progression(-1);
+                if (progression) progression(-1);
                 fin();
                 return;
             }
@@ -464,14 +486,11 @@ void CommandesTerminal::TransfererMemoire()
             fait += nombre;
             adresse += nombre;
             m_pointeuse.MEM_T_QT = Pourcentage(fait * 100.0 / Memoire::Taille);
-            if (progression)
-                progression(fait * 100 / total);
-            if (redessiner)
-                redessiner();
+            if (progression) progression(fait * 100 / total);
+            if (redessiner) redessiner();
         }
     }
-    if (progression)
-        progression(-1);
+    if (progression) progression(-1);
     LibererTerminal();
     journal.AjouterAction(QStringLiteral("Vérification et écriture des pointages"));
     const QStringList lignes = DecoderMemoire(tampon, m_pointeuse.NUM_QT, Horloge::aujourdhui());
@@ -482,7 +501,8 @@ void CommandesTerminal::TransfererMemoire()
     ecrit = ecrit && m_origine->ouvrir() && m_origine->synchroniser();
     if (!ecrit) {
         m_liaison.Etat = EtatErreur;
-        m_liaison.Erreur(QStringLiteral(") Ecriture impossible : ") + (m_origine ? m_origine->erreur() : QString()));
+        m_liaison.Erreur(QStringLiteral(") Ecriture impossible : ") +
+                         (m_origine ? m_origine->erreur() : QString()));
         fin();
         return;
     }
@@ -499,8 +519,7 @@ void CommandesTerminal::EcrireFlagReset()
 
 void CommandesTerminal::ResetMemoire()
 {
-    if (m_valeurs.SansReset)
-        return;
+    if (m_valeurs.SansReset) return;
     debut(QStringLiteral(") Reset mémoire"));
     ecrire(Memoire::PointeurA, QByteArray::fromHex("27432743"));
     m_liaison.EnvoyerCommande("KM");

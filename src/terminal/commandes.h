@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <functional>
 
 class FichierOrigine;
@@ -24,8 +23,8 @@ constexpr qint32 PointeurB = 10043;
 constexpr qint32 OctetTest1 = 10045;
 constexpr qint32 EteHiver = 10046;
 constexpr qint32 SelectionAffichage = 10050;
-constexpr qint32 Debut = 10051;      // first byte of the punch memory
-constexpr qint32 Fin = 16375;        // pointer of a full memory; the second test byte
+constexpr qint32 Debut = 10051;        // first byte of the punch memory
+constexpr qint32 Fin = 16375;          // pointer of a full memory; the second test byte
 constexpr qint32 Taille = Fin - Debut; // 6324
 constexpr qint32 OctetTest2 = 16375;
 constexpr qint32 ControleHorloge = 16376;

@@ -12,37 +12,35 @@ struct Champs {
     void effacer() { *this = Champs(); }
     bool complet() const
     {
-        return annee >= 0 && mois >= 0 && jour >= 0 && heure >= 0 && minute >= 0 && carteHaute >= 0
-               && carteBasse >= 0;
+        return annee >= 0 && mois >= 0 && jour >= 0 && heure >= 0 && minute >= 0 && carteHaute >= 0 &&
+               carteBasse >= 0;
     }
 };
 
-bool EstEntete(quint8 b) { return b >= 0xC1 && b <= 0xCF; }
+bool EstEntete(quint8 b)
+{
+    return b >= 0xC1 && b <= 0xCF;
+}
 
-bool Dans(int v, int min, int max) { return v >= min && v <= max; }
+bool Dans(int v, int min, int max)
+{
+    return v >= min && v <= max;
+}
 
 // The state the byte is taken in, or Rese when the byte does not fit it.
 Etape Valider(Etape etape, quint8 b, int v)
 {
     switch (etape) {
-    case Etape::Mixt:
-        return Valider(EstEntete(b) ? Etape::Cont : Etape::Numl, b, v);
-    case Etape::Cont:
-        return EstEntete(b) ? etape : Etape::Rese;
+    case Etape::Mixt: return Valider(EstEntete(b) ? Etape::Cont : Etape::Numl, b, v);
+    case Etape::Cont: return EstEntete(b) ? etape : Etape::Rese;
     case Etape::Anne:
     case Etape::Numh:
-    case Etape::Numl:
-        return Dans(v, 0, 99) ? etape : Etape::Rese;
-    case Etape::Mois:
-        return Dans(v, 1, 12) ? etape : Etape::Rese;
-    case Etape::Date:
-        return Dans(v, 0, 31) ? etape : Etape::Rese;
-    case Etape::Heur:
-        return Dans(v, 0, 23) ? etape : Etape::Rese;
-    case Etape::Minu:
-        return Dans(v, 0, 59) ? etape : Etape::Rese;
-    case Etape::Rese:
-        break;
+    case Etape::Numl: return Dans(v, 0, 99) ? etape : Etape::Rese;
+    case Etape::Mois: return Dans(v, 1, 12) ? etape : Etape::Rese;
+    case Etape::Date: return Dans(v, 0, 31) ? etape : Etape::Rese;
+    case Etape::Heur: return Dans(v, 0, 23) ? etape : Etape::Rese;
+    case Etape::Minu: return Dans(v, 0, 59) ? etape : Etape::Rese;
+    case Etape::Rese: break;
     }
     return Etape::Rese;
 }
@@ -54,8 +52,7 @@ QString LignePointage(const Champs& c, int terminal, int anneeMin, int anneeMax)
     const qint32 date = DateSerie(c.jour, c.mois, annee);
     int j = 0, m = 0, a = 0;
     DateEnJMA(date, &j, &m, &a);
-    if (a < anneeMin || a > anneeMax)
-        return {};
+    if (a < anneeMin || a > anneeMax) return {};
     return LigneOrigine(c.carteHaute * 100 + c.carteBasse, j, m, a, c.heure, c.minute, terminal);
 }
 } // namespace
@@ -76,14 +73,10 @@ QStringList DecoderMemoire(const QByteArray& memoire, int terminal, const QDate&
         switch (etape) {
         case Etape::Cont:
             flags = b & 0x0F;
-            if (flags & 1)
-                c.carteHaute = -1;
-            if (flags & 2)
-                c.minute = -1;
-            if (flags & 4)
-                c.heure = -1;
-            if (flags & 8)
-                c.annee = -1;
+            if (flags & 1) c.carteHaute = -1;
+            if (flags & 2) c.minute = -1;
+            if (flags & 4) c.heure = -1;
+            if (flags & 8) c.annee = -1;
             etape = (flags & 8)   ? Etape::Anne
                     : (flags & 4) ? Etape::Heur
                     : (flags & 2) ? Etape::Minu
@@ -106,16 +99,13 @@ QStringList DecoderMemoire(const QByteArray& memoire, int terminal, const QDate&
             break;
         case Etape::Heur:
             c.heure = v;
-            if (flags & 2)
-                c.minute = -1;
-            if (flags & 1)
-                c.carteHaute = -1;
+            if (flags & 2) c.minute = -1;
+            if (flags & 1) c.carteHaute = -1;
             etape = (flags & 2) ? Etape::Minu : (flags & 1) ? Etape::Numh : Etape::Numl;
             break;
         case Etape::Minu:
             c.minute = v;
-            if (flags & 1)
-                c.carteHaute = -1;
+            if (flags & 1) c.carteHaute = -1;
             etape = (flags & 1) ? Etape::Numh : Etape::Numl;
             break;
         case Etape::Numh:
@@ -133,8 +123,7 @@ QStringList DecoderMemoire(const QByteArray& memoire, int terminal, const QDate&
             etape = Etape::Mixt;
             break;
         case Etape::Mixt:
-        case Etape::Rese:
-            break;
+        case Etape::Rese: break;
         }
         if (etape == Etape::Rese) {
             c.effacer();

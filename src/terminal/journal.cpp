@@ -2,13 +2,15 @@
 
 #include "terminal/attente.h"
 
-Journal::Journal(QObject* parent) : QObject(parent) {}
+Journal::Journal(QObject* parent)
+    : QObject(parent)
+{
+}
 
 void Journal::ajouter(QStringList& liste, const QString& ligne)
 {
     QMutexLocker verrou(&m_verrou);
-    if (liste.size() >= LignesMax)
-        liste.removeFirst();
+    if (liste.size() >= LignesMax) liste.removeFirst();
     liste.append(ligne);
 }
 

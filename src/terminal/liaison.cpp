@@ -47,39 +47,33 @@ quint8 OctetControle(const QByteArray& trame, int longueur)
 
 bool TrameReponseValide(const QByteArray& recu, int longueur)
 {
-    if (longueur < 5 || longueur > recu.size())
-        return false;
+    if (longueur < 5 || longueur > recu.size()) return false;
     auto octet = [&](int n) { return static_cast<quint8>(recu.at(n - 1)); };
-    return octet(1) == 0x0E && octet(2) == 0x01 && octet(longueur - 1) == 0x0F && octet(3) + 5 == longueur
-           && octet(longueur) == OctetControle(recu, longueur);
+    return octet(1) == 0x0E && octet(2) == 0x01 && octet(longueur - 1) == 0x0F && octet(3) + 5 == longueur &&
+           octet(longueur) == OctetControle(recu, longueur);
 }
 
 QString PreparerTexteModem(const QString& texte, bool* codeTrouve)
 {
     QString t = texte;
     const int commentaire = t.indexOf(QLatin1Char('!'));
-    if (commentaire >= 0)
-        t.truncate(commentaire);
+    if (commentaire >= 0) t.truncate(commentaire);
     bool trouve = false;
     for (;;) {
         const int ouvre = t.indexOf(QLatin1Char('['));
-        if (ouvre < 0)
-            break;
+        if (ouvre < 0) break;
         const int ferme = t.indexOf(QLatin1Char(']'), ouvre + 1);
-        if (ferme < 0)
-            break;
+        if (ferme < 0) break;
         int code = 0;
         for (int i = ouvre + 1; i < ferme; ++i) {
             const QChar c = t.at(i);
-            if (!c.isDigit())
-                break;
+            if (!c.isDigit()) break;
             code = (code * 10 + c.digitValue()) % 256;
         }
         t.replace(ouvre, ferme - ouvre + 1, QChar(code));
         trouve = true;
     }
-    if (codeTrouve)
-        *codeTrouve = trouve;
+    if (codeTrouve) *codeTrouve = trouve;
     return t;
 }
 
@@ -115,8 +109,8 @@ void Liaison::Erreur(const QString& suite)
 void Liaison::ErreurSysteme(int port, const QString& quoi)
 {
     m_journal.AjouterErreur(QStringLiteral("(%1) ").arg(port) + quoi);
-    m_journal.AjouterErreur(QStringLiteral("(%1) ").arg(port) + Clip(QString::number(m_comm.NumErreur()))
-                            + QLatin1Char(' ') + Clip(m_comm.StrErreur()));
+    m_journal.AjouterErreur(QStringLiteral("(%1) ").arg(port) + Clip(QString::number(m_comm.NumErreur())) +
+                            QLatin1Char(' ') + Clip(m_comm.StrErreur()));
 }
 
 void Liaison::OuvrirPort()
@@ -147,13 +141,11 @@ void Liaison::FermerPort()
 
 bool Liaison::EnvoyerTrame()
 {
-    if (TamponEmission.size() > TailleTampon)
-        TamponEmission.truncate(TailleTampon);
+    if (TamponEmission.size() > TailleTampon) TamponEmission.truncate(TailleTampon);
     const int longueur = TamponEmission.size();
     if (!ModeBrut && longueur >= 1)
         TamponEmission[longueur - 1] = static_cast<char>(OctetControle(TamponEmission, longueur));
-    if (ParModem)
-        Attendre(10);
+    if (ParModem) Attendre(10);
     m_journal.AjouterAction(CouperTrace(QStringLiteral("(%1) -> ").arg(PortOuvert) + EnHexa(TamponEmission)));
     m_comm.setEmis(longueur);
     m_comm.setBufTx(TamponEmission + QByteArray(TailleTampon - longueur, 'Z'));
@@ -171,8 +163,7 @@ bool Liaison::RecevoirReponse()
     TamponReception = m_comm.BufRx().left(TailleTampon);
     TamponReception.append(QByteArray(TailleTampon - TamponReception.size(), '\0'));
     NombreRecu = qMin(m_comm.Recu(), TailleTampon);
-    if (NombreRecu < -1)
-        NombreRecu = -1;
+    if (NombreRecu < -1) NombreRecu = -1;
     if (!DernierResultat && !Silence) {
         Etat = EtatErreur;
         ErreurSysteme(PortOuvert, QStringLiteral("Erreur système lors de la lecture"));
@@ -187,10 +178,8 @@ bool Liaison::RecevoirModem(int attendus)
     TamponReception = m_comm.BufRx().left(TailleTampon);
     TamponReception.append(QByteArray(TailleTampon - TamponReception.size(), '\0'));
     NombreRecu = qMin(m_comm.Recu(), TailleTampon);
-    if (NombreRecu < -1)
-        NombreRecu = -1;
-    if (!DernierResultat)
-        ErreurSysteme(PortOuvert, QStringLiteral("Erreur système lors de la lecture"));
+    if (NombreRecu < -1) NombreRecu = -1;
+    if (!DernierResultat) ErreurSysteme(PortOuvert, QStringLiteral("Erreur système lors de la lecture"));
     return DernierResultat;
 }
 
@@ -202,8 +191,8 @@ bool Liaison::VerifierReponse()
 
 void Liaison::TracerReception()
 {
-    m_journal.AjouterAction(CouperTrace(QStringLiteral("(%1) <- ").arg(PortOuvert)
-                                        + EnHexa(TamponReception.left(qMax(0, NombreRecu)))));
+    m_journal.AjouterAction(CouperTrace(QStringLiteral("(%1) <- ").arg(PortOuvert) +
+                                        EnHexa(TamponReception.left(qMax(0, NombreRecu)))));
 }
 
 void Liaison::JugerLongueurInattendue()
@@ -228,8 +217,7 @@ void Liaison::EnvoyerCommande()
 {
     TamponEmission = TrameRequete(Commande.left(20));
     Etat = EtatErreur;
-    if (!EnvoyerTrame() || !RecevoirReponse())
-        return;
+    if (!EnvoyerTrame() || !RecevoirReponse()) return;
     if (NombreRecu != 6) {
         JugerLongueurInattendue();
         return;
@@ -258,8 +246,7 @@ void Liaison::LireMemoire()
     const int c = qBound(1, static_cast<int>(NombreLecture), 15);
     TamponEmission = TrameRequete(QByteArray("DR") + EnOctets(AdresseLecture, 2) + EnOctets(c, 1));
     Etat = EtatErreur;
-    if (!EnvoyerTrame() || !RecevoirReponse())
-        return;
+    if (!EnvoyerTrame() || !RecevoirReponse()) return;
     if (NombreRecu == c + 6) {
         TracerReception();
         if (VerifierReponse() && static_cast<quint8>(TamponReception.at(3)) == 0x06)
@@ -289,13 +276,11 @@ bool Liaison::JouerScript(int premier, int dernier, bool numero)
     ModeBrut = true;
     for (int k = premier; k <= dernier; ++k) {
         QString commande = Clip(CommandesModem.value(k - 1));
-        if (commande.isEmpty())
-            break;
+        if (commande.isEmpty()) break;
         if (numero) {
             const int ouvre = commande.indexOf(QLatin1Char('"'));
             const int ferme = ouvre < 0 ? -1 : commande.indexOf(QLatin1Char('"'), ouvre + 1);
-            if (ferme >= 0)
-                commande.replace(ouvre, ferme - ouvre + 1, Clip(Telephone));
+            if (ferme >= 0) commande.replace(ouvre, ferme - ouvre + 1, Clip(Telephone));
         }
         const QString reponse = Clip(ReponsesModem.value(k - 1));
         const bool toutAccepte = reponse == QLatin1String("*");
@@ -305,19 +290,16 @@ bool Liaison::JouerScript(int premier, int dernier, bool numero)
         for (int f = 0; f < fois && !echec; ++f) {
             resultat = true;
             TamponEmission = commande.toLatin1();
-            if (!EnvoyerTrame())
-                continue;
+            if (!EnvoyerTrame()) continue;
             RecevoirModem(toutAccepte ? 0 : reponse.size());
-            if (toutAccepte)
-                continue;
+            if (toutAccepte) continue;
             const QString recu = QString::fromLatin1(TamponReception.left(qMax(0, NombreRecu)));
             if (Clip(recu) != reponse) {
                 resultat = false;
                 echec = true;
             }
         }
-        if (echec)
-            break;
+        if (echec) break;
     }
     ModeBrut = false;
     ResultatModem = resultat;

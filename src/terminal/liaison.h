@@ -44,20 +44,20 @@ public:
     Journal& journal() { return m_journal; }
 
     // Link state, one per transfer window.
-    quint8 PortOuvert = 0;          // COMn open, 0 when none
-    quint8 PortVoulu = 0;           // COMn the next OuvrirPort opens
-    bool ModeBrut = false;          // send the buffer as it stands (modem text)
-    bool Silence = false;           // a failed send or receive writes no error lines
-    QByteArray TamponEmission;      // bytes of the next request (at most 128)
-    QByteArray Commande;            // payload of the next command exchange (at most 20)
-    qint32 AdresseLecture = 0;      // first address of the next read exchange
-    quint8 NombreLecture = 1;       // bytes of the next read exchange, 1 to 15
-    QByteArray TamponReception;     // 128 bytes of the last reception
-    qint32 NombreRecu = -1;         // bytes received, -1 when nothing came
-    bool TrameValide = false;       // result of the last answer check
-    bool DernierResultat = false;   // what the component's last action returned
-    QString Etat = EtatErreur;      // step status of the current terminal's last step
-    bool ResultatModem = false;     // result of the last modem script
+    quint8 PortOuvert = 0;        // COMn open, 0 when none
+    quint8 PortVoulu = 0;         // COMn the next OuvrirPort opens
+    bool ModeBrut = false;        // send the buffer as it stands (modem text)
+    bool Silence = false;         // a failed send or receive writes no error lines
+    QByteArray TamponEmission;    // bytes of the next request (at most 128)
+    QByteArray Commande;          // payload of the next command exchange (at most 20)
+    qint32 AdresseLecture = 0;    // first address of the next read exchange
+    quint8 NombreLecture = 1;     // bytes of the next read exchange, 1 to 15
+    QByteArray TamponReception;   // 128 bytes of the last reception
+    qint32 NombreRecu = -1;       // bytes received, -1 when nothing came
+    bool TrameValide = false;     // result of the last answer check
+    bool DernierResultat = false; // what the component's last action returned
+    QString Etat = EtatErreur;    // step status of the current terminal's last step
+    bool ResultatModem = false;   // result of the last modem script
 
     // The current terminal, set by the transfer run.
     bool ParModem = false;

@@ -25,4 +25,3 @@ quint8 EnBCD(int valeur);
 int DeBCD(quint8 octet);
 // Card number 0..9999 as four BCD digits in two bytes: card 123 is 01 23.
 QByteArray CarteEnBCD(int carte);
-

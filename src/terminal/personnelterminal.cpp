@@ -4,8 +4,7 @@ namespace {
 QList<PERSONNEL> ParCarte(Table<PERSONNEL>& personnel)
 {
     QList<PERSONNEL> employes;
-    if (personnel.positionnerCle(PER::K_CARTE) != FichierOk)
-        return employes;
+    if (personnel.positionnerCle(PER::K_CARTE) != FichierOk) return employes;
     while (personnel.suivant() == FichierOk)
         employes.append(personnel.tampon);
     return employes;

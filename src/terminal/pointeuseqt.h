@@ -4,24 +4,24 @@
 
 // One entry of the transfer window's terminal list: a terminal in use and what its column shows.
 struct PointeuseQT {
-    quint8 NUM_QT = 0;  // terminal number, 1 to 16
-    QString LIB_QT;     // PAR:IDENTIFICATION
-    quint8 POR_QT = 0;  // COMn: PAR:PORTLOCAL for terminal 1, PAR:PORTMODEM for the others
-    QString MOD_QT;     // "Local com n" or "Modem com n"
-    QString TEL_QT;     // PAR:TELEPHONE
-    QString HEU_T_QT;   // terminal time last read
-    QString DAT_T_QT;   // terminal date last read
-    QString HEU_P_QT;   // PC time at that reading
-    QString DAT_P_QT;   // PC date at that reading
-    QString PRE_QT;     // step status of the last step: "Oui", "Non" or "Erreur"
-    quint8 TES_QT = 0;  // 0 not done; 1 done; 2 transferred whole in this run
-    QString VER_QT;     // version
-    QString MEM_O_QT;   // memory occupied, a percentage
-    QString MEM_T_QT;   // memory transferred, a percentage
-    QString MES_QT;     // general message, 32 characters
-    QString EH_QT;      // summer/winter change read from the terminal
-    QString EH_D_QT;    // its date
-    QString EH_H_QT;    // its time
+    quint8 NUM_QT = 0; // terminal number, 1 to 16
+    QString LIB_QT;    // PAR:IDENTIFICATION
+    quint8 POR_QT = 0; // COMn: PAR:PORTLOCAL for terminal 1, PAR:PORTMODEM for the others
+    QString MOD_QT;    // "Local com n" or "Modem com n"
+    QString TEL_QT;    // PAR:TELEPHONE
+    QString HEU_T_QT;  // terminal time last read
+    QString DAT_T_QT;  // terminal date last read
+    QString HEU_P_QT;  // PC time at that reading
+    QString DAT_P_QT;  // PC date at that reading
+    QString PRE_QT;    // step status of the last step: "Oui", "Non" or "Erreur"
+    quint8 TES_QT = 0; // 0 not done; 1 done; 2 transferred whole in this run
+    QString VER_QT;    // version
+    QString MEM_O_QT;  // memory occupied, a percentage
+    QString MEM_T_QT;  // memory transferred, a percentage
+    QString MES_QT;    // general message, 32 characters
+    QString EH_QT;     // summer/winter change read from the terminal
+    QString EH_D_QT;   // its date
+    QString EH_H_QT;   // its time
 
     bool parModem() const { return MOD_QT.startsWith(QLatin1String("Modem")); }
 };
@@ -29,14 +29,14 @@ struct PointeuseQT {
 // Values of a transfer run that the terminal operations read or leave.
 struct ValeursTransfert {
     quint8 Flag = 0;
-    quint8 OctetTest1 = 0;        // 0x99 while the memory is intact
-    quint8 OctetTest2 = 0;        // 0xAA while the memory is intact
-    qint32 PointeurMemoire = 0;   // address after the last punch byte
+    quint8 OctetTest1 = 0;      // 0x99 while the memory is intact
+    quint8 OctetTest2 = 0;      // 0xAA while the memory is intact
+    qint32 PointeurMemoire = 0; // address after the last punch byte
     qint32 AncienPointeur = 0;
     bool TransfertComplet = false;
     QString ChoixEteHiver = QStringLiteral("L"); // "L" leave, "S" none, "E" summer, "H" winter
-    qint32 DateEteHiver = 0;      // serial day of the change; only day and month are sent
-    int HeureEteHiver = 60;       // minutes from midnight of the change
+    qint32 DateEteHiver = 0;                     // serial day of the change; only day and month are sent
+    int HeureEteHiver = 60;                      // minutes from midnight of the change
     quint8 SelectionAffichage = 0;
-    bool SansReset = false;       // no-reset mode
+    bool SansReset = false; // no-reset mode
 };

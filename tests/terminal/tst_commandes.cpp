@@ -29,7 +29,10 @@ struct Banc {
         pointeuse.PRE_QT = QStringLiteral("Oui");
         liaison.Etat = QStringLiteral("Oui");
     }
-    void ecrireMemoire(int adresse, const QByteArray& octets) { comm.memoire.replace(adresse, octets.size(), octets); }
+    void ecrireMemoire(int adresse, const QByteArray& octets)
+    {
+        comm.memoire.replace(adresse, octets.size(), octets);
+    }
 };
 
 PERSONNEL Employe(int carte, const QString& nom, const QString& prenom = QString())
@@ -42,13 +45,19 @@ PERSONNEL Employe(int carte, const QString& nom, const QString& prenom = QString
     return p;
 }
 
-QByteArray Octets(const char* hexa) { return QByteArray::fromHex(hexa); }
+QByteArray Octets(const char* hexa)
+{
+    return QByteArray::fromHex(hexa);
+}
 } // namespace
 
 class TstCommandes : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { InstallerAttente([](int, bool) {}); }
+    void initTestCase()
+    {
+        InstallerAttente([](int, bool) {});
+    }
     void cleanupTestCase() { InstallerAttente({}); }
 
     void accrochage_data()
@@ -65,7 +74,8 @@ private slots:
             << QList<Reponse>{Reponse(Octets("0E0201060F05")), Reponse(Octets("0E0101")),
                               Reponse(QByteArray(128, 'x'))}
             << 4 << "Oui"
-            << QStringList{"(1) Bonne longueur reçue mais contenu mauvais", "(1) Longueur reçue <> longueur codée",
+            << QStringList{"(1) Bonne longueur reçue mais contenu mauvais",
+                           "(1) Longueur reçue <> longueur codée",
                            "(1) La longueur reçue n'était pas celle attendue"};
         QTest::newRow("dix silences") << QList<Reponse>(10, Reponse()) << 10 << "Non"
                                       << QStringList{"(1) Impossible d'accrocher le terminal"};
@@ -87,8 +97,7 @@ private slots:
         QCOMPARE(b.pointeuse.PRE_QT, etat);
         QCOMPARE(b.journal.erreurs(), erreurs);
         QCOMPARE(b.journal.actions().first(), QStringLiteral("(1) Accrochage du terminal"));
-        if (etat == "Oui")
-            QCOMPARE(b.journal.actions().last(), QStringLiteral("(1) Terminal accroché"));
+        if (etat == "Oui") QCOMPARE(b.journal.actions().last(), QStringLiteral("(1) Terminal accroché"));
         QVERIFY(!b.liaison.Silence);
         QCOMPARE(b.journal.pause(), 3);
     }
@@ -143,15 +152,23 @@ private slots:
         QTest::addColumn<QString>("etat");
         QTest::addColumn<QString>("ver");
         QTest::addColumn<QString>("erreur");
-        QTest::newRow("lue") << Reponse(FauxTerminal::trameReponse("K\x21")) << "Oui" << "K 21" << "";
-        QTest::newRow("rien") << Reponse() << "Non" << "" << "(1) Pas de réception";
-        QTest::newRow("refus") << Reponse(FauxTerminal::refuse()) << "Erreur" << ""
+        QTest::newRow("lue") << Reponse(FauxTerminal::trameReponse("K\x21")) << "Oui"
+                             << "K 21"
+                             << "";
+        QTest::newRow("rien") << Reponse() << "Non"
+                              << ""
+                              << "(1) Pas de réception";
+        QTest::newRow("refus") << Reponse(FauxTerminal::refuse()) << "Erreur"
+                               << ""
                                << "(1) Le terminal n'a pas compris le message";
-        QTest::newRow("six octets acceptés") << Reponse(FauxTerminal::accepte()) << "Erreur" << ""
+        QTest::newRow("six octets acceptés") << Reponse(FauxTerminal::accepte()) << "Erreur"
+                                             << ""
                                              << "(1) Bonne longueur reçue mais contenu mauvais";
-        QTest::newRow("sept octets faux") << Reponse(Octets("0E01024B210F00")) << "Erreur" << ""
+        QTest::newRow("sept octets faux") << Reponse(Octets("0E01024B210F00")) << "Erreur"
+                                          << ""
                                           << "(1) Bonne longueur reçue mais contenu mauvais";
-        QTest::newRow("autre longueur") << Reponse(FauxTerminal::trameReponse("K\x21\x01")) << "Erreur" << ""
+        QTest::newRow("autre longueur") << Reponse(FauxTerminal::trameReponse("K\x21\x01")) << "Erreur"
+                                        << ""
                                         << "(1) Longueur reçue <> longueur codée";
     }
     void version()
@@ -219,11 +236,14 @@ private slots:
     {
         QTest::addColumn<QDateTime>("pc");
         QTest::addColumn<QByteArray>("octets");
-        QTest::newRow("mercredi") << QDateTime(QDate(2008, 3, 12), QTime(14, 30, 5)) << Octets("8006301403120308");
-        QTest::newRow("dimanche : jour 7") << QDateTime(QDate(2008, 3, 16), QTime(9, 5, 0)) << Octets("8001050907160308");
+        QTest::newRow("mercredi") << QDateTime(QDate(2008, 3, 12), QTime(14, 30, 5))
+                                  << Octets("8006301403120308");
+        QTest::newRow("dimanche : jour 7")
+            << QDateTime(QDate(2008, 3, 16), QTime(9, 5, 0)) << Octets("8001050907160308");
         QTest::newRow("une seconde avant minuit : le lendemain")
             << QDateTime(QDate(2008, 3, 15), QTime(23, 59, 59)) << Octets("8000000007160308");
-        QTest::newRow("réveillon") << QDateTime(QDate(2009, 12, 31), QTime(23, 59, 59)) << Octets("8000000005010110");
+        QTest::newRow("réveillon") << QDateTime(QDate(2009, 12, 31), QTime(23, 59, 59))
+                                   << Octets("8000000005010110");
     }
     void miseALHeure()
     {
@@ -294,9 +314,12 @@ private slots:
         QTest::addColumn<QString>("eh");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("heure");
-        QTest::newRow("été") << Octets("30002883") << QStringLiteral("Eté: +1h") << "28/03" << "00:30";
-        QTest::newRow("hiver") << Octets("00032610") << QStringLiteral("Hiv: -1h") << "26/10" << "03:00";
-        QTest::newRow("sans") << Octets("00000000") << QStringLiteral("Sans") << "----" << "----";
+        QTest::newRow("été") << Octets("30002883") << QStringLiteral("Eté: +1h") << "28/03"
+                             << "00:30";
+        QTest::newRow("hiver") << Octets("00032610") << QStringLiteral("Hiv: -1h") << "26/10"
+                               << "03:00";
+        QTest::newRow("sans") << Octets("00000000") << QStringLiteral("Sans") << "----"
+                              << "----";
     }
     void lectureEteHiver()
     {
@@ -319,7 +342,8 @@ private slots:
         Banc b;
         b.ecrireMemoire(16377, Octets("58291403120308"));
         b.commandes.LireHeure();
-        QCOMPARE(b.comm.ecritures(), (QList<QPair<int, QByteArray>>{{16376, Octets("40")}, {16376, Octets("00")}}));
+        QCOMPARE(b.comm.ecritures(),
+                 (QList<QPair<int, QByteArray>>{{16376, Octets("40")}, {16376, Octets("00")}}));
         QCOMPARE(b.comm.lectures(), (QList<QPair<int, int>>{{16377, 7}}));
         QCOMPARE(b.pointeuse.HEU_T_QT, QStringLiteral("14:29:58"));
         QCOMPARE(b.pointeuse.DAT_T_QT, QStringLiteral("12/03/08"));
@@ -344,10 +368,14 @@ private slots:
         QTest::addColumn<QString>("ligne1");
         QTest::addColumn<QString>("ligne2");
         QTest::addColumn<int>("octet");
-        QTest::newRow("D N") << "D" << "N" << 0x14;
-        QTest::newRow("C C") << "C" << "C" << 0x22;
-        QTest::newRow("N rien") << "N" << " " << 0x40;
-        QTest::newRow("autres") << "X" << "D" << 0x00;
+        QTest::newRow("D N") << "D"
+                             << "N" << 0x14;
+        QTest::newRow("C C") << "C"
+                             << "C" << 0x22;
+        QTest::newRow("N rien") << "N"
+                                << " " << 0x40;
+        QTest::newRow("autres") << "X"
+                                << "D" << 0x00;
     }
     void selectionAffichage()
     {
@@ -366,9 +394,9 @@ private slots:
         Banc b;
         b.pointeuse.MES_QT = "Bonjour, glissez votre carte ...";
         b.commandes.EcrireMessageGeneral();
-        QCOMPARE(b.comm.ecritures(), (QList<QPair<int, QByteArray>>{{8193, "Bonjour, glissez"},
-                                                                     {8209, " votre carte ..."},
-                                                                     {8225, "   "}}));
+        QCOMPARE(b.comm.ecritures(),
+                 (QList<QPair<int, QByteArray>>{
+                     {8193, "Bonjour, glissez"}, {8209, " votre carte ..."}, {8225, "   "}}));
         b.comm.envois.clear();
         b.pointeuse.MES_QT = "Court";
         b.commandes.EcrireMessageGeneral();
@@ -380,9 +408,12 @@ private slots:
     {
         QTest::addColumn<QString>("texte");
         QTest::addColumn<QString>("plie");
-        QTest::newRow("minuscules") << "éèêë ûù àâ îï ç ô" << "eeee uu aa ii c o";
-        QTest::newRow("capitales inchangées") << "ÉLODIE Ça Û" << "ÉLODIE Ça Û";
-        QTest::newRow("autres") << "Noël-Müller ñ" << "Noel-Müller ñ";
+        QTest::newRow("minuscules") << "éèêë ûù àâ îï ç ô"
+                                    << "eeee uu aa ii c o";
+        QTest::newRow("capitales inchangées") << "ÉLODIE Ça Û"
+                                              << "ÉLODIE Ça Û";
+        QTest::newRow("autres") << "Noël-Müller ñ"
+                                << "Noel-Müller ñ";
     }
     void textes()
     {
@@ -556,8 +587,7 @@ private slots:
         QCOMPARE(redessins, lectures);
         QCOMPARE(progres.first(), 0);
         QCOMPARE(progres.last(), -1);
-        if (lectures > 0)
-            QCOMPARE(progres.at(progres.size() - 2), 100);
+        if (lectures > 0) QCOMPARE(progres.at(progres.size() - 2), 100);
         QCOMPARE(b.pointeuse.MEM_T_QT, transfere);
         QVERIFY(b.valeurs.TransfertComplet);
         QCOMPARE(b.comm.charges().last(), QByteArray("C0"));
@@ -588,7 +618,8 @@ private slots:
         b.commandes.setFichierOrigine(&fichier);
         b.ecrireMemoire(10051, Octets("CB0803121430012345C23167"));
         b.valeurs.PointeurMemoire = 10051 + 40;
-        b.comm.reponsesForcees = {Reponse(FauxTerminal::trameReponse("\x06" + QByteArray(15, '\0'))), Reponse()};
+        b.comm.reponsesForcees = {Reponse(FauxTerminal::trameReponse("\x06" + QByteArray(15, '\0'))),
+                                  Reponse()};
         QList<int> progres;
         b.commandes.progression = [&](int p) { progres.append(p); };
         b.journal.setPause(10);
@@ -637,9 +668,9 @@ private slots:
         b.commandes.ResetMemoire();
         b.commandes.EcrireOctetsTest();
         b.commandes.EcrireFlagFin();
-        QCOMPARE(b.comm.charges(), (QList<QByteArray>{"DW\x27\x38\x02", "DW\x27\x39\x27\x43\x27\x43", "KM",
-                                                       "DW\x27\x3D\x99", "DW\x3F\xF7\xAA",
-                                                       QByteArray("DW\x27\x38\x00", 5)}));
+        QCOMPARE(b.comm.charges(),
+                 (QList<QByteArray>{"DW\x27\x38\x02", "DW\x27\x39\x27\x43\x27\x43", "KM", "DW\x27\x3D\x99",
+                                    "DW\x3F\xF7\xAA", QByteArray("DW\x27\x38\x00", 5)}));
         QCOMPARE(b.journal.actions().count("(1) Ecriture flag"), 2);
         QVERIFY(b.journal.actions().contains("(1) Reset mémoire"));
         QVERIFY(b.journal.actions().contains("(1) Ecriture octets de test"));

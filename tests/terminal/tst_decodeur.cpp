@@ -18,35 +18,38 @@ private slots:
 
         QTest::newRow("trois pointages, dont un même instant")
             << QByteArray::fromHex("CB080312143001234 5C23167") << 3 << 2008
-            << QStringList{"0123,12/03/2008,14.30,03", "0145,12/03/2008,14.30,03", "0167,12/03/2008,14.31,03"};
+            << QStringList{"0123,12/03/2008,14.30,03", "0145,12/03/2008,14.30,03",
+                           "0167,12/03/2008,14.31,03"};
         QTest::newRow("premier pointage avec la minute seule refusé")
             << QByteArray::fromHex("C2304215CB08031214300123") << 1 << 2008
             << QStringList{"0123,12/03/2008,14.30,01"};
         QTest::newRow("octets avant le premier en-tête sautés")
             << QByteArray::fromHex("00FF99BBCB08031214300123") << 16 << 2008
             << QStringList{"0123,12/03/2008,14.30,16"};
-        QTest::newRow("année 50 : 2050, gardée en 2050")
-            << QByteArray::fromHex("CB50010208000042") << 1 << 2050 << QStringList{"0042,02/01/2050,08.00,01"};
+        QTest::newRow("année 50 : 2050, gardée en 2050") << QByteArray::fromHex("CB50010208000042") << 1
+                                                         << 2050 << QStringList{"0042,02/01/2050,08.00,01"};
         QTest::newRow("année 50 : 2050, jetée en 2008")
             << QByteArray::fromHex("CB50010208000042") << 1 << 2008 << QStringList();
-        QTest::newRow("année 51 : 1951")
-            << QByteArray::fromHex("CB51010208000042") << 1 << 1952 << QStringList{"0042,02/01/1951,08.00,01"};
+        QTest::newRow("année 51 : 1951") << QByteArray::fromHex("CB51010208000042") << 1 << 1952
+                                         << QStringList{"0042,02/01/1951,08.00,01"};
         QTest::newRow("année dernière gardée, il y a deux ans jetée, l'an prochain gardé")
             << QByteArray::fromHex("CB07123123590001 CB06123123590002 CB09010100010003") << 2 << 2008
             << QStringList{"0001,31/12/2007,23.59,02", "0003,01/01/2009,00.01,02"};
         QTest::newRow("jour 0 : dernier jour du mois d'avant")
-            << QByteArray::fromHex("CB08030007300007") << 1 << 2008 << QStringList{"0007,29/02/2008,07.30,01"};
+            << QByteArray::fromHex("CB08030007300007") << 1 << 2008
+            << QStringList{"0007,29/02/2008,07.30,01"};
         QTest::newRow("jour au-delà du mois : mois suivant")
-            << QByteArray::fromHex("CB08023107300007") << 1 << 2008 << QStringList{"0007,02/03/2008,07.30,01"};
+            << QByteArray::fromHex("CB08023107300007") << 1 << 2008
+            << QStringList{"0007,02/03/2008,07.30,01"};
         QTest::newRow("heure seule, puis carte haute seule")
             << QByteArray::fromHex("CF080312073012 34 C409 56 C1 99 78") << 1 << 2008
-            << QStringList{"1234,12/03/2008,07.30,01", "1256,12/03/2008,09.30,01", "9978,12/03/2008,09.30,01"};
+            << QStringList{"1234,12/03/2008,07.30,01", "1256,12/03/2008,09.30,01",
+                           "9978,12/03/2008,09.30,01"};
         QTest::newRow("mois invalide : enregistrement jeté, reprise à l'en-tête")
             << QByteArray::fromHex("CB081312143001 23 CB0803121430 0123") << 1 << 2008
             << QStringList{"0123,12/03/2008,14.30,01"};
-        QTest::newRow("chiffre BCD hors décimal")
-            << QByteArray::fromHex("CB08031214300A23 CB08031214300123") << 1 << 2008
-            << QStringList{"0123,12/03/2008,14.30,01"};
+        QTest::newRow("chiffre BCD hors décimal") << QByteArray::fromHex("CB08031214300A23 CB08031214300123")
+                                                  << 1 << 2008 << QStringList{"0123,12/03/2008,14.30,01"};
         QTest::newRow("en-tête invalide après un pointage : remise à zéro")
             << QByteArray::fromHex("CB08031214300123 C0 C2 31 67") << 1 << 2008
             << QStringList{"0123,12/03/2008,14.30,01"};
@@ -66,7 +69,8 @@ private slots:
     void octetsAuHasard()
     {
         QRandomGenerator hasard(20080312);
-        const QRegularExpression forme(QStringLiteral("^\\d{4},\\d{2}/\\d{2}/\\d{4},\\d{2}\\.\\d{2},\\d{2}$"));
+        const QRegularExpression forme(
+            QStringLiteral("^\\d{4},\\d{2}/\\d{2}/\\d{4},\\d{2}\\.\\d{2},\\d{2}$"));
         int lignes = 0;
         for (int essai = 0; essai < 2000; ++essai) {
             // Whole records, lone card bytes and noise, so that punches do come out of it.

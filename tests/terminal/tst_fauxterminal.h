@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
-
 #include <optional>
 
 // A KT2200 without a serial line: it answers the requests it is sent from a memory of its own,
@@ -40,8 +39,7 @@ public:
     bool SendData() override
     {
         envois.append(m_bufTx.left(m_emis));
-        if (!envoiOk)
-            setError(8005, QStringLiteral("Port occupé"));
+        if (!envoiOk) setError(8005, QStringLiteral("Port occupé"));
         return envoiOk;
     }
     bool ReceiveData() override
@@ -66,8 +64,7 @@ public:
     {
         QList<QByteArray> liste;
         for (const QByteArray& t : envois)
-            if (t.size() >= 5 && t.at(0) == '\x02')
-                liste.append(t.mid(3, static_cast<quint8>(t.at(2))));
+            if (t.size() >= 5 && t.at(0) == '\x02') liste.append(t.mid(3, static_cast<quint8>(t.at(2))));
         return liste;
     }
     // The "DW" payloads, as address and data.
@@ -75,16 +72,14 @@ public:
     {
         QList<QPair<int, QByteArray>> liste;
         for (const QByteArray& c : charges())
-            if (c.startsWith("DW"))
-                liste.append({adresse(c), c.mid(4)});
+            if (c.startsWith("DW")) liste.append({adresse(c), c.mid(4)});
         return liste;
     }
     QList<QPair<int, int>> lectures() const
     {
         QList<QPair<int, int>> liste;
         for (const QByteArray& c : charges())
-            if (c.startsWith("DR"))
-                liste.append({adresse(c), static_cast<quint8>(c.at(4))});
+            if (c.startsWith("DR")) liste.append({adresse(c), static_cast<quint8>(c.at(4))});
         return liste;
     }
 
@@ -120,14 +115,11 @@ private:
     }
     QByteArray repondre(const QByteArray& requete)
     {
-        if (requete.size() < 5 || requete.at(0) != '\x02')
-            return {};
+        if (requete.size() < 5 || requete.at(0) != '\x02') return {};
         const QByteArray charge = requete.mid(3, static_cast<quint8>(requete.at(2)));
         for (const QByteArray& r : refus)
-            if (charge.startsWith(r))
-                return refuse();
-        if (charge == "VE")
-            return trameReponse(version);
+            if (charge.startsWith(r)) return refuse();
+        if (charge == "VE") return trameReponse(version);
         if (charge.startsWith("DR") && charge.size() == 5) {
             const int a = adresse(charge);
             return trameReponse(QByteArray(1, '\x06') + memoire.mid(a, static_cast<quint8>(charge.at(4))));
@@ -139,8 +131,7 @@ private:
         }
         static const QList<QByteArray> commandes{"C1", "C0", "A1", "A2", "KM"};
         for (const QByteArray& c : commandes)
-            if (charge.startsWith(c))
-                return accepte();
+            if (charge.startsWith(c)) return accepte();
         return refuse();
     }
 };

@@ -48,7 +48,8 @@ private slots:
         QTest::addColumn<int>("longueur");
         QTest::addColumn<bool>("valide");
         QTest::newRow("commande acceptée") << QByteArray::fromHex("0E0101060F06") << 6 << true;
-        QTest::newRow("second octet faux, contrôle juste") << QByteArray::fromHex("0E0201060F05") << 6 << false;
+        QTest::newRow("second octet faux, contrôle juste")
+            << QByteArray::fromHex("0E0201060F05") << 6 << false;
         QTest::newRow("octet de contrôle faux") << QByteArray::fromHex("0E0101060F07") << 6 << false;
         QTest::newRow("premier octet faux") << QByteArray::fromHex("020101060F06") << 6 << false;
         QTest::newRow("fin de trame fausse") << QByteArray::fromHex("0E0101060306") << 6 << false;
@@ -70,8 +71,10 @@ private slots:
         QTest::addColumn<bool>("brut");
         QTest::addColumn<QByteArray>("octets");
         QTest::addColumn<QString>("trace");
-        const QByteArray longue = TrameRequete(QByteArray("DW") + QByteArray::fromHex("2044") + QByteArray(16, 'A'));
-        QTest::newRow("requête de 25 octets entière") << false << longue << "(1) -> " + QString(longue.toHex().toUpper());
+        const QByteArray longue =
+            TrameRequete(QByteArray("DW") + QByteArray::fromHex("2044") + QByteArray(16, 'A'));
+        QTest::newRow("requête de 25 octets entière")
+            << false << longue << "(1) -> " + QString(longue.toHex().toUpper());
         const QByteArray modem = QByteArray("ATDT0123456789012345678901");
         QTest::newRow("commande modem de 26 caractères coupée")
             << true << modem << QString("(1) -> " + modem.toHex().toUpper()).left(57) + "...";
@@ -95,11 +98,14 @@ private slots:
         QTest::addColumn<Reponse>("reponse");
         QTest::addColumn<QString>("etat");
         QTest::addColumn<QString>("erreur");
-        QTest::newRow("rien reçu") << Reponse() << "Non" << "(1) Pas de réception";
-        QTest::newRow("acceptée") << Reponse(FauxTerminal::accepte()) << "Oui" << "";
+        QTest::newRow("rien reçu") << Reponse() << "Non"
+                                   << "(1) Pas de réception";
+        QTest::newRow("acceptée") << Reponse(FauxTerminal::accepte()) << "Oui"
+                                  << "";
         QTest::newRow("refusée") << Reponse(FauxTerminal::refuse()) << "Erreur"
                                  << "(1) Le terminal n'a pas compris le message";
-        QTest::newRow("autre réponse") << Reponse(FauxTerminal::trameReponse("\x07")) << "Erreur" << "";
+        QTest::newRow("autre réponse") << Reponse(FauxTerminal::trameReponse("\x07")) << "Erreur"
+                                       << "";
         QTest::newRow("second octet faux") << Reponse(QByteArray::fromHex("0E0201060F05")) << "Erreur"
                                            << "(1) Bonne longueur reçue mais contenu mauvais";
         QTest::newRow("tampon plein") << Reponse(QByteArray(128, 'x')) << "Erreur"
@@ -125,7 +131,8 @@ private slots:
         QTest::addColumn<bool>("silence");
         QTest::addColumn<QStringList>("erreurs");
         QTest::newRow("bavard") << false
-                                << QStringList{"(1) Erreur système lors de l'écriture", "(1) 8005 Port occupé"};
+                                << QStringList{"(1) Erreur système lors de l'écriture",
+                                               "(1) 8005 Port occupé"};
         QTest::newRow("silencieux") << true << QStringList();
     }
     void envoiEnEchec()
@@ -149,16 +156,19 @@ private slots:
         const QByteArray donnees = QByteArray::fromHex("0102030405");
         QByteArray mauvaise = FauxTerminal::trameReponse("\x06" + donnees);
         mauvaise[mauvaise.size() - 1] = static_cast<char>(mauvaise.at(mauvaise.size() - 1) ^ 1);
-        QTest::newRow("lue") << 5 << Reponse(FauxTerminal::trameReponse("\x06" + donnees)) << "Oui" << "";
+        QTest::newRow("lue") << 5 << Reponse(FauxTerminal::trameReponse("\x06" + donnees)) << "Oui"
+                             << "";
         QTest::newRow("bonne longueur, contrôle faux") << 5 << Reponse(mauvaise) << "Erreur"
-                                                        << "(1) Bonne longueur reçue mais contenu mauvais";
-        QTest::newRow("bonne longueur, pas 0x06") << 5 << Reponse(FauxTerminal::trameReponse("\x15" + donnees))
-                                                   << "Erreur" << "(1) Bonne longueur reçue mais contenu mauvais";
+                                                       << "(1) Bonne longueur reçue mais contenu mauvais";
+        QTest::newRow("bonne longueur, pas 0x06")
+            << 5 << Reponse(FauxTerminal::trameReponse("\x15" + donnees)) << "Erreur"
+            << "(1) Bonne longueur reçue mais contenu mauvais";
         QTest::newRow("refus") << 5 << Reponse(FauxTerminal::refuse()) << "Erreur"
                                << "(1) Le terminal n'a pas compris le message";
         QTest::newRow("six octets acceptés") << 5 << Reponse(FauxTerminal::accepte()) << "Erreur"
-                                              << "(1) Bonne longueur reçue mais contenu mauvais";
-        QTest::newRow("rien") << 5 << Reponse() << "Non" << "(1) Pas de réception";
+                                             << "(1) Bonne longueur reçue mais contenu mauvais";
+        QTest::newRow("rien") << 5 << Reponse() << "Non"
+                              << "(1) Pas de réception";
         QTest::newRow("tampon plein") << 5 << Reponse(QByteArray(128, '\x0E')) << "Erreur"
                                       << "(1) La longueur reçue n'était pas celle attendue";
         QTest::newRow("trop court") << 5 << Reponse(FauxTerminal::trameReponse("\x06\x01")) << "Erreur"
@@ -176,8 +186,7 @@ private slots:
         QCOMPARE(b.comm.envois.last().size(), 10);
         QCOMPARE(b.liaison.Etat, etat);
         QCOMPARE(b.journal.erreurs(), erreur.isEmpty() ? QStringList() : QStringList{erreur});
-        if (etat == "Oui")
-            QCOMPARE(b.liaison.DonneesLues(), QByteArray::fromHex("0102030405"));
+        if (etat == "Oui") QCOMPARE(b.liaison.DonneesLues(), QByteArray::fromHex("0102030405"));
     }
 
     void lectureTraceSeulementLesLongueursAttendues()
@@ -199,8 +208,8 @@ private slots:
         b.liaison.OuvrirPort();
         QCOMPARE(b.liaison.PortOuvert, quint8(0));
         QCOMPARE(b.journal.actions(), QStringList{"Ouverture de com 3"});
-        QCOMPARE(b.journal.erreurs(),
-                 (QStringList{"(3) Erreur système lors de l'ouverture de com 3", "(3) 8002 Port inexistant"}));
+        QCOMPARE(b.journal.erreurs(), (QStringList{"(3) Erreur système lors de l'ouverture de com 3",
+                                                   "(3) 8002 Port inexistant"}));
         b.comm.ouvertureOk = true;
         b.liaison.OuvrirPort();
         QCOMPARE(b.liaison.PortOuvert, quint8(3));
@@ -214,13 +223,21 @@ private slots:
         QTest::addColumn<QString>("texte");
         QTest::addColumn<QString>("prepare");
         QTest::addColumn<bool>("code");
-        QTest::newRow("retour chariot") << "ATZ[13]" << "ATZ\r" << true;
-        QTest::newRow("commentaire") << "ATZ[13]! remise à zéro [10]" << "ATZ\r" << true;
-        QTest::newRow("réponse encadrée") << "[13][10]OK[13][10]" << "\r\nOK\r\n" << true;
-        QTest::newRow("crochet non fermé") << "AT[13" << "AT[13" << false;
-        QTest::newRow("fermant avant ouvrant") << "AT]13[" << "AT]13[" << false;
-        QTest::newRow("sans code") << "*" << "*" << false;
-        QTest::newRow("vide") << "" << "" << false;
+        QTest::newRow("retour chariot") << "ATZ[13]"
+                                        << "ATZ\r" << true;
+        QTest::newRow("commentaire") << "ATZ[13]! remise à zéro [10]"
+                                     << "ATZ\r" << true;
+        QTest::newRow("réponse encadrée") << "[13][10]OK[13][10]"
+                                          << "\r\nOK\r\n"
+                                          << true;
+        QTest::newRow("crochet non fermé") << "AT[13"
+                                           << "AT[13" << false;
+        QTest::newRow("fermant avant ouvrant") << "AT]13["
+                                               << "AT]13[" << false;
+        QTest::newRow("sans code") << "*"
+                                   << "*" << false;
+        QTest::newRow("vide") << ""
+                              << "" << false;
     }
     void texteModem()
     {

@@ -22,8 +22,7 @@ private slots:
         QFETCH(int, n);
         QFETCH(QByteArray, attendu);
         QCOMPARE(EnOctets(valeur, n), attendu);
-        if (valeur < (1 << (8 * n)))
-            QCOMPARE(DeOctets(attendu), valeur);
+        if (valeur < (1 << (8 * n))) QCOMPARE(DeOctets(attendu), valeur);
     }
 
     void deOctetsLitAuPlusTrois() { QCOMPARE(DeOctets(QByteArray::fromHex("01020304")), 0x010203); }

@@ -23,8 +23,7 @@ private slots:
             p.MESSAGE = QStringLiteral("Message %1").arg(carte);
             p.PREMIER_JOUR = aujourdhui - 1;
             p.DERNIER_JOUR = carte == 40 ? aujourdhui - 1 : aujourdhui;
-            if (carte == 20)
-                p.AUTORISATION[4] = 0;
+            if (carte == 20) p.AUTORISATION[4] = 0;
             per.tampon = p;
             QCOMPARE(per.ajouter(), int(FichierOk));
         }

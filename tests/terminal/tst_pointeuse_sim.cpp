@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
-
 #include <memory>
 
 namespace {
@@ -27,17 +26,16 @@ public:
         m_process.setArguments(options.contains("--modem") ? options : QStringList{"--local"} + options);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start();
-        if (!m_process.waitForStarted(5000))
-            return false;
+        if (!m_process.waitForStarted(5000)) return false;
         QByteArray sortie;
         while (!sortie.contains("READY\n")) {
-            if (!m_process.waitForReadyRead(20000))
-                return false;
+            if (!m_process.waitForReadyRead(20000)) return false;
             sortie += m_process.readAllStandardOutput();
         }
         bool trouve = false;
         for (const QByteArray& ligne : sortie.split('\n')) {
-            for (const auto& [nom, port] : {std::pair{"LOCAL ", "KAD_COM1"}, std::pair{"MODEM ", "KAD_COM2"}}) {
+            for (const auto& [nom, port] :
+                 {std::pair{"LOCAL ", "KAD_COM1"}, std::pair{"MODEM ", "KAD_COM2"}}) {
                 if (ligne.startsWith(nom)) {
                     qputenv(port, ligne.mid(6).trimmed());
                     trouve = true;
@@ -54,13 +52,15 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.terminate();
-            if (!m_process.waitForFinished(5000))
-                m_process.kill();
+            if (!m_process.waitForFinished(5000)) m_process.kill();
         }
         qunsetenv("KAD_COM1");
         qunsetenv("KAD_COM2");
     }
-    QString erreurs() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
+    QString erreurs()
+    {
+        return QString::fromLocal8Bit(m_process.readAllStandardError());
+    }
 
 private:
     QProcess m_process;
@@ -91,8 +91,7 @@ struct Poste {
         while (nombre > 0) {
             const int n = qMin(15, nombre);
             liaison.LireMemoire(adresse, n);
-            if (liaison.Etat != EtatOui)
-                return {};
+            if (liaison.Etat != EtatOui) return {};
             octets += liaison.DonneesLues();
             adresse += n;
             nombre -= n;
@@ -140,8 +139,14 @@ private:
     }
 
 private slots:
-    void initTestCase() { InstallerAttente([](int, bool) {}); }
-    void cleanupTestCase() { InstallerAttente({}); }
+    void initTestCase()
+    {
+        InstallerAttente([](int, bool) {});
+    }
+    void cleanupTestCase()
+    {
+        InstallerAttente({});
+    }
     void cleanup()
     {
         m_poste.reset();
@@ -221,7 +226,8 @@ private slots:
         p.commandes.EcrireSelectionAffichage();
         p.pointeuse.MES_QT = QStringLiteral("Bonjour, glissez votre carte ...");
         p.commandes.EcrireMessageGeneral();
-        p.commandes.EcrireNoms({{42, TexteNom("DUPONT-MARTINEZ", "Jean")}, {1234, TexteNom("LEFÈVRE", "Zoé")}});
+        p.commandes.EcrireNoms(
+            {{42, TexteNom("DUPONT-MARTINEZ", "Jean")}, {1234, TexteNom("LEFÈVRE", "Zoé")}});
         QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
         p.commandes.EcrireMessagesPersonnels({{1234, QStringLiteral("Réunion à 9h")}});
         QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
@@ -368,7 +374,8 @@ private slots:
                                            << "(1) Le terminal n'a pas compris le message";
         QTest::newRow("lecture refusée") << QStringList{"--refuse", "DR:10040"} << true << "Erreur"
                                          << "(1) Le terminal n'a pas compris le message";
-        QTest::newRow("réponse perdue") << QStringList{"--drop", "2"} << true << "Non" << "(1) Pas de réception";
+        QTest::newRow("réponse perdue") << QStringList{"--drop", "2"} << true << "Non"
+                                        << "(1) Pas de réception";
     }
     void pannes()
     {
