@@ -53,7 +53,14 @@ bool FichierOrigine::ajouter(const QString& ligne)
         m_erreur = m_fichier.errorString();
         return false;
     }
-    const QByteArray octets = ligne.left(LONGUEUR_LIGNE_ORIGINE).leftJustified(LONGUEUR_LIGNE_ORIGINE).toLatin1() + "\r\n";
+    QByteArray octets = ligne.left(LONGUEUR_LIGNE_ORIGINE).leftJustified(LONGUEUR_LIGNE_ORIGINE).toLatin1() + "\r\n";
+    // A last line left without its end (a copy cut short) must not swallow the new punch.
+    if (m_fichier.size() > 0) {
+        char dernier = 0;
+        if (m_fichier.seek(m_fichier.size() - 1) && m_fichier.getChar(&dernier) && dernier != '\n')
+            octets.prepend("\r\n");
+        m_fichier.seek(m_fichier.size());
+    }
     if (m_fichier.write(octets) != octets.size()) {
         m_erreur = m_fichier.errorString();
         return false;
