@@ -29,8 +29,10 @@ QLineEdit* entree(QWidget* parent, const QString& nom, int longueur, const QStri
     e->setObjectName(nom);
     e->setMaxLength(longueur);
     e->setToolTip(conseil);
-    // Wide enough for the field's characters, as the entry fields have always been.
-    e->setMinimumWidth(e->fontMetrics().averageCharWidth() * (longueur + 2));
+    // As wide as the field's characters when there is room, never too narrow to read.
+    const int caractere = e->fontMetrics().averageCharWidth();
+    e->setMinimumWidth(caractere * qMin(longueur, 14));
+    e->setMaximumWidth(caractere * (longueur + 3));
     return e;
 }
 
@@ -40,6 +42,9 @@ QScrollArea* defilante(QWidget* contenu)
     zone->setWidget(contenu);
     zone->setWidgetResizable(true);
     zone->setFrameShape(QFrame::NoFrame);
+    // The page keeps the look of its tab.
+    zone->viewport()->setAutoFillBackground(false);
+    contenu->setAutoFillBackground(false);
     return zone;
 }
 
@@ -90,6 +95,7 @@ SaisieParametre::SaisieParametre(Donnees& donnees, QWidget* parent)
     boutons->addWidget(m_ok);
     boutons->addWidget(m_annuler);
     auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(6, 6, 6, 6);
     colonne->addWidget(m_onglets, 1);
     colonne->addLayout(boutons);
 
@@ -106,7 +112,8 @@ QWidget* SaisieParametre::construirePointeuses()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("pointeusesUtilisees"));
     auto* grille = new QGridLayout(page);
-    grille->setVerticalSpacing(2);
+    grille->setContentsMargins(6, 6, 6, 6);
+    grille->setVerticalSpacing(1);
     m_inviteTelephone.append(nullptr);
     m_telephone.append(nullptr);
     for (int n = 1; n <= NombreTerminaux; ++n) {
@@ -143,7 +150,8 @@ QWidget* SaisieParametre::construirePointeuses()
     grille->setRowMinimumHeight(NombreTerminaux, 8);
     grille->addWidget(m_inviteModem, NombreTerminaux + 1, 0, 1, 4);
     grille->addWidget(m_modem, NombreTerminaux + 2, 0, 1, 4, Qt::AlignLeft);
-    grille->setColumnStretch(4, 1);
+    grille->setColumnStretch(1, 1);
+    grille->setColumnStretch(3, 1);
     grille->setRowStretch(NombreTerminaux + 3, 1);
     return defilante(page);
 }
@@ -153,6 +161,8 @@ QWidget* SaisieParametre::construireAffichage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("affichagePointeuses"));
     auto* colonne = new QVBoxLayout(page);
+    colonne->setContentsMargins(6, 6, 6, 6);
+    colonne->setSpacing(4);
 
     auto* ligneMessage = new QHBoxLayout;
     auto* invite = new QLabel(QStringLiteral("&Message général par défaut:"), page);
@@ -160,8 +170,8 @@ QWidget* SaisieParametre::construireAffichage()
     m_messageDefaut = entree(page, QStringLiteral("messageDefaut"), 32, QStringLiteral("Message général par défaut"));
     invite->setBuddy(m_messageDefaut);
     ligneMessage->addWidget(invite);
-    ligneMessage->addWidget(m_messageDefaut);
-    ligneMessage->addStretch();
+    ligneMessage->addWidget(m_messageDefaut, 1);
+    ligneMessage->addStretch(1);
     colonne->addLayout(ligneMessage);
 
     auto* options = new QHBoxLayout;
@@ -189,7 +199,7 @@ QWidget* SaisieParametre::construireAffichage()
     colonne->addLayout(options);
 
     auto* grille = new QGridLayout;
-    grille->setVerticalSpacing(2);
+    grille->setVerticalSpacing(1);
     for (int n = 1; n <= NombreTerminaux; ++n) {
         auto* coche = new QCheckBox(LibelleMessageDefaut(n), page);
         coche->setObjectName(nomIndexe("useMessageDefaut", n));
@@ -201,6 +211,7 @@ QWidget* SaisieParametre::construireAffichage()
         grille->addWidget(coche, n - 1, 0);
         grille->addWidget(message, n - 1, 1);
     }
+    grille->setColumnStretch(1, 1);
     grille->setColumnStretch(2, 1);
     colonne->addLayout(grille);
     colonne->addStretch();

@@ -101,7 +101,7 @@ private slots:
         const LectureTypModem l = LireTypModemFichier(chemin);
         QVERIFY2(l.ok(), qPrintable(l.erreurs.join('\n')));
         QVERIFY(!l.lignes.isEmpty());
-        QCOMPARE(l.lignes[0].NOM_MODEM, QStringLiteral("Modem standard Hayes"));
+        QCOMPARE(l.lignes[0].NOM_MODEM, QStringLiteral("Modem Hayes standard"));
         for (const TYPMODEM& t : l.lignes) {
             QCOMPARE(t.TERMINAL, QStringLiteral("KT2200"));
             for (int debut : {0, 10, 20})
