@@ -53,10 +53,10 @@ int AjouterEnregistrement(Donnees& donnees, Fichier& fichier);
 
 // What a form does after pressing OK on a change.
 enum class IssueModification {
-    Fermer,       // written, or nothing to write: the form closes
+    Fermer,           // written, or nothing to write: the form closes
     FermerSansEcrire, // the update failed and the user gave up: the form closes
-    ResterOuvert, // the user cancelled after a failure: the form stays as it is
-    AutreVersion, // another station changed the record: the form shows that version
+    ResterOuvert,     // the user cancelled after a failure: the form stays as it is
+    AutreVersion,     // another station changed the record: the form shows that version
 };
 
 // Runs the update routine (unless nothing changed), asking message 16 after each failure:

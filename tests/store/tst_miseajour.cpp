@@ -95,6 +95,7 @@ private slots:
     void changementDIdentiteReporte_data();
     void changementDIdentiteReporte();
     void sansChangementDIdentiteLesJourneesRestent();
+    void echecEnCoursToutEstAnnule_data();
     void echecEnCoursToutEstAnnule();
     void validationRefuseeRienNEstEcrit();
     void transactionImpossible();
@@ -206,8 +207,16 @@ void TestMiseAJour::sansChangementDIdentiteLesJourneesRestent()
     QCOMPARE(d().personnel.tampon.EXTENSION, qint16(120));
 }
 
+void TestMiseAJour::echecEnCoursToutEstAnnule_data()
+{
+    QTest::addColumn<bool>("lot");
+    QTest::newRow("seul") << false;
+    QTest::newRow("dans un lot ouvert par le formulaire") << true;
+}
+
 void TestMiseAJour::echecEnCoursToutEstAnnule()
 {
+    QFETCH(bool, lot);
     creer(employe(42, "DUPONT", "Paul"), 10);
     // A day record left by a former MARTIN Jean on the 6th day: renaming DUPONT into MARTIN Jean
     // collides there on the name-and-date key, after five day records were already rewritten.
@@ -220,7 +229,11 @@ void TestMiseAJour::echecEnCoursToutEstAnnule()
     const IdentiteEmploye instantane = IdentiteEmploye::de(d().personnel.tampon);
     d().personnel.tampon.NOM = "MARTIN";
     d().personnel.tampon.PRENOM = "Jean";
+    if (lot)
+        QCOMPARE(d().pointval.commencerLot(), int(FichierOk));
     QCOMPARE(MettreAJourPersonnel(d(), instantane), int(MiseAJourEchouee));
+    if (lot)
+        QCOMPARE(d().pointval.viderLot(), int(FichierOk));
 
     const QList<MessageBoite> vus = Dialogue::montres();
     QCOMPARE(vus.size(), 1);
