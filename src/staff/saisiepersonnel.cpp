@@ -1,0 +1,665 @@
+#include "staff/saisiepersonnel.h"
+
+#include "punches/dates.h"
+#include "punches/regles.h"
+#include "staff/marquagepersonnel.h"
+#include "staff/requeteformulaire.h"
+#include "store/donnees.h"
+#include "widgets/choisirdate.h"
+#include "widgets/ressources.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString SansBlancsFinaux(const QString& texte)
+{
+    qsizetype n = texte.size();
+    while (n > 0 && texte.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return texte.left(n);
+}
+
+// Adds "prompt  field" on a row of a grid, the prompt's mnemonic leading to the field.
+void Ligne(QGridLayout* grille, const QString& invite, QWidget* champ, const QString& bulle, QWidget* aDroite = nullptr)
+{
+    const int r = grille->rowCount();
+    auto* etiquette = new QLabel(invite, champ->parentWidget());
+    etiquette->setBuddy(champ);
+    champ->setToolTip(bulle);
+    grille->addWidget(etiquette, r, 0);
+    if (aDroite) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(champ);
+        h->addWidget(aDroite);
+        h->addStretch();
+        grille->addLayout(h, r, 1);
+    } else {
+        grille->addWidget(champ, r, 1, Qt::AlignLeft);
+    }
+}
+
+QLineEdit* Texte(const QString& nom, int longueur, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(nom);
+    e->setMaxLength(longueur);
+    e->setMinimumWidth(e->fontMetrics().averageCharWidth() * (longueur + 3));
+    return e;
+}
+
+QSpinBox* Spin(const QString& nom, int min, int max, QWidget* parent)
+{
+    auto* s = new QSpinBox(parent);
+    s->setObjectName(nom);
+    s->setRange(min, max);
+    s->setMinimumWidth(s->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 30);
+    return s;
+}
+
+QComboBox* Liste(const QString& nom, const QStringList& entrees, QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(nom);
+    c->addItems(entrees);
+    return c;
+}
+
+// A date shown dd/mm/yyyy, changed only through its calendar button.
+QLineEdit* ChampDate(const QString& nom, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(nom);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+    return e;
+}
+
+QToolButton* BoutonCalendrier(const QString& nom, const QString& bulle, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(nom);
+    b->setIcon(QIcon(Ressources::icone(QStringLiteral("Dates.ico"))));
+    b->setToolTip(bulle);
+    return b;
+}
+
+void SelectionnerCode(QComboBox* liste, const QStringList& entrees, const QString& code)
+{
+    const int i = liste->findText(LibelleArrondi(entrees, code));
+    liste->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+} // namespace
+
+SaisiePersonnel::SaisiePersonnel(Donnees& donnees, QWidget* parent)
+    : FenetreTravail(QStringLiteral("SaisiePersonnel"), parent)
+    , m_donnees(donnees)
+{
+    m_requete = Formulaire::requete;
+    Formulaire::requete = Formulaire::AucuneRequete;
+    Formulaire::reponse = Formulaire::Annulee;
+
+    m_donnees.acquerir(m_donnees.parametre);
+    m_donnees.acquerir(m_donnees.personnel);
+    m_donnees.acquerir(m_donnees.pointval);
+    m_fichiersAcquis = true;
+    m_donnees.personnel.envoyer(QStringLiteral("TCF=") + m_donnees.chemins().controle);
+
+    // The list keeps its tab in the shared PARAMETRE buffer: leave it as it was.
+    const PARAMETRE garde = m_donnees.parametre.tampon;
+    const bool parametres = m_donnees.lirePremier(m_donnees.parametre);
+    m_parametre = m_donnees.parametre.tampon;
+    m_donnees.parametre.tampon = garde;
+    if (!parametres) {
+        libererFichiers();
+        return;
+    }
+
+    m_fiche = m_donnees.personnel.tampon;
+    m_originale = m_fiche;
+    m_instantane = IdentiteEmploye::de(m_fiche);
+
+    if (m_requete == Formulaire::Suppression) {
+        if (SupprimerEnregistrement(m_donnees, [this] { return SupprimerPersonnel(m_donnees); }))
+            Formulaire::reponse = Formulaire::Faite;
+        libererFichiers();
+        return;
+    }
+
+    if (m_requete == Formulaire::Insertion)
+        PreparerNouvelEmploye(m_fiche, Aujourdhui());
+    m_debutInactivite = Aujourdhui();
+    m_finInactivite = m_debutInactivite + 1;
+    m_periodes = PeriodesDe(m_fiche);
+
+    construire();
+    afficherFiche();
+    m_aAfficher = true;
+}
+
+SaisiePersonnel::~SaisiePersonnel()
+{
+    libererFichiers();
+}
+
+int SaisiePersonnel::executer(Donnees& donnees)
+{
+    SaisiePersonnel fenetre(donnees);
+    if (fenetre.aAfficher())
+        fenetre.appeler();
+    return Formulaire::reponse;
+}
+
+void SaisiePersonnel::libererFichiers()
+{
+    if (!m_fichiersAcquis)
+        return;
+    m_fichiersAcquis = false;
+    m_donnees.liberer(m_donnees.pointval);
+    m_donnees.liberer(m_donnees.personnel);
+    m_donnees.liberer(m_donnees.parametre);
+}
+
+// --- building ----------------------------------------------------------------------------------
+
+void SaisiePersonnel::construire()
+{
+    auto* defilement = new QScrollArea(this);
+    defilement->setWidgetResizable(true);
+    defilement->setFrameShape(QFrame::NoFrame);
+    auto* contenu = new QWidget;
+    defilement->setWidget(contenu);
+
+    auto* gauche = new QGridLayout;
+    auto* droite = new QGridLayout;
+    gauche->setColumnStretch(1, 1);
+    droite->setColumnStretch(1, 1);
+
+    m_carte = Spin(QStringLiteral("carte"), 1, 9999, contenu);
+    Ligne(gauche, QStringLiteral("&Numéro de carte:"), m_carte, QStringLiteral("Numéro de la carte de 1 à 9999"));
+    m_nom = Texte(QStringLiteral("nom"), 20, contenu);
+    Ligne(gauche, QStringLiteral("&Nom:"), m_nom, QStringLiteral("Nom de l'employé sur 20 caractères"));
+    m_prenom = Texte(QStringLiteral("prenom"), 15, contenu);
+    Ligne(gauche, QStringLiteral("&Prénom:"), m_prenom, QStringLiteral("Prénom de l'employé sur 15 caractères"));
+    m_matricule = Texte(QStringLiteral("matricule"), 10, contenu);
+    Ligne(gauche, QStringLiteral("&Matricule:"), m_matricule,
+          QStringLiteral("Matricule alphanumérique sur 10 caractères"));
+    m_arrondiEntree = Liste(QStringLiteral("arrondiEntree"), ArrondisEntree(), contenu);
+    Ligne(gauche, QStringLiteral("&Arrondi d'entrée:"), m_arrondiEntree,
+          QStringLiteral("Sélectionne l'arrondi d'entrée de 0 à 60 minutes"));
+    m_arrondiSortie = Liste(QStringLiteral("arrondiSortie"), ArrondisSortie(), contenu);
+    Ligne(gauche, QStringLiteral("&Arrondi de sortie:"), m_arrondiSortie,
+          QStringLiteral("Sélectionne l'arrondi de sortie de 0 à 60 minutes"));
+    m_toleranceEntree = Spin(QStringLiteral("toleranceEntree"), 0, 15, contenu);
+    Ligne(gauche, QStringLiteral("&Tolérance d'entrée:"), m_toleranceEntree,
+          QStringLiteral("Délai de tolérance sur l'entrée de 0 à 15 minutes"));
+    m_toleranceSortie = Spin(QStringLiteral("toleranceSortie"), 0, 15, contenu);
+    Ligne(gauche, QStringLiteral("&Tolérance de sortie:"), m_toleranceSortie,
+          QStringLiteral("Délai de tolérance sur la sortie de 0 à 15 minutes"));
+    m_decalageEntree = Spin(QStringLiteral("decalageEntree"), 0, 59, contenu);
+    Ligne(gauche, QStringLiteral("&Décalage d'entrée:"), m_decalageEntree,
+          QStringLiteral("Décalage de l'heure d'entrée de 0 à 59"));
+    m_decalageSortie = Spin(QStringLiteral("decalageSortie"), 0, 59, contenu);
+    Ligne(gauche, QStringLiteral("&Décalage de sortie:"), m_decalageSortie,
+          QStringLiteral("Décalage de l'heure de sortie de 0 à 59"));
+
+    // The rounding example: green ranges, red values.
+    auto* exemple = new QFrame(contenu);
+    exemple->setObjectName(QStringLiteral("exemple"));
+    exemple->setFrameShape(QFrame::StyledPanel);
+    auto* grilleExemple = new QGridLayout(exemple);
+    m_exempleTitre = new QLabel(exemple);
+    m_exempleTitre->setObjectName(QStringLiteral("exempleTitre"));
+    m_exempleTitre->setWordWrap(true);
+    grilleExemple->addWidget(m_exempleTitre, 0, 0, 1, 6);
+    grilleExemple->addWidget(new QLabel(QStringLiteral("Plages:"), exemple), 1, 0);
+    grilleExemple->addWidget(new QLabel(QStringLiteral("Valeurs retenues:"), exemple), 2, 0);
+    const int largeurPlage = fontMetrics().horizontalAdvance(QStringLiteral("00.00-00.00")) + 10;
+    for (int i = 0; i < 5; ++i) {
+        auto* plage = new QLabel(exemple);
+        plage->setObjectName(QStringLiteral("plage%1").arg(i + 1));
+        plage->setAlignment(Qt::AlignCenter);
+        plage->setMinimumWidth(largeurPlage);
+        plage->setStyleSheet(QStringLiteral("background: #00a000; color: white; padding: 2px;"));
+        auto* valeur = new QLabel(exemple);
+        valeur->setObjectName(QStringLiteral("valeur%1").arg(i + 1));
+        valeur->setAlignment(Qt::AlignCenter);
+        valeur->setStyleSheet(QStringLiteral("background: #ff0000; color: white; padding: 2px;"));
+        grilleExemple->addWidget(plage, 1, i + 1);
+        grilleExemple->addWidget(valeur, 2, i + 1);
+        m_plages.append(plage);
+        m_valeurs.append(valeur);
+    }
+    gauche->addWidget(exemple, gauche->rowCount(), 0, 1, 2);
+
+    m_arrondiSemaine = Liste(QStringLiteral("arrondiSemaine"), ArrondisSemaine(), contenu);
+    Ligne(gauche, QStringLiteral("&Arrondi du total de la semaine:"), m_arrondiSemaine,
+          QStringLiteral("Sélectionne l'arrodi de semaine"));
+    m_decalageMinuit = Texte(QStringLiteral("decalageMinuit"), 5, contenu);
+    Ligne(droite, QStringLiteral("&Décalage minuit:"), m_decalageMinuit,
+          QStringLiteral("Décalage fixe du point minuit de 0.00 à 12.00"));
+    m_extension = Texte(QStringLiteral("extension"), 5, contenu);
+    Ligne(droite, QStringLiteral("&Extension de journée:"), m_extension,
+          QStringLiteral("Extension maximum de la journée sur le lendemain de 0.00 à 14.00"));
+    m_nombre = Liste(QStringLiteral("nombre"), {"2", "4", "6", "8", "10", "12", "14"}, contenu);
+    Ligne(droite, QStringLiteral("&Nombre de pointages théoriques par jour:"), m_nombre,
+          QStringLiteral("Nombre de pointages par jour de 2 à 14"));
+    m_message = Texte(QStringLiteral("message"), 16, contenu);
+    Ligne(droite, QStringLiteral("&Message:"), m_message, QStringLiteral("Message sur 16 caractères"));
+
+    struct Date {
+        QLineEdit** champ;
+        const char* nom;
+        const char* bouton;
+        const char* invite;
+        const char* bulle;
+    };
+    const Date dates[] = {
+        {&m_premierJour, "premierJour", "calPremierJour", "&Premier jour:",
+         "Sélectionne le premier jour d'émission du message"},
+        {&m_dernierJour, "dernierJour", "calDernierJour", "&Dernier jour:",
+         "Sélectionne le dernier jour d'émission du message"},
+        {&m_dateEmbauche, "dateEmbauche", "calDateEmbauche", "&Premier jour de travail:",
+         "Sélectionne le premier jour de travail"},
+        {&m_dateDebauche, "dateDebauche", "calDateDebauche", "&Dernier jour de travail:",
+         "Sélectionne le dernier jour de travail"},
+        {&m_champDebutInactivite, "debutInactivite", "calDebutInactivite", "&Début d'inactivité:",
+         "Sélectionne le premier jour d'inactivité"},
+        {&m_champFinInactivite, "finInactivite", "calFinInactivite", "&Fin d'inactivité:",
+         "Sélectionne le dernier jour d'inactivité"},
+    };
+    QList<QToolButton*> calendriers;
+    for (const Date& d : dates) {
+        *d.champ = ChampDate(QString::fromLatin1(d.nom), contenu);
+        const QString bulle = QString::fromUtf8(d.bulle);
+        QToolButton* bouton = BoutonCalendrier(QString::fromLatin1(d.bouton), bulle, contenu);
+        // The prompt's mnemonic goes to the button: the date itself takes no focus.
+        const int r = droite->rowCount();
+        auto* etiquette = new QLabel(QString::fromUtf8(d.invite), contenu);
+        etiquette->setBuddy(bouton);
+        (*d.champ)->setToolTip(bulle);
+        auto* h = new QHBoxLayout;
+        h->addWidget(*d.champ);
+        h->addWidget(bouton);
+        h->addStretch();
+        droite->addWidget(etiquette, r, 0);
+        droite->addLayout(h, r, 1);
+        calendriers.append(bouton);
+    }
+    connect(calendriers[0], &QToolButton::clicked, this,
+            [this] { choisirDate(&m_fiche.PREMIER_JOUR, &m_fiche.DERNIER_JOUR, true, false); });
+    connect(calendriers[1], &QToolButton::clicked, this,
+            [this] { choisirDate(&m_fiche.DERNIER_JOUR, &m_fiche.PREMIER_JOUR, false, false); });
+    connect(calendriers[2], &QToolButton::clicked, this,
+            [this] { choisirDate(&m_fiche.DATE_EMBAUCHE, &m_fiche.DATE_DEBAUCHE, true, true); });
+    connect(calendriers[3], &QToolButton::clicked, this,
+            [this] { choisirDate(&m_fiche.DATE_DEBAUCHE, &m_fiche.DATE_EMBAUCHE, false, true); });
+    connect(calendriers[4], &QToolButton::clicked, this,
+            [this] { choisirDate(&m_debutInactivite, &m_finInactivite, true, false); });
+    connect(calendriers[5], &QToolButton::clicked, this,
+            [this] { choisirDate(&m_finInactivite, &m_debutInactivite, false, false); });
+
+    // The inactivity periods: starts and ends side by side, latest first.
+    m_debuts = new QListWidget(contenu);
+    m_debuts->setObjectName(QStringLiteral("debutsPeriodes"));
+    m_fins = new QListWidget(contenu);
+    m_fins->setObjectName(QStringLiteral("finsPeriodes"));
+    for (QListWidget* l : {m_debuts, m_fins}) {
+        l->setFixedWidth(m_premierJour->width() + 2 * l->frameWidth() + 24);
+        l->setFixedHeight(l->fontMetrics().lineSpacing() * 5 + 2 * l->frameWidth() + 4);
+    }
+    auto* ajouter = new QPushButton(QStringLiteral("&Ajouter la période"), contenu);
+    ajouter->setObjectName(QStringLiteral("ajouterPeriode"));
+    ajouter->setToolTip(QStringLiteral("Ajouter la période d'inactivité à la liste"));
+    auto* supprimer = new QPushButton(QStringLiteral("&Supprimer la période sélectionnée"), contenu);
+    supprimer->setObjectName(QStringLiteral("supprimerPeriode"));
+    auto* periodes = new QGridLayout;
+    periodes->addWidget(m_debuts, 0, 0, 2, 1);
+    periodes->addWidget(m_fins, 0, 1, 2, 1);
+    periodes->addWidget(ajouter, 0, 2, Qt::AlignTop);
+    periodes->addWidget(supprimer, 1, 2, Qt::AlignTop);
+    periodes->setColumnStretch(3, 1);
+    droite->addLayout(periodes, droite->rowCount(), 0, 1, 2);
+    connect(ajouter, &QPushButton::clicked, this, &SaisiePersonnel::ajouterPeriode);
+    connect(supprimer, &QPushButton::clicked, this, &SaisiePersonnel::supprimerPeriode);
+    connect(m_debuts, &QListWidget::currentRowChanged, this, &SaisiePersonnel::selectionnerPeriode);
+    connect(m_fins, &QListWidget::currentRowChanged, this, &SaisiePersonnel::selectionnerPeriode);
+
+    auto* terminaux = new QWidget(contenu);
+    auto* grilleTerminaux = new QGridLayout(terminaux);
+    grilleTerminaux->setContentsMargins(0, 0, 0, 0);
+    for (int n = 0; n < 16; ++n) {
+        auto* case_ = new QCheckBox(QString::number(n + 1), terminaux);
+        case_->setObjectName(QStringLiteral("autorisation%1").arg(n + 1));
+        case_->setToolTip(QStringLiteral("Terminaux autorisés"));
+        grilleTerminaux->addWidget(case_, n / 8, n % 8);
+        m_autorisations.append(case_);
+    }
+    {
+        const int r = droite->rowCount();
+        auto* etiquette = new QLabel(QStringLiteral("&Pointeuses autorisées:"), contenu);
+        etiquette->setBuddy(m_autorisations.first());
+        terminaux->setToolTip(QStringLiteral("Terminaux autorisés"));
+        droite->addWidget(etiquette, r, 0, Qt::AlignTop);
+        droite->addWidget(terminaux, r, 1);
+    }
+    gauche->setRowStretch(gauche->rowCount(), 1);
+    droite->setRowStretch(droite->rowCount(), 1);
+
+    auto* colonnes = new QHBoxLayout(contenu);
+    colonnes->addLayout(gauche);
+    colonnes->addSpacing(24);
+    colonnes->addLayout(droite);
+    colonnes->addStretch();
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    auto* annuler = new QPushButton(QStringLiteral("Annuler"), this);
+    annuler->setObjectName(QStringLiteral("annuler"));
+    connect(ok, &QPushButton::clicked, this, &SaisiePersonnel::ok);
+    connect(annuler, &QPushButton::clicked, this, &SaisiePersonnel::annuler);
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    boutons->addWidget(ok);
+    boutons->addWidget(annuler);
+
+    auto* tout = new QVBoxLayout(this);
+    tout->addWidget(defilement, 1);
+    tout->addLayout(boutons);
+
+    connect(m_arrondiEntree, &QComboBox::currentIndexChanged, this, [this] { arrondiChange(true); });
+    connect(m_arrondiSortie, &QComboBox::currentIndexChanged, this, [this] { arrondiChange(false); });
+    connect(m_toleranceEntree, &QSpinBox::valueChanged, this, [this] { montrerExemple(true); });
+    connect(m_decalageEntree, &QSpinBox::valueChanged, this, [this] { montrerExemple(true); });
+    connect(m_toleranceSortie, &QSpinBox::valueChanged, this, [this] { montrerExemple(false); });
+    connect(m_decalageSortie, &QSpinBox::valueChanged, this, [this] { montrerExemple(false); });
+    connect(m_carte, &QSpinBox::editingFinished, this, &SaisiePersonnel::carteOuMatriculeEntre);
+    connect(m_matricule, &QLineEdit::editingFinished, this, &SaisiePersonnel::carteOuMatriculeEntre);
+    for (auto [champ, maximum] : {std::pair{m_decalageMinuit, DecalageMinuitMaximal},
+                                  std::pair{m_extension, ExtensionMaximale}}) {
+        connect(champ, &QLineEdit::editingFinished, this, [this, champ, maximum] {
+            qint16 valeur = 0;
+            lireHeures(champ, maximum, &valeur);
+        });
+    }
+}
+
+void SaisiePersonnel::afficherFiche()
+{
+    const QList<QWidget*> champs{m_arrondiEntree, m_arrondiSortie, m_toleranceEntree, m_toleranceSortie,
+                                 m_decalageEntree, m_decalageSortie};
+    for (QWidget* c : champs)
+        c->blockSignals(true);
+
+    m_carte->setValue(m_fiche.CARTE);
+    m_nom->setText(m_fiche.NOM);
+    m_prenom->setText(m_fiche.PRENOM);
+    m_matricule->setText(m_fiche.MATRICULE);
+    SelectionnerCode(m_arrondiEntree, ArrondisEntree(), m_fiche.ARRONDI_ENTREE);
+    SelectionnerCode(m_arrondiSortie, ArrondisSortie(), m_fiche.ARRONDI_SORTIE);
+    // The ranges the codes allow; a stored value outside them is brought within.
+    m_toleranceEntree->setMaximum(ToleranceMaximale(PasArrondi(m_fiche.ARRONDI_ENTREE)));
+    m_decalageEntree->setMaximum(DecalageMaximal(PasArrondi(m_fiche.ARRONDI_ENTREE)));
+    m_toleranceSortie->setMaximum(ToleranceMaximale(PasArrondi(m_fiche.ARRONDI_SORTIE)));
+    m_decalageSortie->setMaximum(DecalageMaximal(PasArrondi(m_fiche.ARRONDI_SORTIE)));
+    m_toleranceEntree->setValue(m_fiche.TOLERANCE_ENTREE);
+    m_toleranceSortie->setValue(m_fiche.TOLERANCE_SORTIE);
+    m_decalageEntree->setValue(m_fiche.DECALAGE_ENTREE);
+    m_decalageSortie->setValue(m_fiche.DECALAGE_SORTIE);
+    SelectionnerCode(m_arrondiSemaine, ArrondisSemaine(), m_fiche.ARRONDI_SEMAINE);
+    m_decalageMinuit->setText(HeuresMinutesEnTexte(m_fiche.DECALAGE_MINUIT));
+    m_extension->setText(HeuresMinutesEnTexte(m_fiche.EXTENSION));
+    const int nombre = m_nombre->findText(QString::number(m_fiche.NOMBRE));
+    m_nombre->setCurrentIndex(nombre >= 0 ? nombre : 1);
+    m_message->setText(m_fiche.MESSAGE);
+    for (int n = 0; n < 16; ++n) {
+        m_autorisations[n]->setChecked(m_fiche.AUTORISATION[n] == 1);
+        m_autorisations[n]->setEnabled(m_parametre.TERMINAL[n] == 1);
+    }
+
+    for (QWidget* c : champs)
+        c->blockSignals(false);
+
+    afficherDates();
+    afficherPeriodes();
+    montrerExemple(false);
+    montrerExemple(true);
+}
+
+void SaisiePersonnel::afficherDates()
+{
+    m_premierJour->setText(DateEnTexte(m_fiche.PREMIER_JOUR));
+    m_dernierJour->setText(DateEnTexte(m_fiche.DERNIER_JOUR));
+    m_dateEmbauche->setText(DateEnTexte(m_fiche.DATE_EMBAUCHE));
+    m_dateDebauche->setText(DateEnTexte(m_fiche.DATE_DEBAUCHE));
+    m_champDebutInactivite->setText(DateEnTexte(m_debutInactivite));
+    m_champFinInactivite->setText(DateEnTexte(m_finInactivite));
+}
+
+void SaisiePersonnel::afficherPeriodes()
+{
+    m_selection = true;
+    m_debuts->clear();
+    m_fins->clear();
+    for (const Periode& p : m_periodes) {
+        m_debuts->addItem(DateEnTexte(p.debut));
+        m_fins->addItem(DateEnTexte(p.fin));
+    }
+    m_selection = false;
+}
+
+// --- rounding ----------------------------------------------------------------------------------
+
+void SaisiePersonnel::arrondiChange(bool entree)
+{
+    QComboBox* liste = entree ? m_arrondiEntree : m_arrondiSortie;
+    QSpinBox* tolerance = entree ? m_toleranceEntree : m_toleranceSortie;
+    QSpinBox* decalage = entree ? m_decalageEntree : m_decalageSortie;
+    const int pas = PasArrondi(liste->currentText().left(2));
+    if (pas == 0) {
+        tolerance->setValue(0);
+        decalage->setValue(0);
+    }
+    // A lower maximum also lowers a value above it.
+    tolerance->setMaximum(ToleranceMaximale(pas));
+    decalage->setMaximum(DecalageMaximal(pas));
+    montrerExemple(entree);
+}
+
+void SaisiePersonnel::montrerExemple(bool entree)
+{
+    const ExempleArrondi e =
+        entree ? ExempleEntree(m_arrondiEntree->currentText().left(2), m_toleranceEntree->value(),
+                               m_decalageEntree->value())
+               : ExempleSortie(m_arrondiSortie->currentText().left(2), m_toleranceSortie->value(),
+                               m_decalageSortie->value());
+    m_exempleTitre->setText(e.titre);
+    for (int i = 0; i < 5; ++i) {
+        m_plages[i]->setText(e.plages.value(i));
+        m_valeurs[i]->setText(e.valeurs.value(i));
+    }
+}
+
+// --- entries -----------------------------------------------------------------------------------
+
+void SaisiePersonnel::carteOuMatriculeEntre()
+{
+    if (m_requete != Formulaire::Insertion || !m_matricule->text().trimmed().isEmpty())
+        return;
+    m_matricule->setText(MatriculeDeCarte(m_carte->value()));
+}
+
+bool SaisiePersonnel::lireHeures(QLineEdit* champ, int maximum, qint16* valeur)
+{
+    int minutes = 0;
+    if (!LireHeuresMinutes(champ->text(), maximum, &minutes)) {
+        QApplication::beep();
+        // Back into the field once the focus change that ended the edit is over.
+        QTimer::singleShot(0, champ, [champ] {
+            champ->setFocus();
+            champ->selectAll();
+        });
+        return false;
+    }
+    *valeur = qint16(minutes);
+    return true;
+}
+
+bool SaisiePersonnel::lireChamps()
+{
+    for (QSpinBox* s : {m_carte, m_toleranceEntree, m_toleranceSortie, m_decalageEntree, m_decalageSortie})
+        s->interpretText();
+    m_fiche.CARTE = qint16(m_carte->value());
+    m_fiche.NOM = SansBlancsFinaux(m_nom->text());
+    m_fiche.PRENOM = SansBlancsFinaux(m_prenom->text());
+    m_fiche.MATRICULE = SansBlancsFinaux(m_matricule->text());
+    if (m_requete == Formulaire::Insertion && CompleterMatricule(m_fiche))
+        m_matricule->setText(m_fiche.MATRICULE);
+    m_fiche.ARRONDI_ENTREE = m_arrondiEntree->currentText().left(2);
+    m_fiche.ARRONDI_SORTIE = m_arrondiSortie->currentText().left(2);
+    m_fiche.TOLERANCE_ENTREE = quint8(m_toleranceEntree->value());
+    m_fiche.TOLERANCE_SORTIE = quint8(m_toleranceSortie->value());
+    m_fiche.DECALAGE_ENTREE = quint8(m_decalageEntree->value());
+    m_fiche.DECALAGE_SORTIE = quint8(m_decalageSortie->value());
+    m_fiche.ARRONDI_SEMAINE = m_arrondiSemaine->currentText().left(3);
+    if (!lireHeures(m_decalageMinuit, DecalageMinuitMaximal, &m_fiche.DECALAGE_MINUIT))
+        return false;
+    if (!lireHeures(m_extension, ExtensionMaximale, &m_fiche.EXTENSION))
+        return false;
+    m_fiche.NOMBRE = quint8(m_nombre->currentText().toInt());
+    m_fiche.MESSAGE = SansBlancsFinaux(m_message->text());
+    for (int n = 0; n < 16; ++n)
+        m_fiche.AUTORISATION[n] = m_autorisations[n]->isChecked() ? 1 : 0;
+    return true;
+}
+
+void SaisiePersonnel::choisirDate(qint32* date, qint32* autre, bool premier, bool emploi)
+{
+    qint32 choix = *date;
+    if (!ChoisirDate::appeler(choix, this))
+        return;
+    *date = choix;
+    if (premier)
+        OrdonnerDates(*date, *autre);
+    else
+        OrdonnerDates(*autre, *date);
+    if (emploi)
+        m_emploiModifie = true;
+    afficherDates();
+}
+
+// --- periods -----------------------------------------------------------------------------------
+
+void SaisiePersonnel::ajouterPeriode()
+{
+    AjouterPeriode(m_periodes, {m_debutInactivite, m_finInactivite});
+    m_emploiModifie = true;
+    afficherPeriodes();
+}
+
+void SaisiePersonnel::supprimerPeriode()
+{
+    const int ligne = m_debuts->currentRow();
+    if (ligne < 0 || ligne >= m_periodes.size())
+        return;
+    m_periodes.removeAt(ligne);
+    m_emploiModifie = true;
+    afficherPeriodes();
+}
+
+void SaisiePersonnel::selectionnerPeriode(int ligne)
+{
+    if (m_selection)
+        return;
+    m_selection = true;
+    m_debuts->setCurrentRow(ligne);
+    m_fins->setCurrentRow(ligne);
+    m_selection = false;
+}
+
+// --- OK and Annuler ----------------------------------------------------------------------------
+
+void SaisiePersonnel::ok()
+{
+    if (!lireChamps())
+        return;
+    if (m_requete == Formulaire::Insertion || m_emploiModifie)
+        EcrirePeriodes(m_fiche, m_periodes);
+
+    Table<PERSONNEL>& per = m_donnees.personnel;
+    if (m_requete == Formulaire::Insertion) {
+        per.tampon = m_fiche;
+        if (AjouterEnregistrement(m_donnees, per) != FichierOk) {
+            m_carte->setFocus();
+            m_carte->selectAll();
+            return;
+        }
+        terminer(true);
+        return;
+    }
+
+    per.tampon = m_fiche;
+    const IdentiteEmploye instantane = m_instantane;
+    switch (ModifierEnregistrement(m_donnees, m_fiche == m_originale,
+                                   [this, instantane] { return MettreAJourPersonnel(m_donnees, instantane); })) {
+    case IssueModification::Fermer:
+        terminer(true);
+        break;
+    case IssueModification::FermerSansEcrire:
+        terminer(false);
+        break;
+    case IssueModification::ResterOuvert:
+        break;
+    case IssueModification::AutreVersion:
+        // From now on the form changes that version: its identity is the one his day records carry.
+        m_fiche = per.tampon;
+        m_originale = m_fiche;
+        m_instantane = IdentiteEmploye::de(m_fiche);
+        m_periodes = PeriodesDe(m_fiche);
+        m_emploiModifie = false;
+        afficherFiche();
+        break;
+    }
+}
+
+void SaisiePersonnel::terminer(bool faite)
+{
+    if (faite) {
+        Formulaire::reponse = Formulaire::Faite;
+        if (m_requete == Formulaire::Insertion || m_emploiModifie)
+            MarquerJourneesPersonnel(m_donnees, m_fiche, Aujourdhui());
+    }
+    close();
+}
+
+void SaisiePersonnel::annuler()
+{
+    Formulaire::reponse = Formulaire::Annulee;
+    close();
+}
+
+void SaisiePersonnel::accepter()
+{
+    ok();
+}
+
+void SaisiePersonnel::fermer()
+{
+    annuler();
+}

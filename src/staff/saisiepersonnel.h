@@ -1,0 +1,120 @@
+#pragma once
+
+#include "staff/fichepersonnel.h"
+#include "store/miseajour.h"
+#include "store/records.h"
+#include "widgets/fenetretravail.h"
+
+#include <QList>
+
+class Donnees;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSpinBox;
+class QToolButton;
+
+// The employee form: one employee of PERSONNEL created, changed or deleted. It is called by the
+// employee list with the request of Formulaire (insert, change or delete, the employee to change
+// or delete being the one last read into the PERSONNEL buffer, under watch) and leaves the
+// response there: completed or cancelled. A delete is confirmed and done without showing the
+// form. After an employee is created, or his employment dates or inactivity periods change, his
+// day records from 90 days back are brought into line.
+//
+// Controls (object names): "carte", "nom", "prenom", "matricule", "arrondiEntree",
+// "arrondiSortie", "toleranceEntree", "toleranceSortie", "decalageEntree", "decalageSortie",
+// "exempleTitre", "plage1".."plage5", "valeur1".."valeur5", "arrondiSemaine", "decalageMinuit",
+// "extension", "nombre", "message", date fields "premierJour", "dernierJour", "dateEmbauche",
+// "dateDebauche", "debutInactivite", "finInactivite" each with its calendar button "cal" + the
+// field's name with a capital ("calPremierJour"), "debutsPeriodes", "finsPeriodes",
+// "ajouterPeriode", "supprimerPeriode", "autorisation1".."autorisation16", "ok", "annuler".
+class SaisiePersonnel : public FenetreTravail {
+    Q_OBJECT
+
+public:
+    // Takes the request (and clears it), opens the files and prepares the record. A delete
+    // request is carried out here; so is the refusal to open without parameters.
+    explicit SaisiePersonnel(Donnees& donnees, QWidget* parent = nullptr);
+    ~SaisiePersonnel() override;
+
+    // The call of the employee list: the form for Formulaire::requete, shown when there is one
+    // to show and waited for. Returns the response.
+    static int executer(Donnees& donnees);
+
+    // False when there is nothing to show (delete request, no parameters).
+    bool aAfficher() const { return m_aAfficher; }
+    int requete() const { return m_requete; }
+
+    // The periods in the order of the lists.
+    QList<Periode> periodes() const { return m_periodes; }
+
+    // "OK" and "Annuler".
+    void ok();
+    void annuler();
+
+protected:
+    void accepter() override;
+    void fermer() override;
+
+private:
+    void construire();
+    void afficherFiche();
+    void afficherDates();
+    void afficherPeriodes();
+    void arrondiChange(bool entree);
+    void montrerExemple(bool entree);
+    bool lireChamps();
+    bool lireHeures(QLineEdit* champ, int maximum, qint16* valeur);
+    void carteOuMatriculeEntre();
+    void choisirDate(qint32* date, qint32* autre, bool premier, bool emploi);
+    void ajouterPeriode();
+    void supprimerPeriode();
+    void selectionnerPeriode(int ligne);
+    void terminer(bool faite);
+    void libererFichiers();
+
+    Donnees& m_donnees;
+    int m_requete = 0;
+    bool m_aAfficher = false;
+    bool m_fichiersAcquis = false;
+    bool m_emploiModifie = false;
+    bool m_selection = false;
+
+    PERSONNEL m_fiche;
+    PERSONNEL m_originale;
+    IdentiteEmploye m_instantane;
+    PARAMETRE m_parametre;
+    qint32 m_debutInactivite = 0;
+    qint32 m_finInactivite = 0;
+    QList<Periode> m_periodes;
+
+    QSpinBox* m_carte = nullptr;
+    QLineEdit* m_nom = nullptr;
+    QLineEdit* m_prenom = nullptr;
+    QLineEdit* m_matricule = nullptr;
+    QComboBox* m_arrondiEntree = nullptr;
+    QComboBox* m_arrondiSortie = nullptr;
+    QSpinBox* m_toleranceEntree = nullptr;
+    QSpinBox* m_toleranceSortie = nullptr;
+    QSpinBox* m_decalageEntree = nullptr;
+    QSpinBox* m_decalageSortie = nullptr;
+    QLabel* m_exempleTitre = nullptr;
+    QList<QLabel*> m_plages;
+    QList<QLabel*> m_valeurs;
+    QComboBox* m_arrondiSemaine = nullptr;
+    QLineEdit* m_decalageMinuit = nullptr;
+    QLineEdit* m_extension = nullptr;
+    QComboBox* m_nombre = nullptr;
+    QLineEdit* m_message = nullptr;
+    QLineEdit* m_premierJour = nullptr;
+    QLineEdit* m_dernierJour = nullptr;
+    QLineEdit* m_dateEmbauche = nullptr;
+    QLineEdit* m_dateDebauche = nullptr;
+    QLineEdit* m_champDebutInactivite = nullptr;
+    QLineEdit* m_champFinInactivite = nullptr;
+    QListWidget* m_debuts = nullptr;
+    QListWidget* m_fins = nullptr;
+    QList<QCheckBox*> m_autorisations;
+};
