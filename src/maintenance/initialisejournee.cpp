@@ -11,8 +11,10 @@
 #include <algorithm>
 
 namespace {
-// Work done between two repaints of the window.
+// Work done between two repaints of the window. The slices follow each other on a real timer,
+// not on posted calls, which would starve the repaint.
 constexpr int DureeTranche = 40; // ms
+constexpr int PauseTranche = 1;  // ms
 } // namespace
 
 InitialiseJournee::InitialiseJournee(Donnees& donnees, QWidget* parent)
@@ -45,10 +47,13 @@ InitialiseJournee::InitialiseJournee(Donnees& donnees, QWidget* parent)
     connect(m_boutonFermer, &QPushButton::clicked, this, &InitialiseJournee::quitter);
     connect(this, &FenetreTravail::fermee, this, [this] {
         m_minuterie.stop();
+        m_travail.stop();
         m_init.terminer();
         m_init.fermer();
     });
 
+    m_travail.setInterval(PauseTranche);
+    connect(&m_travail, &QTimer::timeout, this, &InitialiseJournee::tranche);
     m_minuterie.setInterval(PeriodeMinuterie);
     connect(&m_minuterie, &QTimer::timeout, this, &InitialiseJournee::tic);
     m_minuterie.start();
@@ -74,13 +79,15 @@ void InitialiseJournee::lancer()
     m_init.commencer(Aujourdhui());
     m_barre->setRange(0, std::max(1, m_init.nombre()));
     m_barre->setValue(0);
-    QTimer::singleShot(0, this, &InitialiseJournee::tranche);
+    m_travail.start();
 }
 
 void InitialiseJournee::tranche()
 {
-    if (!estOuverte())
+    if (!estOuverte()) {
+        m_travail.stop();
         return;
+    }
     QElapsedTimer montre;
     montre.start();
     bool fini = false;
@@ -88,10 +95,9 @@ void InitialiseJournee::tranche()
         fini = m_init.avancer(1);
     } while (!fini && montre.elapsed() < DureeTranche);
     m_barre->setValue(std::min(m_init.compteur(), m_barre->maximum()));
-    if (!fini) {
-        QTimer::singleShot(0, this, &InitialiseJournee::tranche);
+    if (!fini)
         return;
-    }
+    m_travail.stop();
     m_init.terminer();
     m_boutonFermer->click();
 }

@@ -35,6 +35,7 @@ private:
 
     InitialisationJournees m_init;
     QTimer m_minuterie;
+    QTimer m_travail; // one slice of the work a tick
     int m_tics = 0;
     bool m_lancee = false;
 

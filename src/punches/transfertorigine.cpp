@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,9 +20,11 @@
 #include <algorithm>
 
 namespace {
-// Work done between two repaints of the window.
+// Work done between two repaints of the window. The slices follow each other on a real timer,
+// not on posted calls, which would starve the repaint and the list's layout.
 constexpr int DureeTranche = 40; // ms
 constexpr int PasTranche = 64;   // records
+constexpr int PauseTranche = 1;  // ms
 } // namespace
 
 bool TransfertOrigine::executer(Donnees& donnees, QWidget* parent)
@@ -136,6 +139,8 @@ TransfertOrigine::TransfertOrigine(Donnees& donnees, std::unique_ptr<ImportOrigi
     // Closing releases the files at once, not when the caller gets round to deleting the window.
     connect(this, &FenetreTravail::fermee, this, [this] { m_import->fermer(); });
 
+    m_travail.setInterval(PauseTranche);
+    connect(&m_travail, &QTimer::timeout, this, &TransfertOrigine::tranche);
     m_minuterie.setInterval(PeriodeMinuterie);
     connect(&m_minuterie, &QTimer::timeout, this, &TransfertOrigine::tic);
     m_minuterie.start();
@@ -162,13 +167,15 @@ void TransfertOrigine::lancer()
     }
     m_barre->setRange(0, m_import->nombre());
     m_barre->setValue(0);
-    QTimer::singleShot(0, this, &TransfertOrigine::tranche);
+    m_travail.start();
 }
 
 void TransfertOrigine::tranche()
 {
-    if (!estOuverte()) // closed while the pass ran (end of the application)
+    if (!estOuverte()) { // closed while the pass ran (end of the application)
+        m_travail.stop();
         return;
+    }
     QElapsedTimer montre;
     montre.start();
     bool fini = false;
@@ -179,14 +186,17 @@ void TransfertOrigine::tranche()
     m_barre->setValue(std::min(m_import->progression(), m_barre->maximum()));
     afficherPersonne();
     const QStringList& problemes = m_import->problemes();
-    for (int i = m_liste->topLevelItemCount(); i < problemes.size(); ++i) {
-        auto* ligne = new QTreeWidgetItem(m_liste, {problemes[i]});
+    if (m_liste->topLevelItemCount() < problemes.size()) {
+        QTreeWidgetItem* ligne = nullptr;
+        for (int i = m_liste->topLevelItemCount(); i < problemes.size(); ++i)
+            ligne = new QTreeWidgetItem(m_liste, {problemes[i]});
         m_liste->setCurrentItem(ligne);
+        m_liste->scrollToItem(ligne);
     }
-    if (fini)
+    if (fini) {
+        m_travail.stop();
         finDePasse();
-    else
-        QTimer::singleShot(0, this, &TransfertOrigine::tranche);
+    }
 }
 
 void TransfertOrigine::afficherPersonne()
@@ -200,6 +210,10 @@ void TransfertOrigine::finDePasse()
     const bool avecProblemes = !m_import->problemes().isEmpty();
     m_explication->setVisible(avecProblemes);
     m_groupe->hide();
+    // The list has just changed height: keep the selected line in view.
+    layout()->activate();
+    if (m_liste->currentItem())
+        m_liste->scrollToItem(m_liste->currentItem());
     const bool ecrit = m_import->terminer();
     m_termine = true;
     if (!ecrit) {
@@ -241,6 +255,7 @@ void TransfertOrigine::fermer()
     if (!ListeFenetres::instance().contient(this)) {
         // The application is ending: leave the raw file for the next pass.
         m_minuterie.stop();
+        m_travail.stop();
         close();
         return;
     }

@@ -58,6 +58,7 @@ private:
     Donnees& m_d;
     std::unique_ptr<ImportOrigine> m_import;
     QTimer m_minuterie;
+    QTimer m_travail; // one slice of the pass a tick
     int m_tics = 0;
     bool m_termine = false;
 
