@@ -2,17 +2,14 @@
 // terminals deliver them (terminal by terminal). Prints punches per second, and the ratio of
 // the import's time to a plain bulk insert of as many day records as the import created,
 // measured in the same run.
+#include "donneestemp.h"
+#include "horlogefixe.h"
 #include "punches/dates.h"
 #include "punches/importorigine.h"
 #include "punches/regles.h"
 
-#include "donneestemp.h"
-#include "horlogefixe.h"
-
-#include <benchmark/benchmark.h>
-
 #include <QFile>
-
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 
@@ -22,8 +19,7 @@ constexpr int k_employes = 500;
 constexpr int k_jours = 60;
 constexpr int k_pointages = 100000;
 
-PERSONNEL employe(int carte)
-{
+PERSONNEL employe(int carte) {
     PERSONNEL per;
     per.CARTE = static_cast<qint16>(carte);
     per.NOM = QStringLiteral("Nom%1").arg(carte);
@@ -40,8 +36,7 @@ PERSONNEL employe(int carte)
 }
 
 // Three punches a day, four on one day in three: 30,000 days make 100,000 punches.
-QByteArray fichierBrut(qint32 premierJour)
-{
+QByteArray fichierBrut(qint32 premierJour) {
     QByteArray brut;
     brut.reserve(k_pointages * 26);
     int n = 0;
@@ -54,8 +49,8 @@ QByteArray fichierBrut(qint32 premierJour)
                 const int combien = (carte + j) % 3 == 0 ? 4 : 3;
                 for (int k = 0; k < combien; ++k, ++n)
                     brut += LigneOrigine(carte, jour, mois, annee, heures[k] / 60, heures[k] % 60, terminal)
-                                .toLatin1()
-                            + "\r\n";
+                                .toLatin1() +
+                            "\r\n";
             }
         }
     }
@@ -63,8 +58,7 @@ QByteArray fichierBrut(qint32 premierJour)
     return brut;
 }
 
-void importOrigine(benchmark::State& state)
-{
+void importOrigine(benchmark::State& state) {
     HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
     const qint32 premierJour = Aujourdhui() - k_jours;
     for (auto _ : state) {

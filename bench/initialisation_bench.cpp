@@ -1,12 +1,10 @@
 // Daily initialisation of 500 employees over their 98 days: the first run of the day creates
 // the empty day records, a second one finds them all. Prints employees and days per second.
+#include "donneestemp.h"
 #include "maintenance/initialisation.h"
 #include "punches/dates.h"
 
-#include "donneestemp.h"
-
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdio>
 
@@ -14,8 +12,7 @@ namespace {
 
 constexpr int k_employes = 500;
 
-void initialisation(benchmark::State& state)
-{
+void initialisation(benchmark::State& state) {
     const qint32 aujourdhui = TexteEnDate(QStringLiteral("16/04/2008"));
     for (auto _ : state) {
         state.PauseTiming();

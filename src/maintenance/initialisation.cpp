@@ -3,37 +3,31 @@
 #include "punches/dates.h"
 #include "store/donnees.h"
 
-void PeriodeInitialisation(qint32 aujourdhui, qint32* premier, qint32* dernier)
-{
+void PeriodeInitialisation(qint32 aujourdhui, qint32* premier, qint32* dernier) {
     qint32 lundi = 0;
     qint32 dimanche = 0;
     BornesSemaineDeDate(aujourdhui - 90, &lundi, nullptr);
     BornesSemaineDeDate(aujourdhui, nullptr, &dimanche);
-    if (premier)
-        *premier = lundi;
-    if (dernier)
-        *dernier = dimanche;
+    if (premier) *premier = lundi;
+    if (dernier) *dernier = dimanche;
 }
 
-InitialisationJournees::InitialisationJournees(Donnees& donnees) : m_d(donnees) {}
+InitialisationJournees::InitialisationJournees(Donnees& donnees)
+    : m_d(donnees) {}
 
-InitialisationJournees::~InitialisationJournees()
-{
+InitialisationJournees::~InitialisationJournees() {
     terminer();
     fermer();
 }
 
-void InitialisationJournees::ouvrir()
-{
-    if (m_ouvert)
-        return;
+void InitialisationJournees::ouvrir() {
+    if (m_ouvert) return;
     m_d.acquerir(m_d.personnel);
     m_d.acquerir(m_d.pointval);
     m_ouvert = true;
 }
 
-void InitialisationJournees::commencer(qint32 aujourdhui)
-{
+void InitialisationJournees::commencer(qint32 aujourdhui) {
     ouvrir();
     PeriodeInitialisation(aujourdhui, &m_premier, &m_dernier);
     m_nombre = static_cast<int>(m_d.personnel.nombre());
@@ -45,10 +39,8 @@ void InitialisationJournees::commencer(qint32 aujourdhui)
     m_d.personnel.positionnerCle(PER::K_CARTE);
 }
 
-bool InitialisationJournees::avancer(int pas)
-{
-    if (!m_lot || m_fini)
-        return true;
+bool InitialisationJournees::avancer(int pas) {
+    if (!m_lot || m_fini) return true;
     Table<PERSONNEL>& personnel = m_d.personnel;
     for (int i = 0; i < pas; ++i) {
         if (personnel.suivant() != FichierOk) {
@@ -80,27 +72,22 @@ bool InitialisationJournees::avancer(int pas)
     return m_fini;
 }
 
-bool InitialisationJournees::terminer()
-{
-    if (!m_lot)
-        return true;
+bool InitialisationJournees::terminer() {
+    if (!m_lot) return true;
     m_lot = false;
     const int a = m_d.pointval.viderLot();
     const int b = m_d.personnel.viderLot();
     return a == FichierOk && b == FichierOk;
 }
 
-void InitialisationJournees::fermer()
-{
-    if (!m_ouvert)
-        return;
+void InitialisationJournees::fermer() {
+    if (!m_ouvert) return;
     m_d.liberer(m_d.pointval);
     m_d.liberer(m_d.personnel);
     m_ouvert = false;
 }
 
-BilanInitialisation InitialisationJournees::initialiser(Donnees& donnees, qint32 aujourdhui)
-{
+BilanInitialisation InitialisationJournees::initialiser(Donnees& donnees, qint32 aujourdhui) {
     InitialisationJournees init(donnees);
     init.ouvrir();
     init.commencer(aujourdhui);

@@ -7,7 +7,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace {
@@ -22,8 +21,7 @@ InitialiseJournee::InitialiseJournee(Donnees& donnees, QWidget* parent)
     , m_init(donnees)
     , m_barre(new QProgressBar(this))
     , m_boutonLancer(new QPushButton(QStringLiteral("lancer"), this))
-    , m_boutonFermer(new QPushButton(QStringLiteral("Fermer"), this))
-{
+    , m_boutonFermer(new QPushButton(QStringLiteral("Fermer"), this)) {
     m_init.ouvrir();
 
     m_barre->setObjectName(QStringLiteral("barre"));
@@ -61,18 +59,14 @@ InitialiseJournee::InitialiseJournee(Donnees& donnees, QWidget* parent)
 
 InitialiseJournee::~InitialiseJournee() = default;
 
-void InitialiseJournee::tic()
-{
-    if (++m_tics < 2)
-        return;
+void InitialiseJournee::tic() {
+    if (++m_tics < 2) return;
     m_minuterie.stop();
     m_boutonLancer->click();
 }
 
-void InitialiseJournee::lancer()
-{
-    if (m_lancee || !estOuverte())
-        return;
+void InitialiseJournee::lancer() {
+    if (m_lancee || !estOuverte()) return;
     m_lancee = true;
     m_minuterie.stop();
     m_boutonLancer->setEnabled(false);
@@ -82,8 +76,7 @@ void InitialiseJournee::lancer()
     m_travail.start();
 }
 
-void InitialiseJournee::tranche()
-{
+void InitialiseJournee::tranche() {
     if (!estOuverte()) {
         m_travail.stop();
         return;
@@ -95,15 +88,13 @@ void InitialiseJournee::tranche()
         fini = m_init.avancer(1);
     } while (!fini && montre.elapsed() < DureeTranche);
     m_barre->setValue(std::min(m_init.compteur(), m_barre->maximum()));
-    if (!fini)
-        return;
+    if (!fini) return;
     m_travail.stop();
     m_init.terminer();
     m_boutonFermer->click();
 }
 
-void InitialiseJournee::quitter()
-{
+void InitialiseJournee::quitter() {
     // Pressed during the work, it stops after the employee in hand; what was done is written.
     close();
 }

@@ -13,32 +13,28 @@ struct Entree {
 };
 } // namespace
 
-bool ContientPointage(const POINTVAL& pov, qint16 heure)
-{
+bool ContientPointage(const POINTVAL& pov, qint16 heure) {
     const auto debut = pov.POINTAGE_ORIGINE.begin();
     return std::find(debut, debut + POINTAGES_PAR_JOUR, heure) != debut + POINTAGES_PAR_JOUR;
 }
 
-Fusion FusionnerPointage(POINTVAL& pov, qint16 heure, quint8 terminal)
-{
+Fusion FusionnerPointage(POINTVAL& pov, qint16 heure, quint8 terminal) {
     pov.MODIF = LigneModifiee(pov);
 
     std::vector<Entree> liste;
     liste.reserve(POINTAGES_PAR_JOUR + 1);
     for (int i = 0; i < POINTAGES_PAR_JOUR; ++i) {
-        if (pov.POINTAGE_ORIGINE[i] == heure)
-            return Fusion::Doublon;
-        if (pov.POINTAGE_ORIGINE[i] >= 0)
-            liste.push_back({pov.POINTAGE_ORIGINE[i], pov.TERMINAL[i]});
+        if (pov.POINTAGE_ORIGINE[i] == heure) return Fusion::Doublon;
+        if (pov.POINTAGE_ORIGINE[i] >= 0) liste.push_back({pov.POINTAGE_ORIGINE[i], pov.TERMINAL[i]});
     }
     liste.push_back({heure, terminal});
-    std::stable_sort(liste.begin(), liste.end(), [](const Entree& a, const Entree& b) { return a.VALEUR < b.VALEUR; });
+    std::stable_sort(liste.begin(), liste.end(),
+                     [](const Entree& a, const Entree& b) { return a.VALEUR < b.VALEUR; });
 
     std::vector<Entree> gardees;
     gardees.reserve(liste.size());
     for (const Entree& e : liste) {
-        if (!gardees.empty() && e.VALEUR - gardees.back().VALEUR < ECART_MINIMUM)
-            continue;
+        if (!gardees.empty() && e.VALEUR - gardees.back().VALEUR < ECART_MINIMUM) continue;
         gardees.push_back(e);
     }
 

@@ -15,16 +15,14 @@ namespace {
 
 constexpr int LONGUEUR_PROBLEME = 100;
 
-QString LigneProbleme(const char* debut, const PointageBrut& p)
-{
-    const QString ligne = QString::fromUtf8(debut) + QString::number(p.carte) + QStringLiteral(" le ")
-                          + DateEnTexte(p.date) + QStringLiteral(" à ")
-                          + MinutesEnTexte(static_cast<qint16>(p.heure), false);
+QString LigneProbleme(const char* debut, const PointageBrut& p) {
+    const QString ligne = QString::fromUtf8(debut) + QString::number(p.carte) + QStringLiteral(" le ") +
+                          DateEnTexte(p.date) + QStringLiteral(" à ") +
+                          MinutesEnTexte(static_cast<qint16>(p.heure), false);
     return ligne.left(LONGUEUR_PROBLEME);
 }
 
-QByteArray SansFinDeLigne(QByteArray ligne)
-{
+QByteArray SansFinDeLigne(QByteArray ligne) {
     while (ligne.endsWith('\n') || ligne.endsWith('\r'))
         ligne.chop(1);
     return ligne;
@@ -32,26 +30,27 @@ QByteArray SansFinDeLigne(QByteArray ligne)
 
 } // namespace
 
-QString LigneNumeroInconnu(const PointageBrut& p) { return LigneProbleme("Numéro inconnu: ", p); }
+QString LigneNumeroInconnu(const PointageBrut& p) {
+    return LigneProbleme("Numéro inconnu: ", p);
+}
 
-QString LignePeriodeInactivite(const PointageBrut& p)
-{
+QString LignePeriodeInactivite(const PointageBrut& p) {
     return LigneProbleme("Pointage en période d'inactivité: ", p);
 }
 
-QString LigneNonEmbauche(const PointageBrut& p)
-{
+QString LigneNonEmbauche(const PointageBrut& p) {
     return LigneProbleme("Cet employé n'est pas considéré embauché: ", p);
 }
 
-ImportOrigine::ImportOrigine(Donnees& donnees) : m_d(donnees) {}
+ImportOrigine::ImportOrigine(Donnees& donnees)
+    : m_d(donnees) {}
 
-ImportOrigine::~ImportOrigine() { fermer(); }
+ImportOrigine::~ImportOrigine() {
+    fermer();
+}
 
-bool ImportOrigine::ouvrir()
-{
-    if (m_etat != Etat::Ferme)
-        return m_etat == Etat::Ouvert;
+bool ImportOrigine::ouvrir() {
+    if (m_etat != Etat::Ferme) return m_etat == Etat::Ouvert;
     m_d.acquerir(m_d.personnel);
     m_d.acquerir(m_d.pointval);
     m_d.acquerirOrigine();
@@ -74,10 +73,8 @@ bool ImportOrigine::ouvrir()
     return true;
 }
 
-bool ImportOrigine::commencer()
-{
-    if (m_etat != Etat::Ouvert)
-        return false;
+bool ImportOrigine::commencer() {
+    if (m_etat != Etat::Ouvert) return false;
     m_aujourdhui = Aujourdhui();
     m_d.pointval.commencerLot();
     m_d.personnel.commencerLot();
@@ -96,8 +93,7 @@ bool ImportOrigine::commencer()
     return true;
 }
 
-bool ImportOrigine::avancer(int pas)
-{
+bool ImportOrigine::avancer(int pas) {
     for (int i = 0; i < pas; ++i) {
         if (m_etat == Etat::Lecture) {
             const QByteArray ligne = m_lecture.atEnd() ? QByteArray() : m_lecture.readLine();
@@ -125,8 +121,7 @@ bool ImportOrigine::avancer(int pas)
     return m_etat != Etat::Lecture && m_etat != Etat::Fusion;
 }
 
-void ImportOrigine::lireEnregistrement(const QByteArray& brut)
-{
+void ImportOrigine::lireEnregistrement(const QByteArray& brut) {
     ++m_bilan.lus;
     const PointageBrut p = LirePointageBrut(ORIGINE::depuisLigne(QString::fromLatin1(SansFinDeLigne(brut))));
     if (!PointageValide(p, m_aujourdhui)) {
@@ -149,8 +144,7 @@ void ImportOrigine::lireEnregistrement(const QByteArray& brut)
         m_acceptes.push_back({p, m_bilan.lus});
 }
 
-void ImportOrigine::rejeter(const PointageBrut& p, const QString& ligne, const QString& nom)
-{
+void ImportOrigine::rejeter(const PointageBrut& p, const QString& ligne, const QString& nom) {
     m_problemes.append(ligne);
     ++m_bilan.rejetes;
     ++m_progression;
@@ -158,25 +152,23 @@ void ImportOrigine::rejeter(const PointageBrut& p, const QString& ligne, const Q
     m_nomEnCours = nom;
 }
 
-void ImportOrigine::finirLecture()
-{
+void ImportOrigine::finirLecture() {
     m_octetsLus = m_lecture.pos();
     m_lecture.close();
     // Filing each employee's punches in the order of time makes the result independent of the
     // order in which the terminals were read, and a second pass over the same file a no-op.
     std::sort(m_acceptes.begin(), m_acceptes.end(), [](const Accepte& a, const Accepte& b) {
-        return std::tie(a.p.carte, a.p.date, a.p.heure, a.rang) < std::tie(b.p.carte, b.p.date, b.p.heure, b.rang);
+        return std::tie(a.p.carte, a.p.date, a.p.heure, a.rang) <
+               std::tie(b.p.carte, b.p.date, b.p.heure, b.rang);
     });
     m_suivant = 0;
     m_carteEcrite = 0;
     m_etat = Etat::Fusion;
 }
 
-ImportOrigine::Employe* ImportOrigine::employe(int carte)
-{
+ImportOrigine::Employe* ImportOrigine::employe(int carte) {
     auto it = m_employes.find(carte);
-    if (it != m_employes.end())
-        return &*it;
+    if (it != m_employes.end()) return &*it;
     Table<PERSONNEL>& personnel = m_d.personnel;
     personnel.effacerTampon();
     personnel.tampon.CARTE = static_cast<qint16>(carte);
@@ -188,13 +180,11 @@ ImportOrigine::Employe* ImportOrigine::employe(int carte)
     }
     Employe e;
     e.existe = code == FichierOk;
-    if (e.existe)
-        e.per = personnel.tampon;
+    if (e.existe) e.per = personnel.tampon;
     return &*m_employes.insert(carte, e);
 }
 
-int ImportOrigine::chercherJour(qint16 carte, qint32 date)
-{
+int ImportOrigine::chercherJour(qint16 carte, qint32 date) {
     Table<POINTVAL>& pointval = m_d.pointval;
     pointval.effacerTampon();
     pointval.tampon.CARTE = carte;
@@ -202,14 +192,12 @@ int ImportOrigine::chercherJour(qint16 carte, qint32 date)
     return pointval.lire(POV::K_CARTE_DATE);
 }
 
-void ImportOrigine::echec()
-{
+void ImportOrigine::echec() {
     m_d.sauverErreur(m_d.pointval);
     ++m_bilan.echecs;
 }
 
-void ImportOrigine::fusionner(const PointageBrut& p)
-{
+void ImportOrigine::fusionner(const PointageBrut& p) {
     Employe& e = m_employes[p.carte];
     const PERSONNEL& per = e.per;
     Table<POINTVAL>& pointval = m_d.pointval;
@@ -219,10 +207,8 @@ void ImportOrigine::fusionner(const PointageBrut& p)
 
     // 1 found, 0 no such record, -1 the engine failed (the punch is then left for a later pass).
     auto lu = [this](int code) {
-        if (code == FichierOk)
-            return 1;
-        if (code == CleAbsente)
-            return 0;
+        if (code == FichierOk) return 1;
+        if (code == CleAbsente) return 0;
         echec();
         return -1;
     };
@@ -233,8 +219,7 @@ void ImportOrigine::fusionner(const PointageBrut& p)
     const bool decalage = per.DECALAGE_MINUIT > 0 && p.heure <= per.DECALAGE_MINUIT;
     if (!decalage) {
         const int trouve = lu(chercherJour(carte, p.date - 1));
-        if (trouve < 0)
-            return;
+        if (trouve < 0) return;
         if (trouve) {
             veille = pointval.tampon;
             positionVeille = pointval.position();
@@ -249,8 +234,7 @@ void ImportOrigine::fusionner(const PointageBrut& p)
     int existe = 0;
     if (jour.veille) {
         const int trouve = lu(chercherJour(carte, p.date));
-        if (trouve < 0)
-            return;
+        if (trouve < 0) return;
         if (trouve && ContientPointage(pointval.tampon, static_cast<qint16>(p.heure))) {
             ++m_bilan.doublons;
             return;
@@ -259,12 +243,12 @@ void ImportOrigine::fusionner(const PointageBrut& p)
     } else {
         existe = lu(chercherJour(carte, jour.jour));
     }
-    if (existe < 0)
-        return;
+    if (existe < 0) return;
 
     const POINTVAL avant = pointval.tampon;
     if (existe) {
-        if (FusionnerPointage(pointval.tampon, jour.heure, static_cast<quint8>(p.terminal)) == Fusion::Doublon) {
+        if (FusionnerPointage(pointval.tampon, jour.heure, static_cast<quint8>(p.terminal)) ==
+            Fusion::Doublon) {
             ++m_bilan.doublons;
             return;
         }
@@ -300,11 +284,9 @@ void ImportOrigine::fusionner(const PointageBrut& p)
     }
 }
 
-void ImportOrigine::ecrireEmploye(int carte)
-{
+void ImportOrigine::ecrireEmploye(int carte) {
     auto it = m_employes.find(carte);
-    if (it == m_employes.end() || !it->modifie)
-        return;
+    if (it == m_employes.end() || !it->modifie) return;
     Table<PERSONNEL>& personnel = m_d.personnel;
     personnel.effacerTampon();
     personnel.tampon.CARTE = static_cast<qint16>(carte);
@@ -320,10 +302,8 @@ void ImportOrigine::ecrireEmploye(int carte)
     ++m_bilan.echecs;
 }
 
-bool ImportOrigine::terminer()
-{
-    if (m_etat != Etat::Fini)
-        return m_etat == Etat::Ecrit;
+bool ImportOrigine::terminer() {
+    if (m_etat != Etat::Fini) return m_etat == Etat::Ecrit;
     m_lot = false;
     const int codePointval = m_d.pointval.viderLot();
     const int codePersonnel = m_d.personnel.viderLot();
@@ -333,21 +313,18 @@ bool ImportOrigine::terminer()
         // A commit that failed may leave its transaction open: drop it, the raw file is kept
         // and will be read again.
         Connexion& connexion = m_d.connexion();
-        if (sqlite3* db = connexion.db(); db && !connexion.enTransaction() && !connexion.enLot()
-                                            && sqlite3_get_autocommit(db) == 0)
+        if (sqlite3* db = connexion.db();
+            db && !connexion.enTransaction() && !connexion.enLot() && sqlite3_get_autocommit(db) == 0)
             Executer(db, QStringLiteral("ROLLBACK"));
         return false;
     }
-    if (m_bilan.echecs > 0)
-        return false;
+    if (m_bilan.echecs > 0) return false;
     m_etat = Etat::Ecrit;
     return true;
 }
 
-bool ImportOrigine::archiver(QString* erreur)
-{
-    if (m_etat != Etat::Ecrit)
-        return false;
+bool ImportOrigine::archiver(QString* erreur) {
+    if (m_etat != Etat::Ecrit) return false;
     FichierOrigine& origine = m_d.origine;
     origine.fermer();
 
@@ -357,8 +334,7 @@ bool ImportOrigine::archiver(QString* erreur)
         if (brut.open(QIODevice::ReadOnly) && brut.size() > m_octetsLus && brut.seek(m_octetsLus)) {
             while (!brut.atEnd()) {
                 const QByteArray ligne = SansFinDeLigne(brut.readLine());
-                if (!ligne.isEmpty())
-                    suite.append(ligne);
+                if (!ligne.isEmpty()) suite.append(ligne);
             }
         }
     }
@@ -368,16 +344,13 @@ bool ImportOrigine::archiver(QString* erreur)
     if (archive) {
         for (const QByteArray& ligne : suite)
             origine.ajouter(QString::fromLatin1(ligne));
-        if (!suite.isEmpty())
-            origine.synchroniser();
+        if (!suite.isEmpty()) origine.synchroniser();
     }
     return archive;
 }
 
-void ImportOrigine::fermer()
-{
-    if (m_etat == Etat::Ferme)
-        return;
+void ImportOrigine::fermer() {
+    if (m_etat == Etat::Ferme) return;
     if (m_lot) {
         // A pass left unfinished: what was filed stays filed, and a later pass over the same
         // file finds it again.
@@ -385,19 +358,16 @@ void ImportOrigine::fermer()
         m_d.personnel.viderLot();
         m_lot = false;
     }
-    if (m_lecture.isOpen())
-        m_lecture.close();
+    if (m_lecture.isOpen()) m_lecture.close();
     m_d.liberer(m_d.pointval);
     m_d.liberer(m_d.personnel);
     m_d.libererOrigine();
     m_etat = Etat::Ferme;
 }
 
-ImportOrigine::Issue ImportOrigine::importer(Donnees& donnees, BilanImport* bilan, QStringList* problemes)
-{
+ImportOrigine::Issue ImportOrigine::importer(Donnees& donnees, BilanImport* bilan, QStringList* problemes) {
     ImportOrigine import(donnees);
-    if (!import.ouvrir())
-        return Issue::Vide;
+    if (!import.ouvrir()) return Issue::Vide;
     Issue issue = Issue::Echec;
     if (import.commencer()) {
         while (!import.avancer(1000)) {
@@ -407,9 +377,7 @@ ImportOrigine::Issue ImportOrigine::importer(Donnees& donnees, BilanImport* bila
                     : import.archiver()           ? Issue::Archive
                                                   : Issue::Echec;
     }
-    if (bilan)
-        *bilan = import.bilan();
-    if (problemes)
-        *problemes = import.problemes();
+    if (bilan) *bilan = import.bilan();
+    if (problemes) *problemes = import.problemes();
     return issue;
 }

@@ -8,21 +8,17 @@ namespace {
 
 // The number written by the digits of a piece of the line; -1 when it is empty or holds
 // anything else (blank, sign, letter).
-int Nombre(QStringView texte)
-{
-    if (texte.isEmpty())
-        return -1;
+int Nombre(QStringView texte) {
+    if (texte.isEmpty()) return -1;
     int n = 0;
     for (QChar c : texte) {
-        if (c < u'0' || c > u'9')
-            return -1;
+        if (c < u'0' || c > u'9') return -1;
         n = n * 10 + (c.unicode() - u'0');
     }
     return n;
 }
 
-QStringView Morceau(const QString& champ, int premier, int longueur)
-{
+QStringView Morceau(const QString& champ, int premier, int longueur) {
     // Characters numbered from 1, as the line layout counts them; a short field gives a short
     // (or empty) piece, which Nombre refuses when it is empty.
     return QStringView(champ).mid(premier - 1, longueur);
@@ -30,8 +26,7 @@ QStringView Morceau(const QString& champ, int premier, int longueur)
 
 } // namespace
 
-PointageBrut LirePointageBrut(const ORIGINE& ligne)
-{
+PointageBrut LirePointageBrut(const ORIGINE& ligne) {
     PointageBrut p;
     p.carte = Nombre(Morceau(ligne.CARTE, 1, 4));
 
@@ -48,9 +43,8 @@ PointageBrut LirePointageBrut(const ORIGINE& ligne)
     return p;
 }
 
-bool PointageValide(const PointageBrut& p, qint32 aujourdhui)
-{
+bool PointageValide(const PointageBrut& p, qint32 aujourdhui) {
     const qint32 debut = DateSerie(1, 1, AnneeDe(aujourdhui) - 1);
-    return p.carte >= 1 && p.carte <= 9999 && p.heure >= 0 && p.heure <= 1439 && p.terminal >= 1
-           && p.terminal <= 16 && p.date != 0 && p.date >= debut && p.date <= aujourdhui + 30;
+    return p.carte >= 1 && p.carte <= 9999 && p.heure >= 0 && p.heure <= 1439 && p.terminal >= 1 &&
+           p.terminal <= 16 && p.date != 0 && p.date >= debut && p.date <= aujourdhui + 30;
 }

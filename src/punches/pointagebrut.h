@@ -7,8 +7,8 @@
 // A raw punch with its fields read by position from a line of the raw punch file.
 struct PointageBrut {
     int carte = 0;
-    qint32 date = 0;  // day number; 0 when the line holds no calendar date
-    int heure = 0;    // minutes from midnight; -1 when unreadable
+    qint32 date = 0; // day number; 0 when the line holds no calendar date
+    int heure = 0;   // minutes from midnight; -1 when unreadable
     int terminal = 0;
 };
 

@@ -10,13 +10,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace {
@@ -27,18 +26,15 @@ constexpr int PasTranche = 64;   // records
 constexpr int PauseTranche = 1;  // ms
 } // namespace
 
-bool TransfertOrigine::executer(Donnees& donnees, QWidget* parent)
-{
+bool TransfertOrigine::executer(Donnees& donnees, QWidget* parent) {
     auto import = std::make_unique<ImportOrigine>(donnees);
-    if (!import->ouvrir())
-        return false;
+    if (!import->ouvrir()) return false;
     TransfertOrigine fenetre(donnees, std::move(import), parent);
     fenetre.appeler();
     return true;
 }
 
-QString TransfertOrigine::explication()
-{
+QString TransfertOrigine::explication() {
     static const QStringList lignes = {
         QStringLiteral("Des pointages sur des numéros de badges inconnus existent ou des pointages ont été "
                        "effectués par des employés avant la date d'embauche ou après la date de débauche ou "
@@ -71,8 +67,7 @@ TransfertOrigine::TransfertOrigine(Donnees& donnees, std::unique_ptr<ImportOrigi
     , m_explication(new QLabel(this))
     , m_lancer(new QPushButton(QStringLiteral("lancer"), this))
     , m_supprimer(new QPushButton(QStringLiteral("SUPPRIMER"), this))
-    , m_garder(new QPushButton(QStringLiteral("GARDER"), this))
-{
+    , m_garder(new QPushButton(QStringLiteral("GARDER"), this)) {
     m_liste->setObjectName(QStringLiteral("liste"));
     m_liste->setColumnCount(1);
     m_liste->setHeaderLabels({QStringLiteral("Pointages non traités")});
@@ -148,18 +143,14 @@ TransfertOrigine::TransfertOrigine(Donnees& donnees, std::unique_ptr<ImportOrigi
 
 TransfertOrigine::~TransfertOrigine() = default;
 
-void TransfertOrigine::tic()
-{
-    if (++m_tics < 3)
-        return;
+void TransfertOrigine::tic() {
+    if (++m_tics < 3) return;
     m_minuterie.stop();
     m_lancer->click();
 }
 
-void TransfertOrigine::lancer()
-{
-    if (m_import->commence())
-        return;
+void TransfertOrigine::lancer() {
+    if (m_import->commence()) return;
     m_minuterie.stop();
     if (!m_import->commencer()) {
         close();
@@ -170,8 +161,7 @@ void TransfertOrigine::lancer()
     m_travail.start();
 }
 
-void TransfertOrigine::tranche()
-{
+void TransfertOrigine::tranche() {
     if (!estOuverte()) { // closed while the pass ran (end of the application)
         m_travail.stop();
         return;
@@ -199,21 +189,18 @@ void TransfertOrigine::tranche()
     }
 }
 
-void TransfertOrigine::afficherPersonne()
-{
+void TransfertOrigine::afficherPersonne() {
     m_carte->setText(m_import->carteEnCours() ? QString::number(m_import->carteEnCours()) : QString());
     m_nom->setText(m_import->nomEnCours());
 }
 
-void TransfertOrigine::finDePasse()
-{
+void TransfertOrigine::finDePasse() {
     const bool avecProblemes = !m_import->problemes().isEmpty();
     m_explication->setVisible(avecProblemes);
     m_groupe->hide();
     // The list has just changed height: keep the selected line in view.
     layout()->activate();
-    if (m_liste->currentItem())
-        m_liste->scrollToItem(m_liste->currentItem());
+    if (m_liste->currentItem()) m_liste->scrollToItem(m_liste->currentItem());
     const bool ecrit = m_import->terminer();
     m_termine = true;
     if (!ecrit) {
@@ -224,14 +211,11 @@ void TransfertOrigine::finDePasse()
     }
     m_supprimer->setEnabled(true);
     m_garder->setEnabled(true);
-    if (!avecProblemes)
-        m_supprimer->click();
+    if (!avecProblemes) m_supprimer->click();
 }
 
-void TransfertOrigine::supprimer()
-{
-    if (!m_termine)
-        return;
+void TransfertOrigine::supprimer() {
+    if (!m_termine) return;
     QString erreur;
     if (!m_import->archiver(&erreur))
         Dialogue::afficher(Icone::Exclamation, QStringLiteral("Erreur archivage"),
@@ -241,17 +225,16 @@ void TransfertOrigine::supprimer()
     close();
 }
 
-void TransfertOrigine::garder()
-{
-    if (!m_termine)
-        return;
+void TransfertOrigine::garder() {
+    if (!m_termine) return;
     close();
 }
 
-void TransfertOrigine::accepter() { m_garder->click(); }
+void TransfertOrigine::accepter() {
+    m_garder->click();
+}
 
-void TransfertOrigine::fermer()
-{
+void TransfertOrigine::fermer() {
     if (!ListeFenetres::instance().contient(this)) {
         // The application is ending: leave the raw file for the next pass.
         m_minuterie.stop();

@@ -3,7 +3,6 @@
 #include "widgets/fenetretravail.h"
 
 #include <QTimer>
-
 #include <memory>
 
 class Donnees;

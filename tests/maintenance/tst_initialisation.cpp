@@ -1,21 +1,20 @@
+#include "donneestemp.h"
 #include "maintenance/initialisation.h"
 #include "punches/dates.h"
 #include "punches/regles.h"
 #include "store/fichiers.h"
 
-#include "donneestemp.h"
-
 #include <QTest>
-
 #include <memory>
 
 namespace {
 
-qint32 D(const QString& jjmmaaaa) { return TexteEnDate(jjmmaaaa); }
+qint32 D(const QString& jjmmaaaa) {
+    return TexteEnDate(jjmmaaaa);
+}
 const qint32 AUJOURDHUI = D(QStringLiteral("16/04/2008")); // a Wednesday
 
-PERSONNEL Employe(int carte, const QString& nom = QStringLiteral("Dupont"))
-{
+PERSONNEL Employe(int carte, const QString& nom = QStringLiteral("Dupont")) {
     PERSONNEL per;
     per.CARTE = static_cast<qint16>(carte);
     per.NOM = nom;
@@ -29,12 +28,12 @@ PERSONNEL Employe(int carte, const QString& nom = QStringLiteral("Dupont"))
     return per;
 }
 
-POINTVAL AvecPointages(const PERSONNEL& per, qint32 date, std::initializer_list<int> heures)
-{
+POINTVAL AvecPointages(const PERSONNEL& per, qint32 date, std::initializer_list<int> heures) {
     POINTVAL pov = JourVide(per, date);
     int i = 0;
     for (int h : heures) {
-        pov.POINTAGE_ORIGINE[i] = pov.POINTAGE_PROGRAMME[i] = pov.POINTAGE_UTILISATEUR[i] = static_cast<qint16>(h);
+        pov.POINTAGE_ORIGINE[i] = pov.POINTAGE_PROGRAMME[i] = pov.POINTAGE_UTILISATEUR[i] =
+            static_cast<qint16>(h);
         pov.TERMINAL[i] = 3;
         ++i;
     }
@@ -64,61 +63,62 @@ private slots:
 
 private:
     Donnees& d() { return **m_d; }
-    void ajouter(const PERSONNEL& per)
-    {
+    void ajouter(const PERSONNEL& per) {
         d().personnel.tampon = per;
         QCOMPARE(d().personnel.ajouter(), int(FichierOk));
     }
-    void ajouter(const POINTVAL& pov)
-    {
+    void ajouter(const POINTVAL& pov) {
         d().pointval.tampon = pov;
         QCOMPARE(d().pointval.ajouter(), int(FichierOk));
     }
     // The day records of a card, in date order.
-    QList<POINTVAL> jours(int carte)
-    {
+    QList<POINTVAL> jours(int carte) {
         QList<POINTVAL> l;
         d().pointval.positionnerCle(POV::K_CARTE_DATE);
         while (d().pointval.suivant() == FichierOk)
-            if (d().pointval.tampon.CARTE == carte)
-                l.append(d().pointval.tampon);
+            if (d().pointval.tampon.CARTE == carte) l.append(d().pointval.tampon);
         return l;
     }
-    POINTVAL jour(int carte, const QString& date)
-    {
+    POINTVAL jour(int carte, const QString& date) {
         for (const POINTVAL& p : jours(carte))
-            if (p.DATE == D(date))
-                return p;
+            if (p.DATE == D(date)) return p;
         return {};
     }
 
     std::unique_ptr<DonneesTemp> m_d;
 };
 
-void TstInitialisation::init()
-{
+void TstInitialisation::init() {
     m_d = std::make_unique<DonneesTemp>();
     d().acquerir(d().personnel);
     d().acquerir(d().pointval);
 }
 
-void TstInitialisation::cleanup() { m_d.reset(); }
+void TstInitialisation::cleanup() {
+    m_d.reset();
+}
 
-void TstInitialisation::periode_data()
-{
+void TstInitialisation::periode_data() {
     QTest::addColumn<QString>("aujourdhui");
     QTest::addColumn<QString>("premier");
     QTest::addColumn<QString>("dernier");
     QTest::addColumn<int>("jours");
 
-    QTest::newRow("mercredi") << "16/04/2008" << "14/01/2008" << "20/04/2008" << 98;
-    QTest::newRow("lundi") << "14/04/2008" << "14/01/2008" << "20/04/2008" << 98;
-    QTest::newRow("dimanche") << "20/04/2008" << "21/01/2008" << "20/04/2008" << 91;
-    QTest::newRow("au passage de l'année") << "03/01/2008" << "01/10/2007" << "06/01/2008" << 98;
+    QTest::newRow("mercredi") << "16/04/2008"
+                              << "14/01/2008"
+                              << "20/04/2008" << 98;
+    QTest::newRow("lundi") << "14/04/2008"
+                           << "14/01/2008"
+                           << "20/04/2008" << 98;
+    QTest::newRow("dimanche") << "20/04/2008"
+                              << "21/01/2008"
+                              << "20/04/2008" << 91;
+    QTest::newRow("au passage de l'année") << "03/01/2008"
+                                           << "01/10/2007"
+                                           << "06/01/2008" << 98;
 }
 
-void TstInitialisation::periode()
-{
+void TstInitialisation::periode() {
     QFETCH(QString, aujourdhui);
     QFETCH(QString, premier);
     QFETCH(QString, dernier);
@@ -133,8 +133,7 @@ void TstInitialisation::periode()
     QCOMPARE(JourSemaine(d), 0);
 }
 
-void TstInitialisation::chaqueJourDeLaPeriode()
-{
+void TstInitialisation::chaqueJourDeLaPeriode() {
     ajouter(Employe(7));
     ajouter(Employe(42, QStringLiteral("Martin")));
     const BilanInitialisation bilan = InitialisationJournees::initialiser(d(), AUJOURDHUI);
@@ -147,8 +146,7 @@ void TstInitialisation::chaqueJourDeLaPeriode()
     QCOMPARE(l.last(), JourVide(Employe(42, QStringLiteral("Martin")), D(QStringLiteral("20/04/2008"))));
 }
 
-void TstInitialisation::embaucheAujourdhui()
-{
+void TstInitialisation::embaucheAujourdhui() {
     PERSONNEL nouveau = Employe(42);
     nouveau.DATE_EMBAUCHE = AUJOURDHUI;
     ajouter(nouveau);
@@ -161,8 +159,7 @@ void TstInitialisation::embaucheAujourdhui()
     }
 }
 
-void TstInitialisation::debaucheArreteLesCreations()
-{
+void TstInitialisation::debaucheArreteLesCreations() {
     PERSONNEL parti = Employe(42);
     parti.DATE_DEBAUCHE = D(QStringLiteral("01/03/2008"));
     ajouter(parti);
@@ -173,8 +170,7 @@ void TstInitialisation::debaucheArreteLesCreations()
 }
 
 // Last week's existing records are marked inactive; the days without a record get none.
-void TstInitialisation::periodeInactiviteMarqueSansCreer()
-{
+void TstInitialisation::periodeInactiviteMarqueSansCreer() {
     PERSONNEL absent = Employe(42);
     absent.PERIODE_INACTIVITE_DEBUT[0] = D(QStringLiteral("07/04/2008"));
     absent.PERIODE_INACTIVITE_FIN[0] = D(QStringLiteral("13/04/2008"));
@@ -193,8 +189,7 @@ void TstInitialisation::periodeInactiviteMarqueSansCreer()
     QCOMPARE(int(jour(42, QStringLiteral("14/04/2008")).INACTIF), 0);
 }
 
-void TstInitialisation::periodeRetireeReactive()
-{
+void TstInitialisation::periodeRetireeReactive() {
     const PERSONNEL per = Employe(42);
     ajouter(per);
     POINTVAL marque = AvecPointages(per, D(QStringLiteral("10/04/2008")), {480, 720});
@@ -208,8 +203,7 @@ void TstInitialisation::periodeRetireeReactive()
     QCOMPARE(jour(42, QStringLiteral("10/04/2008")), attendu);
 }
 
-void TstInitialisation::horsPeriodeIntact()
-{
+void TstInitialisation::horsPeriodeIntact() {
     PERSONNEL per = Employe(42);
     per.DATE_EMBAUCHE = D(QStringLiteral("01/04/2008"));
     ajouter(per);
@@ -221,8 +215,7 @@ void TstInitialisation::horsPeriodeIntact()
     QCOMPARE(jours(42).size(), 1 + 20); // 01/04 to 20/04
 }
 
-void TstInitialisation::deuxLancementsMemeResultat()
-{
+void TstInitialisation::deuxLancementsMemeResultat() {
     PERSONNEL absent = Employe(42);
     absent.PERIODE_INACTIVITE_DEBUT[0] = D(QStringLiteral("07/04/2008"));
     absent.PERIODE_INACTIVITE_FIN[0] = D(QStringLiteral("13/04/2008"));
@@ -237,8 +230,7 @@ void TstInitialisation::deuxLancementsMemeResultat()
     QCOMPARE(jours(42) + jours(7), premier);
 }
 
-void TstInitialisation::fichiersRendus()
-{
+void TstInitialisation::fichiersRendus() {
     ajouter(Employe(42));
     {
         InitialisationJournees init(d());

@@ -1,17 +1,15 @@
+#include "donneestemp.h"
+#include "horlogefixe.h"
 #include "maintenance/initialisejournee.h"
 #include "punches/dates.h"
 #include "widgets/listefenetres.h"
 #include "widgets/notifications.h"
-
-#include "donneestemp.h"
-#include "horlogefixe.h"
 
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <memory>
 
 class TstInitialiseJournee : public QObject {
@@ -26,8 +24,7 @@ private slots:
 
 private:
     Donnees& d() { return **m_d; }
-    qint64 jours()
-    {
+    qint64 jours() {
         d().acquerir(d().pointval);
         const qint64 n = d().pointval.nombre();
         d().liberer(d().pointval);
@@ -38,8 +35,7 @@ private:
     std::unique_ptr<DonneesTemp> m_d;
 };
 
-void TstInitialiseJournee::init()
-{
+void TstInitialiseJournee::init() {
     ListeFenetres::instance().reinitialiser();
     m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
     m_d = std::make_unique<DonneesTemp>();
@@ -57,8 +53,7 @@ void TstInitialiseJournee::init()
     d().liberer(d().personnel);
 }
 
-void TstInitialiseJournee::cleanup()
-{
+void TstInitialiseJournee::cleanup() {
     m_d.reset();
     m_horloge.reset();
     ListeFenetres::instance().reinitialiser();
@@ -66,8 +61,7 @@ void TstInitialiseJournee::cleanup()
 
 // Registered above the home window, deaf to the close notification, it does the work on its
 // own and leaves the list, so the main menu comes back.
-void TstInitialiseJournee::seLanceEtSeFermeSeule()
-{
+void TstInitialiseJournee::seLanceEtSeFermeSeule() {
     QWidget principale;
     ListeFenetres::instance().ajouter(&principale, QStringLiteral("FenetrePrincipale"));
     QPointer<InitialiseJournee> fenetre = new InitialiseJournee(d());
@@ -88,8 +82,7 @@ void TstInitialiseJournee::seLanceEtSeFermeSeule()
     QTRY_VERIFY(!fenetre); // a started window is deleted once closed
 }
 
-void TstInitialiseJournee::fermerAvantLeDeuxiemeTic()
-{
+void TstInitialiseJournee::fermerAvantLeDeuxiemeTic() {
     QPointer<InitialiseJournee> fenetre = new InitialiseJournee(d());
     fenetre->demarrer();
     auto* barre = fenetre->findChild<QProgressBar*>(QStringLiteral("barre"));

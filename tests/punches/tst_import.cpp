@@ -1,3 +1,5 @@
+#include "donneestemp.h"
+#include "horlogefixe.h"
 #include "punches/archiveorigine.h"
 #include "punches/dates.h"
 #include "punches/fusion.h"
@@ -5,31 +7,27 @@
 #include "punches/regles.h"
 #include "store/fichiers.h"
 
-#include "donneestemp.h"
-#include "horlogefixe.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
 #include <algorithm>
 #include <memory>
 
 namespace {
 
-qint32 D(const QString& jjmmaaaa) { return TexteEnDate(jjmmaaaa); }
+qint32 D(const QString& jjmmaaaa) {
+    return TexteEnDate(jjmmaaaa);
+}
 
 // A raw line: L(42, "15/04/2008", "08.00", 3) is 0042,15/04/2008,08.00,03.
-QString L(int carte, const char* date, const char* heure, int terminal = 1)
-{
+QString L(int carte, const char* date, const char* heure, int terminal = 1) {
     return QStringLiteral("%1,%2,%3,%4")
         .arg(carte, 4, 10, QLatin1Char('0'))
         .arg(QLatin1String(date), QLatin1String(heure))
         .arg(terminal, 2, 10, QLatin1Char('0'));
 }
 
-PERSONNEL Employe(int carte, const QString& nom = QStringLiteral("Dupont"))
-{
+PERSONNEL Employe(int carte, const QString& nom = QStringLiteral("Dupont")) {
     PERSONNEL per;
     per.CARTE = static_cast<qint16>(carte);
     per.NOM = nom;
@@ -45,30 +43,25 @@ PERSONNEL Employe(int carte, const QString& nom = QStringLiteral("Dupont"))
     return per;
 }
 
-QList<int> Ligne(const std::array<qint16, 20>& ligne)
-{
+QList<int> Ligne(const std::array<qint16, 20>& ligne) {
     QList<int> l;
     for (qint16 v : ligne)
-        if (v != POINTAGE_VIDE)
-            l.append(v);
+        if (v != POINTAGE_VIDE) l.append(v);
     return l;
 }
 
-QByteArray LireFichier(const QString& chemin)
-{
+QByteArray LireFichier(const QString& chemin) {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
 }
 
-void EcrireFichier(const QString& chemin, const QByteArray& contenu)
-{
+void EcrireFichier(const QString& chemin, const QByteArray& contenu) {
     QFile f(chemin);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(contenu);
 }
 
-QByteArray Brut(const QStringList& lignes)
-{
+QByteArray Brut(const QStringList& lignes) {
     QByteArray b;
     for (const QString& l : lignes)
         b += l.toLatin1() + "\r\n";
@@ -116,28 +109,24 @@ private slots:
 
 private:
     Donnees& d() { return **m_d; }
-    void ajouter(const PERSONNEL& per)
-    {
+    void ajouter(const PERSONNEL& per) {
         d().personnel.tampon = per;
         QCOMPARE(d().personnel.ajouter(), int(FichierOk));
     }
     void brut(const QStringList& lignes) { EcrireFichier(d().chemins().origine, Brut(lignes)); }
-    bool jour(int carte, const QString& date)
-    {
+    bool jour(int carte, const QString& date) {
         d().pointval.effacerTampon();
         d().pointval.tampon.CARTE = static_cast<qint16>(carte);
         d().pointval.tampon.DATE = D(date);
         return d().pointval.lire(POV::K_CARTE_DATE) == FichierOk;
     }
-    PERSONNEL employe(int carte)
-    {
+    PERSONNEL employe(int carte) {
         d().personnel.effacerTampon();
         d().personnel.tampon.CARTE = static_cast<qint16>(carte);
         d().personnel.lire(PER::K_CARTE);
         return d().personnel.tampon;
     }
-    Etat etat()
-    {
+    Etat etat() {
         Etat e;
         d().pointval.positionnerCle(POV::K_CARTE_DATE);
         while (d().pointval.suivant() == FichierOk)
@@ -152,8 +141,7 @@ private:
     std::unique_ptr<DonneesTemp> m_d;
 };
 
-void TstImport::init()
-{
+void TstImport::init() {
     m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
     m_d = std::make_unique<DonneesTemp>();
     // The test holds both files, like a window would, so that it can read them between passes.
@@ -161,16 +149,14 @@ void TstImport::init()
     d().acquerir(d().pointval);
 }
 
-void TstImport::cleanup()
-{
+void TstImport::cleanup() {
     m_d.reset();
     m_horloge.reset();
 }
 
 // --- merge of one punch ------------------------------------------------------------------------
 
-void TstImport::fusion_data()
-{
+void TstImport::fusion_data() {
     QTest::addColumn<QList<int>>("avant"); // origin line, every punch from terminal 2
     QTest::addColumn<int>("heure");        // the new punch, from terminal 9
     QTest::addColumn<bool>("doublon");
@@ -183,9 +169,10 @@ void TstImport::fusion_data()
     QList<int> deux(14, 2);
 
     QTest::newRow("premier") << QList<int>{} << 480 << false << QList<int>{480} << QList<int>{9};
-    QTest::newRow("même minute") << QList<int>{480, 720} << 720 << true << QList<int>{480, 720} << QList<int>{2, 2};
-    QTest::newRow("plus tôt que tout") << QList<int>{480, 720} << 470 << false << QList<int>{470, 480, 720}
-                                       << QList<int>{9, 2, 2};
+    QTest::newRow("même minute") << QList<int>{480, 720} << 720 << true << QList<int>{480, 720}
+                                 << QList<int>{2, 2};
+    QTest::newRow("plus tôt que tout")
+        << QList<int>{480, 720} << 470 << false << QList<int>{470, 480, 720} << QList<int>{9, 2, 2};
     QTest::newRow("entre deux") << QList<int>{480, 720} << 600 << false << QList<int>{480, 600, 720}
                                 << QList<int>{2, 9, 2};
     QTest::newRow("2 minutes après") << QList<int>{480} << 482 << false << QList<int>{480} << QList<int>{2};
@@ -205,8 +192,7 @@ void TstImport::fusion_data()
         << quatorze << 400 << false << plusTot << terminauxPlusTot;
 }
 
-void TstImport::fusion()
-{
+void TstImport::fusion() {
     QFETCH(QList<int>, avant);
     QFETCH(int, heure);
     QFETCH(bool, doublon);
@@ -222,8 +208,7 @@ void TstImport::fusion()
 
     const Fusion f = FusionnerPointage(pov, qint16(heure), 9);
     QCOMPARE(f == Fusion::Doublon, doublon);
-    if (doublon)
-        QCOMPARE(pov, lu);
+    if (doublon) QCOMPARE(pov, lu);
     QCOMPARE(Ligne(pov.POINTAGE_ORIGINE), apres);
     QList<int> t;
     for (int i = 0; i < 20; ++i)
@@ -234,8 +219,7 @@ void TstImport::fusion()
         QCOMPARE(int(pov.POINTAGE_ORIGINE[i]), int(POINTAGE_VIDE));
 }
 
-void TstImport::fusionRecalculeModif()
-{
+void TstImport::fusionRecalculeModif() {
     POINTVAL pov = JourVide(Employe(42), D(QStringLiteral("15/04/2008")));
     pov.POINTAGE_ORIGINE[0] = pov.POINTAGE_PROGRAMME[0] = 480;
     pov.POINTAGE_UTILISATEUR[0] = 470; // corrected by the operator
@@ -250,8 +234,7 @@ void TstImport::fusionRecalculeModif()
 
 // --- the silent checks -------------------------------------------------------------------------
 
-void TstImport::controles_data()
-{
+void TstImport::controles_data() {
     QTest::addColumn<QString>("ligne");
     QTest::addColumn<bool>("importe");
 
@@ -281,8 +264,7 @@ void TstImport::controles_data()
     QTest::newRow("séparateurs jamais lus") << QStringLiteral("0042;15-04-2008;08:00;03") << true;
 }
 
-void TstImport::controles()
-{
+void TstImport::controles() {
     QFETCH(QString, ligne);
     QFETCH(bool, importe);
     ajouter(Employe(42));
@@ -300,8 +282,7 @@ void TstImport::controles()
 
 // --- the raw file and its history --------------------------------------------------------------
 
-void TstImport::fichierVide()
-{
+void TstImport::fichierVide() {
     ajouter(Employe(42));
     brut({});
     const Etat avant = etat();
@@ -316,8 +297,7 @@ void TstImport::fichierVide()
     QCOMPARE(d().compteur(d().personnel), 1);
 }
 
-void TstImport::fichierPropreArchive()
-{
+void TstImport::fichierPropreArchive() {
     ajouter(Employe(42));
     for (int k = 1; k <= GENERATIONS_ORIGINE; ++k)
         EcrireFichier(d().chemins().origineGeneration(k), QByteArray("generation ") + QByteArray::number(k));
@@ -337,7 +317,8 @@ void TstImport::fichierPropreArchive()
     QCOMPARE(LireFichier(d().chemins().origine), QByteArray()); // an empty raw file is left
     QCOMPARE(LireFichier(d().chemins().origineGeneration(1)), brutLu);
     for (int k = 2; k <= GENERATIONS_ORIGINE; ++k)
-        QCOMPARE(LireFichier(d().chemins().origineGeneration(k)), QByteArray("generation ") + QByteArray::number(k - 1));
+        QCOMPARE(LireFichier(d().chemins().origineGeneration(k)),
+                 QByteArray("generation ") + QByteArray::number(k - 1));
     QVERIFY(!QFile::exists(d().chemins().data + QStringLiteral("/Origin51.txt")));
     QVERIFY(jour(42, QStringLiteral("15/04/2008")));
     QCOMPARE(Ligne(d().pointval.tampon.POINTAGE_ORIGINE), (QList<int>{480, 720}));
@@ -346,8 +327,7 @@ void TstImport::fichierPropreArchive()
 
 // --- problem lines -----------------------------------------------------------------------------
 
-void TstImport::problemes_data()
-{
+void TstImport::problemes_data() {
     QTest::addColumn<QStringList>("lignes");
     QTest::addColumn<QStringList>("problemes");
     QTest::addColumn<int>("jours");
@@ -358,29 +338,30 @@ void TstImport::problemes_data()
         << QStringList{QStringLiteral("Numéro inconnu: 77 le 15/04/2008 à  8.05"),
                        QStringLiteral("Numéro inconnu: 77 le 15/04/2008 à 17.30")}
         << 0;
-    QTest::newRow("période d'inactivité") << QStringList{L(42, "10/04/2008", "14.30")}
-                                          << QStringList{QStringLiteral(
-                                                 "Pointage en période d'inactivité: 42 le 10/04/2008 à 14.30")}
-                                          << 0;
-    QTest::newRow("lendemain de la période") << QStringList{L(42, "14/04/2008", "08.00")} << QStringList{} << 1;
+    QTest::newRow("période d'inactivité")
+        << QStringList{L(42, "10/04/2008", "14.30")}
+        << QStringList{QStringLiteral("Pointage en période d'inactivité: 42 le 10/04/2008 à 14.30")} << 0;
+    QTest::newRow("lendemain de la période")
+        << QStringList{L(42, "14/04/2008", "08.00")} << QStringList{} << 1;
     QTest::newRow("lendemain de la débauche, même pour la veille")
         << QStringList{L(43, "14/04/2008", "22.00"), L(43, "15/04/2008", "05.00")}
-        << QStringList{QStringLiteral("Cet employé n'est pas considéré embauché: 43 le 15/04/2008 à  5.00")} << 1;
+        << QStringList{QStringLiteral("Cet employé n'est pas considéré embauché: 43 le 15/04/2008 à  5.00")}
+        << 1;
     QTest::newRow("veille de l'embauche")
         << QStringList{L(44, "14/04/2008", "08.00")}
-        << QStringList{QStringLiteral("Cet employé n'est pas considéré embauché: 44 le 14/04/2008 à  8.00")} << 0;
+        << QStringList{QStringLiteral("Cet employé n'est pas considéré embauché: 44 le 14/04/2008 à  8.00")}
+        << 0;
     QTest::newRow("jour de l'embauche") << QStringList{L(44, "15/04/2008", "08.00")} << QStringList{} << 1;
     QTest::newRow("dans l'ordre du fichier")
-        << QStringList{L(77, "15/04/2008", "09.00"), L(42, "10/04/2008", "08.00"), L(42, "15/04/2008", "08.00"),
-                       L(77, "14/04/2008", "08.00")}
+        << QStringList{L(77, "15/04/2008", "09.00"), L(42, "10/04/2008", "08.00"),
+                       L(42, "15/04/2008", "08.00"), L(77, "14/04/2008", "08.00")}
         << QStringList{QStringLiteral("Numéro inconnu: 77 le 15/04/2008 à  9.00"),
                        QStringLiteral("Pointage en période d'inactivité: 42 le 10/04/2008 à  8.00"),
                        QStringLiteral("Numéro inconnu: 77 le 14/04/2008 à  8.00")}
         << 1;
 }
 
-void TstImport::problemes()
-{
+void TstImport::problemes() {
     QFETCH(QStringList, lignes);
     QFETCH(QStringList, problemes);
     QFETCH(int, jours);
@@ -412,8 +393,7 @@ void TstImport::problemes()
 
 // [GARDER]: the raw file stays as it was; the rejected punches are checked again next time and
 // the punches already filed are recognised.
-void TstImport::problemesGardentLeFichier()
-{
+void TstImport::problemesGardentLeFichier() {
     ajouter(Employe(42));
     const QByteArray contenu = Brut({L(42, "15/04/2008", "08.00"), L(77, "15/04/2008", "08.01")});
     EcrireFichier(d().chemins().origine, contenu);
@@ -431,8 +411,7 @@ void TstImport::problemesGardentLeFichier()
     QCOMPARE(LireFichier(d().chemins().origineGeneration(1)), contenu);
 }
 
-void TstImport::supprimerArchiveLesRejetes()
-{
+void TstImport::supprimerArchiveLesRejetes() {
     ajouter(Employe(42));
     const QByteArray contenu = Brut({L(77, "15/04/2008", "08.00"), L(42, "15/04/2008", "08.00")});
     EcrireFichier(d().chemins().origine, contenu);
@@ -453,8 +432,7 @@ void TstImport::supprimerArchiveLesRejetes()
 
 // --- a second pass over the same file ----------------------------------------------------------
 
-void TstImport::memeFichierDeuxFois_data()
-{
+void TstImport::memeFichierDeuxFois_data() {
     QTest::addColumn<QStringList>("lignes");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QList<int>>("origine"); // origin line of card 42 on that date
@@ -464,9 +442,10 @@ void TstImport::memeFichierDeuxFois_data()
         << QStringList{L(42, "15/04/2008", "08.02", 2), L(42, "15/04/2008", "08.04", 2),
                        L(42, "15/04/2008", "08.00", 1)}
         << QStringLiteral("15/04/2008") << QList<int>{480, 484} << 1;
-    QTest::newRow("08:00, 08:01, 08:02") << QStringList{L(42, "15/04/2008", "08.00"), L(42, "15/04/2008", "08.01"),
-                                                        L(42, "15/04/2008", "08.02")}
-                                         << QStringLiteral("15/04/2008") << QList<int>{480} << 1;
+    QTest::newRow("08:00, 08:01, 08:02")
+        << QStringList{L(42, "15/04/2008", "08.00"), L(42, "15/04/2008", "08.01"),
+                       L(42, "15/04/2008", "08.02")}
+        << QStringLiteral("15/04/2008") << QList<int>{480} << 1;
     // Terminal 2 was read before terminal 1: the morning punch comes before the evening's.
     QTest::newRow("nuit lue dans le désordre")
         << QStringList{L(42, "15/04/2008", "06.00", 2), L(42, "14/04/2008", "22.00", 1)}
@@ -474,21 +453,23 @@ void TstImport::memeFichierDeuxFois_data()
     QStringList quinze;
     QList<int> quatorze;
     for (int i = 14; i >= 0; --i)
-        quinze.append(L(42, "15/04/2008", qPrintable(QStringLiteral("%1.%2").arg(6 + i / 6, 2, 10, QLatin1Char('0'))
-                                                         .arg(i % 6 * 10, 2, 10, QLatin1Char('0')))));
+        quinze.append(L(42, "15/04/2008",
+                        qPrintable(QStringLiteral("%1.%2")
+                                       .arg(6 + i / 6, 2, 10, QLatin1Char('0'))
+                                       .arg(i % 6 * 10, 2, 10, QLatin1Char('0')))));
     for (int i = 0; i < 14; ++i)
         quatorze.append(360 + 10 * i);
     QTest::newRow("quinze pointages à l'envers") << quinze << QStringLiteral("15/04/2008") << quatorze << 1;
     QTest::newRow("plusieurs employés mêlés")
-        << QStringList{L(43, "15/04/2008", "08.00"), L(42, "15/04/2008", "12.01", 2), L(43, "15/04/2008", "12.00"),
-                       L(42, "15/04/2008", "08.00"), L(42, "15/04/2008", "12.00"), L(42, "14/04/2008", "08.00")}
+        << QStringList{L(43, "15/04/2008", "08.00"), L(42, "15/04/2008", "12.01", 2),
+                       L(43, "15/04/2008", "12.00"), L(42, "15/04/2008", "08.00"),
+                       L(42, "15/04/2008", "12.00"), L(42, "14/04/2008", "08.00")}
         << QStringLiteral("15/04/2008") << QList<int>{480, 720} << 3;
 }
 
 // A second pass over the same file changes nothing, and the order in which the terminals were
 // read makes no difference.
-void TstImport::memeFichierDeuxFois()
-{
+void TstImport::memeFichierDeuxFois() {
     QFETCH(QStringList, lignes);
     QFETCH(QString, date);
     QFETCH(QList<int>, origine);
@@ -525,8 +506,7 @@ void TstImport::memeFichierDeuxFois()
 // A stop after the day records were written but before the raw file was archived: the next
 // import reads the whole file again, after more punches were appended, and files each punch
 // exactly once.
-void TstImport::arretAvantArchivage()
-{
+void TstImport::arretAvantArchivage() {
     ajouter(Employe(42));
     brut({L(42, "15/04/2008", "08.00"), L(42, "15/04/2008", "12.00"), L(42, "15/04/2008", "12.02")});
     {
@@ -552,10 +532,10 @@ void TstImport::arretAvantArchivage()
 
 // A morning punch filed on its own date stays there when the employee's midnight shift is
 // changed before the file is read again: the same moment is never filed twice.
-void TstImport::momentDejaClasseAilleurs()
-{
+void TstImport::momentDejaClasseAilleurs() {
     ajouter(Employe(42));
-    const QStringList lignes{L(42, "14/04/2008", "08.00"), L(42, "14/04/2008", "17.00"), L(42, "15/04/2008", "06.00")};
+    const QStringList lignes{L(42, "14/04/2008", "08.00"), L(42, "14/04/2008", "17.00"),
+                             L(42, "15/04/2008", "06.00")};
     brut(lignes);
     QCOMPARE(ImportOrigine::importer(d()), ImportOrigine::Issue::Archive);
     QVERIFY(jour(42, QStringLiteral("15/04/2008")));
@@ -576,15 +556,13 @@ void TstImport::momentDejaClasseAilleurs()
 
 // --- day records -------------------------------------------------------------------------------
 
-void TstImport::jourCorrige_data()
-{
+void TstImport::jourCorrige_data() {
     QTest::addColumn<bool>("corrige");
     QTest::newRow("corrigé par l'opérateur") << true;
     QTest::newRow("jamais corrigé") << false;
 }
 
-void TstImport::jourCorrige()
-{
+void TstImport::jourCorrige() {
     QFETCH(bool, corrige);
     ajouter(Employe(42));
     brut({L(42, "15/04/2008", "08.00"), L(42, "15/04/2008", "12.00")});
@@ -610,8 +588,7 @@ void TstImport::jourCorrige()
 }
 
 // The programme line follows the employee's rounding; a new record carries his identity.
-void TstImport::regleAppliquee()
-{
+void TstImport::regleAppliquee() {
     PERSONNEL per = Employe(42, QStringLiteral("Bernard"));
     per.ARRONDI_ENTREE = per.ARRONDI_SORTIE = QStringLiteral("15");
     ajouter(per);
@@ -633,8 +610,7 @@ void TstImport::regleAppliquee()
 }
 
 // First and last punch dates take the raw date, not the date of the record the punch went to.
-void TstImport::premierEtDernierPointage()
-{
+void TstImport::premierEtDernierPointage() {
     ajouter(Employe(42));
     brut({L(42, "14/04/2008", "22.00"), L(42, "15/04/2008", "06.00")});
     QCOMPARE(ImportOrigine::importer(d()), ImportOrigine::Issue::Archive);
@@ -650,8 +626,7 @@ void TstImport::premierEtDernierPointage()
 
 // Lines appended after the pass read the file are not archived unread: they wait in the new
 // raw file.
-void TstImport::lignesArriveesPendantLaPasse()
-{
+void TstImport::lignesArriveesPendantLaPasse() {
     ajouter(Employe(42));
     const QByteArray lu = Brut({L(42, "15/04/2008", "08.00")});
     EcrireFichier(d().chemins().origine, lu);
@@ -669,8 +644,7 @@ void TstImport::lignesArriveesPendantLaPasse()
 }
 
 // When Origin00.txt cannot be moved it is kept, never deleted: its punches are read again.
-void TstImport::archivageImpossibleGardeLeFichier()
-{
+void TstImport::archivageImpossibleGardeLeFichier() {
     const Chemins chemins = (*m_d).chemins();
     EcrireFichier(chemins.origine, Brut({L(42, "15/04/2008", "08.00")}));
     // Directories in the way of every generation cannot be removed as files.

@@ -1,11 +1,10 @@
+#include "donneestemp.h"
+#include "horlogefixe.h"
 #include "punches/dates.h"
 #include "punches/importorigine.h"
 #include "punches/transfertorigine.h"
 #include "widgets/listefenetres.h"
 #include "widgets/notifications.h"
-
-#include "donneestemp.h"
-#include "horlogefixe.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -16,40 +15,34 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-
 #include <functional>
 #include <memory>
 
 namespace {
 
-QByteArray Brut(const QStringList& lignes)
-{
+QByteArray Brut(const QStringList& lignes) {
     QByteArray b;
     for (const QString& l : lignes)
         b += l.toLatin1() + "\r\n";
     return b;
 }
 
-QByteArray LireFichier(const QString& chemin)
-{
+QByteArray LireFichier(const QString& chemin) {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
 }
 
-TransfertOrigine* FenetreOuverte()
-{
+TransfertOrigine* FenetreOuverte() {
     return qobject_cast<TransfertOrigine*>(ListeFenetres::instance().dessus());
 }
 
 // Runs `etape` every few milliseconds while the called window's own loop runs, until it
 // returns true.
-void Surveiller(QObject* contexte, std::function<bool()> etape)
-{
+void Surveiller(QObject* contexte, std::function<bool()> etape) {
     auto* minuterie = new QTimer(contexte);
     minuterie->setInterval(10);
     QObject::connect(minuterie, &QTimer::timeout, contexte, [minuterie, etape] {
-        if (etape())
-            minuterie->deleteLater();
+        if (etape()) minuterie->deleteLater();
     });
     minuterie->start();
 }
@@ -71,8 +64,7 @@ private slots:
 
 private:
     Donnees& d() { return **m_d; }
-    void employe42()
-    {
+    void employe42() {
         PERSONNEL per;
         per.CARTE = 42;
         per.NOM = QStringLiteral("Dupont");
@@ -86,8 +78,7 @@ private:
         QCOMPARE(d().personnel.ajouter(), int(FichierOk));
         d().liberer(d().personnel);
     }
-    void brut(const QStringList& lignes)
-    {
+    void brut(const QStringList& lignes) {
         QFile f(d().chemins().origine);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(Brut(lignes));
@@ -98,24 +89,21 @@ private:
     QObject* m_contexte = nullptr;
 };
 
-void TstImportFenetre::init()
-{
+void TstImportFenetre::init() {
     ListeFenetres::instance().reinitialiser();
     m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
     m_d = std::make_unique<DonneesTemp>();
     m_contexte = new QObject;
 }
 
-void TstImportFenetre::cleanup()
-{
+void TstImportFenetre::cleanup() {
     delete m_contexte;
     m_d.reset();
     m_horloge.reset();
     ListeFenetres::instance().reinitialiser();
 }
 
-void TstImportFenetre::explication()
-{
+void TstImportFenetre::explication() {
     const QString texte = TransfertOrigine::explication();
     QCOMPARE(texte.size(), 641);
     const QStringList lignes = texte.split(QStringLiteral("\r\n"));
@@ -125,8 +113,7 @@ void TstImportFenetre::explication()
     QCOMPARE(lignes[8], QStringLiteral("    les pointages listés çi-dessus seront alors perdus"));
 }
 
-void TstImportFenetre::fichierVideSansFenetre()
-{
+void TstImportFenetre::fichierVideSansFenetre() {
     brut({});
     bool vue = false;
     QTimer::singleShot(0, m_contexte, [&] { vue = FenetreOuverte() != nullptr; });
@@ -138,8 +125,7 @@ void TstImportFenetre::fichierVideSansFenetre()
     QCOMPARE(d().compteur(d().pointval), 0);
 }
 
-void TstImportFenetre::fichierPropreSeFermeSeul()
-{
+void TstImportFenetre::fichierPropreSeFermeSeul() {
     employe42();
     brut({QStringLiteral("0042,15/04/2008,08.00,01"), QStringLiteral("0042,15/04/2008,12.00,01")});
     QString nom;
@@ -160,8 +146,7 @@ void TstImportFenetre::fichierPropreSeFermeSeul()
     QCOMPARE(d().compteur(d().personnel), 0);
 }
 
-void TstImportFenetre::choixApresProblemes_data()
-{
+void TstImportFenetre::choixApresProblemes_data() {
     QTest::addColumn<QString>("choix");
     QTest::addColumn<bool>("archive");
 
@@ -172,12 +157,12 @@ void TstImportFenetre::choixApresProblemes_data()
     QTest::newRow("fin de l'application") << "fin" << false;
 }
 
-void TstImportFenetre::choixApresProblemes()
-{
+void TstImportFenetre::choixApresProblemes() {
     QFETCH(QString, choix);
     QFETCH(bool, archive);
     employe42();
-    const QStringList lignes{QStringLiteral("0042,15/04/2008,08.00,01"), QStringLiteral("0077,15/04/2008,08.05,02")};
+    const QStringList lignes{QStringLiteral("0042,15/04/2008,08.00,01"),
+                             QStringLiteral("0077,15/04/2008,08.05,02")};
     brut(lignes);
 
     bool dejaEssaye = false;
@@ -188,8 +173,7 @@ void TstImportFenetre::choixApresProblemes()
     bool progressionVisible = true;
     Surveiller(m_contexte, [&] {
         TransfertOrigine* f = FenetreOuverte();
-        if (!f)
-            return false;
+        if (!f) return false;
         if (!f->import().fini()) {
             if (!dejaEssaye) {
                 // Before the pass has ended the summary's buttons and the window's own do nothing.
