@@ -4,6 +4,7 @@
 #include "maintenance/initialisejournee.h"
 #include "staff/saisieparametre.h"
 #include "store/donnees.h"
+#include "terminal/fenetretransfert.h"
 
 void EnregistrerFenetres(Donnees& donnees)
 {
@@ -13,4 +14,6 @@ void EnregistrerFenetres(Donnees& donnees)
                                     [&donnees] { return new InitialiseJournee(donnees); });
     Lanceur::instance().enregistrer(QStringLiteral("SaisieParametre"),
                                     [&donnees] { return new SaisieParametre(donnees); });
+    Lanceur::instance().enregistrer(QStringLiteral("FenetreTransfert"),
+                                    [&donnees] { return new FenetreTransfert(donnees); });
 }

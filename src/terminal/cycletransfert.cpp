@@ -1,0 +1,331 @@
+#include "terminal/cycletransfert.h"
+
+#include "punches/dates.h"
+#include "store/donnees.h"
+#include "store/fichiers.h"
+#include "terminal/attente.h"
+#include "terminal/commandes.h"
+#include "terminal/commlnk.h"
+#include "terminal/journal.h"
+#include "terminal/personnelterminal.h"
+
+#include <QStringList>
+
+namespace {
+constexpr int TempoLocal = 30;
+constexpr int TempoModem = 100;
+constexpr int PauseFermeture = 100;
+
+bool MemoireIntacte(const ValeursTransfert& v)
+{
+    return (v.Flag & 0x02) == 0 && v.OctetTest1 == 0x99 && v.OctetTest2 == 0xAA;
+}
+
+QString Occupation(qint32 pointeur)
+{
+    const qint32 octets = qBound(0, pointeur - Memoire::Debut, Memoire::Taille);
+    return Pourcentage(octets * 100.0 / Memoire::Taille);
+}
+} // namespace
+
+CycleTransfert::CycleTransfert(CommLnk& comm, Journal& journal, Donnees& donnees)
+    : message([](const MessageBoite& m) { Dialogue::afficher(m); })
+    , m_comm(comm)
+    , m_journal(journal)
+    , m_d(donnees)
+    , m_liaison(comm, journal)
+    , m_detection(m_liaison)
+{
+    Valeurs.DateEteHiver = Aujourdhui();
+    Valeurs.HeureEteHiver = 60;
+    m_detection.message = [this](const MessageBoite& m) {
+        if (message) message(m);
+    };
+    m_d.acquerir(m_d.typmodem);
+    m_d.acquerir(m_d.personnel);
+    m_d.acquerirOrigine();
+}
+
+CycleTransfert::~CycleTransfert()
+{
+    m_d.libererOrigine();
+    m_d.liberer(m_d.personnel);
+    m_d.liberer(m_d.typmodem);
+}
+
+void CycleTransfert::PreparerComposant()
+{
+    m_comm.setSettings(QStringLiteral("9600,N,8,1"));
+    m_comm.setEOFEnable(0);
+    m_comm.setHandshaking(0);
+    m_comm.setBreak(0);
+    m_comm.setInBufferSize(128);
+    m_comm.setOutBufferSize(128);
+    m_comm.setInputMode(0);
+    m_comm.setNullDiscard(0);
+    m_comm.setParityReplace(QStringLiteral("?"));
+    m_comm.setRThreshold(0);
+    m_comm.setSThreshold(0);
+    m_comm.setInputLen(0);
+    m_comm.setTempoSend(30);
+}
+
+void CycleTransfert::EtapeFaite()
+{
+    if (redessiner) redessiner();
+}
+
+EtatTransfert CycleTransfert::Etat() const
+{
+    EtatTransfert e;
+    e.Pointeuses = Pointeuses;
+    e.NombrePages = NombrePages;
+    e.Page = Page;
+    e.Colonne = Colonne;
+    e.Pret = Pret;
+    e.PointeuseTrouvee = PointeuseTrouvee;
+    e.ModemTrouve = ModemTrouve;
+    e.PORTLOCAL = Parametre.PORTLOCAL;
+    e.PORTMODEM = Parametre.PORTMODEM;
+    e.ChoixEteHiver = Valeurs.ChoixEteHiver;
+    e.ChoixMiseAHeure = ChoixMiseAHeure;
+    return e;
+}
+
+bool CycleTransfert::Rechercher()
+{
+    Pret = false;
+    m_modemUtilisable = false;
+    Table<TYPMODEM>& typmodem = m_d.typmodem;
+    typmodem.effacerTampon();
+    typmodem.tampon.TERMINAL = QStringLiteral("KT2200");
+    typmodem.tampon.NOM_MODEM = Parametre.NOM_MODEM;
+    if (typmodem.lire(TYPMOD::K_TERMINAL_NOM) == FichierOk) {
+        const TYPMODEM& t = typmodem.tampon;
+        const TypeModemPrepare type = PreparerTypeModem(QStringList(t.COMMANDE.begin(), t.COMMANDE.end()),
+                                                        QStringList(t.REPONSE.begin(), t.REPONSE.end()));
+        m_liaison.CommandesModem = type.COMMANDE;
+        m_liaison.ReponsesModem = type.REPONSE;
+        m_modemUtilisable = type.utilisable;
+    }
+
+    if (Parametre.TERMINAL[0] != 0)
+        PointeuseTrouvee = m_detection.ChercherPointeuse(Parametre.PORTLOCAL, Parametre.PORTMODEM);
+    else
+        Parametre.PORTLOCAL = 0;
+
+    bool distants = false;
+    for (int n = 2; n <= 16; ++n)
+        distants = distants || Parametre.TERMINAL[n - 1] != 0;
+    if (m_modemUtilisable && distants)
+        ModemTrouve = m_detection.ChercherModem(Parametre.PORTLOCAL, Parametre.PORTMODEM);
+    else
+        Parametre.PORTMODEM = 0;
+
+    ConstruireListe();
+    if (Pointeuses.isEmpty()) return false;
+    Valeurs.SelectionAffichage = CalculerSelectionAffichage(Parametre.AFFICHAGELIGNE1, Parametre.AFFICHAGELIGNE2);
+    Page = 1;
+    Colonne = 0;
+    Pret = true;
+    EtapeFaite();
+    return true;
+}
+
+void CycleTransfert::ConstruireListe()
+{
+    const QList<PointeuseQT> anciennes = Pointeuses;
+    Pointeuses.clear();
+    for (int n = 1; n <= 16; ++n) {
+        if (Parametre.TERMINAL[n - 1] == 0) continue;
+        PointeuseQT t;
+        // A search made again forgets nothing of the terminals already done.
+        for (const PointeuseQT& a : anciennes)
+            if (a.NUM_QT == n && a.TES_QT == 1) t = a;
+        t.NUM_QT = static_cast<quint8>(n);
+        t.LIB_QT = Parametre.IDENTIFICATION[n - 1];
+        t.POR_QT = n == 1 ? Parametre.PORTLOCAL : Parametre.PORTMODEM;
+        t.MOD_QT = (n == 1 ? QStringLiteral("Local com ") : QStringLiteral("Modem com ")) + QString::number(t.POR_QT);
+        t.TEL_QT = Parametre.TELEPHONE[n - 1];
+        t.MES_QT = Parametre.USEMESSAGEDEFAUT[n - 1] != 0 ? Parametre.MESSAGEGENERALDEFAUT
+                                                          : Parametre.MESSAGEGENERAL[n - 1];
+        Pointeuses.append(t);
+    }
+    NombrePages = static_cast<int>((Pointeuses.size() + ColonnesParPage - 1) / ColonnesParPage);
+    Page = 0;
+    Colonne = 0;
+}
+
+bool CycleTransfert::Transferer(int choixMiseAHeure)
+{
+    if (!Pret || !(PointeuseTrouvee || ModemTrouve)) return false;
+    ChoixMiseAHeure = choixMiseAHeure;
+    for (int p = 1; p <= NombrePages; ++p) {
+        Page = p;
+        Colonne = 0;
+        EtapeFaite();
+        for (int c = 1; c <= ColonnesParPage; ++c) {
+            const int i = (p - 1) * ColonnesParPage + c - 1;
+            if (i >= Pointeuses.size()) break;
+            if (arret && arret()) {
+                Colonne = 0;
+                EtapeFaite();
+                return true;
+            }
+            PointeuseQT& t = Pointeuses[i];
+            if (t.TES_QT == 1 || t.POR_QT == 0) continue;
+            Colonne = c;
+            EtapeFaite();
+            JouerPointeuse(t);
+            Colonne = 0;
+            EtapeFaite();
+        }
+    }
+    return true;
+}
+
+void CycleTransfert::JouerPointeuse(PointeuseQT& t)
+{
+    Liaison& l = m_liaison;
+    if (l.PortOuvert != t.POR_QT) {
+        if (l.PortOuvert != 0) l.FermerPort();
+        l.PortVoulu = t.POR_QT;
+        l.OuvrirPort();
+        EtapeFaite();
+        if (l.PortOuvert != t.POR_QT) return;
+    }
+
+    const bool modem = t.parModem();
+    l.ParModem = modem;
+    l.Telephone = t.TEL_QT;
+    if (modem) {
+        const bool reset = l.ResetModem();
+        EtapeFaite();
+        if (!reset) return;
+        const bool numero = l.Numeroter();
+        EtapeFaite();
+        if (!numero) {
+            l.Raccrocher();
+            EtapeFaite();
+            return;
+        }
+        m_comm.setTempoReceive(TempoModem);
+    } else {
+        m_comm.setTempoReceive(TempoLocal);
+    }
+
+    Valeurs.Flag = 0;
+    Valeurs.OctetTest1 = 0;
+    Valeurs.OctetTest2 = 0;
+    Valeurs.PointeurMemoire = 0;
+    Valeurs.AncienPointeur = 0;
+    Valeurs.TransfertComplet = false;
+
+    CommandesTerminal c(l, t, Valeurs);
+    c.setFichierOrigine(&m_d.origine);
+    c.progression = [this](int pourcent) {
+        if (progression) progression(pourcent);
+    };
+    c.redessiner = [this] { EtapeFaite(); };
+
+    // Each step redraws; a step that fails abandons the terminal (and hangs up the modem).
+    const auto etape = [&](auto&& operation) {
+        operation();
+        EtapeFaite();
+        return l.Etat == EtatOui;
+    };
+    const auto abandonner = [&] {
+        if (modem) {
+            l.Raccrocher();
+            EtapeFaite();
+        }
+    };
+    const auto liberer = [&] {
+        c.LibererTerminal();
+        if (modem) l.Raccrocher();
+        t.TES_QT = 1;
+        EtapeFaite();
+    };
+
+    if (!etape([&] { c.AccrocherTerminal(); })) return abandonner();
+    if (!etape([&] { c.AfficherCommunications(); })) return abandonner();
+    if (!etape([&] { c.LireVersion(); })) return abandonner();
+    if (!etape([&] { c.LireFlag(); })) return abandonner();
+    if (!etape([&] { c.LireOctetsTest(); })) return abandonner();
+    // Work interrupted, or a memory that lost its test bytes: set the clocks of this terminal
+    // and of the following ones, clear its summer/winter change, and read its memory whole.
+    const bool douteux = !MemoireIntacte(Valeurs);
+    if (douteux) {
+        ChoixMiseAHeure = 2;
+        if (Valeurs.ChoixEteHiver == QLatin1String("L")) Valeurs.ChoixEteHiver = QStringLiteral("S");
+    }
+
+    const bool laisserEteHiver = Valeurs.ChoixEteHiver == QLatin1String("L");
+    if (ChoixMiseAHeure == 2 || !laisserEteHiver) {
+        if (!etape([&] { c.AfficherMiseALHeure(); })) return abandonner();
+        if (!etape([&] { c.PoserFlag(); })) return abandonner();
+        if (ChoixMiseAHeure == 2 && !etape([&] { c.EcrireHeure(); })) return abandonner();
+        if (!laisserEteHiver && !etape([&] { c.EcrireEteHiver(); })) return abandonner();
+        if (!etape([&] { c.OterFlag(); })) return abandonner();
+    }
+
+    if (!etape([&] { c.LireHeure(); })) return abandonner();
+    if (!etape([&] { c.LireEteHiver(); })) return abandonner();
+    if (!etape([&] { c.AfficherCommunications(); })) return abandonner();
+    if (!etape([&] { c.EcrireSelectionAffichage(); })) return abandonner();
+    if (!etape([&] { c.EcrireMessageGeneral(); })) return abandonner();
+    if (!etape([&] {
+            c.EcrireMessagesPersonnels(Valeurs.SansReset
+                                           ? ListeCartes{}
+                                           : ListeMessagesDuPersonnel(m_d.personnel, t.NUM_QT, Aujourdhui()));
+        }))
+        return abandonner();
+    if (!etape([&] {
+            c.EcrireNoms(Valeurs.SansReset ? ListeCartes{} : ListeNomsDuPersonnel(m_d.personnel, t.NUM_QT));
+        }))
+        return abandonner();
+    if (!etape([&] { c.LireFlag(); })) return abandonner();
+    if (!etape([&] { c.LireOctetsTest(); })) return abandonner();
+
+    // Memory size. The pointer is read in every case: it tells afterwards whether punches came
+    // in while the memory was read, even when the memory is read whole.
+    if (!etape([&] { c.LireStatistiquesMemoire(); })) return abandonner();
+    const qint32 pointeurAvant = Valeurs.PointeurMemoire;
+    if (TransfertTotal || douteux || !MemoireIntacte(Valeurs)) {
+        Valeurs.PointeurMemoire = Memoire::Fin;
+        t.TES_QT = 2;
+        t.MEM_O_QT = Pourcentage(100);
+        t.MEM_T_QT = Pourcentage(0);
+    } else {
+        t.MEM_O_QT = Occupation(Valeurs.PointeurMemoire);
+        t.MEM_T_QT = Pourcentage(0);
+        if (Valeurs.PointeurMemoire == Memoire::Debut) return liberer();
+    }
+    EtapeFaite();
+
+    if (!etape([&] { c.AfficherTransfert(); })) return abandonner();
+    c.TransfererMemoire();
+    EtapeFaite();
+    if (l.Etat != EtatOui || !Valeurs.TransfertComplet) return abandonner();
+    if (!etape([&] { c.AccrocherTerminal(); })) return abandonner();
+    if (!etape([&] { c.AfficherCommunications(); })) return abandonner();
+
+    // New pointer: punches that came in during the transfer are still only in the terminal,
+    // so its memory is left as it is; the next run reads them.
+    Valeurs.AncienPointeur = pointeurAvant;
+    if (!etape([&] { c.LireStatistiquesMemoire(); })) return abandonner();
+    if (Valeurs.PointeurMemoire == Valeurs.AncienPointeur) {
+        if (!etape([&] { c.EcrireFlagReset(); })) return abandonner();
+        if (!etape([&] { c.ResetMemoire(); })) return abandonner();
+        if (t.TES_QT == 2 && !etape([&] { c.EcrireOctetsTest(); })) return abandonner();
+        if (!etape([&] { c.EcrireFlagFin(); })) return abandonner();
+    }
+    liberer();
+}
+
+void CycleTransfert::FermerLiaison()
+{
+    if (m_liaison.PortOuvert == 0) return;
+    m_liaison.FermerPort();
+    Attendre(PauseFermeture);
+}

@@ -1,0 +1,474 @@
+// The transfer run without a window, against the simulated local terminal and the simulated
+// modem with its remote terminals, down to the day records the import makes of the punches.
+#include "donneestemp.h"
+#include "horlogefixe.h"
+#include "punches/importorigine.h"
+#include "store/fichiers.h"
+#include "terminal/commlnk.h"
+#include "terminal/cycletransfert.h"
+#include "terminal/journal.h"
+#include "tst_simulation.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <memory>
+
+using namespace simulation;
+
+namespace {
+
+const QString Local = QStringLiteral("[local]");
+const QString Distant1 = QStringLiteral("[remote 0123456789]");
+const QString Distant2 = QStringLiteral("[remote 0987654321]");
+
+// Everything a run needs: a fixed PC clock, a temporary installation, the simulator and the
+// cycle over a component of its own.
+struct Banc {
+    HorlogeFixe horloge{QDateTime(QDate(2008, 4, 16), QTime(10, 0))};
+    DonneesTemp d;
+    Simulateur sim;
+    CommLnk comm;
+    Journal journal;
+    std::unique_ptr<CycleTransfert> cycle;
+    QList<MessageBoite> messages;
+    // Every action line (the journal itself keeps the last 200), and what the raw punch file
+    // held on the disk when each memory reset began.
+    QStringList lignes;
+    QList<QByteArray> origineAuReset;
+
+    Banc()
+    {
+        QObject::connect(&journal, &Journal::actionAjoutee, [this](const QString& ligne) {
+            lignes.append(ligne);
+            if (ligne.endsWith(QStringLiteral(") Reset mémoire"))) origineAuReset.append(origine());
+        });
+    }
+
+    bool preparer(const QStringList& options, const PARAMETRE& parametre,
+                  const QList<PERSONNEL>& employes = {})
+    {
+        if (!options.isEmpty() && !sim.demarrer(options)) return false;
+        d->acquerir(d->typmodem);
+        d->typmodem.tampon = TypeHayes();
+        if (d->typmodem.ajouter() != FichierOk) return false;
+        d->acquerir(d->personnel);
+        for (const PERSONNEL& e : employes) {
+            d->personnel.tampon = e;
+            if (d->personnel.ajouter() != FichierOk) return false;
+        }
+        cycle = std::make_unique<CycleTransfert>(comm, journal, *d);
+        cycle->Parametre = parametre;
+        cycle->PreparerComposant();
+        cycle->message = [this](const MessageBoite& m) { messages.append(m); };
+        return true;
+    }
+    ~Banc()
+    {
+        cycle.reset();
+        d->liberer(d->personnel);
+        d->liberer(d->typmodem);
+    }
+
+    QByteArray origine() const
+    {
+        QFile f(d.chemins().origine);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList lignesOrigine() const
+    {
+        QStringList lignes = QString::fromLatin1(origine()).split(QStringLiteral("\r\n"));
+        lignes.removeAll(QString());
+        return lignes;
+    }
+    // Action lines of one port beginning with a wording: "(1) Reset mémoire".
+    int actions(const QString& ligne) const { return static_cast<int>(lignes.count(ligne)); }
+    QString tout() const { return (journal.actions() + QStringList{"--"} + journal.erreurs()).join('\n'); }
+};
+
+QStringList Punch(const QString& ligne)
+{
+    return {QStringLiteral("--punch"), ligne};
+}
+
+} // namespace
+
+class TstCycleTransfert : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!Simulateur::disponible()) QSKIP("kt2200-sim is not built");
+        AttentesCourtes();
+    }
+    void cleanupTestCase() { InstallerAttente({}); }
+    void init() { Dialogue::oublier(); }
+
+    // The whole road: three terminals, their punches in the raw file, their memories reset,
+    // and the import turning the punches into day records.
+    void routeCompleteJusquAuxJournees()
+    {
+        Banc b;
+        QStringList options{"--local"};
+        options << Punch("0042,14/04/2008,07.58") << Punch("0042,14/04/2008,12.02") << Punch("0043,15/04/2008,08.00");
+        options << "--remote" << "0123456789" << Punch("0042,14/04/2008,13.30") << Punch("0042,14/04/2008,17.45");
+        options << "--remote" << "0987654321" << Punch("0043,15/04/2008,17.00");
+        QVERIFY2(b.preparer(options, Parametre({{1, {}}, {2, "0123456789"}, {3, "0987654321"}}),
+                            {Employe(42, "DUPONT", "Jean"), Employe(43, "MARTIN", "Zoé")}),
+                 qPrintable(b.sim.erreurs()));
+        CycleTransfert& c = *b.cycle;
+
+        QVERIFY(c.Rechercher());
+        QVERIFY(c.PointeuseTrouvee);
+        QVERIFY(c.ModemTrouve);
+        QCOMPARE(c.Pointeuses.size(), 3);
+        QCOMPARE(c.Pointeuses[0].MOD_QT, QStringLiteral("Local com 1"));
+        QCOMPARE(c.Pointeuses[1].MOD_QT, QStringLiteral("Modem com 2"));
+        QCOMPARE(c.Pointeuses[2].TEL_QT, QStringLiteral("0987654321"));
+        QCOMPARE(c.Pointeuses[0].MES_QT, QStringLiteral("Bonjour"));
+        QCOMPARE(c.NombrePages, 1);
+
+        QVERIFY(c.Transferer(1));
+        for (const PointeuseQT& t : c.Pointeuses) {
+            QCOMPARE(t.TES_QT, quint8(1));
+            QCOMPARE(t.PRE_QT, QStringLiteral("Oui"));
+            QCOMPARE(t.VER_QT, QStringLiteral("K 22"));
+        }
+        QVERIFY2(b.journal.erreurs().isEmpty(), qPrintable(b.tout()));
+        QCOMPARE(b.lignesOrigine(), (QStringList{"0042,14/04/2008,07.58,01", "0042,14/04/2008,12.02,01",
+                                                 "0043,15/04/2008,08.00,01", "0042,14/04/2008,13.30,02",
+                                                 "0042,14/04/2008,17.45,02", "0043,15/04/2008,17.00,03"}));
+        // Each memory was reset only once its punches were on the disk.
+        QCOMPARE(b.origineAuReset.size(), 3);
+        QVERIFY(b.origineAuReset[0].contains("0043,15/04/2008,08.00,01\r\n"));
+        QVERIFY(b.origineAuReset[1].contains("0042,14/04/2008,17.45,02\r\n"));
+        QVERIFY(b.origineAuReset[2].contains("0043,15/04/2008,17.00,03\r\n"));
+        // The clocks were left alone: the terminals were sound and the drop list said so.
+        QCOMPARE(b.actions("(1) Ecriture heure") + b.actions("(2) Ecriture heure"), 0);
+        for (const QString& t : {Local, Distant1, Distant2}) {
+            QCOMPARE(b.sim.valeur(t, "punches"), QStringLiteral("0"));
+            QCOMPARE(b.sim.valeur(t, "pointerA"), QStringLiteral("10051"));
+            QCOMPARE(b.sim.valeur(t, "pointerB"), QStringLiteral("10051"));
+            QCOMPARE(b.sim.valeur(t, "flag"), QStringLiteral("00"));
+            QCOMPARE(b.sim.valeur(t, "displaySelection"), QStringLiteral("14"));
+            QVERIFY(b.sim.dump().value(t).contains(QStringLiteral("name: 0042 \"DUPONT Jean     \"")));
+            QVERIFY(b.sim.dump().value(t).contains(QStringLiteral("name: 0043 \"MARTIN Zoe      \"")));
+        }
+        c.FermerLiaison();
+        QCOMPARE(c.liaison().PortOuvert, quint8(0));
+
+        BilanImport bilan;
+        QCOMPARE(ImportOrigine::importer(*b.d, &bilan), ImportOrigine::Issue::Archive);
+        QCOMPARE(bilan.lus, 6);
+        b.d->acquerir(b.d->pointval);
+        const auto jour = [&](int carte, const QString& date) {
+            b.d->pointval.tampon = POINTVAL{};
+            b.d->pointval.tampon.CARTE = static_cast<qint16>(carte);
+            b.d->pointval.tampon.DATE = TexteEnDate(date);
+            QList<int> pointages;
+            if (b.d->pointval.lire(POV::K_CARTE_DATE) != FichierOk) return pointages;
+            for (int i = 0; i < 20; ++i) {
+                if (b.d->pointval.tampon.POINTAGE_ORIGINE[i] == POINTAGE_VIDE) break;
+                pointages << b.d->pointval.tampon.POINTAGE_ORIGINE[i] << b.d->pointval.tampon.TERMINAL[i];
+            }
+            return pointages;
+        };
+        QCOMPARE(jour(42, "14/04/2008"), (QList<int>{478, 1, 722, 1, 810, 2, 1065, 2}));
+        QCOMPARE(jour(43, "15/04/2008"), (QList<int>{480, 1, 1020, 3}));
+        b.d->liberer(b.d->pointval);
+        QVERIFY(QFile::exists(b.d->chemins().origineGeneration(1)));
+    }
+
+    void transfertSansRechercheOuSansRienTrouve()
+    {
+        Banc b;
+        QVERIFY(b.preparer({}, Parametre({{1, {}}, {2, "0123456789"}})));
+        CycleTransfert& c = *b.cycle;
+        QVERIFY(!c.Transferer(1));
+        QVERIFY(b.journal.actions().isEmpty());
+
+        // Every port missing: neither the terminal nor the modem is found.
+        QVERIFY(c.Rechercher());
+        QVERIFY(!c.PointeuseTrouvee);
+        QVERIFY(!c.ModemTrouve);
+        QCOMPARE(c.Parametre.PORTLOCAL, quint8(0));
+        QCOMPARE(c.Parametre.PORTMODEM, quint8(0));
+        QCOMPARE(b.journal.erreurs(), (QStringList{"Pointeuse introuvable !", "Modem introuvable !"}));
+        QCOMPARE(b.messages.size(), 2);
+        QCOMPARE(b.messages[0].titre, QStringLiteral("Impossible de détecter la pointeuse !"));
+        QCOMPARE(b.messages[1].titre, QStringLiteral("Impossible de détecter le modem !"));
+        QCOMPARE(b.messages[0].icone, Icone::Avertissement);
+        const int lignes = static_cast<int>(b.journal.actions().size());
+        QVERIFY(!c.Transferer(1));
+        QCOMPARE(b.journal.actions().size(), lignes);
+    }
+
+    void sansTerminalEnServicePasDeListe()
+    {
+        Banc b;
+        QVERIFY(b.preparer({}, Parametre({})));
+        QVERIFY(!b.cycle->Rechercher());
+        QVERIFY(b.cycle->Pointeuses.isEmpty());
+        QVERIFY(b.journal.actions().isEmpty());
+    }
+
+    void sixTerminauxDeuxPages()
+    {
+        Banc b;
+        QVERIFY(b.preparer({}, Parametre({{1, {}}, {3, "3"}, {4, "4"}, {7, "7"}, {9, "9"}, {16, "16"}})));
+        CycleTransfert& c = *b.cycle;
+        QVERIFY(c.Rechercher());
+        QCOMPARE(c.NombrePages, 2);
+        QList<int> numeros;
+        for (const PointeuseQT& t : c.Pointeuses)
+            numeros << t.NUM_QT;
+        QCOMPARE(numeros, (QList<int>{1, 3, 4, 7, 9, 16}));
+        QCOMPARE(c.Pointeuses[4].LIB_QT, QStringLiteral("Pointeuse 9"));
+        QCOMPARE(c.Pointeuses[5].MOD_QT, QStringLiteral("Modem com 0"));
+    }
+
+    // A terminal whose last work was interrupted (flag bit 1) or whose test bytes were lost.
+    void pointeuseDouteuse_data()
+    {
+        QTest::addColumn<QString>("poke");
+        QTest::newRow("travail interrompu") << "10040:02";
+        QTest::newRow("octets de test perdus") << "10045:00";
+    }
+    void pointeuseDouteuse()
+    {
+        QFETCH(QString, poke);
+        Banc b;
+        QStringList options{"--clock", "01/01/2007,00.00", "--freeze-clock", "--poke", "10046:30022803"};
+        options << "--local" << "--poke" << poke << Punch("0042,15/04/2008,07.58");
+        options << "--remote" << "0123456789" << Punch("0043,15/04/2008,08.00");
+        QVERIFY2(b.preparer(options, Parametre({{1, {}}, {2, "0123456789"}})), qPrintable(b.sim.erreurs()));
+        CycleTransfert& c = *b.cycle;
+        QVERIFY(c.Rechercher());
+        QVERIFY(c.Transferer(1));
+        QVERIFY2(b.journal.erreurs().isEmpty(), qPrintable(b.tout()));
+
+        // Clock set on both terminals although the drop list said not to; the change cleared.
+        QCOMPARE(c.ChoixMiseAHeure, 2);
+        QCOMPARE(c.Valeurs.ChoixEteHiver, QStringLiteral("S"));
+        for (const PointeuseQT& t : c.Pointeuses) {
+            QCOMPARE(t.DAT_T_QT, QStringLiteral("16/04/08"));
+            QCOMPARE(t.HEU_T_QT, QStringLiteral("10:00:01"));
+            QCOMPARE(t.EH_QT, QStringLiteral("Sans"));
+            QCOMPARE(t.TES_QT, quint8(1));
+        }
+        QCOMPARE(b.actions("(1) Ecriture heure"), 1);
+        QCOMPARE(b.actions("(2) Ecriture heure"), 1);
+        // The doubtful memory read whole and its test bytes rewritten; the sound one read to its
+        // pointer.
+        QCOMPARE(c.Pointeuses[0].MEM_O_QT, QStringLiteral("100.00 %"));
+        QCOMPARE(c.Pointeuses[0].MEM_T_QT, QStringLiteral("100.00 %"));
+        QCOMPARE(b.actions("(1) Ecriture octets de test"), 1);
+        QCOMPARE(b.actions("(2) Ecriture octets de test"), 0);
+        QCOMPARE(c.Pointeuses[1].MEM_O_QT, QStringLiteral("  0.13 %"));
+        QCOMPARE(b.sim.valeur(Local, "test"), QStringLiteral("99 AA"));
+        QCOMPARE(b.sim.valeur(Local, "flag"), QStringLiteral("00"));
+        QCOMPARE(b.sim.valeur(Local, "summerWinter"), QStringLiteral("00 00 00 00"));
+        QCOMPARE(b.sim.valeur(Distant1, "summerWinter"), QStringLiteral("00 00 00 00"));
+        QCOMPARE(b.sim.valeur(Local, "punches"), QStringLiteral("0"));
+        // Read whole, the blank memory after the punches decodes as card 0, which the import
+        // skips.
+        QStringList lignes = b.lignesOrigine();
+        lignes.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("0000,")); });
+        QCOMPARE(lignes, (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.00,02"}));
+    }
+
+    void changementEteHiverProgramme()
+    {
+        Banc b;
+        QVERIFY(b.preparer({"--local"}, Parametre({{1, {}}})));
+        CycleTransfert& c = *b.cycle;
+        c.Valeurs.ChoixEteHiver = QStringLiteral("E");
+        c.Valeurs.DateEteHiver = TexteEnDate(QStringLiteral("29/03/2009"));
+        c.Valeurs.HeureEteHiver = 120;
+        QVERIFY(c.Rechercher());
+        QVERIFY(c.Transferer(1));
+        QCOMPARE(b.sim.valeur(Local, "summerWinter"), QStringLiteral("00 02 29 83"));
+        QCOMPARE(c.Pointeuses[0].EH_QT, QStringLiteral("Eté: +1h"));
+        QCOMPARE(c.Pointeuses[0].EH_D_QT, QStringLiteral("29/03"));
+        QCOMPARE(c.Pointeuses[0].EH_H_QT, QStringLiteral("02:00"));
+        // The clock is not set: the choice only asked for the change.
+        QCOMPARE(b.actions("(1) Ecriture heure"), 0);
+        QCOMPARE(b.actions("(1) Ecriture registres été/hiver"), 1);
+    }
+
+    void memoireVideLibereeSansTransfertNiReset()
+    {
+        Banc b;
+        QVERIFY(b.preparer({"--local"}, Parametre({{1, {}}})));
+        CycleTransfert& c = *b.cycle;
+        QVERIFY(c.Rechercher());
+        QVERIFY(c.Transferer(1));
+        const PointeuseQT& t = c.Pointeuses[0];
+        QCOMPARE(t.TES_QT, quint8(1));
+        QCOMPARE(t.MEM_O_QT, QStringLiteral("  0.00 %"));
+        QCOMPARE(b.actions("(1) Transfert mémoire"), 0);
+        QCOMPARE(b.actions("(1) Reset mémoire"), 0);
+        QCOMPARE(b.actions("(1) Libère le terminal"), 1);
+        QVERIFY(b.origine().isEmpty());
+    }
+
+    void sansResetLaMemoireEtLaProgrammationRestent()
+    {
+        Banc b;
+        QStringList options{"--local", "--poke", "10050:22"};
+        options << Punch("0042,15/04/2008,07.58") << Punch("0043,15/04/2008,08.01");
+        QVERIFY(b.preparer(options, Parametre({{1, {}}}), {Employe(42, "DUPONT", "Jean")}));
+        CycleTransfert& c = *b.cycle;
+        c.Valeurs.SansReset = true;
+        QVERIFY(c.Rechercher());
+        QVERIFY(c.Transferer(1));
+        QVERIFY2(b.journal.erreurs().isEmpty(), qPrintable(b.tout()));
+        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
+        QCOMPARE(b.lignesOrigine(), (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.01,01"}));
+        QCOMPARE(b.sim.pointages(Local), (QStringList{"0042,15/04/2008,07.58", "0043,15/04/2008,08.01"}));
+        QCOMPARE(b.sim.valeur(Local, "displaySelection"), QStringLiteral("22"));
+        QCOMPARE(b.sim.valeur(Local, "message").trimmed(), QStringLiteral("\"                                \""));
+        for (const QString& ligne : b.sim.dump().value(Local))
+            QVERIFY2(!ligne.startsWith("name:"), qPrintable(ligne));
+        // The flag is still written 0x02, then 0x00.
+        const QStringList actions = b.lignes;
+        const int reset = static_cast<int>(actions.indexOf(QRegularExpression("^\\(1\\) -> 0201054457273802.*")));
+        const int fin = static_cast<int>(actions.indexOf(QRegularExpression("^\\(1\\) -> 0201054457273800.*")));
+        QVERIFY2(reset >= 0 && fin > reset, qPrintable(b.tout()));
+        QCOMPARE(b.sim.valeur(Local, "flag"), QStringLiteral("00"));
+        for (const char* absente : {"(1) Reset mémoire", "(1) Ecriture des noms", "(1) Ecriture messages personnels",
+                                       "(1) Ecriture du message général",
+                                       "(1) Ecriture de la sélection de l'affichage"})
+            QCOMPARE(b.actions(absente), 0);
+    }
+
+    // A failed dial hangs up and leaves the terminal to the next run, which skips the terminals
+    // already done.
+    void secondPassageSeulementLesNonFaits()
+    {
+        Banc b;
+        QStringList options{"--local"};
+        options << Punch("0042,15/04/2008,07.58") << "--remote" << "0123456789" << Punch("0043,15/04/2008,08.00");
+        QVERIFY(b.preparer(options, Parametre({{1, {}}, {2, "0555555555"}})));
+        CycleTransfert& c = *b.cycle;
+        QVERIFY(c.Rechercher());
+        QVERIFY(c.Transferer(1));
+        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
+        QCOMPARE(c.Pointeuses[1].TES_QT, quint8(0));
+        const QStringList premier = b.lignes;
+        const int numerotation = static_cast<int>(premier.indexOf("Numérotation"));
+        QVERIFY(numerotation >= 0);
+        QVERIFY(premier.indexOf("Raccroche", numerotation) > numerotation);
+        QCOMPARE(b.actions("(2) Accrochage du terminal"), 0);
+        QCOMPARE(b.sim.valeur(Distant1, "punches"), QStringLiteral("1"));
+
+        // The line answers at the next run (the test changes the number it dials).
+        c.Pointeuses[1].TEL_QT = QStringLiteral("0123456789");
+        QVERIFY(c.Transferer(1));
+        const QStringList second = b.lignes.mid(premier.size());
+        QVERIFY2(!second.contains("(1) Accrochage du terminal"), qPrintable(second.join('\n')));
+        QVERIFY(!second.contains("Fermeture de com 2"));
+        QVERIFY(second.contains("(2) Accrochage du terminal"));
+        QCOMPARE(c.Pointeuses[1].TES_QT, quint8(1));
+        QCOMPARE(b.lignesOrigine(), (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.00,02"}));
+        QCOMPARE(b.sim.valeur(Distant1, "punches"), QStringLiteral("0"));
+        // A third run has nothing left to do.
+        const int lignes = static_cast<int>(b.lignes.size());
+        QVERIFY(c.Transferer(1));
+        QCOMPARE(b.lignes.size(), lignes);
+    }
+
+    // Punches that come in while the memory is read stay in the terminal, also when the memory
+    // is read whole.
+    void pointagesPendantLeTransfert_data()
+    {
+        QTest::addColumn<bool>("total");
+        QTest::newRow("jusqu'au pointeur") << false;
+        QTest::newRow("mémoire entière") << true;
+    }
+    void pointagesPendantLeTransfert()
+    {
+        QFETCH(bool, total);
+        Banc b;
+        QStringList options{"--local", "--clock", "16/04/2008,09.59", "--freeze-clock"};
+        options << Punch("0042,15/04/2008,07.58") << "--punches-during-transfer" << "2";
+        QVERIFY(b.preparer(options, Parametre({{1, {}}})));
+        CycleTransfert& c = *b.cycle;
+        c.TransfertTotal = total;
+        QVERIFY(c.Rechercher());
+        QVERIFY(c.Transferer(1));
+        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
+        QCOMPARE(b.actions("(1) Reset mémoire"), 0);
+        QCOMPARE(b.actions("(1) Ecriture flag"), 0);
+        QCOMPARE(b.sim.valeur(Local, "punches"), QStringLiteral("3"));
+        QVERIFY(b.lignesOrigine().contains("0042,15/04/2008,07.58,01"));
+    }
+
+    // Failures on the line abandon the terminal with the lines that say why; no punch is lost.
+    void pannesDeLigne_data()
+    {
+        QTest::addColumn<QStringList>("pannes");
+        QTest::addColumn<QString>("erreur");
+        QTest::addColumn<QString>("etat");
+        QTest::addColumn<bool>("dansLeFichier");
+        // The search takes the first two answers (hook and release), the run's hook the third.
+        QTest::newRow("pas de réponse") << QStringList{"--drop", "6"} << "(1) Pas de réception" << "Non" << false;
+        QTest::newRow("trame abîmée") << QStringList{"--corrupt", "6"}
+                                      << "(1) Bonne longueur reçue mais contenu mauvais" << "Erreur" << false;
+        QTest::newRow("lecture refusée") << QStringList{"--refuse", "DR:10051"}
+                                         << "(1) Le terminal n'a pas compris le message" << "Erreur" << false;
+        QTest::newRow("écriture du flag refusée") << QStringList{"--refuse", "DW:10040"}
+                                                  << "(1) Le terminal n'a pas compris le message" << "Erreur" << true;
+    }
+    void pannesDeLigne()
+    {
+        QFETCH(QStringList, pannes);
+        QFETCH(QString, erreur);
+        QFETCH(QString, etat);
+        QFETCH(bool, dansLeFichier);
+        Banc b;
+        QVERIFY(b.preparer(QStringList{"--local"} + Punch("0042,15/04/2008,07.58") + pannes, Parametre({{1, {}}})));
+        CycleTransfert& c = *b.cycle;
+        QVERIFY(c.Rechercher());
+        QVERIFY(c.PointeuseTrouvee);
+        QVERIFY(c.Transferer(1));
+        QVERIFY2(b.journal.erreurs().contains(erreur), qPrintable(b.tout()));
+        QCOMPARE(c.Pointeuses[0].PRE_QT, etat);
+        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(0));
+        QCOMPARE(b.sim.valeur(Local, "punches"), QStringLiteral("1"));
+        QCOMPARE(b.lignesOrigine(), dansLeFichier ? QStringList{"0042,15/04/2008,07.58,01"} : QStringList{});
+    }
+
+    // The port of the modem is taken by another program between the search and the run.
+    void portOccupePendantLeTransfert()
+    {
+        Banc b;
+        QStringList options{"--local"};
+        options << Punch("0042,15/04/2008,07.58") << "--remote" << "0123456789" << Punch("0043,15/04/2008,08.00");
+        QVERIFY(b.preparer(options, Parametre({{1, {}}, {2, "0123456789"}})));
+        CycleTransfert& c = *b.cycle;
+        QVERIFY(c.Rechercher());
+        QVERIFY(c.ModemTrouve);
+        CommLnk autre;
+        autre.setPort(2);
+        QVERIFY(autre.OuvrePort());
+        QVERIFY(c.Transferer(1));
+        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
+        QCOMPARE(c.Pointeuses[1].TES_QT, quint8(0));
+        QVERIFY(b.lignes.contains("Ouverture de com 2"));
+        const QStringList erreurs = b.journal.erreurs();
+        QVERIFY2(erreurs.contains("(2) Erreur système lors de l'ouverture de com 2"), qPrintable(b.tout()));
+        QVERIFY(erreurs.filter(QRegularExpression("^\\(2\\) 8005 ")).size() == 1);
+        QCOMPARE(b.sim.valeur(Distant1, "punches"), QStringLiteral("1"));
+
+        // Freed, the port serves the next run.
+        autre.FermePort();
+        QVERIFY(c.Transferer(1));
+        QCOMPARE(c.Pointeuses[1].TES_QT, quint8(1));
+        QCOMPARE(b.lignesOrigine(), (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.00,02"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCycleTransfert)
+#include "tst_cycletransfert.moc"
