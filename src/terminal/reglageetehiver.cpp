@@ -124,10 +124,11 @@ void Reglage_Ete_Hiver::choisir(const QString& choix)
     m_choix = choix;
     m_groupePassage->setEnabled(EteHiverModifiable(choix));
     if (!EteHiverModifiable(choix)) return;
-    // The time is moved first, then limited, so that a time outside becomes the range's start
-    // rather than its nearest end.
+    // The time is moved before the new range applies, so that a time outside becomes the
+    // range's start rather than its nearest end.
     const int heure = HeureEteHiverBornee(choix, this->heure());
     const PlageHeure plage = PlageEteHiver(choix);
+    m_heure->setTimeRange(QTime(0, 0), QTime(23, 59, 59));
     m_heure->setTime(EnTemps(heure));
     m_heure->setTimeRange(EnTemps(plage.min), EnTemps(plage.max));
 }
