@@ -3,6 +3,7 @@
 #include "app/lanceur.h"
 #include "maintenance/initialisejournee.h"
 #include "staff/saisieparametre.h"
+#include "staff/tablepersonnel.h"
 #include "store/donnees.h"
 #include "terminal/fenetretransfert.h"
 
@@ -16,4 +17,6 @@ void EnregistrerFenetres(Donnees& donnees)
                                     [&donnees] { return new SaisieParametre(donnees); });
     Lanceur::instance().enregistrer(QStringLiteral("FenetreTransfert"),
                                     [&donnees] { return new FenetreTransfert(donnees); });
+    Lanceur::instance().enregistrer(QStringLiteral("TablePersonnel"),
+                                    [&donnees] { return TablePersonnel::nouvelle(donnees); });
 }
