@@ -63,7 +63,7 @@ public:
     QDateTime maintenant() const;
     void reglerHorloge(const QDateTime& moment);
     qint64 decalageMs = 0;
-    std::optional<QDateTime> horlogeFigee; // wall-clock time, in UTC spec
+    std::optional<QDateTime> horlogeFigee; // wall-clock time, in UTC
     int decalageJourSemaine = 0;            // weekday written minus the true one, modulo 7
 
     // --- the rest of the state
@@ -87,7 +87,7 @@ public:
     // n punches of the current minute, as if employees badged right now.
     int pointagesDeMaintenant(int n, quint32 graine, QString* pourquoi);
 
-    static QDateTime horlogeHote(); // host wall-clock time, in UTC spec
+    static QDateTime horlogeHote(); // host wall-clock time, in UTC
 
 private:
     QByteArray lireMemoire(int adresse, int nombre) const;
