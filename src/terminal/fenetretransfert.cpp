@@ -25,6 +25,8 @@
 
 namespace {
 constexpr int LargeurColonne = 150;
+constexpr int HauteurFeux = 24;
+constexpr int EspaceLignes = 2;
 
 // The values of a column, in the order of its rows.
 QStringList Valeurs(const PointeuseQT& t)
@@ -91,6 +93,13 @@ FenetreTransfert::~FenetreTransfert()
     }
 }
 
+int FenetreTransfert::hauteurLigne() const
+{
+    QFont gras = font();
+    gras.setBold(true);
+    return QFontMetrics(gras).height() + 2;
+}
+
 void FenetreTransfert::construire()
 {
     setAutoFillBackground(false);
@@ -103,15 +112,20 @@ void FenetreTransfert::construire()
     legendes->setFrameShape(QFrame::StyledPanel);
     legendes->setAutoFillBackground(true);
     auto* dansLegendes = new QVBoxLayout(legendes);
-    auto* vide = new QLabel(QStringLiteral(" "), legendes);
-    dansLegendes->addWidget(vide);
-    dansLegendes->addWidget(new QLabel(QStringLiteral(" "), legendes));
-    dansLegendes->addWidget(new QLabel(QStringLiteral(" "), legendes));
+    dansLegendes->setSpacing(EspaceLignes);
+    // Three blank rows face the head of the columns: number and port, name, lights.
+    for (const int hauteur : {hauteurLigne(), hauteurLigne(), HauteurFeux}) {
+        auto* vide = new QLabel(legendes);
+        vide->setFixedHeight(hauteur);
+        dansLegendes->addWidget(vide);
+    }
     for (const QString& libelle : LibellesLignes) {
         auto* l = new QLabel(libelle, legendes);
         l->setObjectName(QStringLiteral("legende_") + libelle);
+        l->setFixedHeight(hauteurLigne());
         dansLegendes->addWidget(l);
     }
+    dansLegendes->addStretch();
     colonnes->addWidget(legendes);
     for (int c = 1; c <= CycleTransfert::ColonnesParPage; ++c)
         colonnes->addWidget(construireColonne(c));
@@ -167,7 +181,6 @@ void FenetreTransfert::construire()
         auto* bloc = new QVBoxLayout;
         auto* entete = new QLabel(titre, this);
         entete->setFont(gras);
-        entete->setStyleSheet(QStringLiteral("color: white;"));
         *liste = new QListWidget(this);
         (*liste)->setObjectName(QLatin1String(nom));
         QFont fixe(QStringLiteral("Monospace"));
@@ -226,33 +239,41 @@ QFrame* FenetreTransfert::construireColonne(int c)
     col.cadre->setAutoFillBackground(true);
     col.cadre->setMinimumWidth(LargeurColonne);
     auto* dans = new QVBoxLayout(col.cadre);
+    dans->setSpacing(EspaceLignes);
     col.entete = new QLabel(col.cadre);
     col.entete->setObjectName(QStringLiteral("entete"));
     QFont gras = font();
     gras.setBold(true);
     col.entete->setFont(gras);
+    col.entete->setFixedHeight(hauteurLigne());
     col.libelle = new QLabel(col.cadre);
     col.libelle->setObjectName(QStringLiteral("libelle"));
+    col.libelle->setFixedHeight(hauteurLigne());
     // The two lights stand in the same place; one of them shows.
-    auto* feux = new QHBoxLayout;
-    col.feuVert = new QLabel(col.cadre);
+    auto* feux = new QWidget(col.cadre);
+    feux->setFixedHeight(HauteurFeux);
+    auto* dansFeux = new QHBoxLayout(feux);
+    dansFeux->setContentsMargins(0, 0, 0, 0);
+    col.feuVert = new QLabel(feux);
     col.feuVert->setObjectName(QStringLiteral("feuVert"));
     col.feuVert->setPixmap(QIcon(Ressources::icone(QStringLiteral("FEU_VERT.ICO"))).pixmap(20, 20));
-    col.feuRouge = new QLabel(col.cadre);
+    col.feuRouge = new QLabel(feux);
     col.feuRouge->setObjectName(QStringLiteral("feuRouge"));
     col.feuRouge->setPixmap(QIcon(Ressources::icone(QStringLiteral("FEU_ROUG.ICO"))).pixmap(20, 20));
-    feux->addWidget(col.feuVert);
-    feux->addWidget(col.feuRouge);
-    feux->addStretch();
+    dansFeux->addWidget(col.feuVert);
+    dansFeux->addWidget(col.feuRouge);
+    dansFeux->addStretch();
     dans->addWidget(col.entete);
     dans->addWidget(col.libelle);
-    dans->addLayout(feux);
+    dans->addWidget(feux);
     for (const QString& libelle : LibellesLignes) {
         auto* valeur = new QLabel(col.cadre);
         valeur->setObjectName(libelle);
+        valeur->setFixedHeight(hauteurLigne());
         dans->addWidget(valeur);
         col.valeurs.append(valeur);
     }
+    dans->addStretch();
     return col.cadre;
 }
 

@@ -75,6 +75,7 @@ protected:
 
 private:
     void construire();
+    int hauteurLigne() const;
     QFrame* construireColonne(int c);
     void tic();
     void occuper(bool occupe);

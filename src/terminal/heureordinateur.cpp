@@ -56,14 +56,14 @@ Heure_ordinateur::Heure_ordinateur(QWidget* parent)
     m_dateCourante->setFont(grand);
     m_heureCourante->setFont(grand);
 
-    auto* maintenant = new QGroupBox(this);
+    auto* maintenant = new QGroupBox(QStringLiteral("Date et heure du Pc"), this);
     auto* dansMaintenant = new QHBoxLayout(maintenant);
     dansMaintenant->addWidget(m_dateCourante);
     dansMaintenant->addSpacing(16);
     dansMaintenant->addWidget(m_heureCourante);
     dansMaintenant->addStretch();
 
-    auto* nouvelle = new QGroupBox(this);
+    auto* nouvelle = new QGroupBox(QStringLiteral("Nouvelle date et heure"), this);
     auto* dansNouvelle = new QHBoxLayout(nouvelle);
     dansNouvelle->addWidget(m_nouvelleDate);
     dansNouvelle->addWidget(m_calendrier);
@@ -81,9 +81,14 @@ Heure_ordinateur::Heure_ordinateur(QWidget* parent)
     panneau->addWidget(maintenant);
     panneau->addWidget(nouvelle);
     panneau->addLayout(boutons);
-    auto* centre = new QHBoxLayout(this);
+    // A compact panel in the middle of the work rectangle.
+    auto* ligne = new QHBoxLayout;
+    ligne->addStretch();
+    ligne->addLayout(panneau);
+    ligne->addStretch();
+    auto* centre = new QVBoxLayout(this);
     centre->addStretch();
-    centre->addLayout(panneau);
+    centre->addLayout(ligne);
     centre->addStretch();
 
     connect(m_calendrier, &QToolButton::clicked, this, &Heure_ordinateur::choisirDate);
