@@ -34,14 +34,25 @@ QString SansBlancsFinaux(const QString& texte)
     return texte.left(n);
 }
 
-// Adds "prompt  field" on a row of a grid, the prompt's mnemonic leading to the field.
+QLabel* Invite(const QString& texte, QWidget* parent)
+{
+    return new QLabel(texte, parent);
+}
+
+// Adds "prompt  field" on a row of a grid, the prompt's mnemonic leading to the field. A long
+// prompt takes a row of its own, above its field, so that the two columns fit the work area.
 void Ligne(QGridLayout* grille, const QString& invite, QWidget* champ, const QString& bulle, QWidget* aDroite = nullptr)
 {
-    const int r = grille->rowCount();
-    auto* etiquette = new QLabel(invite, champ->parentWidget());
+    int r = grille->rowCount();
+    QLabel* etiquette = Invite(invite, champ->parentWidget());
     etiquette->setBuddy(champ);
     champ->setToolTip(bulle);
-    grille->addWidget(etiquette, r, 0);
+    if (invite.size() > 26) {
+        grille->addWidget(etiquette, r++, 0, 1, 2);
+        etiquette->setIndent(0);
+    } else {
+        grille->addWidget(etiquette, r, 0);
+    }
     if (aDroite) {
         auto* h = new QHBoxLayout;
         h->addWidget(champ);
@@ -76,6 +87,7 @@ QComboBox* Liste(const QString& nom, const QStringList& entrees, QWidget* parent
     auto* c = new QComboBox(parent);
     c->setObjectName(nom);
     c->addItems(entrees);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return c;
 }
 
@@ -227,22 +239,24 @@ void SaisiePersonnel::construire()
     m_exempleTitre = new QLabel(exemple);
     m_exempleTitre->setObjectName(QStringLiteral("exempleTitre"));
     m_exempleTitre->setWordWrap(true);
-    grilleExemple->addWidget(m_exempleTitre, 0, 0, 1, 6);
-    grilleExemple->addWidget(new QLabel(QStringLiteral("Plages:"), exemple), 1, 0);
-    grilleExemple->addWidget(new QLabel(QStringLiteral("Valeurs retenues:"), exemple), 2, 0);
-    const int largeurPlage = fontMetrics().horizontalAdvance(QStringLiteral("00.00-00.00")) + 10;
+    grilleExemple->setHorizontalSpacing(4);
+    grilleExemple->addWidget(m_exempleTitre, 0, 0, 1, 5);
+    // Each row of boxes stands under its prompt.
+    grilleExemple->addWidget(new QLabel(QStringLiteral("Plages:"), exemple), 1, 0, 1, 5);
+    grilleExemple->addWidget(new QLabel(QStringLiteral("Valeurs retenues:"), exemple), 3, 0, 1, 5);
+    const int largeurPlage = fontMetrics().horizontalAdvance(QStringLiteral("00.00-00.00")) + 4;
     for (int i = 0; i < 5; ++i) {
         auto* plage = new QLabel(exemple);
         plage->setObjectName(QStringLiteral("plage%1").arg(i + 1));
         plage->setAlignment(Qt::AlignCenter);
         plage->setMinimumWidth(largeurPlage);
-        plage->setStyleSheet(QStringLiteral("background: #00a000; color: white; padding: 2px;"));
+        plage->setStyleSheet(QStringLiteral("background: #00a000; color: white; padding: 2px 0px;"));
         auto* valeur = new QLabel(exemple);
         valeur->setObjectName(QStringLiteral("valeur%1").arg(i + 1));
         valeur->setAlignment(Qt::AlignCenter);
-        valeur->setStyleSheet(QStringLiteral("background: #ff0000; color: white; padding: 2px;"));
-        grilleExemple->addWidget(plage, 1, i + 1);
-        grilleExemple->addWidget(valeur, 2, i + 1);
+        valeur->setStyleSheet(QStringLiteral("background: #ff0000; color: white; padding: 2px 0px;"));
+        grilleExemple->addWidget(plage, 2, i);
+        grilleExemple->addWidget(valeur, 4, i);
         m_plages.append(plage);
         m_valeurs.append(valeur);
     }
@@ -291,7 +305,7 @@ void SaisiePersonnel::construire()
         QToolButton* bouton = BoutonCalendrier(QString::fromLatin1(d.bouton), bulle, contenu);
         // The prompt's mnemonic goes to the button: the date itself takes no focus.
         const int r = droite->rowCount();
-        auto* etiquette = new QLabel(QString::fromUtf8(d.invite), contenu);
+        QLabel* etiquette = Invite(QString::fromUtf8(d.invite), contenu);
         etiquette->setBuddy(bouton);
         (*d.champ)->setToolTip(bulle);
         auto* h = new QHBoxLayout;
@@ -330,11 +344,11 @@ void SaisiePersonnel::construire()
     auto* supprimer = new QPushButton(QStringLiteral("&Supprimer la période sélectionnée"), contenu);
     supprimer->setObjectName(QStringLiteral("supprimerPeriode"));
     auto* periodes = new QGridLayout;
-    periodes->addWidget(m_debuts, 0, 0, 2, 1);
-    periodes->addWidget(m_fins, 0, 1, 2, 1);
-    periodes->addWidget(ajouter, 0, 2, Qt::AlignTop);
-    periodes->addWidget(supprimer, 1, 2, Qt::AlignTop);
-    periodes->setColumnStretch(3, 1);
+    periodes->addWidget(m_debuts, 0, 0);
+    periodes->addWidget(m_fins, 0, 1);
+    periodes->addWidget(ajouter, 1, 0, 1, 3, Qt::AlignLeft);
+    periodes->addWidget(supprimer, 2, 0, 1, 3, Qt::AlignLeft);
+    periodes->setColumnStretch(2, 1);
     droite->addLayout(periodes, droite->rowCount(), 0, 1, 2);
     connect(ajouter, &QPushButton::clicked, this, &SaisiePersonnel::ajouterPeriode);
     connect(supprimer, &QPushButton::clicked, this, &SaisiePersonnel::supprimerPeriode);
@@ -344,29 +358,33 @@ void SaisiePersonnel::construire()
     auto* terminaux = new QWidget(contenu);
     auto* grilleTerminaux = new QGridLayout(terminaux);
     grilleTerminaux->setContentsMargins(0, 0, 0, 0);
+    grilleTerminaux->setHorizontalSpacing(2);
     for (int n = 0; n < 16; ++n) {
         auto* case_ = new QCheckBox(QString::number(n + 1), terminaux);
         case_->setObjectName(QStringLiteral("autorisation%1").arg(n + 1));
         case_->setToolTip(QStringLiteral("Terminaux autorisés"));
-        grilleTerminaux->addWidget(case_, n / 8, n % 8);
+        grilleTerminaux->addWidget(case_, 0, n);
         m_autorisations.append(case_);
-    }
-    {
-        const int r = droite->rowCount();
-        auto* etiquette = new QLabel(QStringLiteral("&Pointeuses autorisées:"), contenu);
-        etiquette->setBuddy(m_autorisations.first());
-        terminaux->setToolTip(QStringLiteral("Terminaux autorisés"));
-        droite->addWidget(etiquette, r, 0, Qt::AlignTop);
-        droite->addWidget(terminaux, r, 1);
     }
     gauche->setRowStretch(gauche->rowCount(), 1);
     droite->setRowStretch(droite->rowCount(), 1);
 
-    auto* colonnes = new QHBoxLayout(contenu);
+    auto* colonnes = new QHBoxLayout;
     colonnes->addLayout(gauche);
-    colonnes->addSpacing(24);
+    colonnes->addSpacing(12);
     colonnes->addLayout(droite);
     colonnes->addStretch();
+
+    // The sixteen boxes on one line under both columns, under their prompt.
+    QLabel* invitePointeuses = Invite(QStringLiteral("&Pointeuses autorisées:"), contenu);
+    invitePointeuses->setBuddy(m_autorisations.first());
+    terminaux->setToolTip(QStringLiteral("Terminaux autorisés"));
+    auto* pile = new QVBoxLayout(contenu);
+    pile->setContentsMargins(4, 4, 4, 4);
+    pile->addLayout(colonnes);
+    pile->addWidget(invitePointeuses);
+    pile->addWidget(terminaux, 0, Qt::AlignLeft);
+    pile->addStretch();
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("ok"));

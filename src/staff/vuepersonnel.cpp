@@ -77,10 +77,10 @@ void VuePersonnel::calculerGroupes()
     gras.setBold(true);
     const QFontMetrics fmGras(gras);
     const QString date = QStringLiteral("00/00/0000");
-    m_largeurCellule = fm.horizontalAdvance(QStringLiteral("16")) + 2 * Marge;
+    m_largeurCellule = fm.horizontalAdvance(QStringLiteral("16")) + Marge;
     m_groupes = {
         {QStringLiteral("Identité"), {"Nom", "Prénom", "Carte", "Matricule"}, 0,
-         largeur({QString(20, QLatin1Char('M')).left(16)})},
+         fm.averageCharWidth() * 20 + 2 * Marge},
         {QStringLiteral("Entrée"), {"Arrondi", "Tolérance", "Décalage", ""}, 0, largeur({"Tolérance"})},
         {QStringLiteral("Sortie"), {"Arrondi", "Tolérance", "Décalage", ""}, 0, largeur({"Tolérance"})},
         {QStringLiteral("Arrondi"), {"Semaine", "", "", ""}, 0, largeur({"Semaine"})},
@@ -187,7 +187,7 @@ void VuePersonnel::paintEvent(QPaintEvent*)
                 const QRect zone(groupe.x + Marge, ligne.top() + Marge + l * ls, groupe.largeur - 2 * Marge, ls);
                 p.setPen(l == 0 || !choisie ? palette().color(QPalette::Text)
                                             : palette().color(QPalette::HighlightedText));
-                const bool aDroite = nombres || (g == 0 && l == 2);
+                const bool aDroite = nombres;
                 p.drawText(zone, (aDroite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, textes.value(l));
             }
         }
