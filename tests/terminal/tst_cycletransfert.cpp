@@ -440,9 +440,19 @@ private slots:
         QCOMPARE(b.lignesOrigine(), dansLeFichier ? QStringList{"0042,15/04/2008,07.58,01"} : QStringList{});
     }
 
-    // The port of the modem is taken by another program between the search and the run.
-    void portOccupePendantLeTransfert()
+    // The port of the modem is taken by another program, or its device is gone, between the
+    // search and the run: the modem terminal is skipped and tried again by the next run.
+    void portPerduPendantLeTransfert_data()
     {
+        QTest::addColumn<bool>("occupe");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("occupé") << true << "8005";
+        QTest::newRow("inexistant") << false << "8002";
+    }
+    void portPerduPendantLeTransfert()
+    {
+        QFETCH(bool, occupe);
+        QFETCH(QString, code);
         Banc b;
         QStringList options{"--local"};
         options << Punch("0042,15/04/2008,07.58") << "--remote" << "0123456789" << Punch("0043,15/04/2008,08.00");
@@ -452,18 +462,22 @@ private slots:
         QVERIFY(c.ModemTrouve);
         CommLnk autre;
         autre.setPort(2);
-        QVERIFY(autre.OuvrePort());
+        if (occupe)
+            QVERIFY(autre.OuvrePort());
+        else
+            qputenv("KAD_COM2", b.sim.absent(2).toLocal8Bit());
         QVERIFY(c.Transferer(1));
         QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
         QCOMPARE(c.Pointeuses[1].TES_QT, quint8(0));
         QVERIFY(b.lignes.contains("Ouverture de com 2"));
         const QStringList erreurs = b.journal.erreurs();
         QVERIFY2(erreurs.contains("(2) Erreur système lors de l'ouverture de com 2"), qPrintable(b.tout()));
-        QVERIFY(erreurs.filter(QRegularExpression("^\\(2\\) 8005 ")).size() == 1);
+        QCOMPARE(erreurs.filter(QRegularExpression("^\\(2\\) " + code + " .+")).size(), 1);
         QCOMPARE(b.sim.valeur(Distant1, "punches"), QStringLiteral("1"));
 
-        // Freed, the port serves the next run.
+        // The port back, the next run reaches the terminal.
         autre.FermePort();
+        qputenv("KAD_COM2", b.sim.device(2).toLocal8Bit());
         QVERIFY(c.Transferer(1));
         QCOMPARE(c.Pointeuses[1].TES_QT, quint8(1));
         QCOMPARE(b.lignesOrigine(), (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.00,02"}));
