@@ -16,13 +16,11 @@ constexpr int TempoLocal = 30;
 constexpr int TempoModem = 100;
 constexpr int PauseFermeture = 100;
 
-bool MemoireIntacte(const ValeursTransfert& v)
-{
+bool MemoireIntacte(const ValeursTransfert& v) {
     return (v.Flag & 0x02) == 0 && v.OctetTest1 == 0x99 && v.OctetTest2 == 0xAA;
 }
 
-QString Occupation(qint32 pointeur)
-{
+QString Occupation(qint32 pointeur) {
     const qint32 octets = qBound(0, pointeur - Memoire::Debut, Memoire::Taille);
     return Pourcentage(octets * 100.0 / Memoire::Taille);
 }
@@ -34,8 +32,7 @@ CycleTransfert::CycleTransfert(CommLnk& comm, Journal& journal, Donnees& donnees
     , m_journal(journal)
     , m_d(donnees)
     , m_liaison(comm, journal)
-    , m_detection(m_liaison)
-{
+    , m_detection(m_liaison) {
     Valeurs.DateEteHiver = Aujourdhui();
     Valeurs.HeureEteHiver = 60;
     m_detection.message = [this](const MessageBoite& m) {
@@ -46,15 +43,13 @@ CycleTransfert::CycleTransfert(CommLnk& comm, Journal& journal, Donnees& donnees
     m_d.acquerirOrigine();
 }
 
-CycleTransfert::~CycleTransfert()
-{
+CycleTransfert::~CycleTransfert() {
     m_d.libererOrigine();
     m_d.liberer(m_d.personnel);
     m_d.liberer(m_d.typmodem);
 }
 
-void CycleTransfert::PreparerComposant()
-{
+void CycleTransfert::PreparerComposant() {
     m_comm.setSettings(QStringLiteral("9600,N,8,1"));
     m_comm.setEOFEnable(0);
     m_comm.setHandshaking(0);
@@ -70,13 +65,11 @@ void CycleTransfert::PreparerComposant()
     m_comm.setTempoSend(30);
 }
 
-void CycleTransfert::EtapeFaite()
-{
+void CycleTransfert::EtapeFaite() {
     if (redessiner) redessiner();
 }
 
-EtatTransfert CycleTransfert::Etat() const
-{
+EtatTransfert CycleTransfert::Etat() const {
     EtatTransfert e;
     e.Pointeuses = Pointeuses;
     e.NombrePages = NombrePages;
@@ -92,8 +85,7 @@ EtatTransfert CycleTransfert::Etat() const
     return e;
 }
 
-bool CycleTransfert::Rechercher()
-{
+bool CycleTransfert::Rechercher() {
     Pret = false;
     m_modemUtilisable = false;
     Table<TYPMODEM>& typmodem = m_d.typmodem;
@@ -124,7 +116,8 @@ bool CycleTransfert::Rechercher()
 
     ConstruireListe();
     if (Pointeuses.isEmpty()) return false;
-    Valeurs.SelectionAffichage = CalculerSelectionAffichage(Parametre.AFFICHAGELIGNE1, Parametre.AFFICHAGELIGNE2);
+    Valeurs.SelectionAffichage =
+        CalculerSelectionAffichage(Parametre.AFFICHAGELIGNE1, Parametre.AFFICHAGELIGNE2);
     Page = 1;
     Colonne = 0;
     Pret = true;
@@ -132,8 +125,7 @@ bool CycleTransfert::Rechercher()
     return true;
 }
 
-void CycleTransfert::ConstruireListe()
-{
+void CycleTransfert::ConstruireListe() {
     const QList<PointeuseQT> anciennes = Pointeuses;
     Pointeuses.clear();
     for (int n = 1; n <= 16; ++n) {
@@ -145,7 +137,8 @@ void CycleTransfert::ConstruireListe()
         t.NUM_QT = static_cast<quint8>(n);
         t.LIB_QT = Parametre.IDENTIFICATION[n - 1];
         t.POR_QT = n == 1 ? Parametre.PORTLOCAL : Parametre.PORTMODEM;
-        t.MOD_QT = (n == 1 ? QStringLiteral("Local com ") : QStringLiteral("Modem com ")) + QString::number(t.POR_QT);
+        t.MOD_QT = (n == 1 ? QStringLiteral("Local com ") : QStringLiteral("Modem com ")) +
+                   QString::number(t.POR_QT);
         t.TEL_QT = Parametre.TELEPHONE[n - 1];
         t.MES_QT = Parametre.USEMESSAGEDEFAUT[n - 1] != 0 ? Parametre.MESSAGEGENERALDEFAUT
                                                           : Parametre.MESSAGEGENERAL[n - 1];
@@ -156,8 +149,7 @@ void CycleTransfert::ConstruireListe()
     Colonne = 0;
 }
 
-bool CycleTransfert::Transferer(int choixMiseAHeure)
-{
+bool CycleTransfert::Transferer(int choixMiseAHeure) {
     if (!Pret || !(PointeuseTrouvee || ModemTrouve)) return false;
     ChoixMiseAHeure = choixMiseAHeure;
     for (int p = 1; p <= NombrePages; ++p) {
@@ -184,8 +176,7 @@ bool CycleTransfert::Transferer(int choixMiseAHeure)
     return true;
 }
 
-void CycleTransfert::JouerPointeuse(PointeuseQT& t)
-{
+void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
     Liaison& l = m_liaison;
     if (l.PortOuvert != t.POR_QT) {
         if (l.PortOuvert != 0) l.FermerPort();
@@ -323,8 +314,7 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t)
     liberer();
 }
 
-void CycleTransfert::FermerLiaison()
-{
+void CycleTransfert::FermerLiaison() {
     if (m_liaison.PortOuvert == 0) return;
     m_liaison.FermerPort();
     Attendre(PauseFermeture);

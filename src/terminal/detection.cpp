@@ -11,22 +11,19 @@ namespace {
 constexpr int EssaisPointeuse = 10;
 constexpr int EssaisModem = 3;
 
-QString Clip(const QString& texte)
-{
+QString Clip(const QString& texte) {
     int fin = texte.size();
     while (fin > 0 && texte.at(fin - 1) == QLatin1Char(' '))
         --fin;
     return texte.left(fin);
 }
 
-bool PortValide(int port)
-{
+bool PortValide(int port) {
     return port >= 1 && port <= 8;
 }
 } // namespace
 
-std::array<int, 8> OrdreRecherche(int portCherche, int portAutre)
-{
+std::array<int, 8> OrdreRecherche(int portCherche, int portAutre) {
     std::array<int, 8> ordre{};
     ordre[0] = PortValide(portCherche) ? portCherche : 0;
     // The same port stored for both devices is tried once, first.
@@ -43,8 +40,7 @@ std::array<int, 8> OrdreRecherche(int portCherche, int portAutre)
     return ordre;
 }
 
-QString TexteResultatsRecherche(const ResultatsPorts& resultats, bool modem)
-{
+QString TexteResultatsRecherche(const ResultatsPorts& resultats, bool modem) {
     QStringList lignes;
     lignes << QStringLiteral("Résultats de la recherche");
     for (int k = 1; k <= 8; ++k) {
@@ -57,18 +53,16 @@ QString TexteResultatsRecherche(const ResultatsPorts& resultats, bool modem)
                      : QStringLiteral("Causes les plus fréquentes de non détection:"));
     lignes << QStringLiteral("  - Port utilisé par une autre application ou par la souris (8005)");
     lignes << QStringLiteral("  - Port inexistant matériellement (8002)");
-    lignes << (modem ? QStringLiteral("  - Modem non connecté") : QStringLiteral("  - Pointeuse non connectée"));
+    lignes << (modem ? QStringLiteral("  - Modem non connecté")
+                     : QStringLiteral("  - Pointeuse non connectée"));
     return lignes.join(QStringLiteral("\r\n"));
 }
 
 Detection::Detection(Liaison& liaison)
     : message([](const MessageBoite& m) { Dialogue::afficher(m); })
-    , m_liaison(liaison)
-{
-}
+    , m_liaison(liaison) {}
 
-bool Detection::ouvrir(int port)
-{
+bool Detection::ouvrir(int port) {
     if (m_liaison.PortOuvert == port) return true;
     CommLnk& comm = m_liaison.comm();
     if (m_liaison.PortOuvert != 0) fermer();
@@ -83,14 +77,12 @@ bool Detection::ouvrir(int port)
     return false;
 }
 
-void Detection::fermer()
-{
+void Detection::fermer() {
     m_liaison.comm().FermePort();
     m_liaison.PortOuvert = 0;
 }
 
-bool Detection::accrochage()
-{
+bool Detection::accrochage() {
     CommLnk& comm = m_liaison.comm();
     const QByteArray accroche = TrameRequete("C1");
     comm.setEmis(static_cast<int>(accroche.size()));
@@ -101,8 +93,7 @@ bool Detection::accrochage()
     return TrameReponseValide(recu, 6) && static_cast<quint8>(recu.at(3)) == 0x06;
 }
 
-bool Detection::modemRepond()
-{
+bool Detection::modemRepond() {
     CommLnk& comm = m_liaison.comm();
     comm.setEmis(4);
     comm.setBufTx(QByteArray("ATZ\r"));
@@ -113,15 +104,13 @@ bool Detection::modemRepond()
     return recu.contains("ATZ") || recu.contains("OK");
 }
 
-void Detection::signaler(const QString& titre, bool modem)
-{
+void Detection::signaler(const QString& titre, bool modem) {
     if (message)
         message(MessageBoite{Icone::Avertissement, titre, TexteResultatsRecherche(Resultats, modem), BoutonOK,
                              BoutonOK});
 }
 
-bool Detection::ChercherPointeuse(quint8& portLocal, quint8 portModem)
-{
+bool Detection::ChercherPointeuse(quint8& portLocal, quint8 portModem) {
     CommLnk& comm = m_liaison.comm();
     comm.setTempoReceive(30);
     m_liaison.journal().AjouterAction(QStringLiteral("Recherche la pointeuse ..."));
@@ -152,8 +141,7 @@ bool Detection::ChercherPointeuse(quint8& portLocal, quint8 portModem)
     return false;
 }
 
-bool Detection::ChercherModem(quint8 portLocal, quint8& portModem)
-{
+bool Detection::ChercherModem(quint8 portLocal, quint8& portModem) {
     CommLnk& comm = m_liaison.comm();
     comm.setTempoReceive(300);
     m_liaison.ModeBrut = true;

@@ -29,24 +29,28 @@ constexpr int HauteurFeux = 24;
 constexpr int EspaceLignes = 2;
 
 // The values of a column, in the order of its rows.
-QStringList Valeurs(const PointeuseQT& t)
-{
+QStringList Valeurs(const PointeuseQT& t) {
     return {t.PRE_QT,   t.VER_QT,   t.MEM_O_QT, t.MEM_T_QT, t.DAT_T_QT, t.DAT_P_QT,
             t.HEU_T_QT, t.HEU_P_QT, t.EH_QT,    t.EH_D_QT,  t.EH_H_QT};
 }
 } // namespace
 
-const QStringList FenetreTransfert::LibellesLignes = {
-    QStringLiteral("Connection"),      QStringLiteral("Version"),         QStringLiteral("Mémoire occupée"),
-    QStringLiteral("Mém. transférée"), QStringLiteral("Date pointeuse"),  QStringLiteral("Date du Pc"),
-    QStringLiteral("Heure pointeuse"), QStringLiteral("Heure du Pc"),     QStringLiteral("Eté / Hiver"),
-    QStringLiteral("le"),              QStringLiteral("à")};
+const QStringList FenetreTransfert::LibellesLignes = {QStringLiteral("Connection"),
+                                                      QStringLiteral("Version"),
+                                                      QStringLiteral("Mémoire occupée"),
+                                                      QStringLiteral("Mém. transférée"),
+                                                      QStringLiteral("Date pointeuse"),
+                                                      QStringLiteral("Date du Pc"),
+                                                      QStringLiteral("Heure pointeuse"),
+                                                      QStringLiteral("Heure du Pc"),
+                                                      QStringLiteral("Eté / Hiver"),
+                                                      QStringLiteral("le"),
+                                                      QStringLiteral("à")};
 
 FenetreTransfert::FenetreTransfert(Donnees& donnees, QWidget* parent)
     : FenetreTravail(QStringLiteral("FenetreTransfert"), parent)
     , m_d(donnees)
-    , m_papierPeint(Ressources::pixmap(QStringLiteral("kad_2.bmp")))
-{
+    , m_papierPeint(Ressources::pixmap(QStringLiteral("kad_2.bmp"))) {
     m_dateEteHiver = Aujourdhui();
 
     // The files of the window; a file another window already uses is shared.
@@ -64,26 +68,29 @@ FenetreTransfert::FenetreTransfert(Donnees& donnees, QWidget* parent)
     m_travailleur->moveToThread(&m_fil);
     connect(m_travailleur, &TravailleurTransfert::etat, this, &FenetreTransfert::recevoirEtat);
     connect(m_travailleur, &TravailleurTransfert::progression, this, &FenetreTransfert::progression);
-    connect(m_travailleur, &TravailleurTransfert::rechercheTerminee, this, &FenetreTransfert::rechercheTerminee);
-    connect(m_travailleur, &TravailleurTransfert::transfertTermine, this, &FenetreTransfert::transfertTermine);
+    connect(m_travailleur, &TravailleurTransfert::rechercheTerminee, this,
+            &FenetreTransfert::rechercheTerminee);
+    connect(m_travailleur, &TravailleurTransfert::transfertTermine, this,
+            &FenetreTransfert::transfertTermine);
     connect(m_travailleur, &TravailleurTransfert::messageDemande, this, &FenetreTransfert::montrerMessage,
             Qt::BlockingQueuedConnection);
-    connect(&m_journal, &Journal::actionAjoutee, this, [this](const QString& l) { ajouterLigne(m_actions, l); });
-    connect(&m_journal, &Journal::erreurAjoutee, this, [this](const QString& l) { ajouterLigne(m_erreurs, l); });
+    connect(&m_journal, &Journal::actionAjoutee, this,
+            [this](const QString& l) { ajouterLigne(m_actions, l); });
+    connect(&m_journal, &Journal::erreurAjoutee, this,
+            [this](const QString& l) { ajouterLigne(m_erreurs, l); });
     m_fil.setObjectName(QStringLiteral("FenetreTransfert"));
     m_fil.start();
     if (m_parametreLu) {
         const PARAMETRE parametre = m_parametre;
-        QMetaObject::invokeMethod(m_travailleur, [w = m_travailleur, parametre] { w->ouvrir(parametre); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_travailleur, [w = m_travailleur, parametre] { w->ouvrir(parametre); }, Qt::QueuedConnection);
     }
 
     connect(&m_minuterie, &QTimer::timeout, this, &FenetreTransfert::tic);
     m_minuterie.start(PeriodeMinuterie);
 }
 
-FenetreTransfert::~FenetreTransfert()
-{
+FenetreTransfert::~FenetreTransfert() {
     arreterTravailleur();
     if (m_fichiersAcquis) {
         m_d.liberer(m_d.typmodem);
@@ -93,15 +100,13 @@ FenetreTransfert::~FenetreTransfert()
     }
 }
 
-int FenetreTransfert::hauteurLigne() const
-{
+int FenetreTransfert::hauteurLigne() const {
     QFont gras = font();
     gras.setBold(true);
     return QFontMetrics(gras).height() + 2;
 }
 
-void FenetreTransfert::construire()
-{
+void FenetreTransfert::construire() {
     setAutoFillBackground(false);
     setProperty("papierPeint", QStringLiteral("kad_2.bmp"));
 
@@ -187,7 +192,8 @@ void FenetreTransfert::construire()
         fixe.setStyleHint(QFont::TypeWriter);
         fixe.setPointSizeF(font().pointSizeF() * 0.9);
         (*liste)->setFont(fixe);
-        (*liste)->setMinimumWidth(QFontMetrics(fixe).horizontalAdvance(QString(Journal::LargeurLigne / 2, 'M')));
+        (*liste)->setMinimumWidth(
+            QFontMetrics(fixe).horizontalAdvance(QString(Journal::LargeurLigne / 2, 'M')));
         bloc->addWidget(entete);
         bloc->addWidget(*liste);
         journaux->addLayout(bloc, 1);
@@ -230,8 +236,7 @@ void FenetreTransfert::construire()
     afficherPage(0);
 }
 
-QFrame* FenetreTransfert::construireColonne(int c)
-{
+QFrame* FenetreTransfert::construireColonne(int c) {
     Colonne& col = m_colonnes[c - 1];
     col.cadre = new QFrame(this);
     col.cadre->setObjectName(QStringLiteral("colonne%1").arg(c));
@@ -277,14 +282,12 @@ QFrame* FenetreTransfert::construireColonne(int c)
     return col.cadre;
 }
 
-void FenetreTransfert::paintEvent(QPaintEvent*)
-{
+void FenetreTransfert::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawTiledPixmap(rect(), m_papierPeint);
 }
 
-void FenetreTransfert::tic()
-{
+void FenetreTransfert::tic() {
     ++m_tics;
     if (!m_parametreLu) {
         // Nothing to work with: the window closes, and the import still runs.
@@ -297,8 +300,7 @@ void FenetreTransfert::tic()
     recherche();
 }
 
-void FenetreTransfert::occuper(bool occupe)
-{
+void FenetreTransfert::occuper(bool occupe) {
     m_occupe = occupe;
     for (QPushButton* b : {m_transfert, m_heurePc, m_eteHiver, m_recherche})
         b->setEnabled(!occupe);
@@ -310,22 +312,19 @@ void FenetreTransfert::occuper(bool occupe)
     afficherPage(m_page);
 }
 
-void FenetreTransfert::recherche()
-{
+void FenetreTransfert::recherche() {
     if (m_occupe || m_fermee || !m_parametreLu) return;
     occuper(true);
     QMetaObject::invokeMethod(m_travailleur, &TravailleurTransfert::rechercher, Qt::QueuedConnection);
 }
 
-void FenetreTransfert::rechercheTerminee(bool liste)
-{
+void FenetreTransfert::rechercheTerminee(bool liste) {
     occuper(false);
     emit travailTermine();
     if (!liste || m_fermetureDemandee) annuler();
 }
 
-void FenetreTransfert::transfert()
-{
+void FenetreTransfert::transfert() {
     if (m_occupe || m_fermee) return;
     if (!m_etat.Pret || !(m_etat.PointeuseTrouvee || m_etat.ModemTrouve)) return;
     DemandeTransfert demande;
@@ -336,75 +335,72 @@ void FenetreTransfert::transfert()
     demande.TransfertTotal = m_transfertTotal;
     demande.SansReset = m_sansReset;
     occuper(true);
-    QMetaObject::invokeMethod(m_travailleur, [w = m_travailleur, demande] { w->transferer(demande); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_travailleur, [w = m_travailleur, demande] { w->transferer(demande); }, Qt::QueuedConnection);
 }
 
-void FenetreTransfert::transfertTermine()
-{
+void FenetreTransfert::transfertTermine() {
     occuper(false);
     emit travailTermine();
     if (m_fermetureDemandee) annuler();
 }
 
-void FenetreTransfert::heurePc()
-{
+void FenetreTransfert::heurePc() {
     if (m_occupe || m_fermee) return;
     Heure_ordinateur::executer();
     update();
 }
 
-void FenetreTransfert::eteHiver()
-{
+void FenetreTransfert::eteHiver() {
     if (m_occupe || m_fermee) return;
     Reglage_Ete_Hiver::executer(m_choixEteHiver, m_dateEteHiver, m_heureEteHiver);
     update();
 }
 
-void FenetreTransfert::basculerTransfertTotal()
-{
+void FenetreTransfert::basculerTransfertTotal() {
     m_transfertTotal = !m_transfertTotal;
     m_texteTransfertTotal->setVisible(m_transfertTotal);
 }
 
-void FenetreTransfert::basculerSansReset()
-{
+void FenetreTransfert::basculerSansReset() {
     m_sansReset = !m_sansReset;
     m_texteSansReset->setVisible(m_sansReset);
 }
 
-void FenetreTransfert::commande(int k)
-{
+void FenetreTransfert::commande(int k) {
     switch (k) {
-    case 1: transfert(); break;
-    case 2: heurePc(); break;
-    case 3: eteHiver(); break;
-    default: break;
+    case 1:
+        transfert();
+        break;
+    case 2:
+        heurePc();
+        break;
+    case 3:
+        eteHiver();
+        break;
+    default:
+        break;
     }
 }
 
-void FenetreTransfert::recevoirEtat(const EtatTransfert& etat)
-{
+void FenetreTransfert::recevoirEtat(const EtatTransfert& etat) {
     m_etat = etat;
     m_choixEteHiver = etat.ChoixEteHiver.isEmpty() ? m_choixEteHiver : etat.ChoixEteHiver;
     afficherPage(etat.Page);
 }
 
-void FenetreTransfert::progression(int pourcent)
-{
+void FenetreTransfert::progression(int pourcent) {
     m_barre->setVisible(pourcent >= 0);
     if (pourcent >= 0) m_barre->setValue(pourcent);
 }
 
-void FenetreTransfert::montrerMessage(const MessageBoite& message)
-{
+void FenetreTransfert::montrerMessage(const MessageBoite& message) {
     unsetCursor();
     Dialogue::afficher(message);
     if (m_occupe) setCursor(Qt::WaitCursor);
 }
 
-void FenetreTransfert::afficherPage(int page)
-{
+void FenetreTransfert::afficherPage(int page) {
     m_page = qBound(m_etat.NombrePages > 0 ? 1 : 0, page, m_etat.NombrePages);
     for (int c = 1; c <= CycleTransfert::ColonnesParPage; ++c) {
         Colonne& col = m_colonnes[c - 1];
@@ -429,16 +425,14 @@ void FenetreTransfert::afficherPage(int page)
     m_pageSuivante->setEnabled(!m_occupe && m_page < m_etat.NombrePages);
 }
 
-void FenetreTransfert::ajouterLigne(QListWidget* liste, const QString& ligne)
-{
+void FenetreTransfert::ajouterLigne(QListWidget* liste, const QString& ligne) {
     if (liste->count() >= Journal::LignesMax) delete liste->takeItem(0);
     liste->addItem(ligne);
     liste->setCurrentRow(liste->count() - 1);
     liste->scrollToBottom();
 }
 
-void FenetreTransfert::ecrireParametre()
-{
+void FenetreTransfert::ecrireParametre() {
     if (!m_parametreLu || !m_etat.Pret) return;
     if (!m_d.lirePremier(m_d.parametre)) return;
     PARAMETRE& par = m_d.parametre.tampon;
@@ -448,8 +442,7 @@ void FenetreTransfert::ecrireParametre()
     MettreAJourParametre(m_d);
 }
 
-void FenetreTransfert::arreterTravailleur()
-{
+void FenetreTransfert::arreterTravailleur() {
     if (!m_travailleur) return;
     m_travailleur->demanderArret();
     // A message box the work may be waiting for is dropped, so that it can end.
@@ -464,16 +457,14 @@ void FenetreTransfert::arreterTravailleur()
     m_travailleur = nullptr;
 }
 
-bool FenetreTransfert::peutFermer()
-{
+bool FenetreTransfert::peutFermer() {
     if (m_fermee) return true;
     // Closed otherwise than by "Annuler": go through the same closing.
     QMetaObject::invokeMethod(this, &FenetreTransfert::annuler, Qt::QueuedConnection);
     return false;
 }
 
-void FenetreTransfert::annuler()
-{
+void FenetreTransfert::annuler() {
     if (m_fermee) return;
     if (m_occupe) {
         // The window closes when the current terminal is done.

@@ -16,8 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-bool Heure_ordinateur::executer(QWidget* parent)
-{
+bool Heure_ordinateur::executer(QWidget* parent) {
     Heure_ordinateur fenetre(parent);
     fenetre.appeler();
     return fenetre.regle();
@@ -33,8 +32,7 @@ Heure_ordinateur::Heure_ordinateur(QWidget* parent)
     , m_nouvelleHeure(new QTimeEdit(this))
     , m_horlogeParlante(new QLabel(QStringLiteral("Horloge parlante: 3699"), this))
     , m_ok(new QPushButton(QStringLiteral("ok"), this))
-    , m_annuler(new QPushButton(QStringLiteral("Annuler"), this))
-{
+    , m_annuler(new QPushButton(QStringLiteral("Annuler"), this)) {
     m_dateCourante->setObjectName(QStringLiteral("dateCourante"));
     m_heureCourante->setObjectName(QStringLiteral("heureCourante"));
     m_nouvelleDate->setObjectName(QStringLiteral("nouvelleDate"));
@@ -102,26 +100,22 @@ Heure_ordinateur::Heure_ordinateur(QWidget* parent)
     m_minuterie.start(PeriodeMinuterie);
 }
 
-QTime Heure_ordinateur::nouvelleHeure() const
-{
+QTime Heure_ordinateur::nouvelleHeure() const {
     return m_nouvelleHeure->time();
 }
 
-void Heure_ordinateur::rafraichir()
-{
+void Heure_ordinateur::rafraichir() {
     const QDateTime pc = Horloge::courante().maintenant();
     m_dateCourante->setText(pc.toString(QStringLiteral("dd/MM/yyyy")));
     m_heureCourante->setText(pc.toString(QStringLiteral("HH:mm:ss")));
 }
 
-void Heure_ordinateur::choisirDate()
-{
+void Heure_ordinateur::choisirDate() {
     ChoisirDate::appeler(m_date, this);
     m_nouvelleDate->setText(DateEnTexte(m_date));
 }
 
-void Heure_ordinateur::ok()
-{
+void Heure_ordinateur::ok() {
     if (m_fini) return;
     QString erreur;
     if (!Horloge::courante().regler(QDateTime(QDateDe(m_date), nouvelleHeure()), &erreur)) {
@@ -135,8 +129,7 @@ void Heure_ordinateur::ok()
     close();
 }
 
-void Heure_ordinateur::annuler()
-{
+void Heure_ordinateur::annuler() {
     if (m_fini) return;
     m_fini = true;
     m_minuterie.stop();

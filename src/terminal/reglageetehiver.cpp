@@ -18,16 +18,15 @@
 #include <QVBoxLayout>
 
 namespace {
-const QStringList Choix = {QStringLiteral("L"), QStringLiteral("S"), QStringLiteral("E"), QStringLiteral("H")};
+const QStringList Choix = {QStringLiteral("L"), QStringLiteral("S"), QStringLiteral("E"),
+                           QStringLiteral("H")};
 
-QTime EnTemps(int minutes)
-{
+QTime EnTemps(int minutes) {
     return QTime(minutes / 60, minutes % 60);
 }
 } // namespace
 
-bool Reglage_Ete_Hiver::executer(QString& choix, qint32& date, int& heure, QWidget* parent)
-{
+bool Reglage_Ete_Hiver::executer(QString& choix, qint32& date, int& heure, QWidget* parent) {
     Reglage_Ete_Hiver fenetre(choix, date, heure, parent);
     fenetre.appeler();
     if (!fenetre.confirme()) return false;
@@ -48,8 +47,7 @@ Reglage_Ete_Hiver::Reglage_Ete_Hiver(const QString& choix, qint32 date, int heur
     , m_calendrier(new QToolButton(m_groupePassage))
     , m_heure(new QTimeEdit(m_groupePassage))
     , m_ok(new QPushButton(QStringLiteral("ok"), this))
-    , m_annuler(new QPushButton(QStringLiteral("Annuler"), this))
-{
+    , m_annuler(new QPushButton(QStringLiteral("Annuler"), this)) {
     m_groupeChoix->setObjectName(QStringLiteral("choix"));
     m_groupeChoix->setToolTip(QStringLiteral("Sélection du choix"));
     auto* dansChoix = new QVBoxLayout(m_groupeChoix);
@@ -117,14 +115,12 @@ Reglage_Ete_Hiver::Reglage_Ete_Hiver(const QString& choix, qint32 date, int heur
     choisir(m_choix);
 }
 
-int Reglage_Ete_Hiver::heure() const
-{
+int Reglage_Ete_Hiver::heure() const {
     const QTime t = m_heure->time();
     return t.hour() * 60 + t.minute();
 }
 
-void Reglage_Ete_Hiver::choisir(const QString& choix)
-{
+void Reglage_Ete_Hiver::choisir(const QString& choix) {
     m_choix = choix;
     m_groupePassage->setEnabled(EteHiverModifiable(choix));
     if (!EteHiverModifiable(choix)) return;
@@ -137,28 +133,24 @@ void Reglage_Ete_Hiver::choisir(const QString& choix)
     m_heure->setTimeRange(EnTemps(plage.min), EnTemps(plage.max));
 }
 
-void Reglage_Ete_Hiver::montrerDate()
-{
+void Reglage_Ete_Hiver::montrerDate() {
     m_dateTexte->setText(DateEnTexte(m_date).left(5));
 }
 
-void Reglage_Ete_Hiver::choisirDate()
-{
+void Reglage_Ete_Hiver::choisirDate() {
     if (!m_groupePassage->isEnabled()) return;
     ChoisirDate::appeler(m_date, this);
     montrerDate();
 }
 
-void Reglage_Ete_Hiver::ok()
-{
+void Reglage_Ete_Hiver::ok() {
     if (m_fini) return;
     m_fini = true;
     m_confirme = true;
     close();
 }
 
-void Reglage_Ete_Hiver::annuler()
-{
+void Reglage_Ete_Hiver::annuler() {
     if (m_fini) return;
     m_fini = true;
     close();

@@ -6,23 +6,20 @@
 
 TravailleurTransfert::TravailleurTransfert(const Chemins& chemins, Journal& journal)
     : m_chemins(chemins)
-    , m_journal(journal)
-{
+    , m_journal(journal) {
     qRegisterMetaType<EtatTransfert>();
     qRegisterMetaType<MessageBoite>();
     qRegisterMetaType<DemandeTransfert>();
 }
 
-TravailleurTransfert::~TravailleurTransfert()
-{
+TravailleurTransfert::~TravailleurTransfert() {
     // The cycle releases its files before the session goes.
     m_cycle.reset();
     m_comm.reset();
     m_donnees.reset();
 }
 
-void TravailleurTransfert::ouvrir(const PARAMETRE& parametre)
-{
+void TravailleurTransfert::ouvrir(const PARAMETRE& parametre) {
     m_donnees = std::make_unique<Donnees>(m_chemins);
     m_comm = std::make_unique<CommLnk>();
     m_cycle = std::make_unique<CycleTransfert>(*m_comm, m_journal, *m_donnees);
@@ -35,8 +32,7 @@ void TravailleurTransfert::ouvrir(const PARAMETRE& parametre)
     emit etat(m_cycle->Etat());
 }
 
-void TravailleurTransfert::rechercher()
-{
+void TravailleurTransfert::rechercher() {
     if (!m_cycle || m_occupe) return;
     m_occupe = true;
     const bool liste = m_cycle->Rechercher();
@@ -46,8 +42,7 @@ void TravailleurTransfert::rechercher()
     if (m_fermerApres) fermer();
 }
 
-void TravailleurTransfert::transferer(const DemandeTransfert& demande)
-{
+void TravailleurTransfert::transferer(const DemandeTransfert& demande) {
     if (!m_cycle || m_occupe) return;
     m_occupe = true;
     ValeursTransfert& v = m_cycle->Valeurs;
@@ -63,8 +58,7 @@ void TravailleurTransfert::transferer(const DemandeTransfert& demande)
     if (m_fermerApres) fermer();
 }
 
-void TravailleurTransfert::fermer()
-{
+void TravailleurTransfert::fermer() {
     if (m_occupe) {
         m_fermerApres = true;
         return;

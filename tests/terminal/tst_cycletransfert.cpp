@@ -37,8 +37,7 @@ struct Banc {
     QStringList lignes;
     QList<QByteArray> origineAuReset;
 
-    Banc()
-    {
+    Banc() {
         QObject::connect(&journal, &Journal::actionAjoutee, [this](const QString& ligne) {
             lignes.append(ligne);
             if (ligne.endsWith(QStringLiteral(") Reset mémoire"))) origineAuReset.append(origine());
@@ -46,8 +45,7 @@ struct Banc {
     }
 
     bool preparer(const QStringList& options, const PARAMETRE& parametre,
-                  const QList<PERSONNEL>& employes = {})
-    {
+                  const QList<PERSONNEL>& employes = {}) {
         if (!options.isEmpty() && !sim.demarrer(options)) return false;
         d->acquerir(d->typmodem);
         d->typmodem.tampon = TypeHayes();
@@ -63,20 +61,17 @@ struct Banc {
         cycle->message = [this](const MessageBoite& m) { messages.append(m); };
         return true;
     }
-    ~Banc()
-    {
+    ~Banc() {
         cycle.reset();
         d->liberer(d->personnel);
         d->liberer(d->typmodem);
     }
 
-    QByteArray origine() const
-    {
+    QByteArray origine() const {
         QFile f(d.chemins().origine);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QStringList lignesOrigine() const
-    {
+    QStringList lignesOrigine() const {
         QStringList lignes = QString::fromLatin1(origine()).split(QStringLiteral("\r\n"));
         lignes.removeAll(QString());
         return lignes;
@@ -86,8 +81,7 @@ struct Banc {
     QString tout() const { return (journal.actions() + QStringList{"--"} + journal.erreurs()).join('\n'); }
 };
 
-QStringList Punch(const QString& ligne)
-{
+QStringList Punch(const QString& ligne) {
     return {QStringLiteral("--punch"), ligne};
 }
 
@@ -97,8 +91,7 @@ class TstCycleTransfert : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         if (!Simulateur::disponible()) QSKIP("kt2200-sim is not built");
         AttentesCourtes();
     }
@@ -107,13 +100,15 @@ private slots:
 
     // The whole road: three terminals, their punches in the raw file, their memories reset,
     // and the import turning the punches into day records.
-    void routeCompleteJusquAuxJournees()
-    {
+    void routeCompleteJusquAuxJournees() {
         Banc b;
         QStringList options{"--local"};
-        options << Punch("0042,14/04/2008,07.58") << Punch("0042,14/04/2008,12.02") << Punch("0043,15/04/2008,08.00");
-        options << "--remote" << "0123456789" << Punch("0042,14/04/2008,13.30") << Punch("0042,14/04/2008,17.45");
-        options << "--remote" << "0987654321" << Punch("0043,15/04/2008,17.00");
+        options << Punch("0042,14/04/2008,07.58") << Punch("0042,14/04/2008,12.02")
+                << Punch("0043,15/04/2008,08.00");
+        options << "--remote"
+                << "0123456789" << Punch("0042,14/04/2008,13.30") << Punch("0042,14/04/2008,17.45");
+        options << "--remote"
+                << "0987654321" << Punch("0043,15/04/2008,17.00");
         QVERIFY2(b.preparer(options, Parametre({{1, {}}, {2, "0123456789"}, {3, "0987654321"}}),
                             {Employe(42, "DUPONT", "Jean"), Employe(43, "MARTIN", "Zoé")}),
                  qPrintable(b.sim.erreurs()));
@@ -180,8 +175,7 @@ private slots:
         QVERIFY(QFile::exists(b.d->chemins().origineGeneration(1)));
     }
 
-    void transfertSansRechercheOuSansRienTrouve()
-    {
+    void transfertSansRechercheOuSansRienTrouve() {
         Banc b;
         QVERIFY(b.preparer({}, Parametre({{1, {}}, {2, "0123456789"}})));
         CycleTransfert& c = *b.cycle;
@@ -204,8 +198,7 @@ private slots:
         QCOMPARE(b.journal.actions().size(), lignes);
     }
 
-    void sansTerminalEnServicePasDeListe()
-    {
+    void sansTerminalEnServicePasDeListe() {
         Banc b;
         QVERIFY(b.preparer({}, Parametre({})));
         QVERIFY(!b.cycle->Rechercher());
@@ -213,8 +206,7 @@ private slots:
         QVERIFY(b.journal.actions().isEmpty());
     }
 
-    void sixTerminauxDeuxPages()
-    {
+    void sixTerminauxDeuxPages() {
         Banc b;
         QVERIFY(b.preparer({}, Parametre({{1, {}}, {3, "3"}, {4, "4"}, {7, "7"}, {9, "9"}, {16, "16"}})));
         CycleTransfert& c = *b.cycle;
@@ -229,19 +221,19 @@ private slots:
     }
 
     // A terminal whose last work was interrupted (flag bit 1) or whose test bytes were lost.
-    void pointeuseDouteuse_data()
-    {
+    void pointeuseDouteuse_data() {
         QTest::addColumn<QString>("poke");
         QTest::newRow("travail interrompu") << "10040:02";
         QTest::newRow("octets de test perdus") << "10045:00";
     }
-    void pointeuseDouteuse()
-    {
+    void pointeuseDouteuse() {
         QFETCH(QString, poke);
         Banc b;
         QStringList options{"--clock", "01/01/2007,00.00", "--freeze-clock", "--poke", "10046:30022803"};
-        options << "--local" << "--poke" << poke << Punch("0042,15/04/2008,07.58");
-        options << "--remote" << "0123456789" << Punch("0043,15/04/2008,08.00");
+        options << "--local"
+                << "--poke" << poke << Punch("0042,15/04/2008,07.58");
+        options << "--remote"
+                << "0123456789" << Punch("0043,15/04/2008,08.00");
         QVERIFY2(b.preparer(options, Parametre({{1, {}}, {2, "0123456789"}})), qPrintable(b.sim.erreurs()));
         CycleTransfert& c = *b.cycle;
         QVERIFY(c.Rechercher());
@@ -278,8 +270,7 @@ private slots:
         QCOMPARE(lignes, (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.00,02"}));
     }
 
-    void changementEteHiverProgramme()
-    {
+    void changementEteHiverProgramme() {
         Banc b;
         QVERIFY(b.preparer({"--local"}, Parametre({{1, {}}})));
         CycleTransfert& c = *b.cycle;
@@ -297,8 +288,7 @@ private slots:
         QCOMPARE(b.actions("(1) Ecriture registres été/hiver"), 1);
     }
 
-    void memoireVideLibereeSansTransfertNiReset()
-    {
+    void memoireVideLibereeSansTransfertNiReset() {
         Banc b;
         QVERIFY(b.preparer({"--local"}, Parametre({{1, {}}})));
         CycleTransfert& c = *b.cycle;
@@ -313,8 +303,7 @@ private slots:
         QVERIFY(b.origine().isEmpty());
     }
 
-    void sansResetLaMemoireEtLaProgrammationRestent()
-    {
+    void sansResetLaMemoireEtLaProgrammationRestent() {
         Banc b;
         QStringList options{"--local", "--poke", "10050:22"};
         options << Punch("0042,15/04/2008,07.58") << Punch("0043,15/04/2008,08.01");
@@ -328,28 +317,31 @@ private slots:
         QCOMPARE(b.lignesOrigine(), (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.01,01"}));
         QCOMPARE(b.sim.pointages(Local), (QStringList{"0042,15/04/2008,07.58", "0043,15/04/2008,08.01"}));
         QCOMPARE(b.sim.valeur(Local, "displaySelection"), QStringLiteral("22"));
-        QCOMPARE(b.sim.valeur(Local, "message").trimmed(), QStringLiteral("\"                                \""));
+        QCOMPARE(b.sim.valeur(Local, "message").trimmed(),
+                 QStringLiteral("\"                                \""));
         for (const QString& ligne : b.sim.dump().value(Local))
             QVERIFY2(!ligne.startsWith("name:"), qPrintable(ligne));
         // The flag is still written 0x02, then 0x00.
         const QStringList actions = b.lignes;
-        const int reset = static_cast<int>(actions.indexOf(QRegularExpression("^\\(1\\) -> 0201054457273802.*")));
-        const int fin = static_cast<int>(actions.indexOf(QRegularExpression("^\\(1\\) -> 0201054457273800.*")));
+        const int reset =
+            static_cast<int>(actions.indexOf(QRegularExpression("^\\(1\\) -> 0201054457273802.*")));
+        const int fin =
+            static_cast<int>(actions.indexOf(QRegularExpression("^\\(1\\) -> 0201054457273800.*")));
         QVERIFY2(reset >= 0 && fin > reset, qPrintable(b.tout()));
         QCOMPARE(b.sim.valeur(Local, "flag"), QStringLiteral("00"));
-        for (const char* absente : {"(1) Reset mémoire", "(1) Ecriture des noms", "(1) Ecriture messages personnels",
-                                       "(1) Ecriture du message général",
-                                       "(1) Ecriture de la sélection de l'affichage"})
+        for (const char* absente :
+             {"(1) Reset mémoire", "(1) Ecriture des noms", "(1) Ecriture messages personnels",
+              "(1) Ecriture du message général", "(1) Ecriture de la sélection de l'affichage"})
             QCOMPARE(b.actions(absente), 0);
     }
 
     // A failed dial hangs up and leaves the terminal to the next run, which skips the terminals
     // already done.
-    void secondPassageSeulementLesNonFaits()
-    {
+    void secondPassageSeulementLesNonFaits() {
         Banc b;
         QStringList options{"--local"};
-        options << Punch("0042,15/04/2008,07.58") << "--remote" << "0123456789" << Punch("0043,15/04/2008,08.00");
+        options << Punch("0042,15/04/2008,07.58") << "--remote"
+                << "0123456789" << Punch("0043,15/04/2008,08.00");
         QVERIFY(b.preparer(options, Parametre({{1, {}}, {2, "0555555555"}})));
         CycleTransfert& c = *b.cycle;
         QVERIFY(c.Rechercher());
@@ -381,18 +373,17 @@ private slots:
 
     // Punches that come in while the memory is read stay in the terminal, also when the memory
     // is read whole.
-    void pointagesPendantLeTransfert_data()
-    {
+    void pointagesPendantLeTransfert_data() {
         QTest::addColumn<bool>("total");
         QTest::newRow("jusqu'au pointeur") << false;
         QTest::newRow("mémoire entière") << true;
     }
-    void pointagesPendantLeTransfert()
-    {
+    void pointagesPendantLeTransfert() {
         QFETCH(bool, total);
         Banc b;
         QStringList options{"--local", "--clock", "16/04/2008,09.59", "--freeze-clock"};
-        options << Punch("0042,15/04/2008,07.58") << "--punches-during-transfer" << "2";
+        options << Punch("0042,15/04/2008,07.58") << "--punches-during-transfer"
+                << "2";
         QVERIFY(b.preparer(options, Parametre({{1, {}}})));
         CycleTransfert& c = *b.cycle;
         c.TransfertTotal = total;
@@ -406,29 +397,32 @@ private slots:
     }
 
     // Failures on the line abandon the terminal with the lines that say why; no punch is lost.
-    void pannesDeLigne_data()
-    {
+    void pannesDeLigne_data() {
         QTest::addColumn<QStringList>("pannes");
         QTest::addColumn<QString>("erreur");
         QTest::addColumn<QString>("etat");
         QTest::addColumn<bool>("dansLeFichier");
         // The search takes the first two answers (hook and release), the run's hook the third.
-        QTest::newRow("pas de réponse") << QStringList{"--drop", "6"} << "(1) Pas de réception" << "Non" << false;
-        QTest::newRow("trame abîmée") << QStringList{"--corrupt", "6"}
-                                      << "(1) Bonne longueur reçue mais contenu mauvais" << "Erreur" << false;
-        QTest::newRow("lecture refusée") << QStringList{"--refuse", "DR:10051"}
-                                         << "(1) Le terminal n'a pas compris le message" << "Erreur" << false;
-        QTest::newRow("écriture du flag refusée") << QStringList{"--refuse", "DW:10040"}
-                                                  << "(1) Le terminal n'a pas compris le message" << "Erreur" << true;
+        QTest::newRow("pas de réponse") << QStringList{"--drop", "6"} << "(1) Pas de réception"
+                                        << "Non" << false;
+        QTest::newRow("trame abîmée")
+            << QStringList{"--corrupt", "6"} << "(1) Bonne longueur reçue mais contenu mauvais"
+            << "Erreur" << false;
+        QTest::newRow("lecture refusée")
+            << QStringList{"--refuse", "DR:10051"} << "(1) Le terminal n'a pas compris le message"
+            << "Erreur" << false;
+        QTest::newRow("écriture du flag refusée")
+            << QStringList{"--refuse", "DW:10040"} << "(1) Le terminal n'a pas compris le message"
+            << "Erreur" << true;
     }
-    void pannesDeLigne()
-    {
+    void pannesDeLigne() {
         QFETCH(QStringList, pannes);
         QFETCH(QString, erreur);
         QFETCH(QString, etat);
         QFETCH(bool, dansLeFichier);
         Banc b;
-        QVERIFY(b.preparer(QStringList{"--local"} + Punch("0042,15/04/2008,07.58") + pannes, Parametre({{1, {}}})));
+        QVERIFY(b.preparer(QStringList{"--local"} + Punch("0042,15/04/2008,07.58") + pannes,
+                           Parametre({{1, {}}})));
         CycleTransfert& c = *b.cycle;
         QVERIFY(c.Rechercher());
         QVERIFY(c.PointeuseTrouvee);
@@ -442,20 +436,19 @@ private slots:
 
     // The port of the modem is taken by another program, or its device is gone, between the
     // search and the run: the modem terminal is skipped and tried again by the next run.
-    void portPerduPendantLeTransfert_data()
-    {
+    void portPerduPendantLeTransfert_data() {
         QTest::addColumn<bool>("occupe");
         QTest::addColumn<QString>("code");
         QTest::newRow("occupé") << true << "8005";
         QTest::newRow("inexistant") << false << "8002";
     }
-    void portPerduPendantLeTransfert()
-    {
+    void portPerduPendantLeTransfert() {
         QFETCH(bool, occupe);
         QFETCH(QString, code);
         Banc b;
         QStringList options{"--local"};
-        options << Punch("0042,15/04/2008,07.58") << "--remote" << "0123456789" << Punch("0043,15/04/2008,08.00");
+        options << Punch("0042,15/04/2008,07.58") << "--remote"
+                << "0123456789" << Punch("0043,15/04/2008,08.00");
         QVERIFY(b.preparer(options, Parametre({{1, {}}, {2, "0123456789"}})));
         CycleTransfert& c = *b.cycle;
         QVERIFY(c.Rechercher());

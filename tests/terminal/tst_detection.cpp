@@ -21,43 +21,44 @@ public:
     QList<int> ouvertures;
     QMap<int, QList<QByteArray>> envois;
 
-    bool OuvrePort() override
-    {
+    bool OuvrePort() override {
         ouvertures << m_port;
         switch (genres.value(m_port, Absent)) {
-        case Absent: setError(8002, QStringLiteral("Aucun fichier ou dossier de ce type")); return false;
-        case Occupe: setError(8005, QStringLiteral("Périphérique ou ressource occupé")); return false;
-        default: m_ouvert = m_port; return true;
+        case Absent:
+            setError(8002, QStringLiteral("Aucun fichier ou dossier de ce type"));
+            return false;
+        case Occupe:
+            setError(8005, QStringLiteral("Périphérique ou ressource occupé"));
+            return false;
+        default:
+            m_ouvert = m_port;
+            return true;
         }
     }
-    bool FermePort() override
-    {
+    bool FermePort() override {
         m_ouvert = 0;
         return true;
     }
-    bool SendData() override
-    {
+    bool SendData() override {
         envois[m_ouvert] << m_bufTx.left(m_emis);
         return m_ouvert != 0;
     }
-    bool ReceiveData() override
-    {
+    bool ReceiveData() override {
         const Genre g = genres.value(m_ouvert, Absent);
         donner(g == Pointeuse ? FauxTerminal::accepte() : g == Refus ? FauxTerminal::refuse() : QByteArray());
         return true;
     }
-    bool ReceiveDataModem() override
-    {
+    bool ReceiveDataModem() override {
         const Genre g = genres.value(m_ouvert, Absent);
-        donner(g == Modem ? QByteArray("ATZ\r\r\nOK\r\n") : g == EchoSeul ? QByteArray("ATZ\r")
-               : g == AutreModem                          ? QByteArray("ERROR\r\n")
-                                                          : QByteArray());
+        donner(g == Modem        ? QByteArray("ATZ\r\r\nOK\r\n")
+               : g == EchoSeul   ? QByteArray("ATZ\r")
+               : g == AutreModem ? QByteArray("ERROR\r\n")
+                                 : QByteArray());
         return true;
     }
 
 private:
-    void donner(const QByteArray& octets)
-    {
+    void donner(const QByteArray& octets) {
         m_bufRx = octets;
         m_recu = octets.isEmpty() ? -1 : static_cast<int>(octets.size());
     }
@@ -70,8 +71,7 @@ struct Recherche {
     Liaison liaison{ports, journal};
     Detection detection{liaison};
     QList<MessageBoite> messages;
-    Recherche()
-    {
+    Recherche() {
         journal.setPause(0);
         detection.message = [this](const MessageBoite& m) { messages.append(m); };
     }
@@ -87,11 +87,12 @@ class TstDetection : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InstallerAttente([](int, bool) {}); }
+    void initTestCase() {
+        InstallerAttente([](int, bool) {});
+    }
     void cleanupTestCase() { InstallerAttente({}); }
 
-    void ordreDeRecherche_data()
-    {
+    void ordreDeRecherche_data() {
         QTest::addColumn<int>("cherche");
         QTest::addColumn<int>("autre");
         QTest::addColumn<Ordre>("ordre");
@@ -102,26 +103,24 @@ private slots:
         QTest::newRow("seulement le cherché") << 8 << 0 << Ordre{8, 1, 2, 3, 4, 5, 6, 7};
         QTest::newRow("le même port") << 3 << 3 << Ordre{3, 1, 2, 4, 5, 6, 7, 8};
     }
-    void ordreDeRecherche()
-    {
+    void ordreDeRecherche() {
         QFETCH(int, cherche);
         QFETCH(int, autre);
         QFETCH(Ordre, ordre);
         QCOMPARE(OrdreRecherche(cherche, autre), ordre);
     }
 
-    void pointeuseTrouvee_data()
-    {
+    void pointeuseTrouvee_data() {
         QTest::addColumn<int>("portLocal");
         QTest::addColumn<int>("portModem");
         QTest::addColumn<int>("ou");
         QTest::addColumn<QList<int>>("ouverts");
         QTest::newRow("au port gardé") << 1 << 2 << 1 << QList<int>{1};
         QTest::newRow("sans port gardé") << 0 << 0 << 4 << QList<int>{1, 2, 3, 4};
-        QTest::newRow("au port du modem, essayé en dernier") << 1 << 2 << 2 << QList<int>{1, 3, 4, 5, 6, 7, 8, 2};
+        QTest::newRow("au port du modem, essayé en dernier")
+            << 1 << 2 << 2 << QList<int>{1, 3, 4, 5, 6, 7, 8, 2};
     }
-    void pointeuseTrouvee()
-    {
+    void pointeuseTrouvee() {
         QFETCH(int, portLocal);
         QFETCH(int, portModem);
         QFETCH(int, ou);
@@ -137,8 +136,8 @@ private slots:
         QCOMPARE(r.ports.envois[ou], (QList<QByteArray>{TrameRequete("C1"), TrameRequete("C0")}));
         QCOMPARE(r.ports.envois[ou].last(), QByteArray::fromHex("02010243300370"));
         QCOMPARE(r.liaison.PortOuvert, quint8(0));
-        QCOMPARE(r.journal.actions(),
-                 (QStringList{"Recherche la pointeuse ...", QStringLiteral("Pointeuse détectée sur com %1").arg(ou)}));
+        QCOMPARE(r.journal.actions(), (QStringList{"Recherche la pointeuse ...",
+                                                   QStringLiteral("Pointeuse détectée sur com %1").arg(ou)}));
         QVERIFY(r.journal.erreurs().isEmpty());
         QCOMPARE(r.detection.Resultats[ou - 1].Issue, QStringLiteral("Pointeuse détectée"));
         QCOMPARE(r.detection.Resultats[ou - 1].Code, QStringLiteral("Pas d'erreur"));
@@ -148,8 +147,7 @@ private slots:
     }
 
     // A terminal that refuses the hook is not found; the message box tells port by port.
-    void pointeuseIntrouvable()
-    {
+    void pointeuseIntrouvable() {
         Recherche r;
         r.ports.genres = {{1, Ports::Refus}, {2, Ports::Occupe}, {5, Ports::Muet}};
         quint8 local = 1;
@@ -165,19 +163,20 @@ private slots:
         QCOMPARE(m.titre, QStringLiteral("Impossible de détecter la pointeuse !"));
         QCOMPARE(m.icone, Icone::Avertissement);
         QCOMPARE(m.boutons, int(BoutonOK));
-        const QString absent = QStringLiteral("Ouverture impossible  Erreur: 8002 Aucun fichier ou dossier de ce type");
-        QCOMPARE(m.texte, QStringList({"Résultats de la recherche",
-                                       "  - Port com 1: Utilisation possible  Erreur: Pas détecté la pointeuse ",
-                                       "  - Port com 2: Ouverture impossible  Erreur: 8005 Périphérique ou ressource "
-                                       "occupé",
-                                       "  - Port com 3: " + absent, "  - Port com 4: " + absent,
-                                       "  - Port com 5: Utilisation possible  Erreur: Pas détecté la pointeuse ",
-                                       "  - Port com 6: " + absent, "  - Port com 7: " + absent,
-                                       "  - Port com 8: " + absent, "",
-                                       "Causes les plus fréquentes de non détection:",
-                                       "  - Port utilisé par une autre application ou par la souris (8005)",
-                                       "  - Port inexistant matériellement (8002)", "  - Pointeuse non connectée"})
-                               .join("\r\n"));
+        const QString absent =
+            QStringLiteral("Ouverture impossible  Erreur: 8002 Aucun fichier ou dossier de ce type");
+        QCOMPARE(m.texte,
+                 QStringList({"Résultats de la recherche",
+                              "  - Port com 1: Utilisation possible  Erreur: Pas détecté la pointeuse ",
+                              "  - Port com 2: Ouverture impossible  Erreur: 8005 Périphérique ou ressource "
+                              "occupé",
+                              "  - Port com 3: " + absent, "  - Port com 4: " + absent,
+                              "  - Port com 5: Utilisation possible  Erreur: Pas détecté la pointeuse ",
+                              "  - Port com 6: " + absent, "  - Port com 7: " + absent,
+                              "  - Port com 8: " + absent, "", "Causes les plus fréquentes de non détection:",
+                              "  - Port utilisé par une autre application ou par la souris (8005)",
+                              "  - Port inexistant matériellement (8002)", "  - Pointeuse non connectée"})
+                     .join("\r\n"));
 
         // Searched again with the last port free, that port stays open; the results are the
         // new ones.
@@ -187,8 +186,7 @@ private slots:
         QCOMPARE(r.detection.Resultats[1].Code, QStringLiteral("Pas détecté la pointeuse"));
     }
 
-    void modemTrouve_data()
-    {
+    void modemTrouve_data() {
         QTest::addColumn<int>("genre");
         QTest::addColumn<bool>("trouve");
         QTest::newRow("écho et OK") << int(Ports::Modem) << true;
@@ -196,8 +194,7 @@ private slots:
         QTest::newRow("autre réponse") << int(Ports::AutreModem) << false;
         QTest::newRow("silence") << int(Ports::Muet) << false;
     }
-    void modemTrouve()
-    {
+    void modemTrouve() {
         QFETCH(int, genre);
         QFETCH(bool, trouve);
         Recherche r;
@@ -221,8 +218,7 @@ private slots:
 
     // The local terminal's port is never probed for the modem, even when it is the port kept
     // for the modem; its result from the terminal search stays.
-    void modemJamaisSurLePortDeLaPointeuse()
-    {
+    void modemJamaisSurLePortDeLaPointeuse() {
         Recherche r;
         r.ports.genres = {{1, Ports::Pointeuse}, {3, Ports::Modem}};
         quint8 local = 1;
@@ -238,8 +234,7 @@ private slots:
 
     // A port that no search has probed shows a blank outcome: here the local terminal's port,
     // which the modem search skips.
-    void resultatsDuModemAvecUnPortNonEssaye()
-    {
+    void resultatsDuModemAvecUnPortNonEssaye() {
         Recherche r;
         for (int n = 1; n <= 8; ++n)
             r.ports.genres[n] = Ports::Muet;
@@ -249,7 +244,8 @@ private slots:
         const QStringList lignes = r.messages.first().texte.split("\r\n");
         QCOMPARE(lignes.size(), 14);
         QCOMPARE(lignes[3], QStringLiteral("  - Port com 3:   Erreur:  "));
-        QCOMPARE(lignes[1], QStringLiteral("  - Port com 1: Utilisation possible  Erreur: Pas détecté le modem "));
+        QCOMPARE(lignes[1],
+                 QStringLiteral("  - Port com 1: Utilisation possible  Erreur: Pas détecté le modem "));
         QCOMPARE(lignes[10], QStringLiteral("Causes les plus fréquentes:"));
         QCOMPARE(lignes[13], QStringLiteral("  - Modem non connecté"));
         QVERIFY(!r.messages.first().texte.endsWith("\n"));
@@ -257,8 +253,7 @@ private slots:
 
     // Over real pseudo-terminals: the simulated terminal refusing the hook, a port held by
     // another user, ports that do not exist; then the terminal moved to another port.
-    void surDesPseudoTerminaux()
-    {
+    void surDesPseudoTerminaux() {
         if (!Simulateur::disponible()) QSKIP("kt2200-sim is not built");
         Simulateur sim;
         QVERIFY2(sim.demarrer({"--local", "--refuse", "C1", "--modem"}), qPrintable(sim.erreurs()));

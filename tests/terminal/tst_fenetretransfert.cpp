@@ -31,8 +31,7 @@ using namespace simulation;
 
 namespace {
 
-void Surveiller(QObject* contexte, std::function<bool()> etape)
-{
+void Surveiller(QObject* contexte, std::function<bool()> etape) {
     auto* minuterie = new QTimer(contexte);
     minuterie->setInterval(5);
     QObject::connect(minuterie, &QTimer::timeout, contexte, [minuterie, etape] {
@@ -41,15 +40,13 @@ void Surveiller(QObject* contexte, std::function<bool()> etape)
     minuterie->start();
 }
 
-QString Texte(QWidget* w, int colonne, const QString& nom)
-{
+QString Texte(QWidget* w, int colonne, const QString& nom) {
     auto* cadre = w->findChild<QWidget*>(QStringLiteral("colonne%1").arg(colonne));
     auto* label = cadre ? cadre->findChild<QLabel*>(nom) : nullptr;
     return label ? label->text() : QStringLiteral("<absent>");
 }
 
-bool Visible(QWidget* w, int colonne, const QString& nom)
-{
+bool Visible(QWidget* w, int colonne, const QString& nom) {
     auto* cadre = w->findChild<QWidget*>(QStringLiteral("colonne%1").arg(colonne));
     return cadre->findChild<QLabel*>(nom)->isVisibleTo(w);
 }
@@ -66,8 +63,7 @@ private:
     QObject* m_contexte = nullptr;
     Donnees& d() { return **m_d; }
 
-    void installer(const PARAMETRE* parametre, const QList<PERSONNEL>& employes = {})
-    {
+    void installer(const PARAMETRE* parametre, const QList<PERSONNEL>& employes = {}) {
         if (parametre) {
             d().acquerir(d().parametre);
             d().parametre.tampon = *parametre;
@@ -85,20 +81,17 @@ private:
         }
         d().liberer(d().personnel);
     }
-    FenetreTransfert* ouvrir()
-    {
+    FenetreTransfert* ouvrir() {
         auto* w = new FenetreTransfert(d());
         w->demarrer();
         return w;
     }
     // Waits for the end of the search or of the run.
-    static bool attendre(FenetreTransfert* w)
-    {
+    static bool attendre(FenetreTransfert* w) {
         QSignalSpy fin(w, &FenetreTransfert::travailTermine);
         return fin.wait(60000);
     }
-    QList<int> jour(int carte, const QString& date)
-    {
+    QList<int> jour(int carte, const QString& date) {
         QList<int> pointages;
         d().acquerir(d().pointval);
         d().pointval.tampon = POINTVAL{};
@@ -114,8 +107,7 @@ private:
 private slots:
     void initTestCase() { AttentesCourtes(); }
     void cleanupTestCase() { InstallerAttente({}); }
-    void init()
-    {
+    void init() {
         ListeFenetres::instance().reinitialiser();
         EspaceTravail::instance().definirCadre(QRect(0, 0, 1200, 800));
         Dialogue::oublier();
@@ -124,8 +116,7 @@ private slots:
         m_sim = std::make_unique<Simulateur>();
         m_contexte = new QObject;
     }
-    void cleanup()
-    {
+    void cleanup() {
         delete m_contexte;
         m_sim.reset();
         m_d.reset();
@@ -134,8 +125,7 @@ private slots:
         EspaceTravail::instance().reinitialiser();
     }
 
-    void libelles()
-    {
+    void libelles() {
         PARAMETRE p = Parametre({{1, {}}});
         installer(&p);
         QPointer<FenetreTransfert> w = ouvrir();
@@ -146,15 +136,16 @@ private slots:
         QCOMPARE(boutons, (QStringList{"transfert", "heure pc", "ete hiver", "recherche", "Annuler"}));
         auto* choix = w->findChild<QComboBox*>("choixHeure");
         QCOMPARE(choix->count(), 2);
-        QCOMPARE(choix->itemText(0), QStringLiteral("Ne pas mettre à l'heure les pointeuses pendant le transfert"));
+        QCOMPARE(choix->itemText(0),
+                 QStringLiteral("Ne pas mettre à l'heure les pointeuses pendant le transfert"));
         QCOMPARE(choix->itemText(1), QStringLiteral("Mettre à l'heure les pointeuses pendant le transfert"));
         QCOMPARE(choix->currentIndex(), 0);
         QStringList legendes;
         for (const QString& l : FenetreTransfert::LibellesLignes)
             legendes << w->findChild<QLabel*>("legende_" + l)->text();
-        QCOMPARE(legendes, (QStringList{"Connection", "Version", "Mémoire occupée", "Mém. transférée",
-                                        "Date pointeuse", "Date du Pc", "Heure pointeuse", "Heure du Pc",
-                                        "Eté / Hiver", "le", "à"}));
+        QCOMPARE(legendes,
+                 (QStringList{"Connection", "Version", "Mémoire occupée", "Mém. transférée", "Date pointeuse",
+                              "Date du Pc", "Heure pointeuse", "Heure du Pc", "Eté / Hiver", "le", "à"}));
         QCOMPARE(w->findChild<QLabel*>("transfertTotal")->text(), QStringLiteral("Transfert Total Actif"));
         QCOMPARE(w->findChild<QLabel*>("sansReset")->text(), QStringLiteral("Pas de Reset Mémoire"));
         QVERIFY(!w->findChild<QLabel*>("transfertTotal")->isVisibleTo(w));
@@ -169,11 +160,17 @@ private slots:
 
     // The whole road in the window: search on the third tick, a run through the summary's
     // command 1, the close notification, the ports kept and the import into day records.
-    void routeDansLaFenetre()
-    {
-        QStringList options{"--local", "--punch", "0042,14/04/2008,07.58", "--punch", "0042,14/04/2008,12.02"};
-        options << "--remote" << "0123456789" << "--punch" << "0043,14/04/2008,08.15";
-        options << "--remote" << "0987654321" << "--punch" << "0043,14/04/2008,17.30";
+    void routeDansLaFenetre() {
+        QStringList options{"--local", "--punch", "0042,14/04/2008,07.58", "--punch",
+                            "0042,14/04/2008,12.02"};
+        options << "--remote"
+                << "0123456789"
+                << "--punch"
+                << "0043,14/04/2008,08.15";
+        options << "--remote"
+                << "0987654321"
+                << "--punch"
+                << "0043,14/04/2008,17.30";
         QVERIFY2(m_sim->demarrer(options), qPrintable(m_sim->erreurs()));
         PARAMETRE p = Parametre({{1, {}}, {2, "0123456789"}, {3, "0987654321"}});
         p.PORTLOCAL = 0;
@@ -236,8 +233,7 @@ private slots:
         QVERIFY(QFile::exists(d().chemins().origineGeneration(1)));
     }
 
-    void sixTerminauxDeuxPages()
-    {
+    void sixTerminauxDeuxPages() {
         PARAMETRE p = Parametre({{1, {}}, {3, "3"}, {4, "4"}, {7, "7"}, {9, "9"}, {16, "16"}});
         installer(&p);
         QPointer<FenetreTransfert> w = ouvrir();
@@ -256,7 +252,8 @@ private slots:
         QStringList titres;
         for (const MessageBoite& m : Dialogue::montres())
             titres << m.titre;
-        QCOMPARE(titres, (QStringList{"Impossible de détecter la pointeuse !", "Impossible de détecter le modem !"}));
+        QCOMPARE(titres,
+                 (QStringList{"Impossible de détecter la pointeuse !", "Impossible de détecter le modem !"}));
         QCOMPARE(w->findChild<QListWidget*>("erreurs")->count(), 2);
         w->findChild<QPushButton*>("transfert")->click();
         QVERIFY(!w->occupe());
@@ -270,8 +267,7 @@ private slots:
         d().liberer(d().parametre);
     }
 
-    void modesAuClavier()
-    {
+    void modesAuClavier() {
         PARAMETRE p = Parametre({{1, {}}});
         installer(&p);
         QPointer<FenetreTransfert> w = ouvrir();
@@ -295,8 +291,7 @@ private slots:
     }
 
     // Commands 2 and 3 of the summary call the clock windows over the transfer window.
-    void commandesHeureEtEteHiver()
-    {
+    void commandesHeureEtEteHiver() {
         PARAMETRE p = Parametre({{1, {}}});
         installer(&p);
         QPointer<FenetreTransfert> w = ouvrir();
@@ -327,10 +322,12 @@ private slots:
 
     // Closed while a run goes on, the window waits for the current terminal, then closes and
     // imports what was collected; the next terminal is left untouched.
-    void fermeturePendantLeTransfert()
-    {
+    void fermeturePendantLeTransfert() {
         QStringList options{"--local", "--punch", "0042,14/04/2008,07.58", "--delay", "20"};
-        options << "--remote" << "0123456789" << "--punch" << "0043,14/04/2008,08.15";
+        options << "--remote"
+                << "0123456789"
+                << "--punch"
+                << "0043,14/04/2008,08.15";
         QVERIFY2(m_sim->demarrer(options), qPrintable(m_sim->erreurs()));
         PARAMETRE p = Parametre({{1, {}}, {2, "0123456789"}});
         installer(&p, {Employe(42, "DUPONT", "Jean"), Employe(43, "MARTIN", "Zoé")});
@@ -350,8 +347,7 @@ private slots:
     }
 
     // Without a PARAMETRE record the window closes at once; the import still runs.
-    void sansParametreFermeEtImporte()
-    {
+    void sansParametreFermeEtImporte() {
         installer(nullptr, {Employe(42, "DUPONT", "Jean")});
         {
             QFile f(d().chemins().origine);

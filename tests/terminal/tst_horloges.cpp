@@ -26,8 +26,7 @@ namespace {
 
 // Runs `etape` every few milliseconds while a called window's own loop runs, until it
 // returns true.
-void Surveiller(QObject* contexte, std::function<bool()> etape)
-{
+void Surveiller(QObject* contexte, std::function<bool()> etape) {
     auto* minuterie = new QTimer(contexte);
     minuterie->setInterval(10);
     QObject::connect(minuterie, &QTimer::timeout, contexte, [minuterie, etape] {
@@ -36,13 +35,11 @@ void Surveiller(QObject* contexte, std::function<bool()> etape)
     minuterie->start();
 }
 
-template <class T> T* Dessus()
-{
+template <class T> T* Dessus() {
     return qobject_cast<T*>(ListeFenetres::instance().dessus());
 }
 
-int Minutes(const QTime& t)
-{
+int Minutes(const QTime& t) {
     return t.hour() * 60 + t.minute();
 }
 
@@ -56,22 +53,19 @@ private:
     QObject* m_contexte = nullptr;
 
 private slots:
-    void init()
-    {
+    void init() {
         ListeFenetres::instance().reinitialiser();
         Dialogue::oublier();
         m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2008, 4, 16), QTime(10, 0, 0)));
         m_contexte = new QObject;
     }
-    void cleanup()
-    {
+    void cleanup() {
         delete m_contexte;
         m_horloge.reset();
         ListeFenetres::instance().reinitialiser();
     }
 
-    void bornesDesHeures_data()
-    {
+    void bornesDesHeures_data() {
         QTest::addColumn<QString>("choix");
         QTest::addColumn<int>("avant");
         QTest::addColumn<int>("apres");
@@ -85,8 +79,7 @@ private slots:
         QTest::newRow("laisser") << "L" << 23 * 60 + 30 << 23 * 60 + 30 << false;
         QTest::newRow("sans") << "S" << 30 << 30 << false;
     }
-    void bornesDesHeures()
-    {
+    void bornesDesHeures() {
         QFETCH(QString, choix);
         QFETCH(int, avant);
         QFETCH(int, apres);
@@ -95,15 +88,15 @@ private slots:
         QCOMPARE(EteHiverModifiable(choix), modifiable);
     }
 
-    void eteHiverLibellesEtConseils()
-    {
+    void eteHiverLibellesEtConseils() {
         Reglage_Ete_Hiver w(QStringLiteral("L"), TexteEnDate("29/03/2008"), 60);
         QCOMPARE(w.findChild<QGroupBox*>("choix")->toolTip(), QStringLiteral("Sélection du choix"));
         QCOMPARE(w.findChild<QRadioButton*>("choixL")->text(), QStringLiteral("Laisser tel quel"));
         QCOMPARE(w.findChild<QRadioButton*>("choixS")->text(), QStringLiteral("Sans"));
         QCOMPARE(w.findChild<QRadioButton*>("choixE")->text(), QStringLiteral("Eté + 1 heure"));
         QCOMPARE(w.findChild<QRadioButton*>("choixH")->text(), QStringLiteral("Hiver - 1 heure"));
-        QCOMPARE(w.findChild<QLineEdit*>("date")->toolTip(), QStringLiteral("Sélectionne la date du passage"));
+        QCOMPARE(w.findChild<QLineEdit*>("date")->toolTip(),
+                 QStringLiteral("Sélectionne la date du passage"));
         QCOMPARE(w.findChild<QLineEdit*>("date")->text(), QStringLiteral("29/03"));
         QCOMPARE(w.findChild<QTimeEdit*>("heure")->toolTip(), QStringLiteral("Heure du passage"));
         QCOMPARE(w.findChild<QTimeEdit*>("heure")->displayFormat(), QStringLiteral("HH:mm"));
@@ -117,8 +110,7 @@ private slots:
     }
 
     // Picking a choice limits the time; a time outside becomes the start of the range.
-    void choixEtHeure_data()
-    {
+    void choixEtHeure_data() {
         QTest::addColumn<QString>("depart");
         QTest::addColumn<int>("heure");
         QTest::addColumn<QString>("choix");
@@ -132,8 +124,7 @@ private slots:
         QTest::newRow("sans") << "E" << 23 * 60 << "S" << 0 << false;
         QTest::newRow("laisser") << "H" << 30 << "L" << 60 << false;
     }
-    void choixEtHeure()
-    {
+    void choixEtHeure() {
         QFETCH(QString, depart);
         QFETCH(int, heure);
         QFETCH(QString, choix);
@@ -147,8 +138,7 @@ private slots:
         QCOMPARE(Minutes(w.findChild<QTimeEdit*>("heure")->time()), attendue);
     }
 
-    void heureLimiteeALaSaisie()
-    {
+    void heureLimiteeALaSaisie() {
         Reglage_Ete_Hiver w(QStringLiteral("E"), TexteEnDate("29/03/2008"), 120);
         auto* heure = w.findChild<QTimeEdit*>("heure");
         QCOMPARE(heure->maximumTime(), QTime(22, 59));
@@ -162,25 +152,29 @@ private slots:
 
     // Called, the window registers under its name; the summary's accept and close act as
     // "ok" and "Annuler".
-    void eteHiverAppele_data()
-    {
+    void eteHiverAppele_data() {
         QTest::addColumn<QString>("depart");
         QTest::addColumn<QString>("clic");
         QTest::addColumn<int>("notification");
         QTest::addColumn<bool>("confirme");
         QTest::addColumn<QString>("choix");
         QTest::addColumn<int>("heure");
-        QTest::newRow("ok après été") << "L" << "choixE" << 0 << true << "E" << 0;
-        QTest::newRow("Accepter du sommaire") << "L" << "choixH" << int(Notification::Accepter) << true << "H"
-                                              << 23 * 60 + 30;
-        QTest::newRow("Annuler") << "L" << "choixE" << -1 << false << "L" << 23 * 60 + 30;
-        QTest::newRow("Annuler du sommaire") << "S" << "choixH" << int(Notification::Fermer) << false << "S"
-                                             << 23 * 60 + 30;
-        QTest::newRow("ok sur laisser") << "L" << "" << 0 << true << "L" << 23 * 60 + 30;
-        QTest::newRow("ok sur sans") << "S" << "" << 0 << true << "S" << 23 * 60 + 30;
+        QTest::newRow("ok après été") << "L"
+                                      << "choixE" << 0 << true << "E" << 0;
+        QTest::newRow("Accepter du sommaire")
+            << "L"
+            << "choixH" << int(Notification::Accepter) << true << "H" << 23 * 60 + 30;
+        QTest::newRow("Annuler") << "L"
+                                 << "choixE" << -1 << false << "L" << 23 * 60 + 30;
+        QTest::newRow("Annuler du sommaire")
+            << "S"
+            << "choixH" << int(Notification::Fermer) << false << "S" << 23 * 60 + 30;
+        QTest::newRow("ok sur laisser") << "L"
+                                        << "" << 0 << true << "L" << 23 * 60 + 30;
+        QTest::newRow("ok sur sans") << "S"
+                                     << "" << 0 << true << "S" << 23 * 60 + 30;
     }
-    void eteHiverAppele()
-    {
+    void eteHiverAppele() {
         QFETCH(QString, depart);
         QFETCH(QString, clic);
         QFETCH(int, notification);
@@ -213,8 +207,7 @@ private slots:
         QVERIFY(!ListeFenetres::instance().contient(QStringLiteral("Reglage_Ete_Hiver")));
     }
 
-    void dateDuPassageParLeCalendrier()
-    {
+    void dateDuPassageParLeCalendrier() {
         Reglage_Ete_Hiver w(QStringLiteral("E"), TexteEnDate("29/03/2008"), 120);
         Surveiller(m_contexte, [&] {
             auto* picker = qobject_cast<ChoisirDate*>(QApplication::activeModalWidget());
@@ -228,8 +221,7 @@ private slots:
         QVERIFY(w.findChild<QLineEdit*>("date")->isReadOnly());
     }
 
-    void heurePcLibellesEtValeurs()
-    {
+    void heurePcLibellesEtValeurs() {
         Heure_ordinateur w;
         QCOMPARE(w.findChild<QLabel*>("dateCourante")->text(), QStringLiteral("16/04/2008"));
         QCOMPARE(w.findChild<QLabel*>("heureCourante")->text(), QStringLiteral("10:00:00"));
@@ -245,8 +237,7 @@ private slots:
         QCOMPARE(w.findChild<QLabel*>("dateCourante")->text(), QStringLiteral("17/04/2008"));
     }
 
-    void heurePcAppele_data()
-    {
+    void heurePcAppele_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("regle");
         QTest::newRow("ok") << "ok" << true;
@@ -254,8 +245,7 @@ private slots:
         QTest::newRow("Annuler") << "annuler" << false;
         QTest::newRow("Annuler du sommaire") << "fermer" << false;
     }
-    void heurePcAppele()
-    {
+    void heurePcAppele() {
         QFETCH(QString, action);
         QFETCH(bool, regle);
         QString nom;
@@ -275,14 +265,14 @@ private slots:
         QCOMPARE(Heure_ordinateur::executer(), regle);
         QCOMPARE(nom, QStringLiteral("Heure_ordinateur"));
         if (regle)
-            QCOMPARE(m_horloge->reglages(), (QList<QDateTime>{QDateTime(QDate(2008, 4, 16), QTime(11, 22, 33))}));
+            QCOMPARE(m_horloge->reglages(),
+                     (QList<QDateTime>{QDateTime(QDate(2008, 4, 16), QTime(11, 22, 33))}));
         else
             QVERIFY(m_horloge->reglages().isEmpty());
         QVERIFY(!ListeFenetres::instance().contient(QStringLiteral("Heure_ordinateur")));
     }
 
-    void heurePcNouvelleDateParLeCalendrier()
-    {
+    void heurePcNouvelleDateParLeCalendrier() {
         Heure_ordinateur w;
         Surveiller(m_contexte, [&] {
             auto* picker = qobject_cast<ChoisirDate*>(QApplication::activeModalWidget());
@@ -297,9 +287,9 @@ private slots:
     }
 
     // The system refuses: the user reads why, the clock is untouched and the window stays.
-    void heurePcRefusee()
-    {
-        m_horloge->refuser(QStringLiteral("Le système refuse de changer l'heure : il faut les droits d'administrateur"));
+    void heurePcRefusee() {
+        m_horloge->refuser(
+            QStringLiteral("Le système refuse de changer l'heure : il faut les droits d'administrateur"));
         bool ouverteApresRefus = false;
         Surveiller(m_contexte, [&] {
             auto* w = Dessus<Heure_ordinateur>();
@@ -313,8 +303,9 @@ private slots:
         QVERIFY(ouverteApresRefus);
         QCOMPARE(Dialogue::montres().size(), 1);
         QCOMPARE(Dialogue::montres().first().icone, Icone::Stop);
-        QCOMPARE(Dialogue::montres().first().texte,
-                 QStringLiteral("Le système refuse de changer l'heure : il faut les droits d'administrateur"));
+        QCOMPARE(
+            Dialogue::montres().first().texte,
+            QStringLiteral("Le système refuse de changer l'heure : il faut les droits d'administrateur"));
         QCOMPARE(m_horloge->maintenant(), QDateTime(QDate(2008, 4, 16), QTime(10, 0, 0)));
     }
 };

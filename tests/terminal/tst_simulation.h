@@ -20,8 +20,7 @@ inline const QString ModemHayes = QStringLiteral("Modem Hayes standard");
 
 // The pauses of the dialogue cost nothing, except the one before a hang-up: the modem takes
 // "+++" only after a guard time of silence (50 ms with --guard 50).
-inline void AttentesCourtes()
-{
+inline void AttentesCourtes() {
     InstallerAttente([](int centiemes, bool laisserTravailler) {
         if (laisserTravailler && centiemes > 0) QThread::msleep(80);
     });
@@ -30,14 +29,12 @@ inline void AttentesCourtes()
 // One run of kt2200-sim, its state kept in a file of its own.
 class Simulateur {
 public:
-    Simulateur()
-    {
+    Simulateur() {
         // Ports the simulator does not take name devices that do not exist.
         for (int n = 1; n <= 8; ++n)
             qputenv(qPrintable(QStringLiteral("KAD_COM%1").arg(n)), absent(n).toLocal8Bit());
     }
-    ~Simulateur()
-    {
+    ~Simulateur() {
         arreter();
         for (int n = 1; n <= 8; ++n)
             qunsetenv(qPrintable(QStringLiteral("KAD_COM%1").arg(n)));
@@ -45,8 +42,7 @@ public:
     Simulateur(const Simulateur&) = delete;
     Simulateur& operator=(const Simulateur&) = delete;
 
-    static bool disponible()
-    {
+    static bool disponible() {
 #ifdef KT2200_SIM
         return true;
 #else
@@ -54,12 +50,15 @@ public:
 #endif
     }
 
-    QString absent(int n) const { return m_dir.filePath(QStringLiteral("absent-com%1").arg(n)); }
-    QString etat() const { return m_dir.filePath(QStringLiteral("etat.json")); }
+    QString absent(int n) const {
+        return m_dir.filePath(QStringLiteral("absent-com%1").arg(n));
+    }
+    QString etat() const {
+        return m_dir.filePath(QStringLiteral("etat.json"));
+    }
 
     // Starts the simulator; its local terminal goes on COM1, its modem on COM2.
-    bool demarrer(const QStringList& options)
-    {
+    bool demarrer(const QStringList& options) {
 #ifdef KT2200_SIM
         m_process.setProgram(QStringLiteral(KT2200_SIM));
         m_process.setArguments(QStringList{"--state", etat(), "--guard", "50"} + options);
@@ -84,25 +83,26 @@ public:
     }
 
     // Moves the simulator's device of port `de` to port `vers` (the first becomes absent).
-    void deplacer(int de, int vers)
-    {
+    void deplacer(int de, int vers) {
         qputenv(qPrintable(QStringLiteral("KAD_COM%1").arg(vers)), m_ports.value(de).toLocal8Bit());
         qputenv(qPrintable(QStringLiteral("KAD_COM%1").arg(de)), absent(de).toLocal8Bit());
     }
-    QString device(int port) const { return m_ports.value(port); }
+    QString device(int port) const {
+        return m_ports.value(port);
+    }
 
-    void arreter()
-    {
+    void arreter() {
         if (m_process.state() == QProcess::NotRunning) return;
         m_process.terminate();
         if (!m_process.waitForFinished(5000)) m_process.kill();
     }
-    QString erreurs() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
+    QString erreurs() {
+        return QString::fromLocal8Bit(m_process.readAllStandardError());
+    }
 
     // The terminals as the state file holds them: "[local]" or "[remote NUMBER]" with their
     // "key: value" lines, as kt2200-sim --dump prints them.
-    QMap<QString, QStringList> dump() const
-    {
+    QMap<QString, QStringList> dump() const {
         QMap<QString, QStringList> terminaux;
 #ifdef KT2200_SIM
         QProcess p;
@@ -119,14 +119,12 @@ public:
         return terminaux;
     }
     // One value of a terminal's dump ("flag", "pointerB", "punches"...).
-    QString valeur(const QString& terminal, const QString& cle) const
-    {
+    QString valeur(const QString& terminal, const QString& cle) const {
         for (const QString& ligne : dump().value(terminal))
             if (ligne.startsWith(cle + QStringLiteral(": "))) return ligne.mid(cle.size() + 2);
         return {};
     }
-    QStringList pointages(const QString& terminal) const
-    {
+    QStringList pointages(const QString& terminal) const {
         QStringList liste;
         for (const QString& ligne : dump().value(terminal))
             if (ligne.startsWith(QStringLiteral("punch: "))) liste.append(ligne.mid(7));
@@ -140,8 +138,7 @@ private:
 };
 
 // The modem type delivered with Kad that suits the simulated modem.
-inline TYPMODEM TypeHayes()
-{
+inline TYPMODEM TypeHayes() {
     TYPMODEM t;
     t.NOM_MODEM = ModemHayes;
     t.TERMINAL = QStringLiteral("KT2200");
@@ -159,8 +156,7 @@ inline TYPMODEM TypeHayes()
 }
 
 // Terminals in use: number and telephone (blank for terminal 1), local port 1, modem port 2.
-inline PARAMETRE Parametre(const QList<std::pair<int, QString>>& terminaux)
-{
+inline PARAMETRE Parametre(const QList<std::pair<int, QString>>& terminaux) {
     PARAMETRE p;
     p.PORTLOCAL = 1;
     p.PORTMODEM = 2;
@@ -177,8 +173,7 @@ inline PARAMETRE Parametre(const QList<std::pair<int, QString>>& terminaux)
     return p;
 }
 
-inline PERSONNEL Employe(int carte, const QString& nom, const QString& prenom)
-{
+inline PERSONNEL Employe(int carte, const QString& nom, const QString& prenom) {
     PERSONNEL per;
     per.CARTE = static_cast<qint16>(carte);
     per.NOM = nom;

@@ -6,34 +6,36 @@
 
 namespace demo {
 
-const QList<Employe>& Employes()
-{
+const QList<Employe>& Employes() {
     static const QList<Employe> employes = {
-        {42, "DUPONT", "Jean", 1},    {57, "MARTIN", "Zoé", 1},    {118, "LEFÈVRE", "Amélie", 2},
-        {203, "GARCIA", "Luis", 2},   {311, "BERNARD", "Chloé", 3}, {412, "PETIT", "Hugo", 3},
+        {42, "DUPONT", "Jean", 1},  {57, "MARTIN", "Zoé", 1},     {118, "LEFÈVRE", "Amélie", 2},
+        {203, "GARCIA", "Luis", 2}, {311, "BERNARD", "Chloé", 3}, {412, "PETIT", "Hugo", 3},
     };
     return employes;
 }
 
-QString Telephone(int terminal)
-{
+QString Telephone(int terminal) {
     switch (terminal) {
-    case 2: return QStringLiteral("0140506070");
-    case 3: return QStringLiteral("0388990011");
-    default: return {};
+    case 2:
+        return QStringLiteral("0140506070");
+    case 3:
+        return QStringLiteral("0388990011");
+    default:
+        return {};
     }
 }
 
-PARAMETRE Parametre(const PARAMETRE& actuel)
-{
+PARAMETRE Parametre(const PARAMETRE& actuel) {
     PARAMETRE p = actuel;
     p.PORTLOCAL = 1;
     p.PORTMODEM = 2;
     p.NOM_MODEM = QStringLiteral("Modem Hayes standard");
-    if (p.MESSAGEGENERALDEFAUT.trimmed().isEmpty()) p.MESSAGEGENERALDEFAUT = QStringLiteral("Bonjour ! Badgez svp");
+    if (p.MESSAGEGENERALDEFAUT.trimmed().isEmpty())
+        p.MESSAGEGENERALDEFAUT = QStringLiteral("Bonjour ! Badgez svp");
     if (p.AFFICHAGELIGNE1.trimmed().isEmpty()) p.AFFICHAGELIGNE1 = QStringLiteral("D");
     if (p.AFFICHAGELIGNE2.trimmed().isEmpty()) p.AFFICHAGELIGNE2 = QStringLiteral("N");
-    const QStringList noms = {QStringLiteral("Accueil"), QStringLiteral("Atelier"), QStringLiteral("Entrepôt")};
+    const QStringList noms = {QStringLiteral("Accueil"), QStringLiteral("Atelier"),
+                              QStringLiteral("Entrepôt")};
     for (int n = 1; n <= 16; ++n) {
         p.TERMINAL[n - 1] = n <= 3 ? 1 : 0;
         p.TELEPHONE[n - 1] = Telephone(n);
@@ -43,8 +45,7 @@ PARAMETRE Parametre(const PARAMETRE& actuel)
     return p;
 }
 
-PERSONNEL Personnel(const Employe& e, qint32 aujourdhui)
-{
+PERSONNEL Personnel(const Employe& e, qint32 aujourdhui) {
     PERSONNEL per;
     per.CARTE = static_cast<qint16>(e.carte);
     per.MATRICULE = QStringLiteral("%1").arg(e.carte, 10, 10, QLatin1Char('0'));
@@ -61,8 +62,7 @@ PERSONNEL Personnel(const Employe& e, qint32 aujourdhui)
     return per;
 }
 
-QStringList Pointages(int terminal, qint32 aujourdhui, int jours)
-{
+QStringList Pointages(int terminal, qint32 aujourdhui, int jours) {
     QList<qint32> dates;
     for (qint32 d = aujourdhui - 1; dates.size() < jours && d > aujourdhui - 8 * jours; --d)
         if (JourSemaine(d) != 0 && JourSemaine(d) != 6) dates.prepend(d);
@@ -74,7 +74,8 @@ QStringList Pointages(int terminal, qint32 aujourdhui, int jours)
             // A few minutes around the office hours, the same for the same card and day.
             const int graine = e.carte * 31 + date;
             const auto autour = [&](int heure, int rang) { return heure + (graine * (rang + 3)) % 11 - 5; };
-            for (const auto& [rang, heure] : {std::pair{0, 8 * 60}, {1, 12 * 60}, {2, 13 * 60 + 30}, {3, 17 * 60 + 30}})
+            for (const auto& [rang, heure] :
+                 {std::pair{0, 8 * 60}, {1, 12 * 60}, {2, 13 * 60 + 30}, {3, 17 * 60 + 30}})
                 jour.append({autour(heure, rang), e.carte});
         }
         std::sort(jour.begin(), jour.end());
