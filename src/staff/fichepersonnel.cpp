@@ -5,13 +5,11 @@
 
 #include <algorithm>
 
-qint32 DateDebaucheOuverte()
-{
+qint32 DateDebaucheOuverte() {
     return DateSerie(31, 12, 2099);
 }
 
-void PreparerNouvelEmploye(PERSONNEL& per, qint32 aujourdhui)
-{
+void PreparerNouvelEmploye(PERSONNEL& per, qint32 aujourdhui) {
     per.CARTE = 1;
     per.NOMBRE = 4;
     per.ARRONDI_ENTREE = QStringLiteral("00");
@@ -26,40 +24,31 @@ void PreparerNouvelEmploye(PERSONNEL& per, qint32 aujourdhui)
     per.AUTORISATION.fill(1);
 }
 
-QString MatriculeDeCarte(int carte)
-{
+QString MatriculeDeCarte(int carte) {
     return QStringLiteral("%1").arg(carte, 10, 10, QLatin1Char('0'));
 }
 
-bool CompleterMatricule(PERSONNEL& per)
-{
-    if (!per.MATRICULE.trimmed().isEmpty())
-        return false;
+bool CompleterMatricule(PERSONNEL& per) {
+    if (!per.MATRICULE.trimmed().isEmpty()) return false;
     per.MATRICULE = MatriculeDeCarte(per.CARTE);
     return true;
 }
 
-int ToleranceMaximale(int pas)
-{
-    if (pas <= 0)
-        return 0;
-    if (pas <= 15)
-        return pas - 1;
+int ToleranceMaximale(int pas) {
+    if (pas <= 0) return 0;
+    if (pas <= 15) return pas - 1;
     return 15;
 }
 
-int DecalageMaximal(int pas)
-{
+int DecalageMaximal(int pas) {
     return pas <= 0 ? 0 : 59;
 }
 
-bool LireHeuresMinutes(const QString& texte, int maximum, int* minutes)
-{
+bool LireHeuresMinutes(const QString& texte, int maximum, int* minutes) {
     QString t = texte.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     if (t.isEmpty()) {
-        if (minutes)
-            *minutes = 0;
+        if (minutes) *minutes = 0;
         return true;
     }
     // Digits with at most one point: no sign, no exponent.
@@ -67,52 +56,45 @@ bool LireHeuresMinutes(const QString& texte, int maximum, int* minutes)
     const QString heures = point < 0 ? t : t.left(point);
     const QString decimales = point < 0 ? QString() : t.mid(point + 1);
     auto chiffres = [](const QString& s) {
-        return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        return std::all_of(s.begin(), s.end(),
+                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
     };
-    if ((heures.isEmpty() && decimales.isEmpty()) || !chiffres(heures) || !chiffres(decimales))
-        return false;
+    if ((heures.isEmpty() && decimales.isEmpty()) || !chiffres(heures) || !chiffres(decimales)) return false;
     if (heures.size() > 3) // far beyond any maximum; also keeps toInt() in range
         return false;
     // A third decimal rounds, as the two-decimal number the entry holds.
     int m = (decimales.left(2) + QStringLiteral("00")).left(2).toInt();
-    if (decimales.size() > 2 && decimales.at(2) >= QLatin1Char('5'))
-        ++m;
-    if (m > 59)
-        return false;
+    if (decimales.size() > 2 && decimales.at(2) >= QLatin1Char('5')) ++m;
+    if (m > 59) return false;
     const int valeur = heures.toInt() * 60 + m;
-    if (valeur > maximum)
-        return false;
-    if (minutes)
-        *minutes = valeur;
+    if (valeur > maximum) return false;
+    if (minutes) *minutes = valeur;
     return true;
 }
 
-QString HeuresMinutesEnTexte(int minutes)
-{
+QString HeuresMinutesEnTexte(int minutes) {
     return MinutesEnTexte(qint16(minutes), false).trimmed();
 }
 
 namespace {
 
-QString Heure(int minutes)
-{
+QString Heure(int minutes) {
     return HeuresMinutesEnTexte(minutes);
 }
 
-int PasExemple(const QString& code)
-{
+int PasExemple(const QString& code) {
     const int pas = PasArrondi(code);
     return pas > 0 ? pas : 1;
 }
 
 } // namespace
 
-ExempleArrondi ExempleEntree(const QString& code, int tolerance, int decalage)
-{
+ExempleArrondi ExempleEntree(const QString& code, int tolerance, int decalage) {
     const int r = PasExemple(code);
     const int b0 = 480 + decalage;
     ExempleArrondi e;
-    e.titre = QStringLiteral("Exemple d'ENTREE autour de 8h: pour un pointage en plage verte, la valeur rouge est retenue");
+    e.titre = QStringLiteral(
+        "Exemple d'ENTREE autour de 8h: pour un pointage en plage verte, la valeur rouge est retenue");
     for (int k = -2; k <= 2; ++k) {
         const int v = b0 + k * r;
         const int u = v - r;
@@ -122,12 +104,12 @@ ExempleArrondi ExempleEntree(const QString& code, int tolerance, int decalage)
     return e;
 }
 
-ExempleArrondi ExempleSortie(const QString& code, int tolerance, int decalage)
-{
+ExempleArrondi ExempleSortie(const QString& code, int tolerance, int decalage) {
     const int r = PasExemple(code);
     const int b0 = 1020 + decalage;
     ExempleArrondi e;
-    e.titre = QStringLiteral("Exemple de SORTIE autour de 17h: pour un pointage en plage verte, la valeur rouge est retenue");
+    e.titre = QStringLiteral(
+        "Exemple de SORTIE autour de 17h: pour un pointage en plage verte, la valeur rouge est retenue");
     for (int k = -2; k <= 2; ++k) {
         const int v = b0 + k * r;
         const int w = v + r;
@@ -137,8 +119,7 @@ ExempleArrondi ExempleSortie(const QString& code, int tolerance, int decalage)
     return e;
 }
 
-QList<Periode> PeriodesDe(const PERSONNEL& per)
-{
+QList<Periode> PeriodesDe(const PERSONNEL& per) {
     QList<Periode> periodes;
     for (int i = 0; i < PeriodesMaximum; ++i)
         if (per.PERIODE_INACTIVITE_DEBUT[i] != 0 && per.PERIODE_INACTIVITE_FIN[i] != 0)
@@ -147,25 +128,21 @@ QList<Periode> PeriodesDe(const PERSONNEL& per)
     return periodes;
 }
 
-void TrierPeriodes(QList<Periode>& periodes)
-{
+void TrierPeriodes(QList<Periode>& periodes) {
     std::stable_sort(periodes.begin(), periodes.end(), [](const Periode& a, const Periode& b) {
-        if (a.fin != b.fin)
-            return a.fin > b.fin;
+        if (a.fin != b.fin) return a.fin > b.fin;
         return a.debut > b.debut;
     });
 }
 
-void AjouterPeriode(QList<Periode>& periodes, const Periode& periode)
-{
+void AjouterPeriode(QList<Periode>& periodes, const Periode& periode) {
     periodes.append(periode);
     TrierPeriodes(periodes);
     while (periodes.size() > PeriodesMaximum)
         periodes.removeLast();
 }
 
-void EcrirePeriodes(PERSONNEL& per, const QList<Periode>& periodes)
-{
+void EcrirePeriodes(PERSONNEL& per, const QList<Periode>& periodes) {
     per.PERIODE_INACTIVITE_DEBUT.fill(0);
     per.PERIODE_INACTIVITE_FIN.fill(0);
     for (int i = 0; i < PeriodesMaximum && i < periodes.size(); ++i) {
@@ -174,8 +151,6 @@ void EcrirePeriodes(PERSONNEL& per, const QList<Periode>& periodes)
     }
 }
 
-void OrdonnerDates(qint32& premier, qint32& dernier)
-{
-    if (dernier < premier)
-        std::swap(premier, dernier);
+void OrdonnerDates(qint32& premier, qint32& dernier) {
+    if (dernier < premier) std::swap(premier, dernier);
 }

@@ -6,8 +6,7 @@
 
 #include <limits>
 
-EtendueMarquage EtendueDuMarquage(qint32 aujourdhui, qint32 derniereJournee)
-{
+EtendueMarquage EtendueDuMarquage(qint32 aujourdhui, qint32 derniereJournee) {
     EtendueMarquage e;
     e.debut = aujourdhui - JoursAvantMarquage;
     if (derniereJournee != 0) {
@@ -19,24 +18,19 @@ EtendueMarquage EtendueDuMarquage(qint32 aujourdhui, qint32 derniereJournee)
     return e;
 }
 
-qint32 DerniereJournee(Donnees& donnees, qint16 carte)
-{
+qint32 DerniereJournee(Donnees& donnees, qint16 carte) {
     Table<POINTVAL>& pov = donnees.pointval;
     pov.effacerTampon();
     pov.tampon.CARTE = carte;
     pov.tampon.DATE = std::numeric_limits<qint32>::max();
-    if (pov.positionnerCleTampon(POV::K_CARTE_DATE) != FichierOk)
-        return 0;
-    if (pov.precedent() != FichierOk || pov.tampon.CARTE != carte)
-        return 0;
+    if (pov.positionnerCleTampon(POV::K_CARTE_DATE) != FichierOk) return 0;
+    if (pov.precedent() != FichierOk || pov.tampon.CARTE != carte) return 0;
     return pov.tampon.DATE;
 }
 
-int MarquerJourneesPersonnel(Donnees& donnees, const PERSONNEL& per, qint32 aujourdhui)
-{
+int MarquerJourneesPersonnel(Donnees& donnees, const PERSONNEL& per, qint32 aujourdhui) {
     const EtendueMarquage e = EtendueDuMarquage(aujourdhui, DerniereJournee(donnees, per.CARTE));
-    if (e.fin < e.debut)
-        return 0;
+    if (e.fin < e.debut) return 0;
     Table<POINTVAL>& pov = donnees.pointval;
     // One transaction for the whole span: a few hundred small writes would each wait for the disk.
     pov.commencerLot();
@@ -50,8 +44,7 @@ int MarquerJourneesPersonnel(Donnees& donnees, const PERSONNEL& per, qint32 aujo
             donnees.messageStandard(15, QStringLiteral("POINTVAL"));
             return -1;
         }
-        if (m != MarquageJour::Rien)
-            ++changes;
+        if (m != MarquageJour::Rien) ++changes;
     }
     if (pov.viderLot() != FichierOk) {
         donnees.sauverErreur(pov);

@@ -18,7 +18,8 @@ using PagePersonnel = QList<LignePersonnel>;
 
 class LecteurPersonnel {
 public:
-    explicit LecteurPersonnel(Table<PERSONNEL>& table) : m_table(table) {}
+    explicit LecteurPersonnel(Table<PERSONNEL>& table)
+        : m_table(table) {}
 
     void definirCle(int cle) { m_cle = cle; }
     int cle() const { return m_cle; }

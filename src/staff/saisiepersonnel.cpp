@@ -26,23 +26,21 @@
 
 namespace {
 
-QString SansBlancsFinaux(const QString& texte)
-{
+QString SansBlancsFinaux(const QString& texte) {
     qsizetype n = texte.size();
     while (n > 0 && texte.at(n - 1) == QLatin1Char(' '))
         --n;
     return texte.left(n);
 }
 
-QLabel* Invite(const QString& texte, QWidget* parent)
-{
+QLabel* Invite(const QString& texte, QWidget* parent) {
     return new QLabel(texte, parent);
 }
 
 // Adds "prompt  field" on a row of a grid, the prompt's mnemonic leading to the field. A long
 // prompt takes a row of its own, above its field, so that the two columns fit the work area.
-void Ligne(QGridLayout* grille, const QString& invite, QWidget* champ, const QString& bulle, QWidget* aDroite = nullptr)
-{
+void Ligne(QGridLayout* grille, const QString& invite, QWidget* champ, const QString& bulle,
+           QWidget* aDroite = nullptr) {
     int r = grille->rowCount();
     QLabel* etiquette = Invite(invite, champ->parentWidget());
     etiquette->setBuddy(champ);
@@ -64,8 +62,7 @@ void Ligne(QGridLayout* grille, const QString& invite, QWidget* champ, const QSt
     }
 }
 
-QLineEdit* Texte(const QString& nom, int longueur, QWidget* parent)
-{
+QLineEdit* Texte(const QString& nom, int longueur, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(nom);
     e->setMaxLength(longueur);
@@ -73,8 +70,7 @@ QLineEdit* Texte(const QString& nom, int longueur, QWidget* parent)
     return e;
 }
 
-QSpinBox* Spin(const QString& nom, int min, int max, QWidget* parent)
-{
+QSpinBox* Spin(const QString& nom, int min, int max, QWidget* parent) {
     auto* s = new QSpinBox(parent);
     s->setObjectName(nom);
     s->setRange(min, max);
@@ -82,8 +78,7 @@ QSpinBox* Spin(const QString& nom, int min, int max, QWidget* parent)
     return s;
 }
 
-QComboBox* Liste(const QString& nom, const QStringList& entrees, QWidget* parent)
-{
+QComboBox* Liste(const QString& nom, const QStringList& entrees, QWidget* parent) {
     auto* c = new QComboBox(parent);
     c->setObjectName(nom);
     c->addItems(entrees);
@@ -92,8 +87,7 @@ QComboBox* Liste(const QString& nom, const QStringList& entrees, QWidget* parent
 }
 
 // A date shown dd/mm/yyyy, changed only through its calendar button.
-QLineEdit* ChampDate(const QString& nom, QWidget* parent)
-{
+QLineEdit* ChampDate(const QString& nom, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(nom);
     e->setReadOnly(true);
@@ -102,8 +96,7 @@ QLineEdit* ChampDate(const QString& nom, QWidget* parent)
     return e;
 }
 
-QToolButton* BoutonCalendrier(const QString& nom, const QString& bulle, QWidget* parent)
-{
+QToolButton* BoutonCalendrier(const QString& nom, const QString& bulle, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setObjectName(nom);
     b->setIcon(QIcon(Ressources::icone(QStringLiteral("Dates.ico"))));
@@ -111,8 +104,7 @@ QToolButton* BoutonCalendrier(const QString& nom, const QString& bulle, QWidget*
     return b;
 }
 
-void SelectionnerCode(QComboBox* liste, const QStringList& entrees, const QString& code)
-{
+void SelectionnerCode(QComboBox* liste, const QStringList& entrees, const QString& code) {
     const int i = liste->findText(LibelleArrondi(entrees, code));
     liste->setCurrentIndex(i >= 0 ? i : 0);
 }
@@ -121,8 +113,7 @@ void SelectionnerCode(QComboBox* liste, const QStringList& entrees, const QStrin
 
 SaisiePersonnel::SaisiePersonnel(Donnees& donnees, QWidget* parent)
     : FenetreTravail(QStringLiteral("SaisiePersonnel"), parent)
-    , m_donnees(donnees)
-{
+    , m_donnees(donnees) {
     m_requete = Formulaire::requete;
     Formulaire::requete = Formulaire::AucuneRequete;
     Formulaire::reponse = Formulaire::Annulee;
@@ -154,8 +145,7 @@ SaisiePersonnel::SaisiePersonnel(Donnees& donnees, QWidget* parent)
         return;
     }
 
-    if (m_requete == Formulaire::Insertion)
-        PreparerNouvelEmploye(m_fiche, Aujourdhui());
+    if (m_requete == Formulaire::Insertion) PreparerNouvelEmploye(m_fiche, Aujourdhui());
     m_debutInactivite = Aujourdhui();
     m_finInactivite = m_debutInactivite + 1;
     m_periodes = PeriodesDe(m_fiche);
@@ -165,23 +155,18 @@ SaisiePersonnel::SaisiePersonnel(Donnees& donnees, QWidget* parent)
     m_aAfficher = true;
 }
 
-SaisiePersonnel::~SaisiePersonnel()
-{
+SaisiePersonnel::~SaisiePersonnel() {
     libererFichiers();
 }
 
-int SaisiePersonnel::executer(Donnees& donnees)
-{
+int SaisiePersonnel::executer(Donnees& donnees) {
     SaisiePersonnel fenetre(donnees);
-    if (fenetre.aAfficher())
-        fenetre.appeler();
+    if (fenetre.aAfficher()) fenetre.appeler();
     return Formulaire::reponse;
 }
 
-void SaisiePersonnel::libererFichiers()
-{
-    if (!m_fichiersAcquis)
-        return;
+void SaisiePersonnel::libererFichiers() {
+    if (!m_fichiersAcquis) return;
     m_fichiersAcquis = false;
     m_donnees.liberer(m_donnees.pointval);
     m_donnees.liberer(m_donnees.personnel);
@@ -190,8 +175,7 @@ void SaisiePersonnel::libererFichiers()
 
 // --- building ----------------------------------------------------------------------------------
 
-void SaisiePersonnel::construire()
-{
+void SaisiePersonnel::construire() {
     auto* defilement = new QScrollArea(this);
     defilement->setWidgetResizable(true);
     defilement->setFrameShape(QFrame::NoFrame);
@@ -204,11 +188,13 @@ void SaisiePersonnel::construire()
     droite->setColumnStretch(1, 1);
 
     m_carte = Spin(QStringLiteral("carte"), 1, 9999, contenu);
-    Ligne(gauche, QStringLiteral("&Numéro de carte:"), m_carte, QStringLiteral("Numéro de la carte de 1 à 9999"));
+    Ligne(gauche, QStringLiteral("&Numéro de carte:"), m_carte,
+          QStringLiteral("Numéro de la carte de 1 à 9999"));
     m_nom = Texte(QStringLiteral("nom"), 20, contenu);
     Ligne(gauche, QStringLiteral("&Nom:"), m_nom, QStringLiteral("Nom de l'employé sur 20 caractères"));
     m_prenom = Texte(QStringLiteral("prenom"), 15, contenu);
-    Ligne(gauche, QStringLiteral("&Prénom:"), m_prenom, QStringLiteral("Prénom de l'employé sur 15 caractères"));
+    Ligne(gauche, QStringLiteral("&Prénom:"), m_prenom,
+          QStringLiteral("Prénom de l'employé sur 15 caractères"));
     m_matricule = Texte(QStringLiteral("matricule"), 10, contenu);
     Ligne(gauche, QStringLiteral("&Matricule:"), m_matricule,
           QStringLiteral("Matricule alphanumérique sur 10 caractères"));
@@ -285,18 +271,18 @@ void SaisiePersonnel::construire()
         const char* bulle;
     };
     const Date dates[] = {
-        {&m_premierJour, "premierJour", "calPremierJour", "&Premier jour:",
-         "Sélectionne le premier jour d'émission du message"},
-        {&m_dernierJour, "dernierJour", "calDernierJour", "&Dernier jour:",
-         "Sélectionne le dernier jour d'émission du message"},
-        {&m_dateEmbauche, "dateEmbauche", "calDateEmbauche", "&Premier jour de travail:",
-         "Sélectionne le premier jour de travail"},
-        {&m_dateDebauche, "dateDebauche", "calDateDebauche", "&Dernier jour de travail:",
-         "Sélectionne le dernier jour de travail"},
-        {&m_champDebutInactivite, "debutInactivite", "calDebutInactivite", "&Début d'inactivité:",
-         "Sélectionne le premier jour d'inactivité"},
-        {&m_champFinInactivite, "finInactivite", "calFinInactivite", "&Fin d'inactivité:",
-         "Sélectionne le dernier jour d'inactivité"},
+        {&m_premierJour, "premierJour", "calPremierJour",
+         "&Premier jour:", "Sélectionne le premier jour d'émission du message"},
+        {&m_dernierJour, "dernierJour", "calDernierJour",
+         "&Dernier jour:", "Sélectionne le dernier jour d'émission du message"},
+        {&m_dateEmbauche, "dateEmbauche", "calDateEmbauche",
+         "&Premier jour de travail:", "Sélectionne le premier jour de travail"},
+        {&m_dateDebauche, "dateDebauche", "calDateDebauche",
+         "&Dernier jour de travail:", "Sélectionne le dernier jour de travail"},
+        {&m_champDebutInactivite, "debutInactivite", "calDebutInactivite",
+         "&Début d'inactivité:", "Sélectionne le premier jour d'inactivité"},
+        {&m_champFinInactivite, "finInactivite", "calFinInactivite",
+         "&Fin d'inactivité:", "Sélectionne le dernier jour d'inactivité"},
     };
     QList<QToolButton*> calendriers;
     for (const Date& d : dates) {
@@ -409,8 +395,8 @@ void SaisiePersonnel::construire()
     connect(m_decalageSortie, &QSpinBox::valueChanged, this, [this] { montrerExemple(false); });
     connect(m_carte, &QSpinBox::editingFinished, this, &SaisiePersonnel::carteOuMatriculeEntre);
     connect(m_matricule, &QLineEdit::editingFinished, this, &SaisiePersonnel::carteOuMatriculeEntre);
-    for (auto [champ, maximum] : {std::pair{m_decalageMinuit, DecalageMinuitMaximal},
-                                  std::pair{m_extension, ExtensionMaximale}}) {
+    for (auto [champ, maximum] :
+         {std::pair{m_decalageMinuit, DecalageMinuitMaximal}, std::pair{m_extension, ExtensionMaximale}}) {
         connect(champ, &QLineEdit::editingFinished, this, [this, champ, maximum] {
             qint16 valeur = 0;
             lireHeures(champ, maximum, &valeur);
@@ -418,10 +404,9 @@ void SaisiePersonnel::construire()
     }
 }
 
-void SaisiePersonnel::afficherFiche()
-{
-    const QList<QWidget*> champs{m_arrondiEntree, m_arrondiSortie, m_toleranceEntree, m_toleranceSortie,
-                                 m_decalageEntree, m_decalageSortie};
+void SaisiePersonnel::afficherFiche() {
+    const QList<QWidget*> champs{m_arrondiEntree,   m_arrondiSortie,  m_toleranceEntree,
+                                 m_toleranceSortie, m_decalageEntree, m_decalageSortie};
     for (QWidget* c : champs)
         c->blockSignals(true);
 
@@ -460,8 +445,7 @@ void SaisiePersonnel::afficherFiche()
     montrerExemple(true);
 }
 
-void SaisiePersonnel::afficherDates()
-{
+void SaisiePersonnel::afficherDates() {
     m_premierJour->setText(DateEnTexte(m_fiche.PREMIER_JOUR));
     m_dernierJour->setText(DateEnTexte(m_fiche.DERNIER_JOUR));
     m_dateEmbauche->setText(DateEnTexte(m_fiche.DATE_EMBAUCHE));
@@ -470,8 +454,7 @@ void SaisiePersonnel::afficherDates()
     m_champFinInactivite->setText(DateEnTexte(m_finInactivite));
 }
 
-void SaisiePersonnel::afficherPeriodes()
-{
+void SaisiePersonnel::afficherPeriodes() {
     m_selection = true;
     m_debuts->clear();
     m_fins->clear();
@@ -484,8 +467,7 @@ void SaisiePersonnel::afficherPeriodes()
 
 // --- rounding ----------------------------------------------------------------------------------
 
-void SaisiePersonnel::arrondiChange(bool entree)
-{
+void SaisiePersonnel::arrondiChange(bool entree) {
     QComboBox* liste = entree ? m_arrondiEntree : m_arrondiSortie;
     QSpinBox* tolerance = entree ? m_toleranceEntree : m_toleranceSortie;
     QSpinBox* decalage = entree ? m_decalageEntree : m_decalageSortie;
@@ -500,13 +482,11 @@ void SaisiePersonnel::arrondiChange(bool entree)
     montrerExemple(entree);
 }
 
-void SaisiePersonnel::montrerExemple(bool entree)
-{
-    const ExempleArrondi e =
-        entree ? ExempleEntree(m_arrondiEntree->currentText().left(2), m_toleranceEntree->value(),
-                               m_decalageEntree->value())
-               : ExempleSortie(m_arrondiSortie->currentText().left(2), m_toleranceSortie->value(),
-                               m_decalageSortie->value());
+void SaisiePersonnel::montrerExemple(bool entree) {
+    const ExempleArrondi e = entree ? ExempleEntree(m_arrondiEntree->currentText().left(2),
+                                                    m_toleranceEntree->value(), m_decalageEntree->value())
+                                    : ExempleSortie(m_arrondiSortie->currentText().left(2),
+                                                    m_toleranceSortie->value(), m_decalageSortie->value());
     m_exempleTitre->setText(e.titre);
     for (int i = 0; i < 5; ++i) {
         m_plages[i]->setText(e.plages.value(i));
@@ -516,15 +496,12 @@ void SaisiePersonnel::montrerExemple(bool entree)
 
 // --- entries -----------------------------------------------------------------------------------
 
-void SaisiePersonnel::carteOuMatriculeEntre()
-{
-    if (m_requete != Formulaire::Insertion || !m_matricule->text().trimmed().isEmpty())
-        return;
+void SaisiePersonnel::carteOuMatriculeEntre() {
+    if (m_requete != Formulaire::Insertion || !m_matricule->text().trimmed().isEmpty()) return;
     m_matricule->setText(MatriculeDeCarte(m_carte->value()));
 }
 
-bool SaisiePersonnel::lireHeures(QLineEdit* champ, int maximum, qint16* valeur)
-{
+bool SaisiePersonnel::lireHeures(QLineEdit* champ, int maximum, qint16* valeur) {
     int minutes = 0;
     if (!LireHeuresMinutes(champ->text(), maximum, &minutes)) {
         QApplication::beep();
@@ -539,8 +516,7 @@ bool SaisiePersonnel::lireHeures(QLineEdit* champ, int maximum, qint16* valeur)
     return true;
 }
 
-bool SaisiePersonnel::lireChamps()
-{
+bool SaisiePersonnel::lireChamps() {
     for (QSpinBox* s : {m_carte, m_toleranceEntree, m_toleranceSortie, m_decalageEntree, m_decalageSortie})
         s->interpretText();
     m_fiche.CARTE = qint16(m_carte->value());
@@ -556,10 +532,8 @@ bool SaisiePersonnel::lireChamps()
     m_fiche.DECALAGE_ENTREE = quint8(m_decalageEntree->value());
     m_fiche.DECALAGE_SORTIE = quint8(m_decalageSortie->value());
     m_fiche.ARRONDI_SEMAINE = m_arrondiSemaine->currentText().left(3);
-    if (!lireHeures(m_decalageMinuit, DecalageMinuitMaximal, &m_fiche.DECALAGE_MINUIT))
-        return false;
-    if (!lireHeures(m_extension, ExtensionMaximale, &m_fiche.EXTENSION))
-        return false;
+    if (!lireHeures(m_decalageMinuit, DecalageMinuitMaximal, &m_fiche.DECALAGE_MINUIT)) return false;
+    if (!lireHeures(m_extension, ExtensionMaximale, &m_fiche.EXTENSION)) return false;
     m_fiche.NOMBRE = quint8(m_nombre->currentText().toInt());
     m_fiche.MESSAGE = SansBlancsFinaux(m_message->text());
     for (int n = 0; n < 16; ++n)
@@ -567,44 +541,36 @@ bool SaisiePersonnel::lireChamps()
     return true;
 }
 
-void SaisiePersonnel::choisirDate(qint32* date, qint32* autre, bool premier, bool emploi)
-{
+void SaisiePersonnel::choisirDate(qint32* date, qint32* autre, bool premier, bool emploi) {
     qint32 choix = *date;
-    if (!ChoisirDate::appeler(choix, this))
-        return;
+    if (!ChoisirDate::appeler(choix, this)) return;
     *date = choix;
     if (premier)
         OrdonnerDates(*date, *autre);
     else
         OrdonnerDates(*autre, *date);
-    if (emploi)
-        m_emploiModifie = true;
+    if (emploi) m_emploiModifie = true;
     afficherDates();
 }
 
 // --- periods -----------------------------------------------------------------------------------
 
-void SaisiePersonnel::ajouterPeriode()
-{
+void SaisiePersonnel::ajouterPeriode() {
     AjouterPeriode(m_periodes, {m_debutInactivite, m_finInactivite});
     m_emploiModifie = true;
     afficherPeriodes();
 }
 
-void SaisiePersonnel::supprimerPeriode()
-{
+void SaisiePersonnel::supprimerPeriode() {
     const int ligne = m_debuts->currentRow();
-    if (ligne < 0 || ligne >= m_periodes.size())
-        return;
+    if (ligne < 0 || ligne >= m_periodes.size()) return;
     m_periodes.removeAt(ligne);
     m_emploiModifie = true;
     afficherPeriodes();
 }
 
-void SaisiePersonnel::selectionnerPeriode(int ligne)
-{
-    if (m_selection)
-        return;
+void SaisiePersonnel::selectionnerPeriode(int ligne) {
+    if (m_selection) return;
     m_selection = true;
     m_debuts->setCurrentRow(ligne);
     m_fins->setCurrentRow(ligne);
@@ -613,12 +579,9 @@ void SaisiePersonnel::selectionnerPeriode(int ligne)
 
 // --- OK and Annuler ----------------------------------------------------------------------------
 
-void SaisiePersonnel::ok()
-{
-    if (!lireChamps())
-        return;
-    if (m_requete == Formulaire::Insertion || m_emploiModifie)
-        EcrirePeriodes(m_fiche, m_periodes);
+void SaisiePersonnel::ok() {
+    if (!lireChamps()) return;
+    if (m_requete == Formulaire::Insertion || m_emploiModifie) EcrirePeriodes(m_fiche, m_periodes);
 
     Table<PERSONNEL>& per = m_donnees.personnel;
     if (m_requete == Formulaire::Insertion) {
@@ -634,8 +597,9 @@ void SaisiePersonnel::ok()
 
     per.tampon = m_fiche;
     const IdentiteEmploye instantane = m_instantane;
-    switch (ModifierEnregistrement(m_donnees, m_fiche == m_originale,
-                                   [this, instantane] { return MettreAJourPersonnel(m_donnees, instantane); })) {
+    switch (ModifierEnregistrement(m_donnees, m_fiche == m_originale, [this, instantane] {
+        return MettreAJourPersonnel(m_donnees, instantane);
+    })) {
     case IssueModification::Fermer:
         terminer(true);
         break;
@@ -656,8 +620,7 @@ void SaisiePersonnel::ok()
     }
 }
 
-void SaisiePersonnel::terminer(bool faite)
-{
+void SaisiePersonnel::terminer(bool faite) {
     if (faite) {
         Formulaire::reponse = Formulaire::Faite;
         if (m_requete == Formulaire::Insertion || m_emploiModifie)
@@ -666,18 +629,15 @@ void SaisiePersonnel::terminer(bool faite)
     close();
 }
 
-void SaisiePersonnel::annuler()
-{
+void SaisiePersonnel::annuler() {
     Formulaire::reponse = Formulaire::Annulee;
     close();
 }
 
-void SaisiePersonnel::accepter()
-{
+void SaisiePersonnel::accepter() {
     ok();
 }
 
-void SaisiePersonnel::fermer()
-{
+void SaisiePersonnel::fermer() {
     annuler();
 }

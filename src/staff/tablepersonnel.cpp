@@ -17,8 +17,7 @@
 namespace {
 
 // Tab 1 to 3 and the key of its order.
-int CleDeLOnglet(int onglet)
-{
+int CleDeLOnglet(int onglet) {
     switch (onglet) {
     case 2:
         return PER::K_CARTE;
@@ -31,8 +30,7 @@ int CleDeLOnglet(int onglet)
 
 } // namespace
 
-TablePersonnel* TablePersonnel::nouvelle(Donnees& donnees, QWidget* parent)
-{
+TablePersonnel* TablePersonnel::nouvelle(Donnees& donnees, QWidget* parent) {
     auto* fenetre = new TablePersonnel(donnees, parent);
     if (!fenetre->m_fichiersAcquis || fenetre->m_echec) {
         delete fenetre;
@@ -50,8 +48,7 @@ TablePersonnel::TablePersonnel(Donnees& donnees, QWidget* parent)
     , m_creer(new QPushButton(QStringLiteral("Créer"), this))
     , m_modifier(new QPushButton(QStringLiteral("Modifier"), this))
     , m_supprimer(new QPushButton(QStringLiteral("Supprimer"), this))
-    , m_fermer(new QPushButton(QStringLiteral("Fermer"), this))
-{
+    , m_fermer(new QPushButton(QStringLiteral("Fermer"), this)) {
     m_donnees.acquerir(m_donnees.parametre);
     m_donnees.acquerir(m_donnees.personnel);
     m_fichiersAcquis = true;
@@ -105,8 +102,7 @@ TablePersonnel::TablePersonnel(Donnees& donnees, QWidget* parent)
     charger();
 }
 
-TablePersonnel::~TablePersonnel()
-{
+TablePersonnel::~TablePersonnel() {
     if (m_fichiersAcquis) {
         m_fichiersAcquis = false;
         m_donnees.liberer(m_donnees.personnel);
@@ -114,15 +110,12 @@ TablePersonnel::~TablePersonnel()
     }
 }
 
-bool TablePersonnel::charger()
-{
-    if (m_vue->definirCle(CleDeLOnglet(m_onglet), {}) != FichierOk)
-        return false;
+bool TablePersonnel::charger() {
+    if (m_vue->definirCle(CleDeLOnglet(m_onglet), {}) != FichierOk) return false;
     return recompter();
 }
 
-bool TablePersonnel::recompter()
-{
+bool TablePersonnel::recompter() {
     std::array<int, 16> comptes{};
     const int code = CompterAutorisations(m_donnees.personnel, &comptes);
     if (code != FichierOk) {
@@ -136,42 +129,33 @@ bool TablePersonnel::recompter()
     return true;
 }
 
-QString TablePersonnel::ligneComptage() const
-{
+QString TablePersonnel::ligneComptage() const {
     return m_comptage->text();
 }
 
-void TablePersonnel::majBoutons()
-{
+void TablePersonnel::majBoutons() {
     const bool rien = m_vue->vide();
     m_modifier->setEnabled(!rien);
     m_supprimer->setEnabled(!rien);
 }
 
-void TablePersonnel::echecLecture(int code)
-{
-    if (m_echec)
-        return;
+void TablePersonnel::echecLecture(int code) {
+    if (m_echec) return;
     m_echec = true;
     ErreurFichier erreur = m_donnees.personnel.erreur();
-    if (erreur.code != code)
-        erreur = ErreurFichier::de(code);
+    if (erreur.code != code) erreur = ErreurFichier::de(code);
     m_donnees.sauverErreur(erreur);
     m_donnees.messageStandard(35, QStringLiteral("PERSONNEL"));
-    if (estOuverte())
-        QTimer::singleShot(0, this, &QWidget::close);
+    if (estOuverte()) QTimer::singleShot(0, this, &QWidget::close);
 }
 
-void TablePersonnel::choisirOnglet(int onglet)
-{
-    if (onglet < 1 || onglet > 3)
-        return;
+void TablePersonnel::choisirOnglet(int onglet) {
+    if (onglet < 1 || onglet > 3) return;
     if (m_onglets->currentIndex() != onglet - 1) {
         m_onglets->setCurrentIndex(onglet - 1); // comes back here through currentChanged
         return;
     }
-    if (onglet == m_onglet)
-        return;
+    if (onglet == m_onglet) return;
     m_onglet = onglet;
     const LignePersonnel* choisie = m_vue->selection();
     if (m_vue->definirCle(CleDeLOnglet(m_onglet), choisie ? choisie->position : Position{}) == FichierOk)
@@ -180,10 +164,8 @@ void TablePersonnel::choisirOnglet(int onglet)
 
 // --- the form ----------------------------------------------------------------------------------
 
-void TablePersonnel::creer()
-{
-    if (!m_creer->isEnabled())
-        return;
+void TablePersonnel::creer() {
+    if (!m_creer->isEnabled()) return;
     m_donnees.personnel.effacerTampon();
     Formulaire::requete = Formulaire::Insertion;
     if (SaisiePersonnel::executer(m_donnees) == Formulaire::Faite)
@@ -193,11 +175,9 @@ void TablePersonnel::creer()
     recompter();
 }
 
-void TablePersonnel::modifier()
-{
+void TablePersonnel::modifier() {
     const LignePersonnel* choisie = m_vue->selection();
-    if (!m_modifier->isEnabled() || !choisie)
-        return;
+    if (!m_modifier->isEnabled() || !choisie) return;
     // The form shares the buffer: read the employee again, watched for other stations.
     Table<PERSONNEL>& per = m_donnees.personnel;
     if (per.relire(choisie->position) != FichierOk) {
@@ -214,11 +194,9 @@ void TablePersonnel::modifier()
     recompter();
 }
 
-void TablePersonnel::supprimer()
-{
+void TablePersonnel::supprimer() {
     const LignePersonnel* choisie = m_vue->selection();
-    if (!m_supprimer->isEnabled() || !choisie)
-        return;
+    if (!m_supprimer->isEnabled() || !choisie) return;
     Table<PERSONNEL>& per = m_donnees.personnel;
     if (per.relire(choisie->position) != FichierOk) {
         m_vue->rafraichir();
@@ -236,8 +214,7 @@ void TablePersonnel::supprimer()
 
 // --- summary and closing -----------------------------------------------------------------------
 
-void TablePersonnel::commande(int k)
-{
+void TablePersonnel::commande(int k) {
     switch (k) {
     case 1:
         creer();
@@ -258,19 +235,16 @@ void TablePersonnel::commande(int k)
     }
 }
 
-bool TablePersonnel::peutFermer()
-{
+bool TablePersonnel::peutFermer() {
     terminer();
     return true;
 }
 
-void TablePersonnel::terminer()
-{
-    if (!m_fichiersAcquis)
-        return;
+void TablePersonnel::terminer() {
+    if (!m_fichiersAcquis) return;
     // Keep the tab: the record is read again so that only PAR:TABPERSONNEL changes.
-    if (!m_echec && m_donnees.lirePremier(m_donnees.parametre)
-        && m_donnees.parametre.tampon.TABPERSONNEL != m_onglet) {
+    if (!m_echec && m_donnees.lirePremier(m_donnees.parametre) &&
+        m_donnees.parametre.tampon.TABPERSONNEL != m_onglet) {
         m_donnees.parametre.tampon.TABPERSONNEL = quint8(m_onglet);
         MettreAJourParametre(m_donnees);
     }

@@ -17,8 +17,7 @@ const QColor Rouge(255, 0, 0);
 constexpr int Marge = 4;
 constexpr int GroupeTerminaux = 5;
 
-QString DateOuBlanc(qint32 date)
-{
+QString DateOuBlanc(qint32 date) {
     return date == 0 ? QString() : DateEnTexte(date);
 }
 
@@ -27,8 +26,7 @@ QString DateOuBlanc(qint32 date)
 VuePersonnel::VuePersonnel(Table<PERSONNEL>& table, QWidget* parent)
     : QWidget(parent)
     , m_lecteur(table)
-    , m_barre(new QScrollBar(Qt::Vertical, this))
-{
+    , m_barre(new QScrollBar(Qt::Vertical, this)) {
     setObjectName(QStringLiteral("liste"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -43,29 +41,25 @@ VuePersonnel::VuePersonnel(Table<PERSONNEL>& table, QWidget* parent)
 
 // --- geometry ----------------------------------------------------------------------------------
 
-int VuePersonnel::hauteurLigne() const
-{
+int VuePersonnel::hauteurLigne() const {
     return 4 * fontMetrics().lineSpacing() + 2 * Marge;
 }
 
-int VuePersonnel::hauteurEntete() const
-{
+int VuePersonnel::hauteurEntete() const {
     return 5 * fontMetrics().lineSpacing() + 2 * Marge + 2;
 }
 
-int VuePersonnel::lignesVisibles() const
-{
+int VuePersonnel::lignesVisibles() const {
     return std::max(1, (height() - hauteurEntete()) / hauteurLigne());
 }
 
-QSize VuePersonnel::sizeHint() const
-{
+QSize VuePersonnel::sizeHint() const {
     const Groupe& dernier = m_groupes.last();
-    return {dernier.x + dernier.largeur + m_barre->sizeHint().width() + 2, hauteurEntete() + 6 * hauteurLigne()};
+    return {dernier.x + dernier.largeur + m_barre->sizeHint().width() + 2,
+            hauteurEntete() + 6 * hauteurLigne()};
 }
 
-void VuePersonnel::calculerGroupes()
-{
+void VuePersonnel::calculerGroupes() {
     const QFontMetrics fm = fontMetrics();
     auto largeur = [&](const QStringList& textes) {
         int l = 0;
@@ -79,12 +73,16 @@ void VuePersonnel::calculerGroupes()
     const QString date = QStringLiteral("00/00/0000");
     m_largeurCellule = fm.horizontalAdvance(QStringLiteral("16")) + Marge;
     m_groupes = {
-        {QStringLiteral("Identité"), {"Nom", "Prénom", "Carte", "Matricule"}, 0,
+        {QStringLiteral("Identité"),
+         {"Nom", "Prénom", "Carte", "Matricule"},
+         0,
          fm.averageCharWidth() * 20 + 2 * Marge},
         {QStringLiteral("Entrée"), {"Arrondi", "Tolérance", "Décalage", ""}, 0, largeur({"Tolérance"})},
         {QStringLiteral("Sortie"), {"Arrondi", "Tolérance", "Décalage", ""}, 0, largeur({"Tolérance"})},
         {QStringLiteral("Arrondi"), {"Semaine", "", "", ""}, 0, largeur({"Semaine"})},
-        {QStringLiteral("Dates"), {"Embauche", "Débauche", "Premier ptg", "Dernier ptg"}, 0,
+        {QStringLiteral("Dates"),
+         {"Embauche", "Débauche", "Premier ptg", "Dernier ptg"},
+         0,
          largeur({"Premier ptg", date})},
         {QStringLiteral("Pointeuses autorisées"), {"", "", "", ""}, 0, 16 * m_largeurCellule},
     };
@@ -96,17 +94,20 @@ void VuePersonnel::calculerGroupes()
     }
 }
 
-QStringList VuePersonnel::valeurs(int groupe, const PERSONNEL& p) const
-{
+QStringList VuePersonnel::valeurs(int groupe, const PERSONNEL& p) const {
     switch (groupe) {
     case 0:
         return {p.NOM, p.PRENOM, QString::number(p.CARTE), p.MATRICULE};
     case 1:
-        return {QString::number(PasArrondi(p.ARRONDI_ENTREE)), QString::number(p.TOLERANCE_ENTREE),
-                QString::number(p.DECALAGE_ENTREE), {}};
+        return {QString::number(PasArrondi(p.ARRONDI_ENTREE)),
+                QString::number(p.TOLERANCE_ENTREE),
+                QString::number(p.DECALAGE_ENTREE),
+                {}};
     case 2:
-        return {QString::number(PasArrondi(p.ARRONDI_SORTIE)), QString::number(p.TOLERANCE_SORTIE),
-                QString::number(p.DECALAGE_SORTIE), {}};
+        return {QString::number(PasArrondi(p.ARRONDI_SORTIE)),
+                QString::number(p.TOLERANCE_SORTIE),
+                QString::number(p.DECALAGE_SORTIE),
+                {}};
     case 3:
         return {p.ARRONDI_SEMAINE, {}, {}, {}};
     case 4:
@@ -117,25 +118,21 @@ QStringList VuePersonnel::valeurs(int groupe, const PERSONNEL& p) const
     }
 }
 
-QRect VuePersonnel::celluleTerminal(int ligne, int n) const
-{
+QRect VuePersonnel::celluleTerminal(int ligne, int n) const {
     const Groupe& g = m_groupes[GroupeTerminaux];
     const int haut = hauteurEntete() + ligne * hauteurLigne() + Marge - 1;
     return {g.x + (n - 1) * m_largeurCellule, haut, m_largeurCellule, fontMetrics().lineSpacing() + 2};
 }
 
-int VuePersonnel::ligneA(int y) const
-{
-    if (y < hauteurEntete())
-        return -1;
+int VuePersonnel::ligneA(int y) const {
+    if (y < hauteurEntete()) return -1;
     const int i = (y - hauteurEntete()) / hauteurLigne();
     return i < m_page.size() ? i : -1;
 }
 
 // --- painting ----------------------------------------------------------------------------------
 
-void VuePersonnel::paintEvent(QPaintEvent*)
-{
+void VuePersonnel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const int largeurUtile = width() - m_barre->width();
     p.fillRect(rect(), palette().base());
@@ -165,8 +162,7 @@ void VuePersonnel::paintEvent(QPaintEvent*)
         const PERSONNEL& per = m_page[i].per;
         const QRect ligne(0, hauteurEntete() + i * hauteurLigne(), largeurUtile, hauteurLigne());
         const bool choisie = i == m_selection;
-        if (choisie)
-            p.fillRect(ligne, palette().highlight());
+        if (choisie) p.fillRect(ligne, palette().highlight());
         for (int g = 0; g < m_groupes.size(); ++g) {
             const Groupe& groupe = m_groupes[g];
             // The first field of each group stands on light cyan, selected or not.
@@ -174,8 +170,7 @@ void VuePersonnel::paintEvent(QPaintEvent*)
             p.fillRect(premier, Cyan);
             if (g == GroupeTerminaux) {
                 for (int n = 0; n < 16; ++n) {
-                    if (m_terminaux[n] != 1)
-                        continue;
+                    if (m_terminaux[n] != 1) continue;
                     p.setPen(per.AUTORISATION[n] == 1 ? Vert : Rouge);
                     p.drawText(celluleTerminal(i, n + 1), Qt::AlignCenter, QString::number(n + 1));
                 }
@@ -184,11 +179,13 @@ void VuePersonnel::paintEvent(QPaintEvent*)
             const QStringList textes = valeurs(g, per);
             const bool nombres = g == 1 || g == 2;
             for (int l = 0; l < 4; ++l) {
-                const QRect zone(groupe.x + Marge, ligne.top() + Marge + l * ls, groupe.largeur - 2 * Marge, ls);
+                const QRect zone(groupe.x + Marge, ligne.top() + Marge + l * ls, groupe.largeur - 2 * Marge,
+                                 ls);
                 p.setPen(l == 0 || !choisie ? palette().color(QPalette::Text)
                                             : palette().color(QPalette::HighlightedText));
                 const bool aDroite = nombres;
-                p.drawText(zone, (aDroite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, textes.value(l));
+                p.drawText(zone, (aDroite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                           textes.value(l));
             }
         }
         p.setPen(trait);
@@ -196,22 +193,20 @@ void VuePersonnel::paintEvent(QPaintEvent*)
     }
     if (hasFocus() && m_selection >= 0) {
         p.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
-        p.drawRect(QRect(0, hauteurEntete() + m_selection * hauteurLigne(), largeurUtile - 1, hauteurLigne() - 1));
+        p.drawRect(
+            QRect(0, hauteurEntete() + m_selection * hauteurLigne(), largeurUtile - 1, hauteurLigne() - 1));
     }
 }
 
-void VuePersonnel::resizeEvent(QResizeEvent*)
-{
+void VuePersonnel::resizeEvent(QResizeEvent*) {
     const int l = m_barre->sizeHint().width();
     m_barre->setGeometry(width() - l, hauteurEntete(), l, height() - hauteurEntete());
-    if (m_page.size() != lignesVisibles() && !m_page.isEmpty())
-        rafraichir();
+    if (m_page.size() != lignesVisibles() && !m_page.isEmpty()) rafraichir();
 }
 
 // --- loading -----------------------------------------------------------------------------------
 
-int VuePersonnel::fini(int code)
-{
+int VuePersonnel::fini(int code) {
     if (m_page.isEmpty())
         m_selection = -1;
     else
@@ -219,13 +214,11 @@ int VuePersonnel::fini(int code)
     majBarre();
     update();
     emit selectionChangee();
-    if (code != FichierOk)
-        emit erreurLecture(code);
+    if (code != FichierOk) emit erreurLecture(code);
     return code;
 }
 
-void VuePersonnel::majEchelle()
-{
+void VuePersonnel::majEchelle() {
     PERSONNEL premier, dernier;
     int code = FichierOk;
     if (m_lecteur.extremites(&premier, &dernier, &code))
@@ -234,77 +227,63 @@ void VuePersonnel::majEchelle()
         m_echelle = EchelleCle();
 }
 
-void VuePersonnel::majBarre()
-{
+void VuePersonnel::majBarre() {
     const QSignalBlocker garde(m_barre);
     m_barre->setEnabled(!m_page.isEmpty());
     m_barre->setSliderPosition(etapeBarre());
 }
 
-int VuePersonnel::etapeBarre() const
-{
+int VuePersonnel::etapeBarre() const {
     const LignePersonnel* l = selection();
     return l ? m_echelle.etape(l->per) : 0;
 }
 
-int VuePersonnel::definirCle(int cle, const Position& garder)
-{
+int VuePersonnel::definirCle(int cle, const Position& garder) {
     m_lecteur.definirCle(cle);
-    if (garder.valide())
-        return chargerSur(garder);
+    if (garder.valide()) return chargerSur(garder);
     return premierePage();
 }
 
-int VuePersonnel::premierePage()
-{
+int VuePersonnel::premierePage() {
     majEchelle();
     m_selection = 0;
     return fini(m_lecteur.premierePage(lignesVisibles(), &m_page));
 }
 
-int VuePersonnel::dernierePage()
-{
+int VuePersonnel::dernierePage() {
     majEchelle();
     const int code = m_lecteur.dernierePage(lignesVisibles(), &m_page);
     m_selection = int(m_page.size()) - 1;
     return fini(code);
 }
 
-int VuePersonnel::chargerSur(const Position& p)
-{
+int VuePersonnel::chargerSur(const Position& p) {
     majEchelle();
     int indice = 0;
     const int code = m_lecteur.pageDepuis(p, lignesVisibles(), &m_page, &indice);
-    if (code == CleAbsente)
-        return premierePage();
+    if (code == CleAbsente) return premierePage();
     m_selection = indice;
     return fini(code);
 }
 
-int VuePersonnel::rafraichir()
-{
-    if (m_page.isEmpty())
-        return premierePage();
+int VuePersonnel::rafraichir() {
+    if (m_page.isEmpty()) return premierePage();
     const Position haut = m_page.first().position;
     const Position choisie = selection() ? selection()->position : haut;
     majEchelle();
     PagePersonnel page;
     int code = m_lecteur.pageDepuis(haut, lignesVisibles(), &page);
-    if (code == CleAbsente)
-        return premierePage();
+    if (code == CleAbsente) return premierePage();
     m_page = page;
     m_selection = 0;
     for (int i = 0; i < m_page.size(); ++i)
-        if (m_page[i].position.id == choisie.id)
-            m_selection = i;
+        if (m_page[i].position.id == choisie.id) m_selection = i;
     return fini(code);
 }
 
-int VuePersonnel::retirerSelection()
-{
+int VuePersonnel::retirerSelection() {
     const int i = m_selection;
-    if (i < 0 || m_page.size() <= 1)
-        return premierePage();
+    if (i < 0 || m_page.size() <= 1) return premierePage();
     // The top row stays on top unless it was the one deleted; the row after is selected.
     const Position haut = m_page[i == 0 ? 1 : 0].position;
     const Position choisie = m_page[i + 1 < m_page.size() ? i + 1 : i - 1].position;
@@ -312,22 +291,18 @@ int VuePersonnel::retirerSelection()
     majEchelle();
     PagePersonnel page;
     const int code = m_lecteur.pageDepuis(haut, lignesVisibles(), &page);
-    if (code == CleAbsente)
-        return premierePage();
+    if (code == CleAbsente) return premierePage();
     m_page = page;
     m_selection = 0;
     for (int k = 0; k < m_page.size(); ++k)
-        if (m_page[k].position.id == choisie.id)
-            m_selection = k;
+        if (m_page[k].position.id == choisie.id) m_selection = k;
     return fini(code);
 }
 
 // --- moving ------------------------------------------------------------------------------------
 
-int VuePersonnel::decaler(int lignes)
-{
-    if (m_page.isEmpty() || lignes == 0)
-        return FichierOk;
+int VuePersonnel::decaler(int lignes) {
+    if (m_page.isEmpty() || lignes == 0) return FichierOk;
     const int n = lignesVisibles();
     PagePersonnel autres;
     int code = FichierOk;
@@ -348,15 +323,12 @@ int VuePersonnel::decaler(int lignes)
     return code;
 }
 
-int VuePersonnel::defiler(int lignes)
-{
+int VuePersonnel::defiler(int lignes) {
     return fini(decaler(lignes));
 }
 
-int VuePersonnel::ligneSuivante()
-{
-    if (m_page.isEmpty())
-        return FichierOk;
+int VuePersonnel::ligneSuivante() {
+    if (m_page.isEmpty()) return FichierOk;
     if (m_selection < m_page.size() - 1) {
         ++m_selection;
         return fini(FichierOk);
@@ -366,10 +338,8 @@ int VuePersonnel::ligneSuivante()
     return fini(code);
 }
 
-int VuePersonnel::lignePrecedente()
-{
-    if (m_page.isEmpty())
-        return FichierOk;
+int VuePersonnel::lignePrecedente() {
+    if (m_page.isEmpty()) return FichierOk;
     if (m_selection > 0) {
         --m_selection;
         return fini(FichierOk);
@@ -379,10 +349,8 @@ int VuePersonnel::lignePrecedente()
     return fini(code);
 }
 
-int VuePersonnel::pageSuivante()
-{
-    if (m_page.isEmpty())
-        return FichierOk;
+int VuePersonnel::pageSuivante() {
+    if (m_page.isEmpty()) return FichierOk;
     if (m_selection < m_page.size() - 1) {
         m_selection = int(m_page.size()) - 1;
         return fini(FichierOk);
@@ -392,10 +360,8 @@ int VuePersonnel::pageSuivante()
     return fini(code);
 }
 
-int VuePersonnel::pagePrecedente()
-{
-    if (m_page.isEmpty())
-        return FichierOk;
+int VuePersonnel::pagePrecedente() {
+    if (m_page.isEmpty()) return FichierOk;
     if (m_selection > 0) {
         m_selection = 0;
         return fini(FichierOk);
@@ -405,8 +371,7 @@ int VuePersonnel::pagePrecedente()
     return fini(code);
 }
 
-int VuePersonnel::allerEtape(int etape)
-{
+int VuePersonnel::allerEtape(int etape) {
     majEchelle();
     int indice = 0;
     const int code = m_lecteur.pageDepuisCle(m_echelle.valeurs(etape), lignesVisibles(), &m_page, &indice);
@@ -414,13 +379,10 @@ int VuePersonnel::allerEtape(int etape)
     return fini(code);
 }
 
-int VuePersonnel::localiser(QChar caractere)
-{
+int VuePersonnel::localiser(QChar caractere) {
     const LignePersonnel* l = selection();
-    if (!l)
-        return FichierOk;
-    if (LocalisateurDescend(l->per.NOM, caractere))
-        return ligneSuivante();
+    if (!l) return FichierOk;
+    if (LocalisateurDescend(l->per.NOM, caractere)) return ligneSuivante();
     PERSONNEL valeurs;
     valeurs.NOM = QString(caractere);
     int indice = 0;
@@ -429,21 +391,17 @@ int VuePersonnel::localiser(QChar caractere)
     return fini(code);
 }
 
-const LignePersonnel* VuePersonnel::selection() const
-{
+const LignePersonnel* VuePersonnel::selection() const {
     return m_selection >= 0 && m_selection < m_page.size() ? &m_page[m_selection] : nullptr;
 }
 
-void VuePersonnel::selectionner(int ligne)
-{
-    if (ligne < 0 || ligne >= m_page.size())
-        return;
+void VuePersonnel::selectionner(int ligne) {
+    if (ligne < 0 || ligne >= m_page.size()) return;
     m_selection = ligne;
     fini(FichierOk);
 }
 
-void VuePersonnel::actionBarre(int action)
-{
+void VuePersonnel::actionBarre(int action) {
     switch (action) {
     case QAbstractSlider::SliderSingleStepAdd:
         defiler(1);
@@ -476,8 +434,7 @@ void VuePersonnel::actionBarre(int action)
 
 // --- input -------------------------------------------------------------------------------------
 
-void VuePersonnel::keyPressEvent(QKeyEvent* e)
-{
+void VuePersonnel::keyPressEvent(QKeyEvent* e) {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     switch (e->key()) {
     case Qt::Key_Down:
@@ -502,8 +459,7 @@ void VuePersonnel::keyPressEvent(QKeyEvent* e)
         emit creerDemande();
         return;
     case Qt::Key_Delete:
-        if (!vide())
-            emit supprimerDemande();
+        if (!vide()) emit supprimerDemande();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -516,24 +472,21 @@ void VuePersonnel::keyPressEvent(QKeyEvent* e)
         break;
     }
     const QString texte = e->text();
-    if (!ctrl && texte.size() == 1 && texte.at(0).isPrint() && !texte.at(0).isSpace() && cle() == PER::K_NOM_PRENOM
-        && !vide()) {
+    if (!ctrl && texte.size() == 1 && texte.at(0).isPrint() && !texte.at(0).isSpace() &&
+        cle() == PER::K_NOM_PRENOM && !vide()) {
         localiser(texte.at(0));
         return;
     }
     QWidget::keyPressEvent(e);
 }
 
-void VuePersonnel::mousePressEvent(QMouseEvent* e)
-{
+void VuePersonnel::mousePressEvent(QMouseEvent* e) {
     setFocus();
     const int i = ligneA(int(e->position().y()));
-    if (i >= 0)
-        selectionner(i);
+    if (i >= 0) selectionner(i);
 }
 
-void VuePersonnel::mouseDoubleClickEvent(QMouseEvent* e)
-{
+void VuePersonnel::mouseDoubleClickEvent(QMouseEvent* e) {
     const int i = ligneA(int(e->position().y()));
     if (i >= 0) {
         selectionner(i);
@@ -541,9 +494,7 @@ void VuePersonnel::mouseDoubleClickEvent(QMouseEvent* e)
     }
 }
 
-void VuePersonnel::wheelEvent(QWheelEvent* e)
-{
+void VuePersonnel::wheelEvent(QWheelEvent* e) {
     const int crans = e->angleDelta().y() / 120;
-    if (crans != 0)
-        defiler(-3 * crans);
+    if (crans != 0) defiler(-3 * crans);
 }

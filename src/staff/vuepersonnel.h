@@ -17,7 +17,10 @@ public:
     VuePersonnel(Table<PERSONNEL>& table, QWidget* parent = nullptr);
 
     // Terminals in use (PAR:TERMINAL): their cells show a number.
-    void definirTerminaux(const std::array<quint8, 16>& terminaux) { m_terminaux = terminaux; update(); }
+    void definirTerminaux(const std::array<quint8, 16>& terminaux) {
+        m_terminaux = terminaux;
+        update();
+    }
 
     // Every loading returns 0 or the engine code of a failed read (the list is then as read).
     int definirCle(int cle, const Position& garder);

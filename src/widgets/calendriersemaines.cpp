@@ -17,8 +17,7 @@ namespace {
 
 constexpr int NombreLignes = 5;
 
-QLabel* texteDansBouton(const QString& nom, QWidget* parent)
-{
+QLabel* texteDansBouton(const QString& nom, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setObjectName(nom);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -31,8 +30,7 @@ CalendrierSemaines::CalendrierSemaines(qint32 semaine, qint32 annee, QWidget* pa
     : QDialog(parent)
     , m_spinAnnee(new QSpinBox(this))
     , m_spinMois(new QSpinBox(this))
-    , m_choixMois(new QButtonGroup(this))
-{
+    , m_choixMois(new QButtonGroup(this)) {
     setObjectName(QStringLiteral("CalendrierSemaines"));
     setModal(true);
 
@@ -90,7 +88,8 @@ CalendrierSemaines::CalendrierSemaines(qint32 semaine, qint32 annee, QWidget* pa
         dedans->addSpacing(8);
         dedans->addWidget(bornes, 1);
         bouton->setMinimumHeight(numero->sizeHint().height() + 10);
-        bouton->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00  00/00/0000 au 00/00/0000")) + 40);
+        bouton->setMinimumWidth(
+            fontMetrics().horizontalAdvance(QStringLiteral("00  00/00/0000 au 00/00/0000")) + 40);
         connect(bouton, &QPushButton::clicked, this, [this, i] { choisirLigne(i); });
         semaines->addWidget(bouton);
         m_boutons.append(bouton);
@@ -132,12 +131,10 @@ CalendrierSemaines::CalendrierSemaines(qint32 semaine, qint32 annee, QWidget* pa
     tout->addLayout(raccourcis);
 
     connect(m_spinAnnee, &QSpinBox::valueChanged, this, [this](int a) {
-        if (!m_remplissage)
-            afficher(m_mois, a);
+        if (!m_remplissage) afficher(m_mois, a);
     });
     connect(m_spinMois, &QSpinBox::valueChanged, this, [this](int m) {
-        if (!m_remplissage)
-            afficher(m, m_anneeAffichee);
+        if (!m_remplissage) afficher(m, m_anneeAffichee);
     });
     connect(m_choixMois, &QButtonGroup::idClicked, this, [this](int m) { afficher(m, m_anneeAffichee); });
 
@@ -145,8 +142,7 @@ CalendrierSemaines::CalendrierSemaines(qint32 semaine, qint32 annee, QWidget* pa
     afficher(MoisDeLaSemaine(m_table, m_semaine), m_annee);
 }
 
-bool CalendrierSemaines::appeler(qint32& semaine, qint32& annee, QWidget* parent)
-{
+bool CalendrierSemaines::appeler(qint32& semaine, qint32& annee, QWidget* parent) {
     CalendrierSemaines fenetre(semaine, annee, parent);
     fenetre.exec();
     semaine = fenetre.semaine();
@@ -154,8 +150,7 @@ bool CalendrierSemaines::appeler(qint32& semaine, qint32& annee, QWidget* parent
     return fenetre.choisie();
 }
 
-void CalendrierSemaines::afficher(int mois, int annee)
-{
+void CalendrierSemaines::afficher(int mois, int annee) {
     annee = qBound(Calendrier::PremiereAnnee, annee, Calendrier::DerniereAnnee);
     if (annee != m_anneeAffichee || m_table.isEmpty()) {
         m_anneeAffichee = annee;
@@ -172,8 +167,7 @@ void CalendrierSemaines::afficher(int mois, int annee)
     remplirLignes();
 }
 
-void CalendrierSemaines::remplirLignes()
-{
+void CalendrierSemaines::remplirLignes() {
     m_lignes = SemainesDuMois(m_table, m_mois);
     for (int i = 0; i < NombreLignes; ++i) {
         const bool utilisee = i < m_lignes.size();
@@ -187,26 +181,23 @@ void CalendrierSemaines::remplirLignes()
         m_numeros[i]->setText(QString::number(s.numero));
         m_bornes[i]->setText(BornesEnTexte(s));
         const bool courante = s.numero == m_semaine;
-        m_numeros[i]->setStyleSheet(courante ? QStringLiteral("color: #0000ff;") : QStringLiteral("color: #ff0000;"));
+        m_numeros[i]->setStyleSheet(courante ? QStringLiteral("color: #0000ff;")
+                                             : QStringLiteral("color: #ff0000;"));
     }
 }
 
-void CalendrierSemaines::choisirLigne(int i)
-{
-    if (i < m_lignes.size())
-        choisir(m_lignes[i].numero, m_anneeAffichee);
+void CalendrierSemaines::choisirLigne(int i) {
+    if (i < m_lignes.size()) choisir(m_lignes[i].numero, m_anneeAffichee);
 }
 
-void CalendrierSemaines::choisir(qint32 semaine, qint32 annee)
-{
+void CalendrierSemaines::choisir(qint32 semaine, qint32 annee) {
     m_semaine = semaine;
     m_annee = annee;
     m_choisie = true;
     accept();
 }
 
-void CalendrierSemaines::done(int r)
-{
+void CalendrierSemaines::done(int r) {
     if (!m_choisie) {
         m_semaine = m_semaineRecue;
         m_annee = m_anneeRecue;

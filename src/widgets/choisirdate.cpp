@@ -15,8 +15,7 @@
 
 namespace {
 
-QPushButton* ligneCliquable(const QString& nom, const QString& texte, QWidget* parent)
-{
+QPushButton* ligneCliquable(const QString& nom, const QString& texte, QWidget* parent) {
     auto* b = new QPushButton(texte, parent);
     b->setObjectName(nom);
     b->setFlat(true);
@@ -32,8 +31,7 @@ ChoisirDate::ChoisirDate(qint32 date, QWidget* parent)
     , m_titre(new QLabel(this))
     , m_listeMois(new QListWidget(this))
     , m_spinMois(new QSpinBox(this))
-    , m_spinAnnee(new QSpinBox(this))
-{
+    , m_spinAnnee(new QSpinBox(this)) {
     setObjectName(QStringLiteral("ChoisirDate"));
     setModal(true);
     setStyleSheet(QStringLiteral(
@@ -41,8 +39,7 @@ ChoisirDate::ChoisirDate(qint32 date, QWidget* parent)
         "QToolButton[marque=\"true\"] { background: #ffd24d; border: 1px solid #b07800; font-weight: bold; }"
         "QLabel#titre { font-weight: bold; }"));
 
-    if (date == 0)
-        date = Aujourdhui();
+    if (date == 0) date = Aujourdhui();
     m_date = m_ouverture = date;
     int jour = 1, mois = 1, annee = Calendrier::PremiereAnnee;
     DateEnJMA(date, &jour, &mois, &annee);
@@ -121,32 +118,27 @@ ChoisirDate::ChoisirDate(qint32 date, QWidget* parent)
     tout->addLayout(milieu);
 
     connect(m_spinMois, &QSpinBox::valueChanged, this, [this](int m) {
-        if (!m_remplissage)
-            afficherMois(m, m_annee);
+        if (!m_remplissage) afficherMois(m, m_annee);
     });
     connect(m_spinAnnee, &QSpinBox::valueChanged, this, [this](int a) {
-        if (!m_remplissage)
-            afficherMois(m_mois, a);
+        if (!m_remplissage) afficherMois(m_mois, a);
     });
     connect(m_listeMois, &QListWidget::currentRowChanged, this, [this](int ligne) {
-        if (!m_remplissage && ligne >= 0)
-            afficherMois(ligne + 1, m_annee);
+        if (!m_remplissage && ligne >= 0) afficherMois(ligne + 1, m_annee);
     });
 
     afficherMois(m_mois, m_annee);
     setFixedSize(sizeHint());
 }
 
-bool ChoisirDate::appeler(qint32& date, QWidget* parent)
-{
+bool ChoisirDate::appeler(qint32& date, QWidget* parent) {
     ChoisirDate fenetre(date, parent);
     fenetre.exec();
     date = fenetre.date();
     return fenetre.choisie();
 }
 
-void ChoisirDate::afficherMois(int mois, int annee)
-{
+void ChoisirDate::afficherMois(int mois, int annee) {
     m_mois = qBound(1, mois, 12);
     m_annee = qBound(Calendrier::PremiereAnnee, annee, Calendrier::DerniereAnnee);
     m_remplissage = true;
@@ -160,8 +152,7 @@ void ChoisirDate::afficherMois(int mois, int annee)
     remplir();
 }
 
-void ChoisirDate::remplir()
-{
+void ChoisirDate::remplir() {
     marquer(-1);
     const auto jours = Calendrier::CellulesDuMois(m_mois, m_annee);
     for (int i = 0; i < Calendrier::NombreCellules; ++i)
@@ -171,8 +162,7 @@ void ChoisirDate::remplir()
     marquer(Calendrier::CelluleDuJour(jour, m_mois, m_annee));
 }
 
-void ChoisirDate::marquer(int index)
-{
+void ChoisirDate::marquer(int index) {
     if (m_marque >= 0) {
         QToolButton* ancienne = m_cellules[m_marque];
         ancienne->setProperty("marque", false);
@@ -188,24 +178,19 @@ void ChoisirDate::marquer(int index)
     }
 }
 
-void ChoisirDate::cliquerCellule(int index)
-{
+void ChoisirDate::cliquerCellule(int index) {
     const int jour = Calendrier::CellulesDuMois(m_mois, m_annee)[index];
-    if (jour == 0)
-        return;
+    if (jour == 0) return;
     choisir(DateSerie(jour, m_mois, m_annee));
 }
 
-void ChoisirDate::choisir(qint32 date)
-{
+void ChoisirDate::choisir(qint32 date) {
     m_date = date;
     m_choisie = true;
     accept();
 }
 
-void ChoisirDate::done(int r)
-{
-    if (!m_choisie)
-        m_date = m_ouverture;
+void ChoisirDate::done(int r) {
+    if (!m_choisie) m_date = m_ouverture;
     QDialog::done(r);
 }

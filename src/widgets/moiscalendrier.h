@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
-
 #include <array>
 
 // The month grid of the date picker: 37 cells in rows of seven, Monday first, and the twelve

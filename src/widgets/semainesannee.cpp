@@ -2,8 +2,7 @@
 
 #include "punches/dates.h"
 
-QList<SemaineAnnee> TableSemaines(int annee)
-{
+QList<SemaineAnnee> TableSemaines(int annee) {
     int premiere = 1, derniere = 52;
     SemainesDeLAnnee(annee, &premiere, &derniere);
     QList<SemaineAnnee> table;
@@ -13,37 +12,30 @@ QList<SemaineAnnee> TableSemaines(int annee)
         semaine.numero = s;
         BornesSemaine(s, annee, &semaine.lundi, &semaine.dimanche);
         int mois = 1;
-        if (s > 1)
-            DateEnJMA(semaine.lundi, nullptr, &mois, nullptr);
+        if (s > 1) DateEnJMA(semaine.lundi, nullptr, &mois, nullptr);
         semaine.mois = mois;
         table.append(semaine);
     }
     return table;
 }
 
-QList<SemaineAnnee> SemainesDuMois(const QList<SemaineAnnee>& table, int mois)
-{
+QList<SemaineAnnee> SemainesDuMois(const QList<SemaineAnnee>& table, int mois) {
     QList<SemaineAnnee> lignes;
     for (const SemaineAnnee& s : table) {
-        if (s.mois < mois)
-            continue;
-        if (s.mois > mois)
-            break;
+        if (s.mois < mois) continue;
+        if (s.mois > mois) break;
         lignes.append(s);
     }
     return lignes;
 }
 
-int MoisDeLaSemaine(const QList<SemaineAnnee>& table, int semaine)
-{
+int MoisDeLaSemaine(const QList<SemaineAnnee>& table, int semaine) {
     for (const SemaineAnnee& s : table)
-        if (s.numero == semaine)
-            return s.mois;
+        if (s.numero == semaine) return s.mois;
     return 1;
 }
 
-QString TitreSemaine(int semaine, int annee)
-{
+QString TitreSemaine(int semaine, int annee) {
     qint32 lundi = 0, dimanche = 0;
     BornesSemaine(semaine, annee, &lundi, &dimanche);
     return QStringLiteral("%1-%2 du %3 au %4")
@@ -52,7 +44,6 @@ QString TitreSemaine(int semaine, int annee)
         .arg(DateEnTexte(lundi), DateEnTexte(dimanche));
 }
 
-QString BornesEnTexte(const SemaineAnnee& semaine)
-{
+QString BornesEnTexte(const SemaineAnnee& semaine) {
     return DateEnTexte(semaine.lundi) + QStringLiteral(" au ") + DateEnTexte(semaine.dimanche);
 }

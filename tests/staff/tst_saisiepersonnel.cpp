@@ -22,7 +22,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-
 #include <functional>
 #include <memory>
 
@@ -30,13 +29,11 @@ namespace {
 
 const QDate Aujourdhui16Avril(2008, 4, 16); // a Wednesday
 
-qint32 J(int jour, int mois, int annee)
-{
+qint32 J(int jour, int mois, int annee) {
     return DateSerie(jour, mois, annee);
 }
 
-PERSONNEL Employe(int carte, const QString& nom, const QString& prenom, const QString& matricule)
-{
+PERSONNEL Employe(int carte, const QString& nom, const QString& prenom, const QString& matricule) {
     PERSONNEL p;
     PreparerNouvelEmploye(p, J(1, 1, 2008));
     p.CARTE = qint16(carte);
@@ -46,8 +43,7 @@ PERSONNEL Employe(int carte, const QString& nom, const QString& prenom, const QS
     return p;
 }
 
-QList<PERSONNEL> Employes(Donnees& d)
-{
+QList<PERSONNEL> Employes(Donnees& d) {
     QList<PERSONNEL> r;
     d.personnel.positionnerCle(PER::K_CARTE);
     while (d.personnel.suivant() == FichierOk)
@@ -55,49 +51,40 @@ QList<PERSONNEL> Employes(Donnees& d)
     return r;
 }
 
-QList<POINTVAL> Journees(Donnees& d, int carte)
-{
+QList<POINTVAL> Journees(Donnees& d, int carte) {
     QList<POINTVAL> r;
     d.acquerir(d.pointval);
     d.pointval.positionnerCle(POV::K_CARTE_DATE);
     while (d.pointval.suivant() == FichierOk)
-        if (d.pointval.tampon.CARTE == carte)
-            r.append(d.pointval.tampon);
+        if (d.pointval.tampon.CARTE == carte) r.append(d.pointval.tampon);
     d.liberer(d.pointval);
     return r;
 }
 
-QStringList Messages()
-{
+QStringList Messages() {
     QStringList r;
     for (const MessageBoite& m : Dialogue::montres())
         r << m.titre + QStringLiteral(" | ") + m.texte;
     return r;
 }
 
-template <class T> T* Controle(QWidget* f, const char* nom)
-{
+template <class T> T* Controle(QWidget* f, const char* nom) {
     T* c = f->findChild<T*>(QString::fromLatin1(nom));
-    if (!c)
-        qWarning("control %s not found", nom);
+    if (!c) qWarning("control %s not found", nom);
     return c;
 }
 
-void ChoisirCode(QWidget* f, const char* liste, const QString& code)
-{
+void ChoisirCode(QWidget* f, const char* liste, const QString& code) {
     auto* c = Controle<QComboBox>(f, liste);
     for (int i = 0; i < c->count(); ++i)
-        if (c->itemText(i).startsWith(code + QLatin1Char(' ')))
-            c->setCurrentIndex(i);
+        if (c->itemText(i).startsWith(code + QLatin1Char(' '))) c->setCurrentIndex(i);
 }
 
 // Picks a date in the calendar that the button opens.
-void ChoisirParCalendrier(QWidget* f, const char* bouton, qint32 date)
-{
+void ChoisirParCalendrier(QWidget* f, const char* bouton, qint32 date) {
     QTimer::singleShot(0, [date] {
         auto* c = qobject_cast<ChoisirDate*>(QApplication::activeModalWidget());
-        if (!c)
-            return;
+        if (!c) return;
         int j = 0, m = 0, a = 0;
         DateEnJMA(date, &j, &m, &a);
         c->afficherMois(m, a);
@@ -106,6 +93,16 @@ void ChoisirParCalendrier(QWidget* f, const char* bouton, qint32 date)
     });
     Controle<QToolButton>(f, bouton)->click();
 }
+
+// Stands for the summary window, entry 1 of the open-window list: it takes the refresh
+// notifications (1028), which a working window would take as its command 1.
+class Sommaire : public QWidget {
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == 1028) return true;
+        return QWidget::event(e);
+    }
+};
 
 } // namespace
 
@@ -164,10 +161,10 @@ private:
     HorlogeFixe m_horloge{QDateTime(Aujourdhui16Avril, QTime(10, 0))};
 };
 
-void TestSaisiePersonnel::init()
-{
+void TestSaisiePersonnel::init() {
     m_horloge.fixer(QDateTime(Aujourdhui16Avril, QTime(10, 0)));
     ListeFenetres::instance().reinitialiser();
+    ListeFenetres::instance().ajouter(new Sommaire, QStringLiteral("FenetreSommaire"));
     m_d = std::make_unique<DonneesTemp>();
     Donnees& d = **m_d;
     d.acquerir(d.parametre);
@@ -182,34 +179,30 @@ void TestSaisiePersonnel::init()
     Formulaire::reponse = 0;
 }
 
-void TestSaisiePersonnel::cleanup()
-{
+void TestSaisiePersonnel::cleanup() {
     Donnees& d = **m_d;
     d.liberer(d.personnel);
     d.liberer(d.parametre);
     QCOMPARE(d.compteur(d.pointval), 0);
     m_d.reset();
+    delete ListeFenetres::instance().sommaire();
     ListeFenetres::instance().reinitialiser();
 }
 
-int TestSaisiePersonnel::lancer(int requete, const std::function<void(SaisiePersonnel&)>& pendant, bool* restee)
-{
+int TestSaisiePersonnel::lancer(int requete, const std::function<void(SaisiePersonnel&)>& pendant,
+                                bool* restee) {
     Formulaire::requete = requete;
     QTimer::singleShot(0, [&pendant, restee] {
         QPointer<SaisiePersonnel> f = qobject_cast<SaisiePersonnel*>(ListeFenetres::instance().dessus());
-        if (!f)
-            return;
+        if (!f) return;
         pendant(*f);
-        if (restee)
-            *restee = f && f->estOuverte();
-        if (f && f->estOuverte())
-            f->annuler();
+        if (restee) *restee = f && f->estOuverte();
+        if (f && f->estOuverte()) f->annuler();
     });
     return SaisiePersonnel::executer(**m_d);
 }
 
-void TestSaisiePersonnel::lireSousSurveillance(int carte)
-{
+void TestSaisiePersonnel::lireSousSurveillance(int carte) {
     Donnees& d = **m_d;
     d.personnel.effacerTampon();
     d.personnel.tampon.CARTE = qint16(carte);
@@ -217,15 +210,13 @@ void TestSaisiePersonnel::lireSousSurveillance(int carte)
     d.personnel.surveiller();
 }
 
-void TestSaisiePersonnel::ajouter(const PERSONNEL& p)
-{
+void TestSaisiePersonnel::ajouter(const PERSONNEL& p) {
     Donnees& d = **m_d;
     d.personnel.tampon = p;
     QCOMPARE(d.personnel.ajouter(), int(FichierOk));
 }
 
-void TestSaisiePersonnel::ajouterJournee(const PERSONNEL& p, qint32 date)
-{
+void TestSaisiePersonnel::ajouterJournee(const PERSONNEL& p, qint32 date) {
     Donnees& d = **m_d;
     d.acquerir(d.pointval);
     d.pointval.tampon = JourVide(p, date);
@@ -235,8 +226,7 @@ void TestSaisiePersonnel::ajouterJournee(const PERSONNEL& p, qint32 date)
 
 // --- rules -------------------------------------------------------------------------------------
 
-void TestSaisiePersonnel::lectureHeuresMinutes_data()
-{
+void TestSaisiePersonnel::lectureHeuresMinutes_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<int>("maximum");
     QTest::addColumn<bool>("valide");
@@ -260,8 +250,7 @@ void TestSaisiePersonnel::lectureHeuresMinutes_data()
     QTest::newRow("énorme") << "99999999999" << 840 << false << 0;
 }
 
-void TestSaisiePersonnel::lectureHeuresMinutes()
-{
+void TestSaisiePersonnel::lectureHeuresMinutes() {
     QFETCH(QString, texte);
     QFETCH(int, maximum);
     QFETCH(bool, valide);
@@ -269,12 +258,10 @@ void TestSaisiePersonnel::lectureHeuresMinutes()
 
     int lu = -1;
     QCOMPARE(LireHeuresMinutes(texte, maximum, &lu), valide);
-    if (valide)
-        QCOMPARE(lu, minutes);
+    if (valide) QCOMPARE(lu, minutes);
 }
 
-void TestSaisiePersonnel::exemples_data()
-{
+void TestSaisiePersonnel::exemples_data() {
     QTest::addColumn<bool>("entree");
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("tolerance");
@@ -283,26 +270,28 @@ void TestSaisiePersonnel::exemples_data()
     QTest::addColumn<QStringList>("valeurs");
 
     QTest::newRow("entrée 15, 5, 0") << true << "15" << 5 << 0
-                                     << QStringList{"7.21-7.35", "7.36-7.50", "7.51-8.05", "8.06-8.20", "8.21-8.35"}
+                                     << QStringList{"7.21-7.35", "7.36-7.50", "7.51-8.05", "8.06-8.20",
+                                                    "8.21-8.35"}
                                      << QStringList{"7.30", "7.45", "8.00", "8.15", "8.30"};
-    QTest::newRow("sortie 15, 5, 0")
-        << false << "15" << 5 << 0
-        << QStringList{"16.25-16.39", "16.40-16.54", "16.55-17.09", "17.10-17.24", "17.25-17.39"}
-        << QStringList{"16.30", "16.45", "17.00", "17.15", "17.30"};
-    QTest::newRow("entrée 15, 5, 10") << true << "15" << 5 << 10
-                                      << QStringList{"7.31-7.45", "7.46-8.00", "8.01-8.15", "8.16-8.30", "8.31-8.45"}
-                                      << QStringList{"7.40", "7.55", "8.10", "8.25", "8.40"};
+    QTest::newRow("sortie 15, 5, 0") << false << "15" << 5 << 0
+                                     << QStringList{"16.25-16.39", "16.40-16.54", "16.55-17.09",
+                                                    "17.10-17.24", "17.25-17.39"}
+                                     << QStringList{"16.30", "16.45", "17.00", "17.15", "17.30"};
+    QTest::newRow("entrée 15, 5, 10")
+        << true << "15" << 5 << 10
+        << QStringList{"7.31-7.45", "7.46-8.00", "8.01-8.15", "8.16-8.30", "8.31-8.45"}
+        << QStringList{"7.40", "7.55", "8.10", "8.25", "8.40"};
     QTest::newRow("entrée sans arrondi: pas d'une minute")
-        << true << "00" << 0 << 0 << QStringList{"7.58-7.58", "7.59-7.59", "8.00-8.00", "8.01-8.01", "8.02-8.02"}
+        << true << "00" << 0 << 0
+        << QStringList{"7.58-7.58", "7.59-7.59", "8.00-8.00", "8.01-8.01", "8.02-8.02"}
         << QStringList{"7.58", "7.59", "8.00", "8.01", "8.02"};
-    QTest::newRow("sortie 60, 0, 0")
-        << false << "60" << 0 << 0
-        << QStringList{"15.00-15.59", "16.00-16.59", "17.00-17.59", "18.00-18.59", "19.00-19.59"}
-        << QStringList{"15.00", "16.00", "17.00", "18.00", "19.00"};
+    QTest::newRow("sortie 60, 0, 0") << false << "60" << 0 << 0
+                                     << QStringList{"15.00-15.59", "16.00-16.59", "17.00-17.59",
+                                                    "18.00-18.59", "19.00-19.59"}
+                                     << QStringList{"15.00", "16.00", "17.00", "18.00", "19.00"};
 }
 
-void TestSaisiePersonnel::exemples()
-{
+void TestSaisiePersonnel::exemples() {
     QFETCH(bool, entree);
     QFETCH(QString, code);
     QFETCH(int, tolerance);
@@ -310,7 +299,8 @@ void TestSaisiePersonnel::exemples()
     QFETCH(QStringList, plages);
     QFETCH(QStringList, valeurs);
 
-    const ExempleArrondi e = entree ? ExempleEntree(code, tolerance, decalage) : ExempleSortie(code, tolerance, decalage);
+    const ExempleArrondi e =
+        entree ? ExempleEntree(code, tolerance, decalage) : ExempleSortie(code, tolerance, decalage);
     QCOMPARE(e.plages, plages);
     QCOMPARE(e.valeurs, valeurs);
     // Every range holds punches that the day rules round to the value shown beside it.
@@ -319,15 +309,16 @@ void TestSaisiePersonnel::exemples()
         const QStringList bornes = e.plages[i].split(QLatin1Char('-'));
         for (const QString& b : bornes) {
             const int t = TexteEnMinutes(b);
-            QCOMPARE(HeuresMinutesEnTexte(entree ? ArrondiEntree(t, regle) : ArrondiSortie(t, regle)), e.valeurs[i]);
+            QCOMPARE(HeuresMinutesEnTexte(entree ? ArrondiEntree(t, regle) : ArrondiSortie(t, regle)),
+                     e.valeurs[i]);
         }
     }
 }
 
-void TestSaisiePersonnel::periodesTriees()
-{
+void TestSaisiePersonnel::periodesTriees() {
     PERSONNEL p;
-    p.PERIODE_INACTIVITE_DEBUT = {J(1, 3, 2008), J(1, 1, 2008), J(5, 2, 2008), J(3, 2, 2008), 0, J(9, 9, 2008)};
+    p.PERIODE_INACTIVITE_DEBUT = {J(1, 3, 2008), J(1, 1, 2008), J(5, 2, 2008), J(3, 2, 2008), 0,
+                                  J(9, 9, 2008)};
     p.PERIODE_INACTIVITE_FIN = {J(2, 3, 2008), J(10, 2, 2008), J(10, 2, 2008), J(10, 2, 2008), 0, 0};
     // Unused elements (an end of 0) are left out; latest end first, then latest start.
     const QList<Periode> attendu{{J(1, 3, 2008), J(2, 3, 2008)},
@@ -343,8 +334,7 @@ void TestSaisiePersonnel::periodesTriees()
     QCOMPARE(p.PERIODE_INACTIVITE_FIN[9], 0);
 }
 
-void TestSaisiePersonnel::onzePeriodesGardentLesDixDernieres()
-{
+void TestSaisiePersonnel::onzePeriodesGardentLesDixDernieres() {
     QList<Periode> periodes;
     for (int i = 0; i < 10; ++i)
         AjouterPeriode(periodes, {J(1, i + 2, 2008), J(5, i + 2, 2008)});
@@ -358,8 +348,7 @@ void TestSaisiePersonnel::onzePeriodesGardentLesDixDernieres()
     QCOMPARE(periodes.last(), (Periode{J(1, 3, 2008), J(5, 3, 2008)}));
 }
 
-void TestSaisiePersonnel::etendueDuMarquage_data()
-{
+void TestSaisiePersonnel::etendueDuMarquage_data() {
     QTest::addColumn<qint32>("derniere");
     QTest::addColumn<qint32>("debut");
     QTest::addColumn<qint32>("fin");
@@ -370,8 +359,7 @@ void TestSaisiePersonnel::etendueDuMarquage_data()
     QTest::newRow("dernière journée ancienne: rien") << J(1, 1, 2008) << aujourdhui - 90 << J(1, 1, 2008);
 }
 
-void TestSaisiePersonnel::etendueDuMarquage()
-{
+void TestSaisiePersonnel::etendueDuMarquage() {
     QFETCH(qint32, derniere);
     QFETCH(qint32, debut);
     QFETCH(qint32, fin);
@@ -383,8 +371,7 @@ void TestSaisiePersonnel::etendueDuMarquage()
 
 // --- the form ----------------------------------------------------------------------------------
 
-void TestSaisiePersonnel::insertionAvecValeursParDefaut()
-{
+void TestSaisiePersonnel::insertionAvecValeursParDefaut() {
     QString minuit, extension;
     const int reponse = lancer(Formulaire::Insertion, [&](SaisiePersonnel& f) {
         minuit = Controle<QLineEdit>(&f, "decalageMinuit")->text();
@@ -420,22 +407,24 @@ void TestSaisiePersonnel::insertionAvecValeursParDefaut()
     QCOMPARE(p.AUTORISATION, toutes);
 }
 
-void TestSaisiePersonnel::doublonNommeLaPremiereCle_data()
-{
+void TestSaisiePersonnel::doublonNommeLaPremiereCle_data() {
     QTest::addColumn<int>("carte");
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("matricule");
     QTest::addColumn<QString>("cle");
 
     // The existing employee: card 42, MARTIN Paul, employee number A1.
-    QTest::newRow("carte") << 42 << "DURAND" << "" << QStringLiteral("Clé sur nø carte");
-    QTest::newRow("nom et prénom, casse ignorée") << 43 << "martin" << "B2" << QStringLiteral("Clé sur nom et prénom");
-    QTest::newRow("matricule") << 44 << "DURAND" << "A1" << QStringLiteral("Clé sur matricule");
-    QTest::newRow("carte et matricule: la carte seule") << 42 << "DURAND" << "A1" << QStringLiteral("Clé sur nø carte");
+    QTest::newRow("carte") << 42 << "DURAND"
+                           << "" << QStringLiteral("Clé sur nø carte");
+    QTest::newRow("nom et prénom, casse ignorée") << 43 << "martin"
+                                                  << "B2" << QStringLiteral("Clé sur nom et prénom");
+    QTest::newRow("matricule") << 44 << "DURAND"
+                               << "A1" << QStringLiteral("Clé sur matricule");
+    QTest::newRow("carte et matricule: la carte seule") << 42 << "DURAND"
+                                                        << "A1" << QStringLiteral("Clé sur nø carte");
 }
 
-void TestSaisiePersonnel::doublonNommeLaPremiereCle()
-{
+void TestSaisiePersonnel::doublonNommeLaPremiereCle() {
     QFETCH(int, carte);
     QFETCH(QString, nom);
     QFETCH(QString, matricule);
@@ -460,13 +449,15 @@ void TestSaisiePersonnel::doublonNommeLaPremiereCle()
     QVERIFY(restee);
     QVERIFY(focusSurCarte);
     QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first(), QStringLiteral("Erreur clé dupliquée | L'ajout de cet enregistrement crée un doublon dans la clé :") + cle);
+    QCOMPARE(
+        messages.first(),
+        QStringLiteral("Erreur clé dupliquée | L'ajout de cet enregistrement crée un doublon dans la clé :") +
+            cle);
     QCOMPARE(reponse, int(Formulaire::Annulee));
     QCOMPARE(Employes(**m_d).size(), 1);
 }
 
-void TestSaisiePersonnel::resserrementDesTolerances_data()
-{
+void TestSaisiePersonnel::resserrementDesTolerances_data() {
     QTest::addColumn<bool>("entree");
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("tolerance");
@@ -485,8 +476,7 @@ void TestSaisiePersonnel::resserrementDesTolerances_data()
     QTest::newRow("sortie 00 met tout à 0") << false << "00" << 7 << 0 << 0 << 0 << 0;
 }
 
-void TestSaisiePersonnel::resserrementDesTolerances()
-{
+void TestSaisiePersonnel::resserrementDesTolerances() {
     QFETCH(bool, entree);
     QFETCH(QString, code);
     QFETCH(int, tolerance);
@@ -516,19 +506,22 @@ void TestSaisiePersonnel::resserrementDesTolerances()
     f.annuler();
 }
 
-void TestSaisiePersonnel::exempleSuitLaDerniereRegleChangee()
-{
+void TestSaisiePersonnel::exempleSuitLaDerniereRegleChangee() {
     Formulaire::requete = Formulaire::Insertion;
     SaisiePersonnel f(**m_d);
     auto* titre = Controle<QLabel>(&f, "exempleTitre");
     // At opening the exit example is computed first, then the entry one, which is shown.
-    QCOMPARE(titre->text(),
-             QStringLiteral("Exemple d'ENTREE autour de 8h: pour un pointage en plage verte, la valeur rouge est retenue"));
+    QCOMPARE(
+        titre->text(),
+        QStringLiteral(
+            "Exemple d'ENTREE autour de 8h: pour un pointage en plage verte, la valeur rouge est retenue"));
 
     ChoisirCode(&f, "arrondiSortie", QStringLiteral("15"));
     Controle<QSpinBox>(&f, "toleranceSortie")->setValue(5);
-    QCOMPARE(titre->text(),
-             QStringLiteral("Exemple de SORTIE autour de 17h: pour un pointage en plage verte, la valeur rouge est retenue"));
+    QCOMPARE(
+        titre->text(),
+        QStringLiteral(
+            "Exemple de SORTIE autour de 17h: pour un pointage en plage verte, la valeur rouge est retenue"));
     QCOMPARE(Controle<QLabel>(&f, "plage1")->text(), QStringLiteral("16.25-16.39"));
     QCOMPARE(Controle<QLabel>(&f, "valeur5")->text(), QStringLiteral("17.30"));
 
@@ -540,24 +533,30 @@ void TestSaisiePersonnel::exempleSuitLaDerniereRegleChangee()
     f.annuler();
 }
 
-void TestSaisiePersonnel::heuresMinutes_data()
-{
+void TestSaisiePersonnel::heuresMinutes_data() {
     QTest::addColumn<QString>("champ");
     QTest::addColumn<QString>("texte");
     QTest::addColumn<int>("stocke"); // -1: refused
 
-    QTest::newRow("extension 10.75 refusée") << "extension" << "10.75" << -1;
-    QTest::newRow("extension 15.00 refusée") << "extension" << "15.00" << -1;
-    QTest::newRow("extension 14.00 = 840") << "extension" << "14.00" << 840;
-    QTest::newRow("extension 0 = 0") << "extension" << "0" << 0;
-    QTest::newRow("minuit 12.00 = 720") << "decalageMinuit" << "12.00" << 720;
-    QTest::newRow("minuit 12.01 refusé") << "decalageMinuit" << "12.01" << -1;
-    QTest::newRow("minuit 6.30 = 390") << "decalageMinuit" << "6.30" << 390;
-    QTest::newRow("minuit 5.60 refusé") << "decalageMinuit" << "5.60" << -1;
+    QTest::newRow("extension 10.75 refusée") << "extension"
+                                             << "10.75" << -1;
+    QTest::newRow("extension 15.00 refusée") << "extension"
+                                             << "15.00" << -1;
+    QTest::newRow("extension 14.00 = 840") << "extension"
+                                           << "14.00" << 840;
+    QTest::newRow("extension 0 = 0") << "extension"
+                                     << "0" << 0;
+    QTest::newRow("minuit 12.00 = 720") << "decalageMinuit"
+                                        << "12.00" << 720;
+    QTest::newRow("minuit 12.01 refusé") << "decalageMinuit"
+                                         << "12.01" << -1;
+    QTest::newRow("minuit 6.30 = 390") << "decalageMinuit"
+                                       << "6.30" << 390;
+    QTest::newRow("minuit 5.60 refusé") << "decalageMinuit"
+                                        << "5.60" << -1;
 }
 
-void TestSaisiePersonnel::heuresMinutes()
-{
+void TestSaisiePersonnel::heuresMinutes() {
     QFETCH(QString, champ);
     QFETCH(QString, texte);
     QFETCH(int, stocke);
@@ -593,21 +592,21 @@ void TestSaisiePersonnel::heuresMinutes()
     }
 }
 
-void TestSaisiePersonnel::echangeDesDates_data()
-{
+void TestSaisiePersonnel::echangeDesDates_data() {
     QTest::addColumn<QString>("bouton");
     QTest::addColumn<qint32>("choisie");
     QTest::addColumn<qint32>("premier");
     QTest::addColumn<qint32>("dernier");
 
     // The message runs from 16/04/2008 to 17/04/2008.
-    QTest::newRow("dernier jour avant le premier") << "calDernierJour" << J(10, 4, 2008) << J(10, 4, 2008) << J(16, 4, 2008);
-    QTest::newRow("premier jour après le dernier") << "calPremierJour" << J(30, 4, 2008) << J(17, 4, 2008) << J(30, 4, 2008);
+    QTest::newRow("dernier jour avant le premier")
+        << "calDernierJour" << J(10, 4, 2008) << J(10, 4, 2008) << J(16, 4, 2008);
+    QTest::newRow("premier jour après le dernier")
+        << "calPremierJour" << J(30, 4, 2008) << J(17, 4, 2008) << J(30, 4, 2008);
     QTest::newRow("dans l'ordre") << "calDernierJour" << J(20, 4, 2008) << J(16, 4, 2008) << J(20, 4, 2008);
 }
 
-void TestSaisiePersonnel::echangeDesDates()
-{
+void TestSaisiePersonnel::echangeDesDates() {
     QFETCH(QString, bouton);
     QFETCH(qint32, choisie);
     QFETCH(qint32, premier);
@@ -625,8 +624,7 @@ void TestSaisiePersonnel::echangeDesDates()
     QCOMPARE(p.DERNIER_JOUR, dernier);
 }
 
-void TestSaisiePersonnel::periodesAjouteesEtSupprimees()
-{
+void TestSaisiePersonnel::periodesAjouteesEtSupprimees() {
     QStringList debuts, fins;
     lancer(Formulaire::Insertion, [&](SaisiePersonnel& f) {
         Controle<QSpinBox>(&f, "carte")->setValue(8);
@@ -669,8 +667,7 @@ void TestSaisiePersonnel::periodesAjouteesEtSupprimees()
     QCOMPARE(p.PERIODE_INACTIVITE_FIN[2], 0);
 }
 
-void TestSaisiePersonnel::marquageDepuisQuatreVingtDixJours()
-{
+void TestSaisiePersonnel::marquageDepuisQuatreVingtDixJours() {
     const qint32 aujourdhui = J(16, 4, 2008);
     lancer(Formulaire::Insertion, [&](SaisiePersonnel& f) {
         Controle<QSpinBox>(&f, "carte")->setValue(42);
@@ -692,8 +689,7 @@ void TestSaisiePersonnel::marquageDepuisQuatreVingtDixJours()
     }
 }
 
-void TestSaisiePersonnel::marquageApresChangementDEmbauche()
-{
+void TestSaisiePersonnel::marquageApresChangementDEmbauche() {
     // Hired on 01/01/2008 with a day record on 30/04/2008; hired instead on 01/04/2008.
     PERSONNEL p = Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
@@ -716,8 +712,7 @@ void TestSaisiePersonnel::marquageApresChangementDEmbauche()
         QCOMPARE(jours[i].INACTIF, quint8(0));
 }
 
-void TestSaisiePersonnel::pasDeMarquageSansChangementDEmploi()
-{
+void TestSaisiePersonnel::pasDeMarquageSansChangementDEmploi() {
     PERSONNEL p = Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
     lireSousSurveillance(9);
@@ -730,8 +725,7 @@ void TestSaisiePersonnel::pasDeMarquageSansChangementDEmploi()
     QVERIFY(Journees(**m_d, 9).isEmpty());
 }
 
-void TestSaisiePersonnel::annulerNEcritRien()
-{
+void TestSaisiePersonnel::annulerNEcritRien() {
     const int reponse = lancer(Formulaire::Insertion, [&](SaisiePersonnel& f) {
         Controle<QSpinBox>(&f, "carte")->setValue(42);
         Controle<QPushButton>(&f, "ajouterPeriode")->click();
@@ -744,8 +738,7 @@ void TestSaisiePersonnel::annulerNEcritRien()
     QVERIFY(Dialogue::montres().isEmpty());
 }
 
-void TestSaisiePersonnel::modificationSansChangement()
-{
+void TestSaisiePersonnel::modificationSansChangement() {
     const PERSONNEL p = Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
     lireSousSurveillance(9);
@@ -758,17 +751,15 @@ void TestSaisiePersonnel::modificationSansChangement()
     QCOMPARE(autre->personnel.reecrire(), int(FichierOk));
     autre->liberer(autre->personnel);
 
-    const int reponse = lancer(Formulaire::Modification, [&](SaisiePersonnel& f) {
-        Controle<QPushButton>(&f, "ok")->click();
-    });
+    const int reponse = lancer(Formulaire::Modification,
+                               [&](SaisiePersonnel& f) { Controle<QPushButton>(&f, "ok")->click(); });
     // Nothing changed in the form: it closes without writing, so no conflict is reported.
     QCOMPARE(reponse, int(Formulaire::Faite));
     QVERIFY(Dialogue::montres().isEmpty());
     QCOMPARE(Employes(**m_d).first().MESSAGE, QStringLiteral("ailleurs"));
 }
 
-void TestSaisiePersonnel::renommageReporteDansLesJournees()
-{
+void TestSaisiePersonnel::renommageReporteDansLesJournees() {
     const PERSONNEL p = Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
     ajouterJournee(p, J(1, 4, 2008));
@@ -787,8 +778,7 @@ void TestSaisiePersonnel::renommageReporteDansLesJournees()
         QCOMPARE(v.NOM, QStringLiteral("NOIR"));
 }
 
-void TestSaisiePersonnel::versionDUneAutreStation()
-{
+void TestSaisiePersonnel::versionDUneAutreStation() {
     const PERSONNEL p = Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
     ajouterJournee(p, J(1, 4, 2008));
@@ -819,7 +809,8 @@ void TestSaisiePersonnel::versionDUneAutreStation()
         },
         &restee);
     QCOMPARE(nomMontre, QStringLiteral("GRIS"));
-    QVERIFY(Messages().contains(QStringLiteral("Erreur en modification | Cet enregistrement a été modifié par une autre station.")));
+    QVERIFY(Messages().contains(
+        QStringLiteral("Erreur en modification | Cet enregistrement a été modifié par une autre station.")));
     QVERIFY(!restee);
     QCOMPARE(reponse, int(Formulaire::Faite));
     QCOMPARE(Employes(**m_d).first().NOM, QStringLiteral("ROUX"));
@@ -827,8 +818,7 @@ void TestSaisiePersonnel::versionDUneAutreStation()
     QCOMPARE(Journees(**m_d, 9).first().NOM, QStringLiteral("ROUX"));
 }
 
-void TestSaisiePersonnel::suppression_data()
-{
+void TestSaisiePersonnel::suppression_data() {
     QTest::addColumn<int>("bouton");
     QTest::addColumn<bool>("supprime");
 
@@ -836,8 +826,7 @@ void TestSaisiePersonnel::suppression_data()
     QTest::newRow("Annuler") << int(BoutonAnnuler) << false;
 }
 
-void TestSaisiePersonnel::suppression()
-{
+void TestSaisiePersonnel::suppression() {
     QFETCH(int, bouton);
     QFETCH(bool, supprime);
 
@@ -851,15 +840,15 @@ void TestSaisiePersonnel::suppression()
     Formulaire::requete = Formulaire::Suppression;
     const int reponse = SaisiePersonnel::executer(**m_d); // never shown: no driver needed
     QCOMPARE(reponse, supprime ? int(Formulaire::Faite) : int(Formulaire::Annulee));
-    QCOMPARE(Messages().first(), QStringLiteral("Confirmer suppression | L'enregistrement sélectionné va être "
-                                                 "supprimé. Cliquez OK pour confirmer votre intention."));
+    QCOMPARE(Messages().first(),
+             QStringLiteral("Confirmer suppression | L'enregistrement sélectionné va être "
+                            "supprimé. Cliquez OK pour confirmer votre intention."));
     QCOMPARE(Employes(**m_d).size(), supprime ? 1 : 2);
     QCOMPARE(Journees(**m_d, 9).size(), supprime ? 0 : 2);
-    QCOMPARE(ListeFenetres::instance().nombre(), 0);
+    QCOMPARE(ListeFenetres::instance().nombre(), 1); // the summary alone: the form never opened
 }
 
-void TestSaisiePersonnel::terminauxEnService()
-{
+void TestSaisiePersonnel::terminauxEnService() {
     PERSONNEL p = Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     p.AUTORISATION.fill(0);
     p.AUTORISATION[1] = 1; // terminal 2, not in use
@@ -868,7 +857,8 @@ void TestSaisiePersonnel::terminauxEnService()
     QList<bool> actives;
     lancer(Formulaire::Modification, [&](SaisiePersonnel& f) {
         for (int n = 1; n <= 16; ++n)
-            actives << Controle<QCheckBox>(&f, qPrintable(QStringLiteral("autorisation%1").arg(n)))->isEnabled();
+            actives
+                << Controle<QCheckBox>(&f, qPrintable(QStringLiteral("autorisation%1").arg(n)))->isEnabled();
         Controle<QCheckBox>(&f, "autorisation3")->setChecked(true);
         Controle<QPushButton>(&f, "ok")->click();
     });
@@ -881,8 +871,7 @@ void TestSaisiePersonnel::terminauxEnService()
     QCOMPARE(lu.AUTORISATION[0], quint8(0));
 }
 
-void TestSaisiePersonnel::sansParametres()
-{
+void TestSaisiePersonnel::sansParametres() {
     Donnees& d = **m_d;
     d.parametre.positionnerDebut();
     QCOMPARE(d.parametre.suivant(), int(FichierOk));
@@ -894,8 +883,7 @@ void TestSaisiePersonnel::sansParametres()
     QCOMPARE(d.compteur(d.pointval), 0);
 }
 
-void TestSaisiePersonnel::bullesDesChamps()
-{
+void TestSaisiePersonnel::bullesDesChamps() {
     Formulaire::requete = Formulaire::Insertion;
     SaisiePersonnel f(**m_d);
     // Prompt, in the order of the form, and the tip of the control it leads to.
@@ -925,12 +913,12 @@ void TestSaisiePersonnel::bullesDesChamps()
     };
     QList<QPair<QString, QString>> vus;
     for (QLabel* l : f.findChildren<QLabel*>())
-        if (l->buddy())
-            vus.append({l->text(), l->buddy()->toolTip()});
+        if (l->buddy()) vus.append({l->text(), l->buddy()->toolTip()});
     QCOMPARE(vus, attendu);
     QCOMPARE(Controle<QPushButton>(&f, "ajouterPeriode")->toolTip(),
              QStringLiteral("Ajouter la période d'inactivité à la liste"));
-    QCOMPARE(Controle<QPushButton>(&f, "supprimerPeriode")->text(), QStringLiteral("&Supprimer la période sélectionnée"));
+    QCOMPARE(Controle<QPushButton>(&f, "supprimerPeriode")->text(),
+             QStringLiteral("&Supprimer la période sélectionnée"));
     QCOMPARE(Controle<QComboBox>(&f, "nombre")->count(), 7);
     f.annuler();
 }

@@ -20,14 +20,12 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
-
 #include <functional>
 #include <memory>
 
 namespace {
 
-PERSONNEL Employe(int carte, const QString& nom, const QString& prenom = QStringLiteral("Jean"))
-{
+PERSONNEL Employe(int carte, const QString& nom, const QString& prenom = QStringLiteral("Jean")) {
     PERSONNEL p;
     PreparerNouvelEmploye(p, DateSerie(1, 1, 2008));
     p.CARTE = qint16(carte);
@@ -41,32 +39,27 @@ PERSONNEL Employe(int carte, const QString& nom, const QString& prenom = QString
 // notifications (1028), which a working window would take as its command 1.
 class Sommaire : public QWidget {
 protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == Notification::RafraichirBoutons)
-            return true;
+    bool event(QEvent* e) override {
+        if (e->type() == Notification::RafraichirBoutons) return true;
         return QWidget::event(e);
     }
 };
 
-void Traiter()
-{
+void Traiter() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
-QStringList Noms(const VuePersonnel* vue)
-{
+QStringList Noms(const VuePersonnel* vue) {
     QStringList r;
     for (const LignePersonnel& l : vue->page())
         r << l.per.NOM;
     return r;
 }
 
-QString NomChoisi(const VuePersonnel* vue)
-{
+QString NomChoisi(const VuePersonnel* vue) {
     return vue->selection() ? vue->selection()->per.NOM : QString();
 }
 
@@ -115,8 +108,7 @@ private:
     int m_hauteur = 700;
 };
 
-void TestTablePersonnel::init()
-{
+void TestTablePersonnel::init() {
     ListeFenetres::instance().reinitialiser();
     EspaceTravail::instance().reinitialiser();
     m_hauteur = 700;
@@ -136,8 +128,7 @@ void TestTablePersonnel::init()
     d.acquerir(d.personnel);
 }
 
-void TestTablePersonnel::cleanup()
-{
+void TestTablePersonnel::cleanup() {
     delete ListeFenetres::instance().sommaire();
     delete m_zone;
     Traiter();
@@ -149,15 +140,13 @@ void TestTablePersonnel::cleanup()
     ListeFenetres::instance().reinitialiser();
 }
 
-void TestTablePersonnel::ajouter(const PERSONNEL& p)
-{
+void TestTablePersonnel::ajouter(const PERSONNEL& p) {
     Donnees& d = **m_d;
     d.personnel.tampon = p;
     QCOMPARE(d.personnel.ajouter(), int(FichierOk));
 }
 
-void TestTablePersonnel::remplir(int nombre)
-{
+void TestTablePersonnel::remplir(int nombre) {
     Donnees& d = **m_d;
     d.personnel.commencerLot();
     for (int i = 1; i <= nombre; ++i)
@@ -165,8 +154,7 @@ void TestTablePersonnel::remplir(int nombre)
     d.personnel.viderLot();
 }
 
-TablePersonnel* TestTablePersonnel::ouvrir()
-{
+TablePersonnel* TestTablePersonnel::ouvrir() {
     m_zone->resize(1200, m_hauteur);
     EspaceTravail::instance().definirCadre(QRect(QPoint(0, 0), m_zone->size()));
     TablePersonnel* f = TablePersonnel::nouvelle(**m_d);
@@ -177,8 +165,7 @@ TablePersonnel* TestTablePersonnel::ouvrir()
     return f;
 }
 
-void TestTablePersonnel::piloterFiche(const std::function<void(SaisiePersonnel&)>& pendant, int essais)
-{
+void TestTablePersonnel::piloterFiche(const std::function<void(SaisiePersonnel&)>& pendant, int essais) {
     QTimer::singleShot(10, [this, pendant, essais] {
         QPointer<SaisiePersonnel> f = qobject_cast<SaisiePersonnel*>(ListeFenetres::instance().dessus());
         if (!f) {
@@ -187,15 +174,13 @@ void TestTablePersonnel::piloterFiche(const std::function<void(SaisiePersonnel&)
             return;
         }
         pendant(*f);
-        if (f && f->estOuverte())
-            f->annuler();
+        if (f && f->estOuverte()) f->annuler();
     });
 }
 
 // --- reading -----------------------------------------------------------------------------------
 
-void TestTablePersonnel::pagesAutourDUnEnregistrement()
-{
+void TestTablePersonnel::pagesAutourDUnEnregistrement() {
     remplir(10);
     Donnees& d = **m_d;
     LecteurPersonnel lecteur(d.personnel);
@@ -240,27 +225,28 @@ void TestTablePersonnel::pagesAutourDUnEnregistrement()
     QCOMPARE(avant.last().per.CARTE, qint16(7));
 }
 
-void TestTablePersonnel::echelleDesCles_data()
-{
+void TestTablePersonnel::echelleDesCles_data() {
     QTest::addColumn<int>("cle");
     QTest::addColumn<QStringList>("cles"); // in key order, first and last included
     QTest::addColumn<bool>("allerRetour");
 
-    QTest::newRow("cartes") << int(PER::K_CARTE) << QStringList{"1", "900", "5000", "5001", "9998", "9999"} << true;
+    QTest::newRow("cartes") << int(PER::K_CARTE) << QStringList{"1", "900", "5000", "5001", "9998", "9999"}
+                            << true;
     QTest::newRow("noms") << int(PER::K_NOM_PRENOM)
-                          << QStringList{"ABEL", "Bernard", "DUPONT", "Dupuis", "Émile", "MARTIN", "martinez", "Z", "ZOLA"}
+                          << QStringList{"ABEL",   "Bernard",  "DUPONT", "Dupuis", "Émile",
+                                         "MARTIN", "martinez", "Z",      "ZOLA"}
                           << true;
     // Zero-filled employee numbers differ only after their common zeros.
     QTest::newRow("matricules") << int(PER::K_MATRICULE)
-                                << QStringList{"0000000001", "0000000420", "0000005000", "0000009000", "0000009999"}
+                                << QStringList{"0000000001", "0000000420", "0000005000", "0000009000",
+                                               "0000009999"}
                                 << true;
     // No text lies between MARTIN and MARTIN followed by a blank: the first steps all give MARTIN.
     QTest::newRow("mêmes débuts") << int(PER::K_NOM_PRENOM)
                                   << QStringList{"MARTIN", "MARTIN-DUBOIS", "MARTINEAU", "MARTINEZ"} << false;
 }
 
-void TestTablePersonnel::echelleDesCles()
-{
+void TestTablePersonnel::echelleDesCles() {
     QFETCH(int, cle);
     QFETCH(QStringList, cles);
     QFETCH(bool, allerRetour);
@@ -288,27 +274,25 @@ void TestTablePersonnel::echelleDesCles()
         const int e = echelle.etape(echelle.valeurs(k));
         const QString detail = QStringLiteral("étape %1 -> %2").arg(k).arg(e);
         QVERIFY2(e >= precedente && e <= k + 1, qPrintable(detail));
-        if (allerRetour)
-            QVERIFY2(qAbs(e - k) <= 1, qPrintable(detail));
+        if (allerRetour) QVERIFY2(qAbs(e - k) <= 1, qPrintable(detail));
         precedente = e;
     }
 }
 
-void TestTablePersonnel::ligneDeComptage_data()
-{
+void TestTablePersonnel::ligneDeComptage_data() {
     QTest::addColumn<QList<int>>("enService");
     QTest::addColumn<QList<int>>("comptes");
     QTest::addColumn<QString>("ligne");
 
     QTest::newRow("1 et 3") << QList<int>{1, 3} << QList<int>{12, 0, 5} << "Pointeuses/Employés:  1/12  3/5";
     QTest::newRow("aucune") << QList<int>{} << QList<int>{4} << "Pointeuses/Employés:";
-    QTest::newRow("seize") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16} << QList<int>{}
-                           << "Pointeuses/Employés:  1/0  2/0  3/0  4/0  5/0  6/0  7/0  8/0  9/0  10/0  11/0  12/0  "
-                              "13/0  14/0  15/0  16/0";
+    QTest::newRow("seize")
+        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16} << QList<int>{}
+        << "Pointeuses/Employés:  1/0  2/0  3/0  4/0  5/0  6/0  7/0  8/0  9/0  10/0  11/0  12/0  "
+           "13/0  14/0  15/0  16/0";
 }
 
-void TestTablePersonnel::ligneDeComptage()
-{
+void TestTablePersonnel::ligneDeComptage() {
     QFETCH(QList<int>, enService);
     QFETCH(QList<int>, comptes);
     QFETCH(QString, ligne);
@@ -324,8 +308,7 @@ void TestTablePersonnel::ligneDeComptage()
 
 // --- the window --------------------------------------------------------------------------------
 
-void TestTablePersonnel::refuseSansParametres()
-{
+void TestTablePersonnel::refuseSansParametres() {
     Donnees& d = **m_d;
     d.parametre.positionnerDebut();
     QCOMPARE(d.parametre.suivant(), int(FichierOk));
@@ -335,15 +318,15 @@ void TestTablePersonnel::refuseSansParametres()
     QCOMPARE(d.compteur(d.personnel), 1); // only the test's own use is left
 }
 
-void TestTablePersonnel::fichierVide()
-{
+void TestTablePersonnel::fichierVide() {
     QPointer<TablePersonnel> f = ouvrir();
     QVERIFY(f);
     QVERIFY(f->vue()->vide());
     QVERIFY(f->findChild<QPushButton*>(QStringLiteral("creer"))->isEnabled());
     QVERIFY(!f->findChild<QPushButton*>(QStringLiteral("modifier"))->isEnabled());
     QVERIFY(!f->findChild<QPushButton*>(QStringLiteral("supprimer"))->isEnabled());
-    QCOMPARE(f->findChild<QLabel*>(QStringLiteral("comptage"))->text(), QStringLiteral("Pointeuses/Employés:  1/0  3/0"));
+    QCOMPARE(f->findChild<QLabel*>(QStringLiteral("comptage"))->text(),
+             QStringLiteral("Pointeuses/Employés:  1/0  3/0"));
     const QStringList onglets{f->findChild<QTabBar*>()->tabText(0), f->findChild<QTabBar*>()->tabText(1),
                               f->findChild<QTabBar*>()->tabText(2)};
     QCOMPARE(onglets, (QStringList{"Tab nom", "Tab carte", "Tab matricule"}));
@@ -358,8 +341,7 @@ void TestTablePersonnel::fichierVide()
     QVERIFY(!f);
 }
 
-void TestTablePersonnel::neLitQueLesLignesVisibles()
-{
+void TestTablePersonnel::neLitQueLesLignesVisibles() {
     remplir(300);
     QPointer<TablePersonnel> f = ouvrir();
     const int n = f->vue()->lignesVisibles();
@@ -380,8 +362,7 @@ void TestTablePersonnel::neLitQueLesLignesVisibles()
     f->close();
 }
 
-void TestTablePersonnel::descenteEtFinDeListe()
-{
+void TestTablePersonnel::descenteEtFinDeListe() {
     remplir(30);
     QPointer<TablePersonnel> f = ouvrir();
     VuePersonnel* vue = f->vue();
@@ -411,8 +392,7 @@ void TestTablePersonnel::descenteEtFinDeListe()
     f->close();
 }
 
-void TestTablePersonnel::barreDeDefilement()
-{
+void TestTablePersonnel::barreDeDefilement() {
     remplir(200);
     QPointer<TablePersonnel> f = ouvrir();
     VuePersonnel* vue = f->vue();
@@ -434,8 +414,7 @@ void TestTablePersonnel::barreDeDefilement()
     f->close();
 }
 
-void TestTablePersonnel::ongletGardeLEmploye()
-{
+void TestTablePersonnel::ongletGardeLEmploye() {
     ajouter(Employe(30, QStringLiteral("ARNAUD")));
     ajouter(Employe(10, QStringLiteral("BRUN")));
     ajouter(Employe(20, QStringLiteral("CARON")));
@@ -450,8 +429,7 @@ void TestTablePersonnel::ongletGardeLEmploye()
     f->close();
 }
 
-void TestTablePersonnel::ongletConserveApresFermeture()
-{
+void TestTablePersonnel::ongletConserveApresFermeture() {
     ajouter(Employe(1, QStringLiteral("ARNAUD")));
     QPointer<TablePersonnel> f = ouvrir();
     QCOMPARE(f->onglet(), 1);
@@ -470,8 +448,7 @@ void TestTablePersonnel::ongletConserveApresFermeture()
     f->close();
 }
 
-void TestTablePersonnel::commandesDuSommaire()
-{
+void TestTablePersonnel::commandesDuSommaire() {
     ajouter(Employe(2, QStringLiteral("ARNAUD")));
     ajouter(Employe(1, QStringLiteral("BRUN")));
     QPointer<TablePersonnel> f = ouvrir();
@@ -486,7 +463,8 @@ void TestTablePersonnel::commandesDuSommaire()
     // of the name order, which the tabs kept selected.
     QCOMPARE(NomChoisi(f->vue()), QStringLiteral("ARNAUD"));
     QString nomDansLaFiche;
-    piloterFiche([&](SaisiePersonnel& s) { nomDansLaFiche = s.findChild<QLineEdit*>(QStringLiteral("nom"))->text(); });
+    piloterFiche(
+        [&](SaisiePersonnel& s) { nomDansLaFiche = s.findChild<QLineEdit*>(QStringLiteral("nom"))->text(); });
     Notification::poster(f, Notification::commande(2));
     Traiter();
     QCOMPARE(nomDansLaFiche, QStringLiteral("ARNAUD"));
@@ -494,8 +472,7 @@ void TestTablePersonnel::commandesDuSommaire()
     f->close();
 }
 
-void TestTablePersonnel::creationPositionneSurLeNouveau()
-{
+void TestTablePersonnel::creationPositionneSurLeNouveau() {
     remplir(40);
     QPointer<TablePersonnel> f = ouvrir();
     piloterFiche([](SaisiePersonnel& s) {
@@ -509,8 +486,7 @@ void TestTablePersonnel::creationPositionneSurLeNouveau()
     f->close();
 }
 
-void TestTablePersonnel::renommePositionneALaNouvellePlace()
-{
+void TestTablePersonnel::renommePositionneALaNouvellePlace() {
     remplir(30);
     QPointer<TablePersonnel> f = ouvrir();
     VuePersonnel* vue = f->vue();
@@ -531,8 +507,7 @@ void TestTablePersonnel::renommePositionneALaNouvellePlace()
     f->close();
 }
 
-void TestTablePersonnel::suppressionRetireLaLigne()
-{
+void TestTablePersonnel::suppressionRetireLaLigne() {
     remplir(5);
     QPointer<TablePersonnel> f = ouvrir();
     f->vue()->selectionner(2);
@@ -548,8 +523,7 @@ void TestTablePersonnel::suppressionRetireLaLigne()
     f->close();
 }
 
-void TestTablePersonnel::localisateur()
-{
+void TestTablePersonnel::localisateur() {
     for (const char* nom : {"DUBOIS", "DUPONT", "DURAND", "MARTIN", "MOREAU", "PETIT"})
         ajouter(Employe(int(qHash(QByteArray(nom)) % 9000) + 1, QString::fromLatin1(nom)));
     QPointer<TablePersonnel> f = ouvrir();
@@ -572,8 +546,7 @@ void TestTablePersonnel::localisateur()
     f->close();
 }
 
-void TestTablePersonnel::cellulesDesTerminaux()
-{
+void TestTablePersonnel::cellulesDesTerminaux() {
     PERSONNEL p = Employe(1, QStringLiteral("ARNAUD"));
     p.AUTORISATION.fill(1);
     p.AUTORISATION[2] = 0; // terminal 3 in use, not allowed
@@ -587,14 +560,17 @@ void TestTablePersonnel::cellulesDesTerminaux()
         int k = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x) {
-                const QColor c = image.pixelColor(x * image.width() / vue->width(), y * image.height() / vue->height());
-                k += qAbs(c.red() - couleur.red()) + qAbs(c.green() - couleur.green()) + qAbs(c.blue() - couleur.blue()) < 60;
+                const QColor c =
+                    image.pixelColor(x * image.width() / vue->width(), y * image.height() / vue->height());
+                k += qAbs(c.red() - couleur.red()) + qAbs(c.green() - couleur.green()) +
+                         qAbs(c.blue() - couleur.blue()) <
+                     60;
             }
         return k;
     };
     const QColor vert(0, 128, 0), rouge(255, 0, 0), cyan(128, 255, 255);
-    QVERIFY(compter(1, vert) > 0);  // in use and allowed
-    QCOMPARE(compter(2, vert), 0);  // not in use: blank, though allowed
+    QVERIFY(compter(1, vert) > 0); // in use and allowed
+    QCOMPARE(compter(2, vert), 0); // not in use: blank, though allowed
     QVERIFY(compter(2, cyan) > 0);
     QVERIFY(compter(3, rouge) > 0); // in use, not allowed
     QCOMPARE(compter(3, vert), 0);

@@ -13,21 +13,18 @@
 namespace {
 
 // The rows shown, as "number dd/mm/yyyy au dd/mm/yyyy".
-QStringList lignesVisibles(CalendrierSemaines& f)
-{
+QStringList lignesVisibles(CalendrierSemaines& f) {
     QStringList r;
     for (int i = 1; i <= 5; ++i) {
         auto* b = f.findChild<QPushButton*>(QStringLiteral("semaine%1").arg(i));
-        if (b->isHidden())
-            continue;
-        r << f.findChild<QLabel*>(QStringLiteral("numero%1").arg(i))->text() + QLatin1Char(' ')
-                 + f.findChild<QLabel*>(QStringLiteral("bornes%1").arg(i))->text();
+        if (b->isHidden()) continue;
+        r << f.findChild<QLabel*>(QStringLiteral("numero%1").arg(i))->text() + QLatin1Char(' ') +
+                 f.findChild<QLabel*>(QStringLiteral("bornes%1").arg(i))->text();
     }
     return r;
 }
 
-QSpinBox* spin(CalendrierSemaines& f, const char* nom)
-{
+QSpinBox* spin(CalendrierSemaines& f, const char* nom) {
     return f.findChild<QSpinBox*>(QString::fromLatin1(nom));
 }
 
@@ -58,36 +55,37 @@ private:
     HorlogeFixe m_horloge{QDateTime(QDate(2008, 4, 16), QTime(10, 0))};
 };
 
-void TestCalendrierSemaines::lignesDuMois_data()
-{
+void TestCalendrierSemaines::lignesDuMois_data() {
     QTest::addColumn<int>("annee");
     QTest::addColumn<int>("mois");
     QTest::addColumn<QStringList>("lignes");
 
     QTest::newRow("janvier 2008: la semaine 1 commence en décembre")
         << 2008 << 1
-        << QStringList{"1 31/12/2007 au 06/01/2008", "2 07/01/2008 au 13/01/2008", "3 14/01/2008 au 20/01/2008",
-                       "4 21/01/2008 au 27/01/2008", "5 28/01/2008 au 03/02/2008"};
+        << QStringList{"1 31/12/2007 au 06/01/2008", "2 07/01/2008 au 13/01/2008",
+                       "3 14/01/2008 au 20/01/2008", "4 21/01/2008 au 27/01/2008",
+                       "5 28/01/2008 au 03/02/2008"};
     QTest::newRow("décembre 2008: quatre semaines")
         << 2008 << 12
-        << QStringList{"49 01/12/2008 au 07/12/2008", "50 08/12/2008 au 14/12/2008", "51 15/12/2008 au 21/12/2008",
-                       "52 22/12/2008 au 28/12/2008"};
+        << QStringList{"49 01/12/2008 au 07/12/2008", "50 08/12/2008 au 14/12/2008",
+                       "51 15/12/2008 au 21/12/2008", "52 22/12/2008 au 28/12/2008"};
     QTest::newRow("janvier 2009: la semaine du 29/12/2008")
         << 2009 << 1
-        << QStringList{"1 29/12/2008 au 04/01/2009", "2 05/01/2009 au 11/01/2009", "3 12/01/2009 au 18/01/2009",
-                       "4 19/01/2009 au 25/01/2009", "5 26/01/2009 au 01/02/2009"};
+        << QStringList{"1 29/12/2008 au 04/01/2009", "2 05/01/2009 au 11/01/2009",
+                       "3 12/01/2009 au 18/01/2009", "4 19/01/2009 au 25/01/2009",
+                       "5 26/01/2009 au 01/02/2009"};
     QTest::newRow("novembre 2009: la semaine 49 du 30/11")
         << 2009 << 11
-        << QStringList{"45 02/11/2009 au 08/11/2009", "46 09/11/2009 au 15/11/2009", "47 16/11/2009 au 22/11/2009",
-                       "48 23/11/2009 au 29/11/2009", "49 30/11/2009 au 06/12/2009"};
+        << QStringList{"45 02/11/2009 au 08/11/2009", "46 09/11/2009 au 15/11/2009",
+                       "47 16/11/2009 au 22/11/2009", "48 23/11/2009 au 29/11/2009",
+                       "49 30/11/2009 au 06/12/2009"};
     QTest::newRow("décembre 2009: jusqu'à la semaine 53")
         << 2009 << 12
-        << QStringList{"50 07/12/2009 au 13/12/2009", "51 14/12/2009 au 20/12/2009", "52 21/12/2009 au 27/12/2009",
-                       "53 28/12/2009 au 03/01/2010"};
+        << QStringList{"50 07/12/2009 au 13/12/2009", "51 14/12/2009 au 20/12/2009",
+                       "52 21/12/2009 au 27/12/2009", "53 28/12/2009 au 03/01/2010"};
 }
 
-void TestCalendrierSemaines::lignesDuMois()
-{
+void TestCalendrierSemaines::lignesDuMois() {
     QFETCH(int, annee);
     QFETCH(int, mois);
     QFETCH(QStringList, lignes);
@@ -98,8 +96,7 @@ void TestCalendrierSemaines::lignesDuMois()
     QCOMPARE(f.findChild<QPushButton*>(QStringLiteral("semaine5"))->isHidden(), lignes.size() < 5);
 }
 
-void TestCalendrierSemaines::ouvertureSurLaSemaineRecue()
-{
+void TestCalendrierSemaines::ouvertureSurLaSemaineRecue() {
     CalendrierSemaines f(12, 2008);
     QCOMPARE(f.windowTitle(), QStringLiteral("12-2008 du 17/03/2008 au 23/03/2008"));
     QCOMPARE(f.moisAffiche(), 3);
@@ -113,8 +110,7 @@ void TestCalendrierSemaines::ouvertureSurLaSemaineRecue()
     QCOMPARE(g.windowTitle(), QStringLiteral("1-2009 du 29/12/2008 au 04/01/2009"));
 }
 
-void TestCalendrierSemaines::semaineRecueInvalide_data()
-{
+void TestCalendrierSemaines::semaineRecueInvalide_data() {
     QTest::addColumn<int>("semaine");
     QTest::addColumn<int>("annee");
 
@@ -124,8 +120,7 @@ void TestCalendrierSemaines::semaineRecueInvalide_data()
     QTest::newRow("année 2100") << 10 << 2100;
 }
 
-void TestCalendrierSemaines::semaineRecueInvalide()
-{
+void TestCalendrierSemaines::semaineRecueInvalide() {
     QFETCH(int, semaine);
     QFETCH(int, annee);
 
@@ -136,8 +131,7 @@ void TestCalendrierSemaines::semaineRecueInvalide()
     QCOMPARE(f.windowTitle(), QStringLiteral("16-2008 du 14/04/2008 au 20/04/2008"));
 }
 
-void TestCalendrierSemaines::roulementDeLAnnee_data()
-{
+void TestCalendrierSemaines::roulementDeLAnnee_data() {
     QTest::addColumn<int>("annee");
     QTest::addColumn<bool>("monter");
     QTest::addColumn<int>("attendue");
@@ -147,8 +141,7 @@ void TestCalendrierSemaines::roulementDeLAnnee_data()
     QTest::newRow("2008 + 1") << 2008 << true << 2009;
 }
 
-void TestCalendrierSemaines::roulementDeLAnnee()
-{
+void TestCalendrierSemaines::roulementDeLAnnee() {
     QFETCH(int, annee);
     QFETCH(bool, monter);
     QFETCH(int, attendue);
@@ -168,8 +161,7 @@ void TestCalendrierSemaines::roulementDeLAnnee()
     QVERIFY(f.windowTitle().startsWith(QStringLiteral("20-%1 du ").arg(attendue)));
 }
 
-void TestCalendrierSemaines::moisParSpinEtParChoix()
-{
+void TestCalendrierSemaines::moisParSpinEtParChoix() {
     CalendrierSemaines f(2, 2008);
     spin(f, "spinMois")->stepDown(); // January - 1 wraps to December, same year
     QCOMPARE(f.moisAffiche(), 12);
@@ -188,8 +180,7 @@ void TestCalendrierSemaines::moisParSpinEtParChoix()
     QCOMPARE(f.anneeAffichee(), 2008);
 }
 
-void TestCalendrierSemaines::couleurDesNumeros()
-{
+void TestCalendrierSemaines::couleurDesNumeros() {
     CalendrierSemaines f(12, 2008);
     QStringList couleurs;
     for (int i = 1; i <= 5; ++i) {
@@ -200,8 +191,7 @@ void TestCalendrierSemaines::couleurDesNumeros()
     QCOMPARE(couleurs, (QStringList{"10:#ff0000", "11:#ff0000", "12:#0000ff", "13:#ff0000", "14:#ff0000"}));
 }
 
-void TestCalendrierSemaines::choisirUneLigne()
-{
+void TestCalendrierSemaines::choisirUneLigne() {
     CalendrierSemaines f(12, 2008);
     spin(f, "spinAnnee")->stepUp();
     f.findChild<QRadioButton*>(QStringLiteral("mois1"))->click();
@@ -211,8 +201,7 @@ void TestCalendrierSemaines::choisirUneLigne()
     QCOMPARE(f.annee(), 2009);
 }
 
-void TestCalendrierSemaines::raccourcis_data()
-{
+void TestCalendrierSemaines::raccourcis_data() {
     QTest::addColumn<QDate>("aujourdhui");
     QTest::addColumn<QString>("bouton");
     QTest::addColumn<int>("semaine");
@@ -221,12 +210,13 @@ void TestCalendrierSemaines::raccourcis_data()
     QTest::newRow("cette semaine") << QDate(2008, 4, 16) << "cetteSemaine" << 16 << 2008;
     // On a Monday the previous week is the one that ended the day before.
     QTest::newRow("précédente un lundi") << QDate(2008, 4, 14) << "semainePrecedente" << 15 << 2008;
-    QTest::newRow("précédente passe à l'année d'avant") << QDate(2010, 1, 6) << "semainePrecedente" << 53 << 2009;
-    QTest::newRow("cette semaine, 1 de l'année suivante") << QDate(2008, 12, 30) << "cetteSemaine" << 1 << 2009;
+    QTest::newRow("précédente passe à l'année d'avant")
+        << QDate(2010, 1, 6) << "semainePrecedente" << 53 << 2009;
+    QTest::newRow("cette semaine, 1 de l'année suivante")
+        << QDate(2008, 12, 30) << "cetteSemaine" << 1 << 2009;
 }
 
-void TestCalendrierSemaines::raccourcis()
-{
+void TestCalendrierSemaines::raccourcis() {
     QFETCH(QDate, aujourdhui);
     QFETCH(QString, bouton);
     QFETCH(int, semaine);
@@ -240,8 +230,7 @@ void TestCalendrierSemaines::raccourcis()
     QCOMPARE(f.annee(), annee);
 }
 
-void TestCalendrierSemaines::fermetureRendLaSemaineRecue()
-{
+void TestCalendrierSemaines::fermetureRendLaSemaineRecue() {
     CalendrierSemaines f(0, 2008);
     spin(f, "spinAnnee")->stepUp();
     f.reject();
@@ -250,8 +239,7 @@ void TestCalendrierSemaines::fermetureRendLaSemaineRecue()
     QCOMPARE(f.annee(), 2008);
 }
 
-void TestCalendrierSemaines::appelerAttendLeChoix()
-{
+void TestCalendrierSemaines::appelerAttendLeChoix() {
     qint32 semaine = 12, annee = 2008;
     QTimer::singleShot(0, [] {
         auto* f = qobject_cast<CalendrierSemaines*>(QApplication::activeModalWidget());

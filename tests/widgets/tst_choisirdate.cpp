@@ -13,14 +13,12 @@
 
 namespace {
 
-QString texteCellule(ChoisirDate& f, int numero)
-{
+QString texteCellule(ChoisirDate& f, int numero) {
     auto* c = f.findChild<QToolButton*>(QStringLiteral("cellule%1").arg(numero));
     return c ? c->text() : QStringLiteral("<absente>");
 }
 
-QStringList textesCellules(ChoisirDate& f)
-{
+QStringList textesCellules(ChoisirDate& f) {
     QStringList r;
     for (int i = 1; i <= 37; ++i)
         r << texteCellule(f, i);
@@ -53,8 +51,7 @@ private:
     HorlogeFixe m_horloge{QDateTime(QDate(2008, 4, 16), QTime(10, 0))};
 };
 
-void TestChoisirDate::cellulesDuMois_data()
-{
+void TestChoisirDate::cellulesDuMois_data() {
     QTest::addColumn<int>("mois");
     QTest::addColumn<int>("annee");
     QTest::addColumn<int>("premiere"); // cell that shows 1
@@ -70,8 +67,7 @@ void TestChoisirDate::cellulesDuMois_data()
     QTest::newRow("décembre 2099") << 12 << 2099 << 2 << 31;
 }
 
-void TestChoisirDate::cellulesDuMois()
-{
+void TestChoisirDate::cellulesDuMois() {
     QFETCH(int, mois);
     QFETCH(int, annee);
     QFETCH(int, premiere);
@@ -90,8 +86,7 @@ void TestChoisirDate::cellulesDuMois()
         QVERIFY(!texteCellule(f, i).isEmpty());
 }
 
-void TestChoisirDate::titreEtListeSuiventLeMois()
-{
+void TestChoisirDate::titreEtListeSuiventLeMois() {
     ChoisirDate f(DateSerie(5, 3, 2008));
     QCOMPARE(f.windowTitle(), QStringLiteral("Mars 2008"));
     auto* liste = f.findChild<QListWidget*>(QStringLiteral("mois"));
@@ -109,8 +104,7 @@ void TestChoisirDate::titreEtListeSuiventLeMois()
     QCOMPARE(f.windowTitle(), QStringLiteral("Juillet 2008"));
 }
 
-void TestChoisirDate::roulementDesSpins_data()
-{
+void TestChoisirDate::roulementDesSpins_data() {
     QTest::addColumn<int>("mois");
     QTest::addColumn<int>("annee");
     QTest::addColumn<QString>("spin");
@@ -126,8 +120,7 @@ void TestChoisirDate::roulementDesSpins_data()
     QTest::newRow("mois 1 - 1") << 1 << 2008 << "spinMois" << false << 12 << 2008;
 }
 
-void TestChoisirDate::roulementDesSpins()
-{
+void TestChoisirDate::roulementDesSpins() {
     QFETCH(int, mois);
     QFETCH(int, annee);
     QFETCH(QString, spin);
@@ -145,8 +138,7 @@ void TestChoisirDate::roulementDesSpins()
              Calendrier::CelluleDuJour(1, moisAttendu, anneeAttendue));
 }
 
-void TestChoisirDate::marqueSuitLeJourDuMois()
-{
+void TestChoisirDate::marqueSuitLeJourDuMois() {
     ChoisirDate f(DateSerie(31, 1, 2008));
     QCOMPARE(f.celluleMarquee(), 31); // January 2008 starts on a Tuesday: 31 is in cell 32
     auto* marquee = f.findChild<QToolButton*>(QStringLiteral("cellule32"));
@@ -163,8 +155,7 @@ void TestChoisirDate::marqueSuitLeJourDuMois()
     QCOMPARE(texteCellule(f, 36), QStringLiteral("31"));
 }
 
-void TestChoisirDate::dateNulleOuvreSurAujourdhui()
-{
+void TestChoisirDate::dateNulleOuvreSurAujourdhui() {
     ChoisirDate f(0);
     QCOMPARE(f.moisAffiche(), 4);
     QCOMPARE(f.anneeAffichee(), 2008);
@@ -173,8 +164,7 @@ void TestChoisirDate::dateNulleOuvreSurAujourdhui()
     QCOMPARE(f.date(), DateSerie(16, 4, 2008));
 }
 
-void TestChoisirDate::clicSurUneCellule()
-{
+void TestChoisirDate::clicSurUneCellule() {
     ChoisirDate f(DateSerie(31, 1, 2008));
     f.findChild<QSpinBox*>(QStringLiteral("spinMois"))->stepUp();
     f.findChild<QSpinBox*>(QStringLiteral("spinMois"))->stepUp();
@@ -184,8 +174,7 @@ void TestChoisirDate::clicSurUneCellule()
     QCOMPARE(f.date(), DateSerie(1, 3, 2008));
 }
 
-void TestChoisirDate::clicSurUneCelluleVide()
-{
+void TestChoisirDate::clicSurUneCelluleVide() {
     ChoisirDate f(DateSerie(5, 3, 2008));
     f.show();
     QTest::mouseClick(f.findChild<QToolButton*>(QStringLiteral("cellule37")), Qt::LeftButton);
@@ -194,8 +183,7 @@ void TestChoisirDate::clicSurUneCelluleVide()
     QCOMPARE(f.date(), DateSerie(5, 3, 2008));
 }
 
-void TestChoisirDate::raccourcis_data()
-{
+void TestChoisirDate::raccourcis_data() {
     QTest::addColumn<QString>("bouton");
     QTest::addColumn<QDate>("attendu");
 
@@ -204,8 +192,7 @@ void TestChoisirDate::raccourcis_data()
     QTest::newRow("Demain passe à l'année suivante") << "demain" << QDate(2009, 1, 1);
 }
 
-void TestChoisirDate::raccourcis()
-{
+void TestChoisirDate::raccourcis() {
     QFETCH(QString, bouton);
     QFETCH(QDate, attendu);
 
@@ -217,8 +204,7 @@ void TestChoisirDate::raccourcis()
     QCOMPARE(QDateDe(f.date()), attendu);
 }
 
-void TestChoisirDate::fermetureRendLaDateDOuverture()
-{
+void TestChoisirDate::fermetureRendLaDateDOuverture() {
     ChoisirDate f(DateSerie(5, 3, 2008));
     f.findChild<QSpinBox*>(QStringLiteral("spinAnnee"))->stepUp();
     f.reject();
@@ -226,8 +212,7 @@ void TestChoisirDate::fermetureRendLaDateDOuverture()
     QCOMPARE(f.date(), DateSerie(5, 3, 2008));
 }
 
-void TestChoisirDate::appelerAttendLeChoix()
-{
+void TestChoisirDate::appelerAttendLeChoix() {
     qint32 date = DateSerie(20, 2, 2008);
     QTimer::singleShot(0, [] {
         auto* f = qobject_cast<ChoisirDate*>(QApplication::activeModalWidget());
