@@ -5,6 +5,7 @@
 #include "staff/marquagepersonnel.h"
 #include "staff/requeteformulaire.h"
 #include "store/donnees.h"
+#include "store/texte1252.h"
 #include "widgets/choisirdate.h"
 #include "widgets/ressources.h"
 
@@ -25,13 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString SansBlancsFinaux(const QString& texte) {
-    qsizetype n = texte.size();
-    while (n > 0 && texte.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return texte.left(n);
-}
 
 QLabel* Invite(const QString& texte, QWidget* parent) {
     return new QLabel(texte, parent);
@@ -520,9 +514,10 @@ bool SaisiePersonnel::lireChamps() {
     for (QSpinBox* s : {m_carte, m_toleranceEntree, m_toleranceSortie, m_decalageEntree, m_decalageSortie})
         s->interpretText();
     m_fiche.CARTE = qint16(m_carte->value());
-    m_fiche.NOM = SansBlancsFinaux(m_nom->text());
-    m_fiche.PRENOM = SansBlancsFinaux(m_prenom->text());
-    m_fiche.MATRICULE = SansBlancsFinaux(m_matricule->text());
+    // As the file keeps them, so that the change test and the day records see the same texts.
+    m_fiche.NOM = ClipTexte(m_nom->text(), 20);
+    m_fiche.PRENOM = ClipTexte(m_prenom->text(), 15);
+    m_fiche.MATRICULE = ClipTexte(m_matricule->text(), 10);
     if (m_requete == Formulaire::Insertion && CompleterMatricule(m_fiche))
         m_matricule->setText(m_fiche.MATRICULE);
     m_fiche.ARRONDI_ENTREE = m_arrondiEntree->currentText().left(2);
@@ -535,7 +530,7 @@ bool SaisiePersonnel::lireChamps() {
     if (!lireHeures(m_decalageMinuit, DecalageMinuitMaximal, &m_fiche.DECALAGE_MINUIT)) return false;
     if (!lireHeures(m_extension, ExtensionMaximale, &m_fiche.EXTENSION)) return false;
     m_fiche.NOMBRE = quint8(m_nombre->currentText().toInt());
-    m_fiche.MESSAGE = SansBlancsFinaux(m_message->text());
+    m_fiche.MESSAGE = ClipTexte(m_message->text(), 16);
     for (int n = 0; n < 16; ++n)
         m_fiche.AUTORISATION[n] = m_autorisations[n]->isChecked() ? 1 : 0;
     return true;
