@@ -175,35 +175,32 @@ void TablePersonnel::creer() {
     recompter();
 }
 
-void TablePersonnel::modifier() {
+bool TablePersonnel::relireChoisi(bool permis) {
     const LignePersonnel* choisie = m_vue->selection();
-    if (!m_modifier->isEnabled() || !choisie) return;
+    if (!permis || !choisie) return false;
     // The form shares the buffer: read the employee again, watched for other stations.
     Table<PERSONNEL>& per = m_donnees.personnel;
     if (per.relire(choisie->position) != FichierOk) {
         m_vue->rafraichir();
         recompter();
-        return;
+        return false;
     }
     per.surveiller();
+    return true;
+}
+
+void TablePersonnel::modifier() {
+    if (!relireChoisi(m_modifier->isEnabled())) return;
     Formulaire::requete = Formulaire::Modification;
     if (SaisiePersonnel::executer(m_donnees) == Formulaire::Faite)
-        m_vue->chargerSur(per.position());
+        m_vue->chargerSur(m_donnees.personnel.position());
     else
         m_vue->rafraichir();
     recompter();
 }
 
 void TablePersonnel::supprimer() {
-    const LignePersonnel* choisie = m_vue->selection();
-    if (!m_supprimer->isEnabled() || !choisie) return;
-    Table<PERSONNEL>& per = m_donnees.personnel;
-    if (per.relire(choisie->position) != FichierOk) {
-        m_vue->rafraichir();
-        recompter();
-        return;
-    }
-    per.surveiller();
+    if (!relireChoisi(m_supprimer->isEnabled())) return;
     Formulaire::requete = Formulaire::Suppression;
     if (SaisiePersonnel::executer(m_donnees) == Formulaire::Faite)
         m_vue->retirerSelection();

@@ -36,6 +36,8 @@ public:
     void creer();
     void modifier();
     void supprimer();
+    // Reads the selected employee again, under watch; false when none may be taken.
+    bool relireChoisi(bool permis);
 
 protected:
     void commande(int k) override;
