@@ -9,8 +9,7 @@ namespace {
 constexpr int k_enregistrements = 100000;
 constexpr int k_employes = 500;
 
-POINTVAL jour(int i)
-{
+POINTVAL jour(int i) {
     POINTVAL v;
     const int carte = 1 + i % k_employes;
     v.CARTE = qint16(carte);
@@ -26,8 +25,7 @@ POINTVAL jour(int i)
     return v;
 }
 
-void ajoutEnLotPuisLecture(benchmark::State& state)
-{
+void ajoutEnLotPuisLecture(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         DonneesTemp d;
@@ -39,8 +37,7 @@ void ajoutEnLotPuisLecture(benchmark::State& state)
         pov.commencerLot();
         for (int i = 0; i < k_enregistrements; ++i) {
             pov.tampon = jour(i);
-            if (pov.ajouter() != FichierOk)
-                state.SkipWithError("ajout refusé");
+            if (pov.ajouter() != FichierOk) state.SkipWithError("ajout refusé");
         }
         pov.viderLot();
         const auto t1 = std::chrono::steady_clock::now();
@@ -50,8 +47,7 @@ void ajoutEnLotPuisLecture(benchmark::State& state)
         while (pov.suivant() == FichierOk)
             ++lus;
         const auto t2 = std::chrono::steady_clock::now();
-        if (lus != k_enregistrements)
-            state.SkipWithError("lecture incomplète");
+        if (lus != k_enregistrements) state.SkipWithError("lecture incomplète");
 
         const double ajout = std::chrono::duration<double>(t1 - t0).count();
         const double lecture = std::chrono::duration<double>(t2 - t1).count();

@@ -20,8 +20,7 @@
 
 namespace {
 
-QString CheminSimulateur()
-{
+QString CheminSimulateur() {
     const QByteArray env = qgetenv("KT2200_SIM");
     if (!env.isEmpty()) return QString::fromLocal8Bit(env);
     const QString moi = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
@@ -29,8 +28,7 @@ QString CheminSimulateur()
 }
 
 // Punches filling the 6324 bytes of the punch memory exactly (see the simulator test).
-QStringList OptionsMemoirePleine()
-{
+QStringList OptionsMemoirePleine() {
     QStringList options;
     for (int carte = 101; carte <= 6295; ++carte)
         options << QStringLiteral("--punch") << QStringLiteral("%1,12/03/2008,14.30").arg(carte);
@@ -38,16 +36,14 @@ QStringList OptionsMemoirePleine()
 }
 
 // Bytes on the line for a full memory: each read is a 10-byte request and a (count + 6)-byte answer.
-double SecondesSurLeFil()
-{
+double SecondesSurLeFil() {
     qint64 octets = 0;
     for (int reste = Memoire::Taille; reste > 0; reste -= 15)
         octets += 10 + qMin(15, reste) + 6;
     return octets * 10.0 / 9600.0; // 8 data bits, start and stop
 }
 
-void BM_TransfertMemoirePleine(benchmark::State& state)
-{
+void BM_TransfertMemoirePleine(benchmark::State& state) {
     QProcess sim;
     sim.setProgram(CheminSimulateur());
     sim.setArguments(QStringList{"--local", "--pace"} + OptionsMemoirePleine());
@@ -109,8 +105,7 @@ void BM_TransfertMemoirePleine(benchmark::State& state)
 
 BENCHMARK(BM_TransfertMemoirePleine)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

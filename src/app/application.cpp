@@ -10,15 +10,13 @@
 #include <QApplication>
 #include <QDir>
 
-int LancerKad(QApplication& app)
-{
+int LancerKad(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Kad"));
     QApplication::setApplicationVersion(QStringLiteral("1.20"));
     InstallerBoitesDeMessage();
 
     Chemins chemins;
-    if (VerifierInstallation(QDir::currentPath(), &chemins) != IssueInstallation::Ok)
-        return 1;
+    if (VerifierInstallation(QDir::currentPath(), &chemins) != IssueInstallation::Ok) return 1;
 
     Donnees donnees(chemins);
     const OuvertureCadre ouverture = OuvrirFichiersDuCadre(donnees, [&] { ReindexFichiers(donnees); });

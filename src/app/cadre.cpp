@@ -13,8 +13,9 @@
 #include <QIcon>
 #include <QTimer>
 
-Cadre::Cadre(Donnees& donnees, bool sommaireADroite, QWidget* parent) : QMainWindow(parent), m_donnees(donnees)
-{
+Cadre::Cadre(Donnees& donnees, bool sommaireADroite, QWidget* parent)
+    : QMainWindow(parent)
+    , m_donnees(donnees) {
     setObjectName(QStringLiteral("Cadre"));
     setWindowTitle(QStringLiteral("Kad (Version 1.20)"));
     setWindowIcon(QIcon(QStringLiteral(":/icones/Dates.ico")));
@@ -28,13 +29,11 @@ Cadre::Cadre(Donnees& donnees, bool sommaireADroite, QWidget* parent) : QMainWin
 
 Cadre::~Cadre() = default;
 
-void Cadre::lireRectangle()
-{
+void Cadre::lireRectangle() {
     EspaceTravail::instance().definirCadre(QRect(pos(), centralWidget()->size()));
 }
 
-void Cadre::showEvent(QShowEvent* e)
-{
+void Cadre::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (!m_ouvert) {
         m_ouvert = true;
@@ -43,8 +42,7 @@ void Cadre::showEvent(QShowEvent* e)
     }
 }
 
-void Cadre::ouvert()
-{
+void Cadre::ouvert() {
     lireRectangle();
     m_sommaire = new FenetreSommaire(centralWidget());
     m_sommaire->setObjectName(QStringLiteral("FenetreSommaire"));
@@ -53,14 +51,12 @@ void Cadre::ouvert()
     m_sommaire->ouvrir();
 }
 
-void Cadre::repositionner()
-{
+void Cadre::repositionner() {
     lireRectangle();
     ListeFenetres::instance().repositionnerTout();
 }
 
-bool Cadre::event(QEvent* e)
-{
+bool Cadre::event(QEvent* e) {
     // The parameters window asks for this when it closes, so a new summary side applies at once.
     if (e->type() == QEvent::Type(Notification::Repositionner)) {
         repositionner();
@@ -69,28 +65,24 @@ bool Cadre::event(QEvent* e)
     return QMainWindow::event(e);
 }
 
-void Cadre::moveEvent(QMoveEvent* e)
-{
+void Cadre::moveEvent(QMoveEvent* e) {
     QMainWindow::moveEvent(e);
-    if (m_sommaire)
-        repositionner();
+    if (m_sommaire) repositionner();
 }
 
-void Cadre::resizeEvent(QResizeEvent* e)
-{
+void Cadre::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
-    if (m_sommaire)
-        repositionner();
+    if (m_sommaire) repositionner();
 }
 
-void Cadre::closeEvent(QCloseEvent* e)
-{
+void Cadre::closeEvent(QCloseEvent* e) {
     if (m_ferme) {
         e->accept();
         return;
     }
-    const int reponse = Dialogue::afficher(Icone::Question, QStringLiteral("Sortie Kad"),
-                                           QStringLiteral("Confirmez la sortie !"), BoutonOui | BoutonNon, BoutonOui);
+    const int reponse =
+        Dialogue::afficher(Icone::Question, QStringLiteral("Sortie Kad"),
+                           QStringLiteral("Confirmez la sortie !"), BoutonOui | BoutonNon, BoutonOui);
     if (reponse != BoutonOui) {
         e->ignore();
         return;

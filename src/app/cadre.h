@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/fenetresommaire.h"
+
 #include <QMainWindow>
 #include <QPointer>
-
-#include "app/fenetresommaire.h"
 
 class Donnees;
 class FenetreSommaire;

@@ -7,8 +7,7 @@
 #include "store/donnees.h"
 #include "terminal/fenetretransfert.h"
 
-void EnregistrerFenetres(Donnees& donnees)
-{
+void EnregistrerFenetres(Donnees& donnees) {
     Q_UNUSED(donnees);
     // Each working window of the main menu is plugged in here as it is built.
     Lanceur::instance().enregistrer(QStringLiteral("InitialiseJournee"),

@@ -3,7 +3,6 @@
 #include "store/horloge.h"
 
 #include <QStringList>
-
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -11,8 +10,7 @@
 namespace {
 
 // Days from 01/01/1970 in the proleptic Gregorian calendar (valid for any year).
-constexpr qint64 joursDepuisCivil(qint64 annee, int mois, int jour)
-{
+constexpr qint64 joursDepuisCivil(qint64 annee, int mois, int jour) {
     annee -= mois <= 2;
     const qint64 ere = (annee >= 0 ? annee : annee - 399) / 400;
     const qint64 anneeDEre = annee - ere * 400;
@@ -24,8 +22,7 @@ constexpr qint64 joursDepuisCivil(qint64 annee, int mois, int jour)
 constexpr qint64 ORIGINE = joursDepuisCivil(1800, 12, 28);
 static_assert(joursDepuisCivil(1801, 1, 1) - ORIGINE == 4);
 
-void civilDepuisJours(qint64 z, int* jour, int* mois, qint64* annee)
-{
+void civilDepuisJours(qint64 z, int* jour, int* mois, qint64* annee) {
     z += 719468;
     const qint64 ere = (z >= 0 ? z : z - 146096) / 146097;
     const qint64 jourDEre = z - ere * 146097;
@@ -37,39 +34,37 @@ void civilDepuisJours(qint64 z, int* jour, int* mois, qint64* annee)
     *annee = anneeDEre + ere * 400 + (*mois <= 2);
 }
 
-qint64 divBas(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+qint64 divBas(qint64 a, qint64 b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
-qint32 borne32(qint64 v)
-{
+qint32 borne32(qint64 v) {
     return static_cast<qint32>(
         std::clamp<qint64>(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
-int modulo7(qint32 date) { return ((date % 7) + 7) % 7; }
+int modulo7(qint32 date) {
+    return ((date % 7) + 7) % 7;
+}
 
 // Monday of ISO week 1 of the year.
-qint32 DebutSemaine1(int annee)
-{
+qint32 DebutSemaine1(int annee) {
     const qint32 j1 = DateSerie(1, 1, annee);
     const int w = modulo7(j1);
-    if (w == 0)
-        return j1 + 1;
-    if (w <= 4)
-        return j1 - (w - 1);
+    if (w == 0) return j1 + 1;
+    if (w <= 4) return j1 - (w - 1);
     return j1 + 8 - w;
 }
 
 // Sunday that ends the ISO year.
-qint32 FinSemaines(int annee)
-{
+qint32 FinSemaines(int annee) {
     const qint32 d31 = DateSerie(31, 12, annee);
     const int w31 = modulo7(d31);
     return w31 <= 3 ? d31 - w31 : d31 + 7 - w31;
 }
 
 // Finds the ISO year holding the date, with its first Monday and last Sunday.
-void AnneeIso(qint32 date, int* annee, qint32* debut, qint32* fin)
-{
+void AnneeIso(qint32 date, int* annee, qint32* debut, qint32* fin) {
     int a = AnneeDe(date);
     for (int passe = 0; passe < 2; ++passe) {
         *debut = DebutSemaine1(a);
@@ -84,46 +79,37 @@ void AnneeIso(qint32 date, int* annee, qint32* debut, qint32* fin)
     *annee = a;
 }
 
-bool chiffres(const QString& s)
-{
+bool chiffres(const QString& s) {
     return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
 
-qint32 DateSerie(int jour, int mois, int annee)
-{
+qint32 DateSerie(int jour, int mois, int annee) {
     const qint64 m0 = static_cast<qint64>(mois) - 1;
     const qint64 a = annee + divBas(m0, 12);
     const int m = static_cast<int>(m0 - divBas(m0, 12) * 12) + 1;
     return borne32(joursDepuisCivil(a, m, 1) - ORIGINE + jour - 1);
 }
 
-void DateEnJMA(qint32 date, int* jour, int* mois, int* annee)
-{
+void DateEnJMA(qint32 date, int* jour, int* mois, int* annee) {
     int j = 0;
     int m = 0;
     qint64 a = 0;
     civilDepuisJours(date + ORIGINE, &j, &m, &a);
-    if (jour)
-        *jour = j;
-    if (mois)
-        *mois = m;
-    if (annee)
-        *annee = static_cast<int>(a);
+    if (jour) *jour = j;
+    if (mois) *mois = m;
+    if (annee) *annee = static_cast<int>(a);
 }
 
-int AnneeDe(qint32 date)
-{
+int AnneeDe(qint32 date) {
     int annee = 0;
     DateEnJMA(date, nullptr, nullptr, &annee);
     return annee;
 }
 
-QString DateEnTexte(qint32 date)
-{
-    if (date == 0)
-        return {};
+QString DateEnTexte(qint32 date) {
+    if (date == 0) return {};
     int j = 0;
     int m = 0;
     int a = 0;
@@ -131,11 +117,9 @@ QString DateEnTexte(qint32 date)
     return QString::asprintf("%02d/%02d/%04d", j, m, a);
 }
 
-qint32 TexteEnDate(const QString& texte)
-{
+qint32 TexteEnDate(const QString& texte) {
     const QStringList parts = texte.split(u'/');
-    if (parts.size() != 3)
-        return 0;
+    if (parts.size() != 3) return 0;
     const QString j = parts[0].trimmed();
     const QString m = parts[1].trimmed();
     const QString a = parts[2].trimmed();
@@ -144,25 +128,20 @@ qint32 TexteEnDate(const QString& texte)
     const int jour = j.toInt();
     const int mois = m.toInt();
     const int annee = a.toInt();
-    if (annee < 1801 || mois < 1 || mois > 12 || jour < 1)
-        return 0;
+    if (annee < 1801 || mois < 1 || mois > 12 || jour < 1) return 0;
     const qint32 date = DateSerie(jour, mois, annee);
     int mm = 0;
     DateEnJMA(date, nullptr, &mm, nullptr);
     return mm == mois ? date : 0; // a day past the month's end carried over
 }
 
-qint32 DateDe(const QDate& date)
-{
-    if (!date.isValid())
-        return 0;
+qint32 DateDe(const QDate& date) {
+    if (!date.isValid()) return 0;
     return DateSerie(date.day(), date.month(), date.year());
 }
 
-QDate QDateDe(qint32 date)
-{
-    if (date == 0)
-        return {};
+QDate QDateDe(qint32 date) {
+    if (date == 0) return {};
     int j = 0;
     int m = 0;
     int a = 0;
@@ -170,73 +149,60 @@ QDate QDateDe(qint32 date)
     return QDate(a, m, j);
 }
 
-int JourSemaine(qint32 date) { return modulo7(date); }
+int JourSemaine(qint32 date) {
+    return modulo7(date);
+}
 
-qint32 Aujourdhui() { return DateDe(Horloge::aujourdhui()); }
+qint32 Aujourdhui() {
+    return DateDe(Horloge::aujourdhui());
+}
 
-void SemaineDeDate(qint32 date, qint32* semaine, qint32* annee)
-{
+void SemaineDeDate(qint32 date, qint32* semaine, qint32* annee) {
     int a = 0;
     qint32 debut = 0;
     qint32 fin = 0;
     AnneeIso(date, &a, &debut, &fin);
-    if (semaine)
-        *semaine = (date - debut) / 7 + 1;
-    if (annee)
-        *annee = a;
+    if (semaine) *semaine = (date - debut) / 7 + 1;
+    if (annee) *annee = a;
 }
 
-void SemaineDeDate(qint32 date, quint8* semaine, qint16* annee)
-{
+void SemaineDeDate(qint32 date, quint8* semaine, qint16* annee) {
     qint32 s = 0;
     qint32 a = 0;
     SemaineDeDate(date, &s, &a);
-    if (semaine)
-        *semaine = static_cast<quint8>(s);
-    if (annee)
-        *annee = static_cast<qint16>(a);
+    if (semaine) *semaine = static_cast<quint8>(s);
+    if (annee) *annee = static_cast<qint16>(a);
 }
 
-void BornesSemaine(int semaine, int annee, qint32* lundi, qint32* dimanche)
-{
+void BornesSemaine(int semaine, int annee, qint32* lundi, qint32* dimanche) {
     const qint32 l = DebutSemaine1(annee) + 7 * (semaine - 1);
-    if (lundi)
-        *lundi = l;
-    if (dimanche)
-        *dimanche = l + 6;
+    if (lundi) *lundi = l;
+    if (dimanche) *dimanche = l + 6;
 }
 
-void BornesSemaineDeDate(qint32 date, qint32* lundi, qint32* dimanche)
-{
+void BornesSemaineDeDate(qint32 date, qint32* lundi, qint32* dimanche) {
     const int w = modulo7(date);
     const qint32 l = w == 0 ? date - 6 : date - w + 1;
-    if (lundi)
-        *lundi = l;
-    if (dimanche)
-        *dimanche = l + 6;
+    if (lundi) *lundi = l;
+    if (dimanche) *dimanche = l + 6;
 }
 
-void SemainesDeLAnnee(int annee, int* premiere, int* derniere)
-{
+void SemainesDeLAnnee(int annee, int* premiere, int* derniere) {
     int a = 0;
     qint32 debut = 0;
     qint32 fin = 0;
     AnneeIso(DateSerie(1, 7, annee), &a, &debut, &fin);
-    if (premiere)
-        *premiere = 1;
-    if (derniere)
-        *derniere = (fin - debut) / 7 + 1;
+    if (premiere) *premiere = 1;
+    if (derniere) *derniere = (fin - debut) / 7 + 1;
 }
 
-QString NomDuJour(qint32 date)
-{
+QString NomDuJour(qint32 date) {
     static const char* const noms[7] = {"Dimanche", "Lundi",    "Mardi", "Mercredi",
                                         "Jeudi",    "Vendredi", "Samedi"};
     return QString::fromUtf8(noms[modulo7(date)]);
 }
 
-QString MinutesEnTexte(qint16 minutes, bool centiemes)
-{
+QString MinutesEnTexte(qint16 minutes, bool centiemes) {
     const int absolu = std::abs(static_cast<int>(minutes));
     const int h = absolu / 60;
     const int r = absolu % 60;
@@ -245,8 +211,7 @@ QString MinutesEnTexte(qint16 minutes, bool centiemes)
     return heures.rightJustified(2, u' ') + u'.' + QString::number(chiffres2).rightJustified(2, u'0');
 }
 
-double MinutesEnDecimal(qint32 minutes, bool centiemes)
-{
+double MinutesEnDecimal(qint32 minutes, bool centiemes) {
     const qint64 absolu = std::abs(static_cast<qint64>(minutes));
     const qint64 h = absolu / 60;
     const qint64 r = absolu % 60;
@@ -254,8 +219,7 @@ double MinutesEnDecimal(qint32 minutes, bool centiemes)
     return (minutes < 0 ? -1.0 : 1.0) * static_cast<double>(enCentiemes) / 100.0;
 }
 
-qint32 TexteEnMinutes(const QString& texte)
-{
+qint32 TexteEnMinutes(const QString& texte) {
     QString t = texte.trimmed();
     t.replace(u',', u'.');
     bool negatif = false;
@@ -271,7 +235,7 @@ qint32 TexteEnMinutes(const QString& texte)
         return 0;
 
     constexpr qint64 PLAFOND = 9999; // 99.99 in hundredths
-    qsizetype premier = 0; // leading zeros do not count against the two hour digits
+    qsizetype premier = 0;           // leading zeros do not count against the two hour digits
     while (premier < entier.size() && entier[premier] == u'0')
         ++premier;
     qint64 enCentiemes = PLAFOND;
@@ -286,14 +250,12 @@ qint32 TexteEnMinutes(const QString& texte)
     return negatif ? -minutes : minutes;
 }
 
-qint16 TotalDesPaires(std::span<const qint16> ligne)
-{
+qint16 TotalDesPaires(std::span<const qint16> ligne) {
     int total = 0;
     for (std::size_t k = 0; k < 7 && 2 * k + 1 < ligne.size(); ++k) {
         const qint16 entree = ligne[2 * k];
         const qint16 sortie = ligne[2 * k + 1];
-        if (entree >= 0 && sortie >= 0)
-            total += sortie - entree;
+        if (entree >= 0 && sortie >= 0) total += sortie - entree;
     }
     return static_cast<qint16>(total);
 }

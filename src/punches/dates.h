@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
-
 #include <span>
 
 // Serial day numbers, ISO weeks and durations in minutes.
@@ -56,10 +55,8 @@ QString NomDuJour(qint32 date);
 QString MinutesEnTexte(qint16 minutes, bool centiemes);
 // The same value as a number: 510 gives 8.30 (8.50 with centiemes), exact to two decimals.
 double MinutesEnDecimal(qint32 minutes, bool centiemes);
-inline void MinutesEnDecimal(qint32 minutes, bool centiemes, double* destination)
-{
-    if (destination)
-        *destination = MinutesEnDecimal(minutes, centiemes);
+inline void MinutesEnDecimal(qint32 minutes, bool centiemes, double* destination) {
+    if (destination) *destination = MinutesEnDecimal(minutes, centiemes);
 }
 // Reads h.mm text: "8.30" and "8.3" give 510, "8" 480, ".1" 10, ".01" 1. A comma is taken as
 // the point. The value is rounded to two decimals and held within -99.99 .. 99.99; the two

@@ -3,8 +3,7 @@
 #include "store/fichiers.h"
 
 namespace {
-int chercher(Table<POINTVAL>& pointval, qint16 carte, qint32 date)
-{
+int chercher(Table<POINTVAL>& pointval, qint16 carte, qint32 date) {
     pointval.effacerTampon();
     pointval.tampon.CARTE = carte;
     pointval.tampon.DATE = date;
@@ -12,18 +11,15 @@ int chercher(Table<POINTVAL>& pointval, qint16 carte, qint32 date)
 }
 } // namespace
 
-MarquageJour MarquerJourInactif(Table<POINTVAL>& pointval, const PERSONNEL& per, qint32 date)
-{
+MarquageJour MarquerJourInactif(Table<POINTVAL>& pointval, const PERSONNEL& per, qint32 date) {
     const bool inactif = JourInactif(per, date);
     const int code = chercher(pointval, per.CARTE, date);
     if (code == CleAbsente) {
-        if (inactif)
-            return MarquageJour::Rien;
+        if (inactif) return MarquageJour::Rien;
         pointval.tampon = JourVide(per, date);
         return pointval.ajouter() == FichierOk ? MarquageJour::Cree : MarquageJour::Erreur;
     }
-    if (code != FichierOk)
-        return MarquageJour::Erreur;
+    if (code != FichierOk) return MarquageJour::Erreur;
 
     MarquageJour fait = MarquageJour::Rien;
     if (pointval.tampon.INACTIF == 0 && inactif) {
@@ -39,13 +35,11 @@ MarquageJour MarquerJourInactif(Table<POINTVAL>& pointval, const PERSONNEL& per,
 }
 
 JourPointage JourDuPointage(Table<POINTVAL>& pointval, qint16 carte, qint32 date, int heure,
-                            const PERSONNEL& per, IssuePointage* issue)
-{
+                            const PERSONNEL& per, IssuePointage* issue) {
     // The midnight shift decides without the day before; otherwise its record is needed.
     const bool decalage = per.DECALAGE_MINUIT > 0 && heure >= 0 && heure <= per.DECALAGE_MINUIT;
     bool veilleTrouvee = false;
-    if (!decalage)
-        veilleTrouvee = chercher(pointval, carte, date - 1) == FichierOk;
+    if (!decalage) veilleTrouvee = chercher(pointval, carte, date - 1) == FichierOk;
     const POINTVAL veille = veilleTrouvee ? pointval.tampon : POINTVAL{};
     const JourPointage jour = JourDuPointage(date, heure, per, veilleTrouvee ? &veille : nullptr);
 
@@ -56,7 +50,6 @@ JourPointage JourDuPointage(Table<POINTVAL>& pointval, qint16 carte, qint32 date
     } else {
         existe = chercher(pointval, carte, jour.jour) == FichierOk;
     }
-    if (issue)
-        *issue = IssueDuPointage(jour, existe);
+    if (issue) *issue = IssueDuPointage(jour, existe);
     return jour;
 }

@@ -8,11 +8,11 @@
 
 // What MarquerJourInactif did.
 enum class MarquageJour {
-    Rien,      // nothing to change (or an inactive day without a record)
-    Cree,      // the empty record of an active day was added
-    Inactive,  // POV:INACTIF set to 1 and written back
-    Reactive,  // POV:INACTIF set back to 0 and written back
-    Erreur,    // the lookup or the write failed; the engine code is in pointval.erreur()
+    Rien,     // nothing to change (or an inactive day without a record)
+    Cree,     // the empty record of an active day was added
+    Inactive, // POV:INACTIF set to 1 and written back
+    Reactive, // POV:INACTIF set back to 0 and written back
+    Erreur,   // the lookup or the write failed; the engine code is in pointval.erreur()
 };
 
 // Brings the employee's day record of date in line with his hire and leave dates and his

@@ -6,23 +6,24 @@
 
 namespace {
 
-QString numero(int n) { return QStringLiteral("(%1)").arg(n, 2, 10, QLatin1Char(' ')); }
+QString numero(int n) {
+    return QStringLiteral("(%1)").arg(n, 2, 10, QLatin1Char(' '));
+}
 
 const QString TerminalKT2200 = QStringLiteral("KT2200");
 
 } // namespace
 
-QString LibelleTerminal(int n)
-{
-    if (n == 1)
-        return numero(1) + QStringLiteral(" &J'utilise une pointeuse KT2200 en local nommée");
+QString LibelleTerminal(int n) {
+    if (n == 1) return numero(1) + QStringLiteral(" &J'utilise une pointeuse KT2200 en local nommée");
     return numero(n) + QStringLiteral(" &J'utilise cette pointeuse nommée");
 }
 
-QString LibelleMessageDefaut(int n) { return numero(n) + QStringLiteral(" &Utiliser le message général par défaut"); }
+QString LibelleMessageDefaut(int n) {
+    return numero(n) + QStringLiteral(" &Utiliser le message général par défaut");
+}
 
-PARAMETRE ParametresInitiaux()
-{
+PARAMETRE ParametresInitiaux() {
     PARAMETRE p;
     p.MESSAGEGENERALDEFAUT = QStringLiteral("Bonjour, glissez votre carte ...");
     p.AFFICHAGELIGNE1 = QStringLiteral("D");
@@ -35,20 +36,17 @@ PARAMETRE ParametresInitiaux()
     return p;
 }
 
-Activation ReglesActivation(const PARAMETRE& p)
-{
+Activation ReglesActivation(const PARAMETRE& p) {
     Activation a;
     for (int i = 0; i < NombreTerminaux; ++i) {
         a.terminal[i] = p.TERMINAL[i] == 1;
         a.messagePropre[i] = a.terminal[i] && p.USEMESSAGEDEFAUT[i] != 1;
-        if (i > 0 && a.terminal[i])
-            a.modem = true;
+        if (i > 0 && a.terminal[i]) a.modem = true;
     }
     return a;
 }
 
-bool LireModems(Donnees& d, QStringList* noms)
-{
+bool LireModems(Donnees& d, QStringList* noms) {
     noms->clear();
     Table<TYPMODEM>& t = d.typmodem;
     // typmod:terminal='KT2200'
@@ -61,8 +59,7 @@ bool LireModems(Donnees& d, QStringList* noms)
     }
     for (;;) {
         const int code = filtre ? vue.suivant() : t.suivant();
-        if (code == PasDEnregistrement)
-            return true;
+        if (code == PasDEnregistrement) return true;
         if (code != FichierOk) {
             d.sauverErreur(filtre ? vue.erreur() : t.erreur());
             d.messageStandard(35, QStringLiteral("TYPMODEM"));
@@ -70,13 +67,11 @@ bool LireModems(Donnees& d, QStringList* noms)
             return false;
         }
         // Without the view, rows meant for other terminals are still not offered.
-        if (filtre || ComparerCles(t.tampon.TERMINAL, TerminalKT2200) == 0)
-            noms->append(t.tampon.NOM_MODEM);
+        if (filtre || ComparerCles(t.tampon.TERMINAL, TerminalKT2200) == 0) noms->append(t.tampon.NOM_MODEM);
     }
 }
 
-int ChoisirModem(PARAMETRE& p, const QStringList& noms)
-{
+int ChoisirModem(PARAMETRE& p, const QStringList& noms) {
     if (noms.isEmpty()) {
         p.NOM_MODEM.clear();
         return -1;
@@ -86,13 +81,11 @@ int ChoisirModem(PARAMETRE& p, const QStringList& noms)
         return 0;
     }
     for (int i = 0; i < noms.size(); ++i)
-        if (ComparerCles(noms[i], p.NOM_MODEM) == 0)
-            return i;
+        if (ComparerCles(noms[i], p.NOM_MODEM) == 0) return i;
     return -1;
 }
 
-IssueModification EnregistrerParametres(Donnees& d, bool creation, const PARAMETRE& copie)
-{
+IssueModification EnregistrerParametres(Donnees& d, bool creation, const PARAMETRE& copie) {
     if (creation) {
         return AjouterEnregistrement(d, d.parametre) == FichierOk ? IssueModification::Fermer
                                                                   : IssueModification::ResterOuvert;

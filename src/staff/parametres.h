@@ -24,9 +24,9 @@ PARAMETRE ParametresInitiaux();
 
 // Which controls are usable for a record (index n - 1 for terminal n).
 struct Activation {
-    std::array<bool, NombreTerminaux> terminal{};       // name, telephone, message line of terminal n
-    std::array<bool, NombreTerminaux> messagePropre{};  // message entry of terminal n
-    bool modem = false;                                 // the modem list and its prompt
+    std::array<bool, NombreTerminaux> terminal{};      // name, telephone, message line of terminal n
+    std::array<bool, NombreTerminaux> messagePropre{}; // message entry of terminal n
+    bool modem = false;                                // the modem list and its prompt
 };
 Activation ReglesActivation(const PARAMETRE& p);
 

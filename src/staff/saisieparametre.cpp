@@ -21,10 +21,11 @@
 
 namespace {
 
-QString nomIndexe(const char* base, int n) { return QLatin1String(base) + QString::number(n); }
+QString nomIndexe(const char* base, int n) {
+    return QLatin1String(base) + QString::number(n);
+}
 
-QLineEdit* entree(QWidget* parent, const QString& nom, int longueur, const QString& conseil)
-{
+QLineEdit* entree(QWidget* parent, const QString& nom, int longueur, const QString& conseil) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(nom);
     e->setMaxLength(longueur);
@@ -36,8 +37,7 @@ QLineEdit* entree(QWidget* parent, const QString& nom, int longueur, const QStri
     return e;
 }
 
-QScrollArea* defilante(QWidget* contenu)
-{
+QScrollArea* defilante(QWidget* contenu) {
     auto* zone = new QScrollArea;
     zone->setWidget(contenu);
     zone->setWidgetResizable(true);
@@ -48,8 +48,7 @@ QScrollArea* defilante(QWidget* contenu)
     return zone;
 }
 
-QRadioButton* choix(QWidget* parent, const QString& nom, const QString& texte)
-{
+QRadioButton* choix(QWidget* parent, const QString& nom, const QString& texte) {
     auto* r = new QRadioButton(texte, parent);
     r->setObjectName(nom);
     return r;
@@ -59,8 +58,7 @@ QRadioButton* choix(QWidget* parent, const QString& nom, const QString& texte)
 
 SaisieParametre::SaisieParametre(Donnees& donnees, QWidget* parent)
     : FenetreTravail(QStringLiteral("SaisieParametre"), parent)
-    , m_donnees(donnees)
-{
+    , m_donnees(donnees) {
     m_donnees.acquerir(m_donnees.parametre);
     m_donnees.acquerir(m_donnees.typmodem);
     m_fichiersAcquis = true;
@@ -105,10 +103,11 @@ SaisieParametre::SaisieParametre(Donnees& donnees, QWidget* parent)
     connect(this, &FenetreTravail::fermee, this, [this] { terminer(m_ecrit); });
 }
 
-SaisieParametre::~SaisieParametre() { liberer(); }
+SaisieParametre::~SaisieParametre() {
+    liberer();
+}
 
-QWidget* SaisieParametre::construirePointeuses()
-{
+QWidget* SaisieParametre::construirePointeuses() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("pointeusesUtilisees"));
     auto* grille = new QGridLayout(page);
@@ -119,8 +118,9 @@ QWidget* SaisieParametre::construirePointeuses()
     for (int n = 1; n <= NombreTerminaux; ++n) {
         auto* coche = new QCheckBox(LibelleTerminal(n), page);
         coche->setObjectName(nomIndexe("terminal", n));
-        coche->setToolTip(n == 1 ? QStringLiteral("Utiliser le terminal local connecté sur cet ordinateur")
-                                 : QStringLiteral("Utiliser le terminal distant connecté sur cet ordinateur par modem"));
+        coche->setToolTip(
+            n == 1 ? QStringLiteral("Utiliser le terminal local connecté sur cet ordinateur")
+                   : QStringLiteral("Utiliser le terminal distant connecté sur cet ordinateur par modem"));
         connect(coche, &QCheckBox::toggled, this, &SaisieParametre::appliquerActivation);
         m_terminal.append(coche);
         auto* nom = entree(page, nomIndexe("identification", n), 20, QStringLiteral("Nom de ce terminal"));
@@ -130,7 +130,8 @@ QWidget* SaisieParametre::construirePointeuses()
         if (n > 1) {
             auto* invite = new QLabel(QStringLiteral("avec le n° de téléphone"), page);
             invite->setObjectName(nomIndexe("inviteTelephone", n));
-            auto* tel = entree(page, nomIndexe("telephone", n), 20, QStringLiteral("Numéro à composer pour ce terminal"));
+            auto* tel = entree(page, nomIndexe("telephone", n), 20,
+                               QStringLiteral("Numéro à composer pour ce terminal"));
             invite->setBuddy(tel);
             m_inviteTelephone.append(invite);
             m_telephone.append(tel);
@@ -138,7 +139,8 @@ QWidget* SaisieParametre::construirePointeuses()
             grille->addWidget(tel, n - 1, 3);
         }
     }
-    m_inviteModem = new QLabel(QStringLiteral("&Type du modem de votre Pc si utilisation des pointeuses 2 à 16:"), page);
+    m_inviteModem =
+        new QLabel(QStringLiteral("&Type du modem de votre Pc si utilisation des pointeuses 2 à 16:"), page);
     m_inviteModem->setObjectName(QStringLiteral("inviteModem"));
     m_modem = new QComboBox(page);
     m_modem->setObjectName(QStringLiteral("modem"));
@@ -146,7 +148,8 @@ QWidget* SaisieParametre::construirePointeuses()
     m_modem->setMinimumContentsLength(40);
     m_modem->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_inviteModem->setBuddy(m_modem);
-    connect(m_modem, &QComboBox::activated, this, [this](int i) { m_enregistrement.NOM_MODEM = m_modems.value(i); });
+    connect(m_modem, &QComboBox::activated, this,
+            [this](int i) { m_enregistrement.NOM_MODEM = m_modems.value(i); });
     grille->setRowMinimumHeight(NombreTerminaux, 8);
     grille->addWidget(m_inviteModem, NombreTerminaux + 1, 0, 1, 4);
     grille->addWidget(m_modem, NombreTerminaux + 2, 0, 1, 4, Qt::AlignLeft);
@@ -156,8 +159,7 @@ QWidget* SaisieParametre::construirePointeuses()
     return defilante(page);
 }
 
-QWidget* SaisieParametre::construireAffichage()
-{
+QWidget* SaisieParametre::construireAffichage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("affichagePointeuses"));
     auto* colonne = new QVBoxLayout(page);
@@ -167,7 +169,8 @@ QWidget* SaisieParametre::construireAffichage()
     auto* ligneMessage = new QHBoxLayout;
     auto* invite = new QLabel(QStringLiteral("&Message général par défaut:"), page);
     invite->setObjectName(QStringLiteral("inviteMessageDefaut"));
-    m_messageDefaut = entree(page, QStringLiteral("messageDefaut"), 32, QStringLiteral("Message général par défaut"));
+    m_messageDefaut =
+        entree(page, QStringLiteral("messageDefaut"), 32, QStringLiteral("Message général par défaut"));
     invite->setBuddy(m_messageDefaut);
     ligneMessage->addWidget(invite);
     ligneMessage->addWidget(m_messageDefaut, 1);
@@ -188,8 +191,10 @@ QWidget* SaisieParametre::construireAffichage()
     ligne2->setObjectName(QStringLiteral("affichageLigne2"));
     ligne2->setToolTip(QStringLiteral("Sélection de l'affichage pour la deuxième ligne"));
     auto* l2 = new QVBoxLayout(ligne2);
-    m_ligne2C = choix(ligne2, QStringLiteral("ligne2C"), QStringLiteral("Ca&rte numéro ou message personnel si présent"));
-    m_ligne2N = choix(ligne2, QStringLiteral("ligne2N"), QStringLiteral("N&om et prénom ou message personnel si présent"));
+    m_ligne2C = choix(ligne2, QStringLiteral("ligne2C"),
+                      QStringLiteral("Ca&rte numéro ou message personnel si présent"));
+    m_ligne2N = choix(ligne2, QStringLiteral("ligne2N"),
+                      QStringLiteral("N&om et prénom ou message personnel si présent"));
     for (QRadioButton* r : {m_ligne2C, m_ligne2N})
         l2->addWidget(r);
     l2->addStretch();
@@ -218,8 +223,7 @@ QWidget* SaisieParametre::construireAffichage()
     return defilante(page);
 }
 
-QWidget* SaisieParametre::construireDivers()
-{
+QWidget* SaisieParametre::construireDivers() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("divers"));
     auto* colonne = new QVBoxLayout(page);
@@ -231,14 +235,12 @@ QWidget* SaisieParametre::construireDivers()
     return page;
 }
 
-void SaisieParametre::montrer(const PARAMETRE& p)
-{
+void SaisieParametre::montrer(const PARAMETRE& p) {
     for (int i = 0; i < NombreTerminaux; ++i) {
         const QSignalBlocker b1(m_terminal[i]), b2(m_useMessageDefaut[i]);
         m_terminal[i]->setChecked(p.TERMINAL[i] == 1);
         m_identification[i]->setText(p.IDENTIFICATION[i]);
-        if (m_telephone[i])
-            m_telephone[i]->setText(p.TELEPHONE[i]);
+        if (m_telephone[i]) m_telephone[i]->setText(p.TELEPHONE[i]);
         m_useMessageDefaut[i]->setChecked(p.USEMESSAGEDEFAUT[i] == 1);
         m_message[i]->setText(p.MESSAGEGENERAL[i]);
     }
@@ -261,14 +263,12 @@ void SaisieParametre::montrer(const PARAMETRE& p)
     appliquerActivation();
 }
 
-PARAMETRE SaisieParametre::lireControles() const
-{
+PARAMETRE SaisieParametre::lireControles() const {
     PARAMETRE p = m_enregistrement;
     for (int i = 0; i < NombreTerminaux; ++i) {
         p.TERMINAL[i] = m_terminal[i]->isChecked() ? 1 : 0;
         p.IDENTIFICATION[i] = ClipTexte(m_identification[i]->text(), 20);
-        if (m_telephone[i])
-            p.TELEPHONE[i] = ClipTexte(m_telephone[i]->text(), 20);
+        if (m_telephone[i]) p.TELEPHONE[i] = ClipTexte(m_telephone[i]->text(), 20);
         p.USEMESSAGEDEFAUT[i] = m_useMessageDefaut[i]->isChecked() ? 1 : 0;
         p.MESSAGEGENERAL[i] = ClipTexte(m_message[i]->text(), 32);
     }
@@ -288,8 +288,7 @@ PARAMETRE SaisieParametre::lireControles() const
     return p;
 }
 
-void SaisieParametre::appliquerActivation()
-{
+void SaisieParametre::appliquerActivation() {
     PARAMETRE p = m_enregistrement;
     for (int i = 0; i < NombreTerminaux; ++i) {
         p.TERMINAL[i] = m_terminal[i]->isChecked() ? 1 : 0;
@@ -309,8 +308,7 @@ void SaisieParametre::appliquerActivation()
     m_inviteModem->setEnabled(a.modem);
 }
 
-void SaisieParametre::remplirModems()
-{
+void SaisieParametre::remplirModems() {
     const bool lu = LireModems(m_donnees, &m_modems);
     m_modem->clear();
     for (const QString& nom : m_modems)
@@ -319,22 +317,17 @@ void SaisieParametre::remplirModems()
         QTimer::singleShot(0, this, &SaisieParametre::annuler);
 }
 
-void SaisieParametre::allerAuPremierControle()
-{
+void SaisieParametre::allerAuPremierControle() {
     m_onglets->setCurrentIndex(0);
     m_terminal[0]->setFocus();
 }
 
-void SaisieParametre::commande(int k)
-{
-    if (k >= 2 && k <= 4)
-        m_onglets->setCurrentIndex(k - 2);
+void SaisieParametre::commande(int k) {
+    if (k >= 2 && k <= 4) m_onglets->setCurrentIndex(k - 2);
 }
 
-void SaisieParametre::ok()
-{
-    if (!estOuverte())
-        return;
+void SaisieParametre::ok() {
+    if (!estOuverte()) return;
     m_donnees.parametre.tampon = lireControles();
     EspaceTravail::instance().definirSommaireADroite(m_donnees.parametre.tampon.POSITIONSOMMAIRE == 1);
     switch (EnregistrerParametres(m_donnees, m_creation, m_copie)) {
@@ -351,32 +344,24 @@ void SaisieParametre::ok()
         montrer(m_enregistrement);
         break;
     case IssueModification::ResterOuvert:
-        if (m_creation)
-            allerAuPremierControle();
+        if (m_creation) allerAuPremierControle();
         break;
     }
 }
 
-void SaisieParametre::annuler()
-{
-    if (estOuverte())
-        close();
+void SaisieParametre::annuler() {
+    if (estOuverte()) close();
 }
 
-void SaisieParametre::terminer(bool ecrit)
-{
+void SaisieParametre::terminer(bool ecrit) {
     liberer();
     // The side chosen at OK stays only when it was saved.
-    if (!ecrit)
-        EspaceTravail::instance().definirSommaireADroite(m_positionOuverture);
-    if (QWidget* z = zone())
-        Notification::poster(z->window(), Notification::Repositionner);
+    if (!ecrit) EspaceTravail::instance().definirSommaireADroite(m_positionOuverture);
+    if (QWidget* z = zone()) Notification::poster(z->window(), Notification::Repositionner);
 }
 
-void SaisieParametre::liberer()
-{
-    if (!m_fichiersAcquis)
-        return;
+void SaisieParametre::liberer() {
+    if (!m_fichiersAcquis) return;
     m_fichiersAcquis = false;
     m_donnees.liberer(m_donnees.typmodem);
     m_donnees.liberer(m_donnees.parametre);

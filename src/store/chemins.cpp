@@ -2,8 +2,7 @@
 
 #include "store/fichiers.h"
 
-Chemins Chemins::depuis(const QString& installation)
-{
+Chemins Chemins::depuis(const QString& installation) {
     Chemins c;
     c.installation = installation;
     c.data = installation + QStringLiteral("/Data");
@@ -20,4 +19,6 @@ Chemins Chemins::depuis(const QString& installation)
     return c;
 }
 
-QString Chemins::origineGeneration(int n) const { return data + QLatin1Char('/') + NomOrigine(n); }
+QString Chemins::origineGeneration(int n) const {
+    return data + QLatin1Char('/') + NomOrigine(n);
+}

@@ -2,16 +2,13 @@
 
 #include <cerrno>
 
-Connexion::~Connexion()
-{
+Connexion::~Connexion() {
     if (m_db && (m_transaction || m_lots > 0))
         sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-sqlite3* Connexion::db()
-{
-    if (m_db)
-        return m_db.get();
+sqlite3* Connexion::db() {
+    if (m_db) return m_db.get();
     int rc = SQLITE_OK;
     if (!m_tcf.isEmpty())
         m_db = OuvrirBase(m_tcf, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, &rc);
@@ -28,11 +25,9 @@ sqlite3* Connexion::db()
     return m_db.get();
 }
 
-int Connexion::executer(const char* sql)
-{
+int Connexion::executer(const char* sql) {
     sqlite3* base = db();
-    if (!base)
-        return m_derniere.code;
+    if (!base) return m_derniere.code;
     const int rc = sqlite3_exec(base, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         m_derniere = traduire(rc);
@@ -41,33 +36,26 @@ int Connexion::executer(const char* sql)
     return FichierOk;
 }
 
-int Connexion::commencer()
-{
+int Connexion::commencer() {
     if (m_transaction) {
         m_derniere = ErreurFichier::de(FichierVerrouille, QStringLiteral("transaction déjà commencée"));
         return m_derniere.code;
     }
     // Inside bulk mode a savepoint keeps the transaction's own rollback possible.
     const int code = executer(m_lots > 0 ? "SAVEPOINT kad_transaction" : "BEGIN IMMEDIATE");
-    if (code == FichierOk)
-        m_transaction = true;
+    if (code == FichierOk) m_transaction = true;
     return code;
 }
 
-int Connexion::valider()
-{
-    if (!m_transaction)
-        return FichierOk;
+int Connexion::valider() {
+    if (!m_transaction) return FichierOk;
     const int code = executer(m_lots > 0 ? "RELEASE kad_transaction" : "COMMIT");
-    if (code == FichierOk)
-        m_transaction = false;
+    if (code == FichierOk) m_transaction = false;
     return code;
 }
 
-int Connexion::annuler()
-{
-    if (!m_transaction)
-        return FichierOk;
+int Connexion::annuler() {
+    if (!m_transaction) return FichierOk;
     m_transaction = false;
     if (m_lots > 0) {
         executer("ROLLBACK TO kad_transaction");
@@ -76,29 +64,24 @@ int Connexion::annuler()
     return executer("ROLLBACK");
 }
 
-int Connexion::commencerLot()
-{
+int Connexion::commencerLot() {
     if (m_lots == 0 && !m_transaction) {
         const int code = executer("BEGIN IMMEDIATE");
-        if (code != FichierOk)
-            return code;
+        if (code != FichierOk) return code;
     }
     ++m_lots;
     return FichierOk;
 }
 
-int Connexion::viderLot()
-{
-    if (m_lots == 0)
-        return FichierOk;
-    if (--m_lots == 0 && !m_transaction)
-        return executer("COMMIT");
+int Connexion::viderLot() {
+    if (m_lots == 0) return FichierOk;
+    if (--m_lots == 0 && !m_transaction) return executer("COMMIT");
     return FichierOk;
 }
 
-ErreurFichier Connexion::traduire(int rc, const QString& contexte) const
-{
-    const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db.get())) : QString::fromUtf8(sqlite3_errstr(rc));
+ErreurFichier Connexion::traduire(int rc, const QString& contexte) const {
+    const QString message =
+        m_db ? QString::fromUtf8(sqlite3_errmsg(m_db.get())) : QString::fromUtf8(sqlite3_errstr(rc));
     switch (rc & 0xff) {
     case SQLITE_OK:
     case SQLITE_DONE:

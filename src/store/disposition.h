@@ -32,37 +32,32 @@ struct Collecteur {
     void i32(const char* n, const qint32&) { colonnes.append({n, Colonne::Entier, 0, 4}); }
     void date(const char* n, const qint32&) { colonnes.append({n, Colonne::Entier, 0, 4}); }
     void texte(const char* n, const QString&, int l) { colonnes.append({n, Colonne::Texte, l, l}); }
-    template <size_t N> void u8s(const char* n, const std::array<quint8, N>&)
-    {
+    template <size_t N> void u8s(const char* n, const std::array<quint8, N>&) {
         colonnes.append({n, Colonne::Tableau, 0, int(N)});
     }
-    template <size_t N> void i16s(const char* n, const std::array<qint16, N>&)
-    {
+    template <size_t N> void i16s(const char* n, const std::array<qint16, N>&) {
         colonnes.append({n, Colonne::Tableau, 0, int(2 * N)});
     }
-    template <size_t N> void dates(const char* n, const std::array<qint32, N>&)
-    {
+    template <size_t N> void dates(const char* n, const std::array<qint32, N>&) {
         colonnes.append({n, Colonne::Tableau, 0, int(4 * N)});
     }
-    template <size_t N> void textes(const char* n, const std::array<QString, N>&, int l)
-    {
+    template <size_t N> void textes(const char* n, const std::array<QString, N>&, int l) {
         colonnes.append({n, Colonne::Tableau, l, int(l * N)});
     }
 };
 
-template <class T, size_t N> QByteArray emballer(const std::array<T, N>& a)
-{
+template <class T, size_t N> QByteArray emballer(const std::array<T, N>& a) {
     QByteArray b(int(sizeof(T) * N), Qt::Uninitialized);
     for (size_t i = 0; i < N; ++i)
         qToLittleEndian<T>(a[i], b.data() + i * sizeof(T));
     return b;
 }
 
-template <class T, size_t N> void deballer(const QByteArray& b, std::array<T, N>& a)
-{
+template <class T, size_t N> void deballer(const QByteArray& b, std::array<T, N>& a) {
     for (size_t i = 0; i < N; ++i)
-        a[i] = b.size() >= qsizetype((i + 1) * sizeof(T)) ? qFromLittleEndian<T>(b.constData() + i * sizeof(T))
-                                                          : T{};
+        a[i] = b.size() >= qsizetype((i + 1) * sizeof(T))
+                   ? qFromLittleEndian<T>(b.constData() + i * sizeof(T))
+                   : T{};
 }
 
 // The record's field values, in column order, as they are stored.
@@ -74,10 +69,13 @@ struct Extracteur {
     void date(const char*, qint32 v) { valeurs.append(qint64(v)); }
     void texte(const char*, const QString& t, int l) { valeurs.append(ClipTexte(t, l)); }
     template <size_t N> void u8s(const char*, const std::array<quint8, N>& a) { valeurs.append(emballer(a)); }
-    template <size_t N> void i16s(const char*, const std::array<qint16, N>& a) { valeurs.append(emballer(a)); }
-    template <size_t N> void dates(const char*, const std::array<qint32, N>& a) { valeurs.append(emballer(a)); }
-    template <size_t N> void textes(const char*, const std::array<QString, N>& a, int l)
-    {
+    template <size_t N> void i16s(const char*, const std::array<qint16, N>& a) {
+        valeurs.append(emballer(a));
+    }
+    template <size_t N> void dates(const char*, const std::array<qint32, N>& a) {
+        valeurs.append(emballer(a));
+    }
+    template <size_t N> void textes(const char*, const std::array<QString, N>& a, int l) {
         QByteArray b;
         for (const QString& t : a)
             b.append(VersCp1252(ClipTexte(t, l)).leftJustified(l, ' '));
@@ -93,14 +91,12 @@ struct Lecteur {
     void i16(const char*, qint16& v) { v = qint16(sqlite3_column_int(st, col++)); }
     void i32(const char*, qint32& v) { v = qint32(sqlite3_column_int64(st, col++)); }
     void date(const char*, qint32& v) { v = qint32(sqlite3_column_int64(st, col++)); }
-    void texte(const char*, QString& t, int)
-    {
+    void texte(const char*, QString& t, int) {
         t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
                               sqlite3_column_bytes(st, col));
         ++col;
     }
-    QByteArray blob()
-    {
+    QByteArray blob() {
         QByteArray b(static_cast<const char*>(sqlite3_column_blob(st, col)), sqlite3_column_bytes(st, col));
         ++col;
         return b;
@@ -108,24 +104,21 @@ struct Lecteur {
     template <size_t N> void u8s(const char*, std::array<quint8, N>& a) { deballer(blob(), a); }
     template <size_t N> void i16s(const char*, std::array<qint16, N>& a) { deballer(blob(), a); }
     template <size_t N> void dates(const char*, std::array<qint32, N>& a) { deballer(blob(), a); }
-    template <size_t N> void textes(const char*, std::array<QString, N>& a, int l)
-    {
+    template <size_t N> void textes(const char*, std::array<QString, N>& a, int l) {
         const QByteArray b = blob();
         for (size_t i = 0; i < N; ++i)
             a[i] = ClipTexte(DeCp1252(b.mid(qsizetype(i) * l, l)), l);
     }
 };
 
-template <class R> QList<Colonne> colonnes()
-{
+template <class R> QList<Colonne> colonnes() {
     Collecteur c;
     const R r{};
     R::champs(r, c);
     return c.colonnes;
 }
 
-template <class R> int tailleEnregistrement()
-{
+template <class R> int tailleEnregistrement() {
     int n = 0;
     for (const Colonne& c : colonnes<R>())
         n += c.octets;

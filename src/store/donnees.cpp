@@ -3,11 +3,14 @@
 #include "store/messages.h"
 
 Donnees::Donnees(const Chemins& chemins)
-    : parametre(m_connexion, DescriptionParametre()), typmodem(m_connexion, DescriptionTypModem()),
-      personnel(m_connexion, DescriptionPersonnel()), pointval(m_connexion, DescriptionPointVal()),
-      datesave(m_connexion, DescriptionDateSave()), onoff(m_connexion, DescriptionOnOff()), origine(chemins.origine),
-      m_chemins(chemins)
-{
+    : parametre(m_connexion, DescriptionParametre())
+    , typmodem(m_connexion, DescriptionTypModem())
+    , personnel(m_connexion, DescriptionPersonnel())
+    , pointval(m_connexion, DescriptionPointVal())
+    , datesave(m_connexion, DescriptionDateSave())
+    , onoff(m_connexion, DescriptionOnOff())
+    , origine(chemins.origine)
+    , m_chemins(chemins) {
     m_connexion.setFichierControle(chemins.controle);
     parametre.setChemin(chemins.parametre);
     typmodem.setChemin(chemins.typmodem);
@@ -17,46 +20,38 @@ Donnees::Donnees(const Chemins& chemins)
     onoff.setChemin(chemins.onoff);
 }
 
-Donnees::~Donnees()
-{
+Donnees::~Donnees() {
     for (Fichier* f : fichiersReindex())
         f->fermer();
     origine.fermer();
 }
 
-QList<Fichier*> Donnees::fichiersReindex() { return {&pointval, &typmodem, &personnel, &onoff, &datesave, &parametre}; }
+QList<Fichier*> Donnees::fichiersReindex() {
+    return {&pointval, &typmodem, &personnel, &onoff, &datesave, &parametre};
+}
 
-void Donnees::acquerir(Fichier& fichier)
-{
+void Donnees::acquerir(Fichier& fichier) {
     int& n = m_compteurs[&fichier];
-    if (n == 0 || !fichier.estOuvert())
-        ouvrirStandard(fichier);
+    if (n == 0 || !fichier.estOuvert()) ouvrirStandard(fichier);
     ++n;
 }
 
-void Donnees::liberer(Fichier& fichier)
-{
+void Donnees::liberer(Fichier& fichier) {
     auto it = m_compteurs.find(&fichier);
-    if (it == m_compteurs.end() || *it == 0)
-        return;
-    if (--*it == 0)
-        fichier.fermer();
+    if (it == m_compteurs.end() || *it == 0) return;
+    if (--*it == 0) fichier.fermer();
 }
 
-bool Donnees::acquerirOrigine()
-{
+bool Donnees::acquerirOrigine() {
     ++m_compteurOrigine;
     return origine.ouvrir();
 }
 
-void Donnees::libererOrigine()
-{
-    if (m_compteurOrigine > 0 && --m_compteurOrigine == 0)
-        origine.fermer();
+void Donnees::libererOrigine() {
+    if (m_compteurOrigine > 0 && --m_compteurOrigine == 0) origine.fermer();
 }
 
-void Donnees::ouvrirStandard(Fichier& fichier)
-{
+void Donnees::ouvrirStandard(Fichier& fichier) {
     int code = fichier.ouvrir(Acces::RienRefuse);
     if (code == FichierVerrouille) {
         fichier.envoyer(QStringLiteral("Recover=10"));
@@ -67,10 +62,8 @@ void Donnees::ouvrirStandard(Fichier& fichier)
     case DejaOuvert:
         return;
     case FichierAbsent:
-        if (fichier.creer() != FichierOk)
-            messageStandard(4, fichier.nom());
-        if (fichier.ouvrir(Acces::RienRefuse) != FichierOk)
-            messageStandard(5, fichier.nom());
+        if (fichier.creer() != FichierOk) messageStandard(4, fichier.nom());
+        if (fichier.ouvrir(Acces::RienRefuse) != FichierOk) messageStandard(5, fichier.nom());
         return;
     case ClesInvalides:
         if (messageStandard(2, fichier.nom()) == BoutonOui) {
@@ -92,15 +85,13 @@ void Donnees::ouvrirStandard(Fichier& fichier)
     }
 }
 
-void Donnees::sauverErreur(const ErreurFichier& erreur)
-{
+void Donnees::sauverErreur(const ErreurFichier& erreur) {
     m_erreurSauvee = erreur;
     m_erreurSauveeValide = true;
     m_connexion.annuler();
 }
 
-int Donnees::messageStandard(int numero, const QString& t1, const QString& t2)
-{
+int Donnees::messageStandard(int numero, const QString& t1, const QString& t2) {
     const ErreurFichier erreur = m_erreurSauveeValide ? m_erreurSauvee : m_connexion.derniereErreur();
     m_erreurSauveeValide = false;
     const int bouton = Dialogue::afficher(MessageStandard(numero, erreur, t1, t2));
@@ -109,11 +100,9 @@ int Donnees::messageStandard(int numero, const QString& t1, const QString& t2)
     return bouton;
 }
 
-bool Donnees::lirePremier(Fichier& fichier)
-{
+bool Donnees::lirePremier(Fichier& fichier) {
     fichier.positionnerDebut();
-    if (fichier.suivant() == FichierOk)
-        return true;
+    if (fichier.suivant() == FichierOk) return true;
     fichier.effacerTampon();
     return false;
 }

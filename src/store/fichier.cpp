@@ -14,31 +14,35 @@ namespace {
 // Resets a statement when leaving the scope, so that no read keeps the file locked for others.
 struct Remise {
     sqlite3_stmt* st;
-    ~Remise()
-    {
-        if (st)
-            sqlite3_reset(st);
+    ~Remise() {
+        if (st) sqlite3_reset(st);
     }
 };
 
-QString guillemets(const QString& nom) { return QLatin1Char('"') + nom + QLatin1Char('"'); }
+QString guillemets(const QString& nom) {
+    return QLatin1Char('"') + nom + QLatin1Char('"');
+}
 
-QString typeSql(const Colonne& c)
-{
+QString typeSql(const Colonne& c) {
     switch (c.sorte) {
-    case Colonne::Entier: return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
-    case Colonne::Texte: return QStringLiteral("TEXT COLLATE KAD NOT NULL DEFAULT ''");
-    case Colonne::Tableau: return QStringLiteral("BLOB");
+    case Colonne::Entier:
+        return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+    case Colonne::Texte:
+        return QStringLiteral("TEXT COLLATE KAD NOT NULL DEFAULT ''");
+    case Colonne::Tableau:
+        return QStringLiteral("BLOB");
     }
     return {};
 }
 
-QString typeDeclare(const Colonne& c)
-{
+QString typeDeclare(const Colonne& c) {
     switch (c.sorte) {
-    case Colonne::Entier: return QStringLiteral("INTEGER");
-    case Colonne::Texte: return QStringLiteral("TEXT");
-    case Colonne::Tableau: return QStringLiteral("BLOB");
+    case Colonne::Entier:
+        return QStringLiteral("INTEGER");
+    case Colonne::Texte:
+        return QStringLiteral("TEXT");
+    case Colonne::Tableau:
+        return QStringLiteral("BLOB");
     }
     return {};
 }
@@ -46,37 +50,33 @@ QString typeDeclare(const Colonne& c)
 } // namespace
 
 Fichier::Fichier(Connexion& connexion, const DescriptionFichier& description, QList<Colonne> colonnes)
-    : m_connexion(connexion), m_description(description), m_colonnes(std::move(colonnes)),
-      m_schema(description.label.toLower())
-{
+    : m_connexion(connexion)
+    , m_description(description)
+    , m_colonnes(std::move(colonnes))
+    , m_schema(description.label.toLower()) {}
+
+Fichier::~Fichier() {
+    if (m_ouvert) fermer();
 }
 
-Fichier::~Fichier()
-{
-    if (m_ouvert)
-        fermer();
+QString Fichier::table() const {
+    return m_schema + QLatin1Char('.') + guillemets(m_description.label);
 }
 
-QString Fichier::table() const { return m_schema + QLatin1Char('.') + guillemets(m_description.label); }
-
-QString Fichier::listeColonnes() const
-{
+QString Fichier::listeColonnes() const {
     QStringList noms{QStringLiteral("_id"), QStringLiteral("_version")};
     for (const Colonne& c : m_colonnes)
         noms.append(guillemets(c.nom));
     return noms.join(QLatin1String(", "));
 }
 
-int Fichier::indiceChamp(const QString& nom) const
-{
+int Fichier::indiceChamp(const QString& nom) const {
     for (int i = 0; i < m_colonnes.size(); ++i)
-        if (m_colonnes[i].nom == nom)
-            return i;
+        if (m_colonnes[i].nom == nom) return i;
     return -1;
 }
 
-QString Fichier::ordreCle(int cle, bool descendant) const
-{
+QString Fichier::ordreCle(int cle, bool descendant) const {
     const QString sens = descendant ? QStringLiteral(" DESC") : QString();
     QStringList termes;
     if (cle >= 0)
@@ -86,16 +86,14 @@ QString Fichier::ordreCle(int cle, bool descendant) const
     return termes.join(QLatin1String(", "));
 }
 
-QVariantList Fichier::valeursCle(int cle, const QVariantList& valeurs) const
-{
+QVariantList Fichier::valeursCle(int cle, const QVariantList& valeurs) const {
     QVariantList r;
     for (const QString& c : m_description.cles[cle].composants)
         r.append(valeurs.value(indiceChamp(c)));
     return r;
 }
 
-sqlite3_stmt* Fichier::requete(const QString& sql)
-{
+sqlite3_stmt* Fichier::requete(const QString& sql) {
     auto it = m_requetes.find(sql);
     if (it != m_requetes.end()) {
         sqlite3_reset(it->second.get());
@@ -103,11 +101,11 @@ sqlite3_stmt* Fichier::requete(const QString& sql)
         return it->second.get();
     }
     sqlite3* db = m_connexion.db();
-    if (!db)
-        return nullptr;
+    if (!db) return nullptr;
     sqlite3_stmt* st = nullptr;
     const QByteArray u = sql.toUtf8();
-    const int rc = sqlite3_prepare_v3(db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    const int rc =
+        sqlite3_prepare_v3(db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(st);
         echecSqlite(rc);
@@ -117,44 +115,43 @@ sqlite3_stmt* Fichier::requete(const QString& sql)
     return st;
 }
 
-int Fichier::echec(const ErreurFichier& e)
-{
+int Fichier::echec(const ErreurFichier& e) {
     m_erreur = e;
     m_connexion.noterErreur(e);
     return e.code;
 }
 
-int Fichier::reussite()
-{
+int Fichier::reussite() {
     m_erreur = {};
     m_connexion.noterErreur(m_erreur);
     return FichierOk;
 }
 
-int Fichier::erreurFerme() { return echec(ErreurFichier::de(FichierAbsent, QStringLiteral("fichier fermé"))); }
+int Fichier::erreurFerme() {
+    return echec(ErreurFichier::de(FichierAbsent, QStringLiteral("fichier fermé")));
+}
 
-int Fichier::echecSqlite(int rc) { return echec(m_connexion.traduire(rc, m_chemin)); }
+int Fichier::echecSqlite(int rc) {
+    return echec(m_connexion.traduire(rc, m_chemin));
+}
 
 // --- opening and closing ---------------------------------------------------------------------
 
-int Fichier::ouvrir(Acces acces)
-{
-    if (m_ouvert)
-        return echec(ErreurFichier::de(DejaOuvert));
-    if (!QFileInfo::exists(m_chemin))
-        return echec(ErreurFichier::de(FichierAbsent, m_chemin));
+int Fichier::ouvrir(Acces acces) {
+    if (m_ouvert) return echec(ErreurFichier::de(DejaOuvert));
+    if (!QFileInfo::exists(m_chemin)) return echec(ErreurFichier::de(FichierAbsent, m_chemin));
 
     const QByteArray chemin = m_chemin.toLocal8Bit();
     int fd = ::open(chemin.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = ::open(chemin.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(chemin.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return echec(errno == ENOENT ? ErreurFichier::de(FichierAbsent, m_chemin)
                                      : ErreurFichier::systeme(errno, m_chemin));
     if (::flock(fd, (acces == Acces::ToutRefuse ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         const int e = errno;
         ::close(fd);
-        return echec(e == EWOULDBLOCK ? ErreurFichier::de(AccesRefuse, m_chemin) : ErreurFichier::systeme(e, m_chemin));
+        return echec(e == EWOULDBLOCK ? ErreurFichier::de(AccesRefuse, m_chemin)
+                                      : ErreurFichier::systeme(e, m_chemin));
     }
 
     sqlite3* db = m_connexion.db();
@@ -195,19 +192,20 @@ int Fichier::ouvrir(Acces acces)
     return reussite();
 }
 
-int Fichier::verifierDisposition()
-{
+int Fichier::verifierDisposition() {
     // The table must hold exactly our columns; a missing or different key is repairable.
     sqlite3_stmt* st = requete(QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?)"));
     if (!st)
-        return m_erreur.code == ClesInvalides ? ClesInvalides : echec(ErreurFichier::de(FichierInvalide, m_erreur.texte));
+        return m_erreur.code == ClesInvalides ? ClesInvalides
+                                              : echec(ErreurFichier::de(FichierInvalide, m_erreur.texte));
     Remise remise{st};
     Lier(st, 1, m_description.label);
     Lier(st, 2, m_schema);
     QStringList trouvees;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        trouvees.append(ValeurColonne(st, 0).toString() + QLatin1Char(' ') + ValeurColonne(st, 1).toString().toUpper());
+        trouvees.append(ValeurColonne(st, 0).toString() + QLatin1Char(' ') +
+                        ValeurColonne(st, 1).toString().toUpper());
     if (rc != SQLITE_DONE) {
         const ErreurFichier e = m_connexion.traduire(rc, m_chemin);
         return echec(e.code == ClesInvalides ? e : ErreurFichier::de(FichierInvalide, e.texte));
@@ -218,12 +216,11 @@ int Fichier::verifierDisposition()
     if (trouvees != attendues)
         return echec(ErreurFichier::de(FichierInvalide, QStringLiteral("disposition différente")));
 
-    sqlite3_stmt* idx =
-        requete(QStringLiteral("SELECT i.\"unique\", (SELECT group_concat(name || ' ' || coll, ',') FROM "
-                               "pragma_index_xinfo(i.name, ?2) WHERE key = 1) FROM pragma_index_list(?1, ?2) AS i "
-                               "WHERE i.name = ?3"));
-    if (!idx)
-        return echec(ErreurFichier::de(ClesInvalides, m_erreur.texte));
+    sqlite3_stmt* idx = requete(
+        QStringLiteral("SELECT i.\"unique\", (SELECT group_concat(name || ' ' || coll, ',') FROM "
+                       "pragma_index_xinfo(i.name, ?2) WHERE key = 1) FROM pragma_index_list(?1, ?2) AS i "
+                       "WHERE i.name = ?3"));
+    if (!idx) return echec(ErreurFichier::de(ClesInvalides, m_erreur.texte));
     Remise remiseIdx{idx};
     for (const DescriptionCle& cle : m_description.cles) {
         sqlite3_reset(idx);
@@ -232,28 +229,24 @@ int Fichier::verifierDisposition()
         Lier(idx, 3, cle.nom);
         QStringList attendu;
         for (const QString& c : cle.composants)
-            attendu.append(c + QLatin1Char(' ')
-                           + (m_colonnes[indiceChamp(c)].sorte == Colonne::Texte ? QStringLiteral("KAD")
-                                                                                 : QStringLiteral("BINARY")));
+            attendu.append(c + QLatin1Char(' ') +
+                           (m_colonnes[indiceChamp(c)].sorte == Colonne::Texte ? QStringLiteral("KAD")
+                                                                               : QStringLiteral("BINARY")));
         rc = sqlite3_step(idx);
-        if (rc != SQLITE_ROW || (sqlite3_column_int(idx, 0) != 0) != cle.unique
-            || ValeurColonne(idx, 1).toString() != attendu.join(QLatin1Char(',')))
+        if (rc != SQLITE_ROW || (sqlite3_column_int(idx, 0) != 0) != cle.unique ||
+            ValeurColonne(idx, 1).toString() != attendu.join(QLatin1Char(',')))
             return echec(ErreurFichier::de(ClesInvalides, cle.nom));
     }
     return FichierOk;
 }
 
-int Fichier::fermer()
-{
-    if (!m_ouvert)
-        return reussite();
-    if (m_lot)
-        viderLot();
+int Fichier::fermer() {
+    if (!m_ouvert) return reussite();
+    if (m_lot) viderLot();
     m_requetes.clear();
     if (sqlite3* db = m_connexion.db()) {
         const int rc = Executer(db, QStringLiteral("DETACH DATABASE %1").arg(m_schema));
-        if (rc != SQLITE_OK)
-            return echecSqlite(rc);
+        if (rc != SQLITE_OK) return echecSqlite(rc);
     }
     ::close(m_verrou);
     m_verrou = -1;
@@ -261,17 +254,17 @@ int Fichier::fermer()
     return reussite();
 }
 
-QString Fichier::sqlCreation(const QString& schema) const
-{
-    QStringList defs{QStringLiteral("_id INTEGER PRIMARY KEY"), QStringLiteral("_version INTEGER NOT NULL DEFAULT 0")};
+QString Fichier::sqlCreation(const QString& schema) const {
+    QStringList defs{QStringLiteral("_id INTEGER PRIMARY KEY"),
+                     QStringLiteral("_version INTEGER NOT NULL DEFAULT 0")};
     for (const Colonne& c : m_colonnes)
         defs.append(guillemets(c.nom) + QLatin1Char(' ') + typeSql(c));
     const QString prefixe = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
-    return QStringLiteral("CREATE TABLE %1%2 (%3)").arg(prefixe, guillemets(m_description.label), defs.join(", "));
+    return QStringLiteral("CREATE TABLE %1%2 (%3)")
+        .arg(prefixe, guillemets(m_description.label), defs.join(", "));
 }
 
-QStringList Fichier::sqlIndex(const QString& schema, bool avecSchema) const
-{
+QStringList Fichier::sqlIndex(const QString& schema, bool avecSchema) const {
     QStringList r;
     for (const DescriptionCle& cle : m_description.cles) {
         QStringList cols;
@@ -285,10 +278,8 @@ QStringList Fichier::sqlIndex(const QString& schema, bool avecSchema) const
     return r;
 }
 
-int Fichier::creer()
-{
-    if (m_ouvert)
-        return echec(ErreurFichier::de(DejaOuvert));
+int Fichier::creer() {
+    if (m_ouvert) return echec(ErreurFichier::de(DejaOuvert));
     QFile::remove(m_chemin);
     int rc = SQLITE_OK;
     BaseSqlite db = OuvrirBase(m_chemin, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &rc);
@@ -311,20 +302,16 @@ int Fichier::creer()
     return reussite();
 }
 
-int Fichier::reconstruireCles()
-{
+int Fichier::reconstruireCles() {
     int rc = SQLITE_OK;
     BaseSqlite db = OuvrirBase(m_chemin, SQLITE_OPEN_READWRITE, &rc);
     if (rc != SQLITE_OK)
         return echec(ErreurFichier::systeme(db ? sqlite3_system_errno(db.get()) : ENOENT, m_chemin));
     auto erreurBase = [&](int code) {
         const QString detail = QString::fromUtf8(sqlite3_errmsg(db.get()));
-        if ((code & 0xff) == SQLITE_NOTADB)
-            return echec(ErreurFichier::de(FichierInvalide, detail));
-        if ((code & 0xff) == SQLITE_CONSTRAINT)
-            return echec(ErreurFichier::de(CleDupliquee, detail));
-        if ((code & 0xff) == SQLITE_CORRUPT)
-            return echec(ErreurFichier::de(ClesInvalides, detail));
+        if ((code & 0xff) == SQLITE_NOTADB) return echec(ErreurFichier::de(FichierInvalide, detail));
+        if ((code & 0xff) == SQLITE_CONSTRAINT) return echec(ErreurFichier::de(CleDupliquee, detail));
+        if ((code & 0xff) == SQLITE_CORRUPT) return echec(ErreurFichier::de(ClesInvalides, detail));
         const int sys = sqlite3_system_errno(db.get());
         return echec(ErreurFichier::systeme(sys ? sys : EIO, detail));
     };
@@ -338,11 +325,11 @@ int Fichier::reconstruireCles()
 
     // Every key is made again from the records, from scratch: drop them all, create them, check.
     rc = Executer(db.get(), QStringLiteral("BEGIN IMMEDIATE"));
-    if (rc != SQLITE_OK)
-        return erreurBase(rc);
+    if (rc != SQLITE_OK) return erreurBase(rc);
     {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db.get(), "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", -1, &st,
+        sqlite3_prepare_v2(db.get(),
+                           "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", -1, &st,
                            nullptr);
         RequeteSqlite garde(st);
         QStringList anciens;
@@ -371,16 +358,13 @@ int Fichier::reconstruireCles()
         Executer(db.get(), QStringLiteral("ROLLBACK"));
         return code;
     }
-    if (!integre())
-        return echec(ErreurFichier::de(ClesInvalides, QStringLiteral("fichier endommagé")));
+    if (!integre()) return echec(ErreurFichier::de(ClesInvalides, QStringLiteral("fichier endommagé")));
     return reussite();
 }
 
-int Fichier::envoyer(const QString& reglage)
-{
+int Fichier::envoyer(const QString& reglage) {
     const QString r = reglage.trimmed();
-    if (r.startsWith(QLatin1String("TCF="), Qt::CaseInsensitive))
-        m_connexion.setFichierControle(r.mid(4));
+    if (r.startsWith(QLatin1String("TCF="), Qt::CaseInsensitive)) m_connexion.setFichierControle(r.mid(4));
     // "Recover=n": a lock left by a vanished process is released by the system at once.
     // "FULLBUILD=ON": keys are always rebuilt from scratch.
     return reussite();
@@ -388,22 +372,19 @@ int Fichier::envoyer(const QString& reglage)
 
 // --- reading order ---------------------------------------------------------------------------
 
-int Fichier::positionnerDebut()
-{
+int Fichier::positionnerDebut() {
     m_cle = -1;
     m_auDebut = true;
     return m_ouvert ? reussite() : erreurFerme();
 }
 
-int Fichier::positionnerCle(int cle)
-{
+int Fichier::positionnerCle(int cle) {
     m_cle = cle;
     m_auDebut = true;
     return m_ouvert ? reussite() : erreurFerme();
 }
 
-int Fichier::positionnerCleTampon(int cle)
-{
+int Fichier::positionnerCleTampon(int cle) {
     m_cle = cle;
     m_auDebut = false;
     m_inclusif = false;
@@ -412,17 +393,14 @@ int Fichier::positionnerCleTampon(int cle)
     return m_ouvert ? reussite() : erreurFerme();
 }
 
-void Fichier::noterCourant(sqlite3_stmt* st)
-{
+void Fichier::noterCourant(sqlite3_stmt* st) {
     m_courantId = sqlite3_column_int64(st, 0);
     m_courantVersion = sqlite3_column_int64(st, 1);
     m_surveille = false;
 }
 
-int Fichier::lireSuivant(bool arriere)
-{
-    if (!m_ouvert)
-        return erreurFerme();
+int Fichier::lireSuivant(bool arriere) {
+    if (!m_ouvert) return erreurFerme();
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(listeColonnes(), table());
     QStringList cols;
     if (m_cle >= 0)
@@ -436,17 +414,14 @@ int Fichier::lireSuivant(bool arriere)
     }
     sql += QStringLiteral(" ORDER BY %1 LIMIT 1").arg(ordreCle(m_cle, arriere));
     sqlite3_stmt* st = requete(sql);
-    if (!st)
-        return m_erreur.code;
+    if (!st) return m_erreur.code;
     Remise remise{st};
     if (!m_auDebut)
         for (int i = 0; i < m_curseur.size(); ++i)
             Lier(st, i + 1, m_curseur[i]);
     const int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE)
-        return echec(ErreurFichier::de(PasDEnregistrement));
-    if (rc != SQLITE_ROW)
-        return echecSqlite(rc);
+    if (rc == SQLITE_DONE) return echec(ErreurFichier::de(PasDEnregistrement));
+    if (rc != SQLITE_ROW) return echecSqlite(rc);
     noterCourant(st);
     lireTampon(st, 2);
     m_curseur.clear();
@@ -459,48 +434,44 @@ int Fichier::lireSuivant(bool arriere)
     return reussite();
 }
 
-int Fichier::suivant() { return lireSuivant(false); }
-int Fichier::precedent() { return lireSuivant(true); }
+int Fichier::suivant() {
+    return lireSuivant(false);
+}
+int Fichier::precedent() {
+    return lireSuivant(true);
+}
 
-int Fichier::lire(int cle)
-{
-    if (!m_ouvert)
-        return erreurFerme();
+int Fichier::lire(int cle) {
+    if (!m_ouvert) return erreurFerme();
     QStringList conditions;
     for (const QString& c : m_description.cles[cle].composants)
         conditions.append(guillemets(c) + QStringLiteral(" = ?"));
-    sqlite3_stmt* st = requete(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                                   .arg(listeColonnes(), table(), conditions.join(" AND "), ordreCle(cle, false)));
-    if (!st)
-        return m_erreur.code;
+    sqlite3_stmt* st =
+        requete(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+                    .arg(listeColonnes(), table(), conditions.join(" AND "), ordreCle(cle, false)));
+    if (!st) return m_erreur.code;
     Remise remise{st};
     const QVariantList valeurs = valeursCle(cle, valeursTampon());
     for (int i = 0; i < valeurs.size(); ++i)
         Lier(st, i + 1, valeurs[i]);
     const int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE)
-        return echec(ErreurFichier::de(CleAbsente));
-    if (rc != SQLITE_ROW)
-        return echecSqlite(rc);
+    if (rc == SQLITE_DONE) return echec(ErreurFichier::de(CleAbsente));
+    if (rc != SQLITE_ROW) return echecSqlite(rc);
     noterCourant(st);
     lireTampon(st, 2);
     return reussite();
 }
 
-int Fichier::lireId(qint64 id, bool versTampon)
-{
-    if (!m_ouvert)
-        return erreurFerme();
-    sqlite3_stmt* st = requete(QStringLiteral("SELECT %1 FROM %2 WHERE _id = ?").arg(listeColonnes(), table()));
-    if (!st)
-        return m_erreur.code;
+int Fichier::lireId(qint64 id, bool versTampon) {
+    if (!m_ouvert) return erreurFerme();
+    sqlite3_stmt* st =
+        requete(QStringLiteral("SELECT %1 FROM %2 WHERE _id = ?").arg(listeColonnes(), table()));
+    if (!st) return m_erreur.code;
     Remise remise{st};
     Lier(st, 1, id);
     const int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE)
-        return echec(ErreurFichier::de(CleAbsente));
-    if (rc != SQLITE_ROW)
-        return echecSqlite(rc);
+    if (rc == SQLITE_DONE) return echec(ErreurFichier::de(CleAbsente));
+    if (rc != SQLITE_ROW) return echecSqlite(rc);
     if (versTampon) {
         noterCourant(st);
         lireTampon(st, 2);
@@ -514,10 +485,11 @@ int Fichier::lireId(qint64 id, bool versTampon)
     return reussite();
 }
 
-int Fichier::relire(const Position& p) { return lireId(p.id, true); }
+int Fichier::relire(const Position& p) {
+    return lireId(p.id, true);
+}
 
-int Fichier::repositionner(int cle, const Position& p)
-{
+int Fichier::repositionner(int cle, const Position& p) {
     const int ancienne = m_cle;
     m_cle = cle;
     const int code = lireId(p.id, false);
@@ -532,10 +504,8 @@ int Fichier::repositionner(int cle, const Position& p)
 
 // --- writing ---------------------------------------------------------------------------------
 
-int Fichier::ajouter()
-{
-    if (!m_ouvert)
-        return erreurFerme();
+int Fichier::ajouter() {
+    if (!m_ouvert) return erreurFerme();
     QStringList noms, params;
     for (const Colonne& c : m_colonnes) {
         noms.append(guillemets(c.nom));
@@ -543,86 +513,69 @@ int Fichier::ajouter()
     }
     sqlite3_stmt* st = requete(
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table(), noms.join(", "), params.join(", ")));
-    if (!st)
-        return m_erreur.code;
+    if (!st) return m_erreur.code;
     Remise remise{st};
     const QVariantList valeurs = valeursTampon();
     for (int i = 0; i < valeurs.size(); ++i)
         Lier(st, i + 1, valeurs[i]);
     const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE)
-        return echecSqlite(rc);
+    if (rc != SQLITE_DONE) return echecSqlite(rc);
     m_courantId = sqlite3_last_insert_rowid(m_connexion.db());
     m_courantVersion = 0;
     m_surveille = false;
     return reussite();
 }
 
-int Fichier::reecrire()
-{
-    if (!m_ouvert)
-        return erreurFerme();
-    if (m_courantId <= 0)
-        return echec(ErreurFichier::de(PasDEnregistrement));
+int Fichier::reecrire() {
+    if (!m_ouvert) return erreurFerme();
+    if (m_courantId <= 0) return echec(ErreurFichier::de(PasDEnregistrement));
     QStringList affectations;
     for (const Colonne& c : m_colonnes)
         affectations.append(guillemets(c.nom) + QStringLiteral(" = ?"));
     QString sql = QStringLiteral("UPDATE %1 SET %2, _version = _version + 1 WHERE _id = ?")
                       .arg(table(), affectations.join(", "));
-    if (m_surveille)
-        sql += QStringLiteral(" AND _version = ?");
+    if (m_surveille) sql += QStringLiteral(" AND _version = ?");
     sqlite3_stmt* st = requete(sql);
-    if (!st)
-        return m_erreur.code;
+    if (!st) return m_erreur.code;
     Remise remise{st};
     const QVariantList valeurs = valeursTampon();
     int i = 0;
     for (; i < valeurs.size(); ++i)
         Lier(st, i + 1, valeurs[i]);
     Lier(st, ++i, m_courantId);
-    if (m_surveille)
-        Lier(st, ++i, m_courantVersion);
+    if (m_surveille) Lier(st, ++i, m_courantVersion);
     const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE)
-        return echecSqlite(rc);
+    if (rc != SQLITE_DONE) return echecSqlite(rc);
     if (sqlite3_changes(m_connexion.db()) == 0)
         return echec(ErreurFichier::de(m_surveille ? ModifieAilleurs : PasDEnregistrement));
     ++m_courantVersion;
     return reussite();
 }
 
-int Fichier::supprimer()
-{
-    if (!m_ouvert)
-        return erreurFerme();
-    if (m_courantId <= 0)
-        return echec(ErreurFichier::de(PasDEnregistrement));
+int Fichier::supprimer() {
+    if (!m_ouvert) return erreurFerme();
+    if (m_courantId <= 0) return echec(ErreurFichier::de(PasDEnregistrement));
     sqlite3_stmt* st = requete(QStringLiteral("DELETE FROM %1 WHERE _id = ?").arg(table()));
-    if (!st)
-        return m_erreur.code;
+    if (!st) return m_erreur.code;
     Remise remise{st};
     Lier(st, 1, m_courantId);
     const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE)
-        return echecSqlite(rc);
-    if (sqlite3_changes(m_connexion.db()) == 0)
-        return echec(ErreurFichier::de(PasDEnregistrement));
+    if (rc != SQLITE_DONE) return echecSqlite(rc);
+    if (sqlite3_changes(m_connexion.db()) == 0) return echec(ErreurFichier::de(PasDEnregistrement));
     m_courantId = 0;
     m_surveille = false;
     return reussite();
 }
 
-bool Fichier::doublon(int cle, bool horsCourant)
-{
+bool Fichier::doublon(int cle, bool horsCourant) {
     if (!m_ouvert || cle < 0 || cle >= m_description.cles.size() || !m_description.cles[cle].unique)
         return false;
     QStringList conditions;
     for (const QString& c : m_description.cles[cle].composants)
         conditions.append(guillemets(c) + QStringLiteral(" = ?"));
-    sqlite3_stmt* st = requete(
-        QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND _id <> ? LIMIT 1").arg(table(), conditions.join(" AND ")));
-    if (!st)
-        return false;
+    sqlite3_stmt* st = requete(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND _id <> ? LIMIT 1")
+                                   .arg(table(), conditions.join(" AND ")));
+    if (!st) return false;
     Remise remise{st};
     const QVariantList valeurs = valeursCle(cle, valeursTampon());
     int i = 0;
@@ -632,57 +585,43 @@ bool Fichier::doublon(int cle, bool horsCourant)
     return sqlite3_step(st) == SQLITE_ROW;
 }
 
-qint64 Fichier::nombre()
-{
-    if (!m_ouvert)
-        return 0;
+qint64 Fichier::nombre() {
+    if (!m_ouvert) return 0;
     sqlite3_stmt* st = requete(QStringLiteral("SELECT count(*) FROM %1").arg(table()));
     Remise remise{st};
-    if (!st || sqlite3_step(st) != SQLITE_ROW)
-        return 0;
+    if (!st || sqlite3_step(st) != SQLITE_ROW) return 0;
     return sqlite3_column_int64(st, 0);
 }
 
 // --- bulk mode and locks -----------------------------------------------------------------------
 
-int Fichier::commencerLot()
-{
-    if (m_lot)
-        return reussite();
+int Fichier::commencerLot() {
+    if (m_lot) return reussite();
     const int code = m_connexion.commencerLot();
-    if (code != FichierOk)
-        return echec(m_connexion.derniereErreur());
+    if (code != FichierOk) return echec(m_connexion.derniereErreur());
     m_lot = true;
     return reussite();
 }
 
-int Fichier::viderLot()
-{
-    if (!m_lot)
-        return reussite();
+int Fichier::viderLot() {
+    if (!m_lot) return reussite();
     m_lot = false;
     const int code = m_connexion.viderLot();
     return code == FichierOk ? reussite() : echec(m_connexion.derniereErreur());
 }
 
-int Fichier::verrouiller(int secondes)
-{
-    if (!m_ouvert)
-        return erreurFerme();
+int Fichier::verrouiller(int secondes) {
+    if (!m_ouvert) return erreurFerme();
     for (int essai = 0; essai <= secondes * 20; ++essai) {
-        if (::flock(m_verrou, LOCK_EX | LOCK_NB) == 0)
-            return reussite();
-        if (errno != EWOULDBLOCK)
-            return echec(ErreurFichier::systeme(errno, m_chemin));
+        if (::flock(m_verrou, LOCK_EX | LOCK_NB) == 0) return reussite();
+        if (errno != EWOULDBLOCK) return echec(ErreurFichier::systeme(errno, m_chemin));
         QThread::msleep(50);
     }
     return echec(ErreurFichier::de(FichierVerrouille, m_chemin));
 }
 
-int Fichier::deverrouiller()
-{
-    if (!m_ouvert)
-        return reussite();
+int Fichier::deverrouiller() {
+    if (!m_ouvert) return reussite();
     ::flock(m_verrou, (m_acces == Acces::ToutRefuse ? LOCK_EX : LOCK_SH) | LOCK_NB);
     return reussite();
 }

@@ -6,7 +6,6 @@
 
 #include <QVariantList>
 #include <unordered_map>
-#include <QVariantList>
 
 // Open modes: normal use lets other users read and write; the single-instance test and the key
 // rebuild deny every other access; filtered views deny writing.
@@ -54,7 +53,7 @@ public:
     int lire(int cle);
 
     int ajouter();
-    int reecrire(); // the record last read
+    int reecrire();  // the record last read
     int supprimer(); // the record last read
     // Whether adding the buffer would duplicate an entry of a unique key; horsCourant: whether
     // rewriting the record last read with it would.
@@ -84,8 +83,8 @@ protected:
     virtual QVariantList valeursTampon() const = 0;
 
     friend class Vue;
-    QString table() const;          // schema.TABLE
-    QString listeColonnes() const;  // _id, _version, fields...
+    QString table() const;         // schema.TABLE
+    QString listeColonnes() const; // _id, _version, fields...
     QString ordreCle(int cle, bool descendant) const;
     QVariantList valeursCle(int cle, const QVariantList& valeurs) const;
     int indiceChamp(const QString& nom) const;
@@ -128,20 +127,16 @@ protected:
 template <class R> class Table : public Fichier {
 public:
     Table(Connexion& connexion, const DescriptionFichier& description)
-        : Fichier(connexion, description, disposition::colonnes<R>())
-    {
-    }
+        : Fichier(connexion, description, disposition::colonnes<R>()) {}
     R tampon;
     void effacerTampon() override { tampon = R{}; }
 
 protected:
-    void lireTampon(sqlite3_stmt* st, int premiereColonne) override
-    {
+    void lireTampon(sqlite3_stmt* st, int premiereColonne) override {
         disposition::Lecteur l{st, premiereColonne};
         R::champs(tampon, l);
     }
-    QVariantList valeursTampon() const override
-    {
+    QVariantList valeursTampon() const override {
         disposition::Extracteur e;
         R::champs(tampon, e);
         return e.valeurs;

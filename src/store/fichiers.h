@@ -18,10 +18,10 @@ enum Cle { K_CARTE_DATE, K_DATE_CARTE, K_NOM_DATE, K_DATE_NOM, K_MAT_DATE, K_DAT
 }
 
 struct DescriptionCle {
-    QString nom;          // e.g. "K_CARTE"
+    QString nom; // e.g. "K_CARTE"
     QStringList composants;
     bool unique = false;
-    QString description;  // how the employee form names a duplicate on this key
+    QString description; // how the employee form names a duplicate on this key
 };
 
 struct DescriptionFichier {

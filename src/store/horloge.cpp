@@ -9,13 +9,13 @@ Horloge g_systeme;
 Horloge* g_courante = &g_systeme;
 } // namespace
 
-QDateTime Horloge::maintenant() const { return QDateTime::currentDateTime(); }
+QDateTime Horloge::maintenant() const {
+    return QDateTime::currentDateTime();
+}
 
-bool Horloge::regler(const QDateTime& moment, QString* erreur)
-{
+bool Horloge::regler(const QDateTime& moment, QString* erreur) {
     const timespec ts{static_cast<time_t>(moment.toSecsSinceEpoch()), 0};
-    if (clock_settime(CLOCK_REALTIME, &ts) == 0)
-        return true;
+    if (clock_settime(CLOCK_REALTIME, &ts) == 0) return true;
     const int code = errno;
     if (erreur)
         *erreur = code == EPERM ? QStringLiteral("Le système refuse de changer l'heure : il faut les droits "
@@ -25,6 +25,10 @@ bool Horloge::regler(const QDateTime& moment, QString* erreur)
     return false;
 }
 
-Horloge& Horloge::courante() { return *g_courante; }
+Horloge& Horloge::courante() {
+    return *g_courante;
+}
 
-void Horloge::installer(Horloge* horloge) { g_courante = horloge ? horloge : &g_systeme; }
+void Horloge::installer(Horloge* horloge) {
+    g_courante = horloge ? horloge : &g_systeme;
+}

@@ -2,8 +2,7 @@
 
 namespace {
 
-QString sansBlancsFinaux(QString s)
-{
+QString sansBlancsFinaux(QString s) {
     while (s.endsWith(QLatin1Char(' ')))
         s.chop(1);
     return s;
@@ -11,31 +10,34 @@ QString sansBlancsFinaux(QString s)
 
 } // namespace
 
-QString TexteErreurMessage(const ErreurFichier& erreur)
-{
+QString TexteErreurMessage(const ErreurFichier& erreur) {
     QString e;
     if (erreur.code == ErreurSysteme)
         e = sansBlancsFinaux(erreur.texteSysteme) + QStringLiteral(" (%1)").arg(erreur.codeSysteme);
     else
-        e = sansBlancsFinaux(erreur.texte.isEmpty() ? TexteErreurFichier(erreur.code) : erreur.texte)
-            + QStringLiteral(" (%1)").arg(erreur.code);
+        e = sansBlancsFinaux(erreur.texte.isEmpty() ? TexteErreurFichier(erreur.code) : erreur.texte) +
+            QStringLiteral(" (%1)").arg(erreur.code);
     return e.left(150);
 }
 
-QString TexteArret(int numero)
-{
+QString TexteArret(int numero) {
     switch (numero) {
-    case 1: return QStringLiteral("Fichier invalide!");
-    case 2: return QStringLiteral("Clé invalide!");
-    case 3: return QStringLiteral("Erreur reconstruction des clés !");
+    case 1:
+        return QStringLiteral("Fichier invalide!");
+    case 2:
+        return QStringLiteral("Clé invalide!");
+    case 3:
+        return QStringLiteral("Erreur reconstruction des clés !");
     case 4:
-    case 5: return QStringLiteral("Erreur création fichier !");
-    default: return {};
+    case 5:
+        return QStringLiteral("Erreur création fichier !");
+    default:
+        return {};
     }
 }
 
-MessageBoite MessageStandard(int numero, const ErreurFichier& erreur, const QString& t1Brut, const QString& t2Brut)
-{
+MessageBoite MessageStandard(int numero, const ErreurFichier& erreur, const QString& t1Brut,
+                             const QString& t2Brut) {
     const QString e = TexteErreurMessage(erreur);
     const QString t1 = sansBlancsFinaux(t1Brut);
     const QString t2 = sansBlancsFinaux(t2Brut);
@@ -44,67 +46,72 @@ MessageBoite MessageStandard(int numero, const ErreurFichier& erreur, const QStr
     switch (numero) {
     case 1:
         return {ex, "Fichier invalide",
-                "Erreur: (" + e + ") accès fichier " + t1 + ". Cliquez OK pour terminer l'application.", BoutonOK,
-                BoutonOK};
+                "Erreur: (" + e + ") accès fichier " + t1 + ". Cliquez OK pour terminer l'application.",
+                BoutonOK, BoutonOK};
     case 2:
         return {Icone::Question, "Clé invalide", t1 + " : clé invalide.  Voulez-vous reconstruire les clés?",
                 BoutonOui | BoutonNon, BoutonOui};
     case 3:
-        return {ex, "Erreur reconstruction des clés", "Erreur: (" + e + ") lors de la réparation des clés de " + t1 + terminer,
-                BoutonOK, BoutonOK};
+        return {ex, "Erreur reconstruction des clés",
+                "Erreur: (" + e + ") lors de la réparation des clés de " + t1 + terminer, BoutonOK, BoutonOK};
     case 4:
-        return {ex, "Erreur création fichier", "Erreur: (" + e + ") à la création " + t1 + terminer, BoutonOK, BoutonOK};
+        return {ex, "Erreur création fichier", "Erreur: (" + e + ") à la création " + t1 + terminer, BoutonOK,
+                BoutonOK};
     case 5:
-        return {ex, "Erreur création fichier", "Erreur: (" + e + ") ouverture après création fichier:" + t1 + terminer,
-                BoutonOK, BoutonOK};
+        return {ex, "Erreur création fichier",
+                "Erreur: (" + e + ") ouverture après création fichier:" + t1 + terminer, BoutonOK, BoutonOK};
     case 14:
         return {ex, "Erreur création enregistrement",
                 "Une erreur s'est produite pendant la mise à jour. Erreur: " + e + ".", BoutonOK, BoutonOK};
     case 15: {
         const bool autreStation = erreur.code == ModifieAilleurs || erreur.code == FichierOk;
         if (autreStation)
-            return {ex, "Erreur en modification", "Cet enregistrement a été modifié par une autre station.", BoutonOK,
-                    BoutonOK};
+            return {ex, "Erreur en modification", "Cet enregistrement a été modifié par une autre station.",
+                    BoutonOK, BoutonOK};
         return {ex, "Erreur en mise à jour",
-                "Une erreur (" + e + ") s'est produite lors de la mise à jour d'un fichier. Cause probable : " + t1 + ".",
+                "Une erreur (" + e +
+                    ") s'est produite lors de la mise à jour d'un fichier. Cause probable : " + t1 + ".",
                 BoutonOK, BoutonOK};
     }
     case 16:
-        return {ex, "Erreur en mise à jour",
-                "Une erreur s'est produite lors de la mise à jour de cet enregistrement. Voulez-vous essayer de "
-                "nouveau?",
-                BoutonOui | BoutonNon | BoutonAnnuler, BoutonAnnuler};
+        return {
+            ex, "Erreur en mise à jour",
+            "Une erreur s'est produite lors de la mise à jour de cet enregistrement. Voulez-vous essayer de "
+            "nouveau?",
+            BoutonOui | BoutonNon | BoutonAnnuler, BoutonAnnuler};
     case 17:
         return {ex, "Erreur de suppression",
-                "Une erreur (" + e + ") s'est produite lors de la suppression de cet enregistrement " + t1 + ".",
+                "Une erreur (" + e + ") s'est produite lors de la suppression de cet enregistrement " + t1 +
+                    ".",
                 BoutonOK, BoutonOK};
     case 18:
         return {ex, "Erreur en mise à jour",
                 "Une erreur s'est produite pendant la suppression. Voulez-vous essayer de nouveau?",
                 BoutonOui | BoutonNon | BoutonAnnuler, BoutonAnnuler};
     case 24:
-        return {ex, "Erreur clé dupliquée", "L'ajout de cet enregistrement crée un doublon dans la clé :" + t1,
-                BoutonOK, BoutonOK};
+        return {ex, "Erreur clé dupliquée",
+                "L'ajout de cet enregistrement crée un doublon dans la clé :" + t1, BoutonOK, BoutonOK};
     case 30:
-        return {ex, "Erreur accès fichier", "Ouverture fichier (" + t1 + ") impossible.  Erreur: " + e + ".", BoutonOK,
-                BoutonOK};
+        return {ex, "Erreur accès fichier", "Ouverture fichier (" + t1 + ") impossible.  Erreur: " + e + ".",
+                BoutonOK, BoutonOK};
     case 32:
         return {Icone::Question, "Confirmer suppression",
                 "L'enregistrement sélectionné va être supprimé. Cliquez OK pour confirmer votre intention.",
                 BoutonOK | BoutonAnnuler, BoutonAnnuler};
     case 34:
         return {ex, "Erreur transaction",
-                "Erreur: (" + e + ") ouverture de transaction " + t1.toLower() + " sur fichier " + t2 + ". " + t1
-                    + " Transaction annulée.",
+                "Erreur: (" + e + ") ouverture de transaction " + t1.toLower() + " sur fichier " + t2 + ". " +
+                    t1 + " Transaction annulée.",
                 BoutonOK, BoutonOK};
     case 35:
         return {ex, "Erreur de lecture",
-                "Erreur: (" + e + ") lors de la lecture du fichier " + t1 + ". Retour à la fenêtre précédente.",
+                "Erreur: (" + e + ") lors de la lecture du fichier " + t1 +
+                    ". Retour à la fenêtre précédente.",
                 BoutonOK, BoutonOK};
     case 36:
         return {ex, "Erreur ouverture Vue",
-                "Erreur: (" + e
-                    + ") lors de l'ouverture de la Vue Logique. Les filtres et les sélecteurs sont ignorés.",
+                "Erreur: (" + e +
+                    ") lors de l'ouverture de la Vue Logique. Les filtres et les sélecteurs sont ignorés.",
                 BoutonOK, BoutonOK};
     default:
         return {};

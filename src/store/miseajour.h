@@ -61,7 +61,8 @@ enum class IssueModification {
 
 // Runs the update routine (unless nothing changed), asking message 16 after each failure:
 // Yes tries again, No gives up, Cancel stays.
-IssueModification ModifierEnregistrement(Donnees& donnees, bool inchange, const std::function<int()>& miseAJour);
+IssueModification ModifierEnregistrement(Donnees& donnees, bool inchange,
+                                         const std::function<int()>& miseAJour);
 
 // Asks message 32, then runs the delete routine, asking message 18 after each failure (Yes tries
 // again). True when deleted.

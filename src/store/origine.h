@@ -25,7 +25,8 @@ QString LigneOrigine(int carte, int jour, int mois, int annee, int heure, int mi
 // read from first to last by the import.
 class FichierOrigine {
 public:
-    explicit FichierOrigine(const QString& chemin = {}) : m_fichier(chemin) {}
+    explicit FichierOrigine(const QString& chemin = {})
+        : m_fichier(chemin) {}
     void setChemin(const QString& chemin);
     QString chemin() const { return m_fichier.fileName(); }
 

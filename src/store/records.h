@@ -34,8 +34,7 @@ struct PARAMETRE {
     quint8 TABCORRECTION = 0;
     quint8 TABPERSONNEL = 0;
 
-    template <class S, class V> static void champs(S& r, V& v)
-    {
+    template <class S, class V> static void champs(S& r, V& v) {
         v.u8("POSITIONSOMMAIRE", r.POSITIONSOMMAIRE);
         v.u8("PORTLOCAL", r.PORTLOCAL);
         v.u8("PORTMODEM", r.PORTMODEM);
@@ -60,8 +59,7 @@ struct TYPMODEM {
     std::array<QString, 30> COMMANDE;
     std::array<QString, 30> REPONSE;
 
-    template <class S, class V> static void champs(S& r, V& v)
-    {
+    template <class S, class V> static void champs(S& r, V& v) {
         v.texte("NOM_MODEM", r.NOM_MODEM, 60);
         v.texte("TERMINAL", r.TERMINAL, 7);
         v.textes("COMMANDE", r.COMMANDE, 60);
@@ -96,8 +94,7 @@ struct PERSONNEL {
     std::array<qint32, 10> PERIODE_INACTIVITE_FIN{};
     std::array<quint8, 16> AUTORISATION{};
 
-    template <class S, class V> static void champs(S& r, V& v)
-    {
+    template <class S, class V> static void champs(S& r, V& v) {
         v.i16("CARTE", r.CARTE);
         v.texte("MATRICULE", r.MATRICULE, 10);
         v.texte("NOM", r.NOM, 20);
@@ -143,16 +140,14 @@ struct POINTVAL {
     std::array<qint16, 20> POINTAGE_UTILISATEUR{};
 
     // Empties the three punch lines (every slot -9999) and sets the terminals to 1.
-    void viderPointages()
-    {
+    void viderPointages() {
         POINTAGE_ORIGINE.fill(POINTAGE_VIDE);
         POINTAGE_PROGRAMME.fill(POINTAGE_VIDE);
         POINTAGE_UTILISATEUR.fill(POINTAGE_VIDE);
         TERMINAL.fill(1);
     }
 
-    template <class S, class V> static void champs(S& r, V& v)
-    {
+    template <class S, class V> static void champs(S& r, V& v) {
         v.i16("CARTE", r.CARTE);
         v.texte("MATRICULE", r.MATRICULE, 10);
         v.texte("NOM", r.NOM, 20);
@@ -175,8 +170,7 @@ struct DATESAVE {
     qint32 DATEAUTO = 0;
     qint32 DATEMANU = 0;
 
-    template <class S, class V> static void champs(S& r, V& v)
-    {
+    template <class S, class V> static void champs(S& r, V& v) {
         v.date("DATEAUTO", r.DATEAUTO);
         v.date("DATEMANU", r.DATEMANU);
     }

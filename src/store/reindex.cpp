@@ -8,8 +8,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-void ReindexerFichiers(Donnees& donnees, const std::function<void(int)>& progression)
-{
+void ReindexerFichiers(Donnees& donnees, const std::function<void(int)>& progression) {
     const bool onoffUtilise = donnees.compteur(donnees.onoff) > 0 && donnees.onoff.estOuvert();
     const bool datesaveUtilise = donnees.compteur(donnees.datesave) > 0 && donnees.datesave.estOuvert();
     donnees.onoff.fermer();
@@ -17,16 +16,13 @@ void ReindexerFichiers(Donnees& donnees, const std::function<void(int)>& progres
 
     int etape = 0;
     for (Fichier* f : donnees.fichiersReindex()) {
-        if (progression)
-            progression(++etape);
+        if (progression) progression(++etape);
         f->envoyer(QStringLiteral("recover=1"));
         const bool dejaOuvert = f->estOuvert();
-        if (!dejaOuvert)
-            f->ouvrir(Acces::EcritureRefusee);
+        if (!dejaOuvert) f->ouvrir(Acces::EcritureRefusee);
         f->reconstruireCles();
         f->envoyer(QStringLiteral("FULLBUILD=ON"));
-        if (!dejaOuvert)
-            f->fermer();
+        if (!dejaOuvert) f->fermer();
         // The second pass needs the file to itself; one that another user holds keeps the first.
         if (!dejaOuvert && f->ouvrir(Acces::ToutRefuse) == FichierOk) {
             if (f->verrouiller(2) == FichierOk) {
@@ -39,14 +35,11 @@ void ReindexerFichiers(Donnees& donnees, const std::function<void(int)>& progres
         f->envoyer(QStringLiteral("recover=1"));
     }
 
-    if (onoffUtilise)
-        donnees.ouvrirStandard(donnees.onoff);
-    if (datesaveUtilise)
-        donnees.ouvrirStandard(donnees.datesave);
+    if (onoffUtilise) donnees.ouvrirStandard(donnees.onoff);
+    if (datesaveUtilise) donnees.ouvrirStandard(donnees.datesave);
 }
 
-void ReindexFichiers(Donnees& donnees)
-{
+void ReindexFichiers(Donnees& donnees) {
     QWidget fenetre(nullptr, Qt::Dialog | Qt::WindowTitleHint);
     fenetre.setObjectName(QStringLiteral("ReindexFichiers"));
     fenetre.setWindowTitle(QStringLiteral("Reconstruction des index sur les fichiers"));

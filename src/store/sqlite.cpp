@@ -7,8 +7,7 @@
 namespace {
 
 // Most keys are plain ASCII: compare those bytes directly and decode only what is not.
-int comparerKad(void*, int na, const void* a, int nb, const void* b)
-{
+int comparerKad(void*, int na, const void* a, int nb, const void* b) {
     const auto* pa = static_cast<const unsigned char*>(a);
     const auto* pb = static_cast<const unsigned char*>(b);
     while (na > 0 && pa[na - 1] == ' ')
@@ -19,15 +18,12 @@ int comparerKad(void*, int na, const void* a, int nb, const void* b)
     int i = 0;
     for (; i < n; ++i) {
         const unsigned char ca = pa[i], cb = pb[i];
-        if (ca >= 0x80 || cb >= 0x80)
-            break;
+        if (ca >= 0x80 || cb >= 0x80) break;
         const int ua = (ca >= 'a' && ca <= 'z') ? ca - 32 : ca;
         const int ub = (cb >= 'a' && cb <= 'z') ? cb - 32 : cb;
-        if (ua != ub)
-            return ua < ub ? -1 : 1;
+        if (ua != ub) return ua < ub ? -1 : 1;
     }
-    if (i == n)
-        return na == nb ? 0 : (na < nb ? -1 : 1);
+    if (i == n) return na == nb ? 0 : (na < nb ? -1 : 1);
     const QString sa = QString::fromUtf8(static_cast<const char*>(a), na);
     const QString sb = QString::fromUtf8(static_cast<const char*>(b), nb);
     return ComparerCles(sa, sb);
@@ -35,13 +31,11 @@ int comparerKad(void*, int na, const void* a, int nb, const void* b)
 
 } // namespace
 
-int EnregistrerCollation(sqlite3* db)
-{
+int EnregistrerCollation(sqlite3* db) {
     return sqlite3_create_collation(db, "KAD", SQLITE_UTF8, nullptr, comparerKad);
 }
 
-BaseSqlite OuvrirBase(const QString& chemin, int flags, int* rc)
-{
+BaseSqlite OuvrirBase(const QString& chemin, int flags, int* rc) {
     sqlite3* brut = nullptr;
     *rc = sqlite3_open_v2(chemin.toUtf8().constData(), &brut, flags, nullptr);
     BaseSqlite db(brut);
@@ -53,13 +47,11 @@ BaseSqlite OuvrirBase(const QString& chemin, int flags, int* rc)
     return db;
 }
 
-int Executer(sqlite3* db, const QString& sql)
-{
+int Executer(sqlite3* db, const QString& sql) {
     return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
-int Lier(sqlite3_stmt* st, int index, const QVariant& valeur)
-{
+int Lier(sqlite3_stmt* st, int index, const QVariant& valeur) {
     switch (valeur.typeId()) {
     case QMetaType::QString: {
         const QByteArray u = valeur.toString().toUtf8();
@@ -74,8 +66,7 @@ int Lier(sqlite3_stmt* st, int index, const QVariant& valeur)
     }
 }
 
-QVariant ValeurColonne(sqlite3_stmt* st, int colonne)
-{
+QVariant ValeurColonne(sqlite3_stmt* st, int colonne) {
     switch (sqlite3_column_type(st, colonne)) {
     case SQLITE_TEXT:
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, colonne)),

@@ -8,39 +8,65 @@ constexpr char16_t k_haut[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026,
                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-int versOctet(char16_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
+int versOctet(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
     for (int i = 0; i < 32; ++i)
-        if (k_haut[i] == c && c != 0)
-            return 0x80 + i;
+        if (k_haut[i] == c && c != 0) return 0x80 + i;
     return -1;
 }
 
 // Base letter of an upper-cased Latin-1 letter, for the primary key order.
-char16_t lettreDeBase(char16_t c)
-{
-    if (c < 0xC0)
-        return c;
+char16_t lettreDeBase(char16_t c) {
+    if (c < 0xC0) return c;
     switch (c) {
-    case u'À': case u'Á': case u'Â': case u'Ã': case u'Ä': case u'Å': return u'A';
-    case u'Ç': return u'C';
-    case u'È': case u'É': case u'Ê': case u'Ë': return u'E';
-    case u'Ì': case u'Í': case u'Î': case u'Ï': return u'I';
-    case u'Ñ': return u'N';
-    case u'Ò': case u'Ó': case u'Ô': case u'Õ': case u'Ö': case u'Ø': return u'O';
-    case u'Ù': case u'Ú': case u'Û': case u'Ü': return u'U';
-    case u'Ý': case u'Ÿ': return u'Y';
-    case u'Š': return u'S';
-    case u'Ž': return u'Z';
-    case u'Œ': return u'O';
-    default: return c;
+    case u'À':
+    case u'Á':
+    case u'Â':
+    case u'Ã':
+    case u'Ä':
+    case u'Å':
+        return u'A';
+    case u'Ç':
+        return u'C';
+    case u'È':
+    case u'É':
+    case u'Ê':
+    case u'Ë':
+        return u'E';
+    case u'Ì':
+    case u'Í':
+    case u'Î':
+    case u'Ï':
+        return u'I';
+    case u'Ñ':
+        return u'N';
+    case u'Ò':
+    case u'Ó':
+    case u'Ô':
+    case u'Õ':
+    case u'Ö':
+    case u'Ø':
+        return u'O';
+    case u'Ù':
+    case u'Ú':
+    case u'Û':
+    case u'Ü':
+        return u'U';
+    case u'Ý':
+    case u'Ÿ':
+        return u'Y';
+    case u'Š':
+        return u'S';
+    case u'Ž':
+        return u'Z';
+    case u'Œ':
+        return u'O';
+    default:
+        return c;
     }
 }
 
-QStringView sansBlancsFinaux(QStringView s)
-{
+QStringView sansBlancsFinaux(QStringView s) {
     qsizetype n = s.size();
     while (n > 0 && s[n - 1] == u' ')
         --n;
@@ -49,12 +75,10 @@ QStringView sansBlancsFinaux(QStringView s)
 
 } // namespace
 
-QString ClipTexte(const QString& texte, int n)
-{
+QString ClipTexte(const QString& texte, int n) {
     QString r = texte.left(n);
     for (QChar& c : r)
-        if (versOctet(c.unicode()) < 0)
-            c = u'?';
+        if (versOctet(c.unicode()) < 0) c = u'?';
     qsizetype fin = r.size();
     while (fin > 0 && r[fin - 1] == u' ')
         --fin;
@@ -62,8 +86,7 @@ QString ClipTexte(const QString& texte, int n)
     return r;
 }
 
-QByteArray VersCp1252(const QString& texte)
-{
+QByteArray VersCp1252(const QString& texte) {
     QByteArray r;
     r.reserve(texte.size());
     for (QChar c : texte) {
@@ -73,8 +96,7 @@ QByteArray VersCp1252(const QString& texte)
     return r;
 }
 
-QString DeCp1252(const QByteArray& octets)
-{
+QString DeCp1252(const QByteArray& octets) {
     QString r;
     r.reserve(octets.size());
     for (char o : octets) {
@@ -87,8 +109,7 @@ QString DeCp1252(const QByteArray& octets)
     return r;
 }
 
-int ComparerCles(QStringView a, QStringView b)
-{
+int ComparerCles(QStringView a, QStringView b) {
     a = sansBlancsFinaux(a);
     b = sansBlancsFinaux(b);
     const qsizetype n = std::min(a.size(), b.size());
@@ -96,16 +117,12 @@ int ComparerCles(QStringView a, QStringView b)
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t ua = a[i].toUpper().unicode();
         const char16_t ub = b[i].toUpper().unicode();
-        if (ua == ub)
-            continue;
+        if (ua == ub) continue;
         const char16_t ba = lettreDeBase(ua);
         const char16_t bb = lettreDeBase(ub);
-        if (ba != bb)
-            return ba < bb ? -1 : 1;
-        if (departage == 0)
-            departage = versOctet(ua) < versOctet(ub) ? -1 : 1;
+        if (ba != bb) return ba < bb ? -1 : 1;
+        if (departage == 0) departage = versOctet(ua) < versOctet(ub) ? -1 : 1;
     }
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
     return departage;
 }

@@ -7,19 +7,19 @@
 
 namespace {
 
-QString sansBlancsFinaux(QString s)
-{
+QString sansBlancsFinaux(QString s) {
     while (!s.isEmpty() && s.back().isSpace())
         s.chop(1);
     return s;
 }
 
-bool cp1252(const QString& texte) { return DeCp1252(VersCp1252(texte)) == texte; }
+bool cp1252(const QString& texte) {
+    return DeCp1252(VersCp1252(texte)) == texte;
+}
 
 } // namespace
 
-LectureTypModem LireTypModemTexte(const QString& texte)
-{
+LectureTypModem LireTypModemTexte(const QString& texte) {
     static const QRegularExpression element(QStringLiteral("^(commande|reponse|réponse)\\s+(\\d+)$"));
     LectureTypModem r;
     TYPMODEM* courante = nullptr;
@@ -27,8 +27,7 @@ LectureTypModem LireTypModemTexte(const QString& texte)
     for (int i = 0; i < lignes.size(); ++i) {
         const QString ligne = sansBlancsFinaux(lignes[i]);
         const QString brute = ligne.trimmed();
-        if (brute.isEmpty() || brute.startsWith(QLatin1Char('#')))
-            continue;
+        if (brute.isEmpty() || brute.startsWith(QLatin1Char('#'))) continue;
         auto erreur = [&](const QString& pourquoi) {
             r.erreurs.append(QStringLiteral("ligne %1 : %2").arg(i + 1).arg(pourquoi));
         };
@@ -56,8 +55,7 @@ LectureTypModem LireTypModemTexte(const QString& texte)
             continue;
         }
         if (cle == QLatin1String("terminal")) {
-            if (valeur.size() > 7)
-                erreur(QStringLiteral("terminal de plus de 7 caractères"));
+            if (valeur.size() > 7) erreur(QStringLiteral("terminal de plus de 7 caractères"));
             courante->TERMINAL = valeur;
             continue;
         }
@@ -78,15 +76,14 @@ LectureTypModem LireTypModemTexte(const QString& texte)
     // The file's key refuses two rows with the same terminal and name.
     for (int i = 0; i < r.lignes.size(); ++i)
         for (int j = 0; j < i; ++j)
-            if (ComparerCles(r.lignes[i].TERMINAL, r.lignes[j].TERMINAL) == 0
-                && ComparerCles(r.lignes[i].NOM_MODEM, r.lignes[j].NOM_MODEM) == 0)
+            if (ComparerCles(r.lignes[i].TERMINAL, r.lignes[j].TERMINAL) == 0 &&
+                ComparerCles(r.lignes[i].NOM_MODEM, r.lignes[j].NOM_MODEM) == 0)
                 r.erreurs.append(QStringLiteral("« %1 » pour %2 figure deux fois")
                                      .arg(r.lignes[i].NOM_MODEM, r.lignes[i].TERMINAL));
     return r;
 }
 
-LectureTypModem LireTypModemFichier(const QString& chemin)
-{
+LectureTypModem LireTypModemFichier(const QString& chemin) {
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly)) {
         LectureTypModem r;
@@ -96,13 +93,11 @@ LectureTypModem LireTypModemFichier(const QString& chemin)
     return LireTypModemTexte(QString::fromUtf8(f.readAll()));
 }
 
-int ChargerTypModem(Table<TYPMODEM>& fichier, const QList<TYPMODEM>& lignes, int* ajoutees, int* remplacees)
-{
+int ChargerTypModem(Table<TYPMODEM>& fichier, const QList<TYPMODEM>& lignes, int* ajoutees, int* remplacees) {
     int nAjoutees = 0, nRemplacees = 0;
     Connexion& connexion = fichier.connexion();
     int code = connexion.commencer();
-    if (code != FichierOk)
-        return code;
+    if (code != FichierOk) return code;
     for (const TYPMODEM& ligne : lignes) {
         fichier.tampon = ligne;
         code = fichier.lire(TYPMOD::K_TERMINAL_NOM);
@@ -126,9 +121,7 @@ int ChargerTypModem(Table<TYPMODEM>& fichier, const QList<TYPMODEM>& lignes, int
         connexion.annuler();
         return code;
     }
-    if (ajoutees)
-        *ajoutees = nAjoutees;
-    if (remplacees)
-        *remplacees = nRemplacees;
+    if (ajoutees) *ajoutees = nAjoutees;
+    if (remplacees) *remplacees = nRemplacees;
     return FichierOk;
 }

@@ -1,14 +1,15 @@
 #include "store/vue.h"
 
 Vue::Vue(Fichier& fichier, int cle, QList<Condition> conditions)
-    : m_fichier(fichier), m_cle(cle), m_conditions(std::move(conditions))
-{
+    : m_fichier(fichier)
+    , m_cle(cle)
+    , m_conditions(std::move(conditions)) {}
+
+Vue::~Vue() {
+    fermer();
 }
 
-Vue::~Vue() { fermer(); }
-
-int Vue::ouvrir()
-{
+int Vue::ouvrir() {
     fermer();
     static const char* const operateurs[] = {"=", "<>", "<", "<=", ">", ">="};
     if (!m_fichier.estOuvert()) {
@@ -24,8 +25,7 @@ int Vue::ouvrir()
         conditions.append(QStringLiteral("\"%1\" %2 ?").arg(c.champ, QLatin1String(operateurs[c.operateur])));
     }
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_fichier.listeColonnes(), m_fichier.table());
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ") + m_fichier.ordreCle(m_cle, false);
 
     sqlite3_stmt* st = nullptr;
@@ -43,8 +43,7 @@ int Vue::ouvrir()
     return FichierOk;
 }
 
-int Vue::suivant()
-{
+int Vue::suivant() {
     if (!m_requete) {
         m_erreur = ErreurFichier::de(PasDEnregistrement);
         return m_erreur.code;
@@ -60,4 +59,6 @@ int Vue::suivant()
     return m_erreur.code;
 }
 
-void Vue::fermer() { m_requete.reset(); }
+void Vue::fermer() {
+    m_requete.reset();
+}

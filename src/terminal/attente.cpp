@@ -9,8 +9,7 @@ namespace {
 QMutex g_verrou;
 FonctionAttente g_attente;
 
-void AttenteReelle(int centiemes, bool laisserTravailler)
-{
+void AttenteReelle(int centiemes, bool laisserTravailler) {
     if (centiemes <= 0) return;
     if (!laisserTravailler) {
         QThread::msleep(static_cast<unsigned long>(centiemes) * 10);
@@ -24,8 +23,7 @@ void AttenteReelle(int centiemes, bool laisserTravailler)
 }
 } // namespace
 
-void Attendre(int centiemes, bool laisserTravailler)
-{
+void Attendre(int centiemes, bool laisserTravailler) {
     FonctionAttente attente;
     {
         QMutexLocker verrou(&g_verrou);
@@ -37,8 +35,7 @@ void Attendre(int centiemes, bool laisserTravailler)
         AttenteReelle(centiemes, laisserTravailler);
 }
 
-void InstallerAttente(FonctionAttente attente)
-{
+void InstallerAttente(FonctionAttente attente) {
     QMutexLocker verrou(&g_verrou);
     g_attente = std::move(attente);
 }

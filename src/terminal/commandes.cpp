@@ -13,27 +13,23 @@ namespace {
 constexpr int CartesMax = 50;
 constexpr int TailleTexte = 16;
 
-QString Clip(const QString& texte)
-{
+QString Clip(const QString& texte) {
     int fin = texte.size();
     while (fin > 0 && texte.at(fin - 1) == QLatin1Char(' '))
         --fin;
     return texte.left(fin);
 }
 
-QByteArray Octet(int valeur)
-{
+QByteArray Octet(int valeur) {
     return QByteArray(1, static_cast<char>(valeur));
 }
 
 // Two hexadecimal digits of a byte: for BCD, its decimal digits.
-QString Deux(quint8 octet)
-{
+QString Deux(quint8 octet) {
     return EnHexa(Octet(octet));
 }
 
-bool Autorise(const PERSONNEL& p, int terminal)
-{
+bool Autorise(const PERSONNEL& p, int terminal) {
     return terminal >= 1 && terminal <= 16 && p.AUTORISATION[terminal - 1] != 0 && p.CARTE >= 1 &&
            p.CARTE <= 9999;
 }
@@ -43,8 +39,7 @@ class PauseJournal {
 public:
     PauseJournal(Journal& journal, int pause)
         : m_journal(journal)
-        , m_avant(journal.pause())
-    {
+        , m_avant(journal.pause()) {
         m_journal.setPause(pause);
     }
     ~PauseJournal() { m_journal.setPause(m_avant); }
@@ -57,38 +52,48 @@ private:
 };
 } // namespace
 
-QString PlierAccents(const QString& texte)
-{
+QString PlierAccents(const QString& texte) {
     QString t = texte;
     for (QChar& c : t) {
         switch (c.unicode()) {
         case u'é':
         case u'è':
         case u'ê':
-        case u'ë': c = u'e'; break;
+        case u'ë':
+            c = u'e';
+            break;
         case u'û':
-        case u'ù': c = u'u'; break;
+        case u'ù':
+            c = u'u';
+            break;
         case u'à':
-        case u'â': c = u'a'; break;
+        case u'â':
+            c = u'a';
+            break;
         case u'î':
-        case u'ï': c = u'i'; break;
-        case u'ç': c = u'c'; break;
-        case u'ô': c = u'o'; break;
-        default: break;
+        case u'ï':
+            c = u'i';
+            break;
+        case u'ç':
+            c = u'c';
+            break;
+        case u'ô':
+            c = u'o';
+            break;
+        default:
+            break;
         }
     }
     return t;
 }
 
-QString TexteNom(const QString& nom, const QString& prenom)
-{
+QString TexteNom(const QString& nom, const QString& prenom) {
     return (Clip(nom) + QLatin1Char(' ') + prenom)
         .left(TailleTexte)
         .leftJustified(TailleTexte, QLatin1Char(' '));
 }
 
-ListeCartes ListeNoms(const QList<PERSONNEL>& employesParCarte, int terminal)
-{
+ListeCartes ListeNoms(const QList<PERSONNEL>& employesParCarte, int terminal) {
     ListeCartes liste;
     for (const PERSONNEL& p : employesParCarte) {
         if (liste.size() >= CartesMax) break;
@@ -97,8 +102,7 @@ ListeCartes ListeNoms(const QList<PERSONNEL>& employesParCarte, int terminal)
     return liste;
 }
 
-ListeCartes ListeMessages(const QList<PERSONNEL>& employesParCarte, int terminal, qint32 aujourdhui)
-{
+ListeCartes ListeMessages(const QList<PERSONNEL>& employesParCarte, int terminal, qint32 aujourdhui) {
     ListeCartes liste;
     for (const PERSONNEL& p : employesParCarte) {
         if (liste.size() >= CartesMax) break;
@@ -109,8 +113,7 @@ ListeCartes ListeMessages(const QList<PERSONNEL>& employesParCarte, int terminal
     return liste;
 }
 
-quint8 CalculerSelectionAffichage(const QString& ligne1, const QString& ligne2)
-{
+quint8 CalculerSelectionAffichage(const QString& ligne1, const QString& ligne2) {
     const QString l1 = ligne1.left(1);
     const QString l2 = ligne2.left(1);
     int octet = l1 == QLatin1String("D")   ? 0x10
@@ -121,41 +124,33 @@ quint8 CalculerSelectionAffichage(const QString& ligne1, const QString& ligne2)
     return static_cast<quint8>(octet);
 }
 
-QString Pourcentage(double valeur)
-{
+QString Pourcentage(double valeur) {
     return QString::asprintf("%6.2f %%", valeur);
 }
 
 CommandesTerminal::CommandesTerminal(Liaison& liaison, PointeuseQT& pointeuse, ValeursTransfert& valeurs)
     : m_liaison(liaison)
     , m_pointeuse(pointeuse)
-    , m_valeurs(valeurs)
-{
-}
+    , m_valeurs(valeurs) {}
 
-void CommandesTerminal::debut(const QString& libelle)
-{
+void CommandesTerminal::debut(const QString& libelle) {
     m_liaison.Action(libelle);
 }
 
-void CommandesTerminal::fin()
-{
+void CommandesTerminal::fin() {
     m_pointeuse.PRE_QT = m_liaison.Etat;
 }
 
-void CommandesTerminal::ecrire(qint32 adresse, const QByteArray& octets)
-{
+void CommandesTerminal::ecrire(qint32 adresse, const QByteArray& octets) {
     m_liaison.EnvoyerCommande(QByteArray("DW") + EnOctets(adresse, 2) + octets.left(16));
 }
 
-bool CommandesTerminal::lire(qint32 adresse, int nombre)
-{
+bool CommandesTerminal::lire(qint32 adresse, int nombre) {
     m_liaison.LireMemoire(adresse, nombre);
     return m_liaison.Etat == EtatOui;
 }
 
-void CommandesTerminal::AccrocherTerminal()
-{
+void CommandesTerminal::AccrocherTerminal() {
     debut(QStringLiteral(") Accrochage du terminal"));
     {
         PauseJournal pause(m_liaison.journal(), 10);
@@ -191,41 +186,35 @@ void CommandesTerminal::AccrocherTerminal()
     fin();
 }
 
-void CommandesTerminal::LibererTerminal()
-{
+void CommandesTerminal::LibererTerminal() {
     debut(QStringLiteral(") Libère le terminal"));
     m_liaison.EnvoyerCommande("C0");
     m_liaison.Action(QStringLiteral(") Terminal libéré"));
     fin();
 }
 
-void CommandesTerminal::afficher(const QByteArray& ligne1, const QByteArray& ligne2)
-{
+void CommandesTerminal::afficher(const QByteArray& ligne1, const QByteArray& ligne2) {
     m_liaison.EnvoyerCommande(ligne1);
     m_liaison.EnvoyerCommande(ligne2);
     fin();
 }
 
-void CommandesTerminal::AfficherCommunications()
-{
+void CommandesTerminal::AfficherCommunications() {
     debut(QStringLiteral(") Affiche message de communications"));
     afficher("A1 Communications ", "A2  en cours ...  ");
 }
 
-void CommandesTerminal::AfficherMiseALHeure()
-{
+void CommandesTerminal::AfficherMiseALHeure() {
     debut(QStringLiteral(") Affiche message de mise à l'heure"));
     afficher("A1 Mise a l'heure ", "A2  en cours ...  ");
 }
 
-void CommandesTerminal::AfficherTransfert()
-{
+void CommandesTerminal::AfficherTransfert() {
     debut(QStringLiteral(") Affiche message de transfert"));
     afficher("A1   Transfert    ", "A2  en cours ...  ");
 }
 
-void CommandesTerminal::LireVersion()
-{
+void CommandesTerminal::LireVersion() {
     debut(QStringLiteral(") Lecture version"));
     Liaison& l = m_liaison;
     l.TamponEmission = TrameRequete("VE");
@@ -258,15 +247,13 @@ void CommandesTerminal::LireVersion()
     fin();
 }
 
-void CommandesTerminal::LireFlag()
-{
+void CommandesTerminal::LireFlag() {
     debut(QStringLiteral(") Lecture flag"));
     if (lire(Memoire::Flag, 1)) m_valeurs.Flag = static_cast<quint8>(m_liaison.DonneesLues().at(0));
     fin();
 }
 
-void CommandesTerminal::LireOctetsTest()
-{
+void CommandesTerminal::LireOctetsTest() {
     debut(QStringLiteral(") Lecture octets de test"));
     // A byte that could not be read counts as not intact.
     m_valeurs.OctetTest1 =
@@ -276,8 +263,7 @@ void CommandesTerminal::LireOctetsTest()
     fin();
 }
 
-void CommandesTerminal::changerFlag(bool poser)
-{
+void CommandesTerminal::changerFlag(bool poser) {
     debut(QStringLiteral(") Ecriture flag"));
     if (lire(Memoire::Flag, 1)) {
         quint8 flag = static_cast<quint8>(m_liaison.DonneesLues().at(0));
@@ -287,18 +273,15 @@ void CommandesTerminal::changerFlag(bool poser)
     fin();
 }
 
-void CommandesTerminal::PoserFlag()
-{
+void CommandesTerminal::PoserFlag() {
     changerFlag(true);
 }
 
-void CommandesTerminal::OterFlag()
-{
+void CommandesTerminal::OterFlag() {
     changerFlag(false);
 }
 
-void CommandesTerminal::EcrireHeure()
-{
+void CommandesTerminal::EcrireHeure() {
     debut(QStringLiteral(") Ecriture heure"));
     // Date and time of the same instant, one second ahead, so that 23:59:59 sets the next day.
     const QDateTime moment = Horloge::courante().maintenant().addSecs(1);
@@ -320,8 +303,7 @@ void CommandesTerminal::EcrireHeure()
     fin();
 }
 
-void CommandesTerminal::EcrireEteHiver()
-{
+void CommandesTerminal::EcrireEteHiver() {
     debut(QStringLiteral(") Ecriture registres été/hiver"));
     const QString choix = m_valeurs.ChoixEteHiver;
     int jour = 0, mois = 0, annee = 0;
@@ -341,8 +323,7 @@ void CommandesTerminal::EcrireEteHiver()
     fin();
 }
 
-void CommandesTerminal::LireHeure()
-{
+void CommandesTerminal::LireHeure() {
     debut(QStringLiteral(") Lecture heure"));
     ecrire(Memoire::ControleHorloge, Octet(0x40));
     if (m_liaison.Etat == EtatOui) {
@@ -365,8 +346,7 @@ void CommandesTerminal::LireHeure()
     fin();
 }
 
-void CommandesTerminal::LireEteHiver()
-{
+void CommandesTerminal::LireEteHiver() {
     debut(QStringLiteral(") Lecture programmation été hiver"));
     if (lire(Memoire::EteHiver, 4)) {
         const QByteArray r = m_liaison.DonneesLues();
@@ -387,16 +367,14 @@ void CommandesTerminal::LireEteHiver()
     fin();
 }
 
-void CommandesTerminal::EcrireSelectionAffichage()
-{
+void CommandesTerminal::EcrireSelectionAffichage() {
     if (m_valeurs.SansReset) return;
     debut(QStringLiteral(") Ecriture de la sélection de l'affichage"));
     ecrire(Memoire::SelectionAffichage, Octet(m_valeurs.SelectionAffichage));
     fin();
 }
 
-void CommandesTerminal::EcrireMessageGeneral()
-{
+void CommandesTerminal::EcrireMessageGeneral() {
     if (m_valeurs.SansReset) return;
     debut(QStringLiteral(") Ecriture du message général"));
     const QByteArray message = VersCp1252(m_pointeuse.MES_QT.left(32).leftJustified(32, QLatin1Char(' ')));
@@ -406,8 +384,7 @@ void CommandesTerminal::EcrireMessageGeneral()
     fin();
 }
 
-void CommandesTerminal::ecrireListe(qint32 baseCartes, qint32 baseTextes, const ListeCartes& liste)
-{
+void CommandesTerminal::ecrireListe(qint32 baseCartes, qint32 baseTextes, const ListeCartes& liste) {
     PauseJournal pause(m_liaison.journal(), 0);
     QByteArray cartes;
     for (int i = 0; i < CartesMax; ++i)
@@ -425,24 +402,21 @@ void CommandesTerminal::ecrireListe(qint32 baseCartes, qint32 baseTextes, const 
     }
 }
 
-void CommandesTerminal::EcrireMessagesPersonnels(const ListeCartes& messages)
-{
+void CommandesTerminal::EcrireMessagesPersonnels(const ListeCartes& messages) {
     if (m_valeurs.SansReset) return;
     debut(QStringLiteral(") Ecriture messages personnels"));
     ecrireListe(Memoire::CartesMessages, 8328, messages);
     fin();
 }
 
-void CommandesTerminal::EcrireNoms(const ListeCartes& noms)
-{
+void CommandesTerminal::EcrireNoms(const ListeCartes& noms) {
     if (m_valeurs.SansReset) return;
     debut(QStringLiteral(") Ecriture des noms"));
     ecrireListe(Memoire::CartesNoms, 9228, noms);
     fin();
 }
 
-void CommandesTerminal::LireStatistiquesMemoire()
-{
+void CommandesTerminal::LireStatistiquesMemoire() {
     debut(QStringLiteral(") Lecture statistiques mémoire"));
     if (lire(Memoire::Flag, 1)) {
         const quint8 flag = static_cast<quint8>(m_liaison.DonneesLues().at(0));
@@ -452,8 +426,7 @@ void CommandesTerminal::LireStatistiquesMemoire()
     fin();
 }
 
-void CommandesTerminal::TransfererMemoire()
-{
+void CommandesTerminal::TransfererMemoire() {
     debut(QStringLiteral(") Transfert mémoire"));
     m_valeurs.TransfertComplet = false;
     Journal& journal = m_liaison.journal();
@@ -510,15 +483,13 @@ void CommandesTerminal::TransfererMemoire()
     fin();
 }
 
-void CommandesTerminal::EcrireFlagReset()
-{
+void CommandesTerminal::EcrireFlagReset() {
     debut(QStringLiteral(") Ecriture flag"));
     ecrire(Memoire::Flag, Octet(0x02));
     fin();
 }
 
-void CommandesTerminal::ResetMemoire()
-{
+void CommandesTerminal::ResetMemoire() {
     if (m_valeurs.SansReset) return;
     debut(QStringLiteral(") Reset mémoire"));
     ecrire(Memoire::PointeurA, QByteArray::fromHex("27432743"));
@@ -526,16 +497,14 @@ void CommandesTerminal::ResetMemoire()
     fin();
 }
 
-void CommandesTerminal::EcrireOctetsTest()
-{
+void CommandesTerminal::EcrireOctetsTest() {
     debut(QStringLiteral(") Ecriture octets de test"));
     ecrire(Memoire::OctetTest1, Octet(0x99));
     ecrire(Memoire::OctetTest2, Octet(0xAA));
     fin();
 }
 
-void CommandesTerminal::EcrireFlagFin()
-{
+void CommandesTerminal::EcrireFlagFin() {
     debut(QStringLiteral(") Ecriture flag"));
     ecrire(Memoire::Flag, Octet(0x00));
     fin();

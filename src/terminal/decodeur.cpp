@@ -10,43 +10,46 @@ enum class Etape { Cont, Mixt, Anne, Mois, Date, Heur, Minu, Numh, Numl, Rese };
 struct Champs {
     int annee = -1, mois = -1, jour = -1, heure = -1, minute = -1, carteHaute = -1, carteBasse = -1;
     void effacer() { *this = Champs(); }
-    bool complet() const
-    {
+    bool complet() const {
         return annee >= 0 && mois >= 0 && jour >= 0 && heure >= 0 && minute >= 0 && carteHaute >= 0 &&
                carteBasse >= 0;
     }
 };
 
-bool EstEntete(quint8 b)
-{
+bool EstEntete(quint8 b) {
     return b >= 0xC1 && b <= 0xCF;
 }
 
-bool Dans(int v, int min, int max)
-{
+bool Dans(int v, int min, int max) {
     return v >= min && v <= max;
 }
 
 // The state the byte is taken in, or Rese when the byte does not fit it.
-Etape Valider(Etape etape, quint8 b, int v)
-{
+Etape Valider(Etape etape, quint8 b, int v) {
     switch (etape) {
-    case Etape::Mixt: return Valider(EstEntete(b) ? Etape::Cont : Etape::Numl, b, v);
-    case Etape::Cont: return EstEntete(b) ? etape : Etape::Rese;
+    case Etape::Mixt:
+        return Valider(EstEntete(b) ? Etape::Cont : Etape::Numl, b, v);
+    case Etape::Cont:
+        return EstEntete(b) ? etape : Etape::Rese;
     case Etape::Anne:
     case Etape::Numh:
-    case Etape::Numl: return Dans(v, 0, 99) ? etape : Etape::Rese;
-    case Etape::Mois: return Dans(v, 1, 12) ? etape : Etape::Rese;
-    case Etape::Date: return Dans(v, 0, 31) ? etape : Etape::Rese;
-    case Etape::Heur: return Dans(v, 0, 23) ? etape : Etape::Rese;
-    case Etape::Minu: return Dans(v, 0, 59) ? etape : Etape::Rese;
-    case Etape::Rese: break;
+    case Etape::Numl:
+        return Dans(v, 0, 99) ? etape : Etape::Rese;
+    case Etape::Mois:
+        return Dans(v, 1, 12) ? etape : Etape::Rese;
+    case Etape::Date:
+        return Dans(v, 0, 31) ? etape : Etape::Rese;
+    case Etape::Heur:
+        return Dans(v, 0, 23) ? etape : Etape::Rese;
+    case Etape::Minu:
+        return Dans(v, 0, 59) ? etape : Etape::Rese;
+    case Etape::Rese:
+        break;
     }
     return Etape::Rese;
 }
 
-QString LignePointage(const Champs& c, int terminal, int anneeMin, int anneeMax)
-{
+QString LignePointage(const Champs& c, int terminal, int anneeMin, int anneeMax) {
     const int annee = c.annee <= 50 ? 2000 + c.annee : 1900 + c.annee;
     // Day 0 and days past the month's end carry into the neighbouring month.
     const qint32 date = DateSerie(c.jour, c.mois, annee);
@@ -57,8 +60,7 @@ QString LignePointage(const Champs& c, int terminal, int anneeMin, int anneeMax)
 }
 } // namespace
 
-QStringList DecoderMemoire(const QByteArray& memoire, int terminal, const QDate& aujourdhui)
-{
+QStringList DecoderMemoire(const QByteArray& memoire, int terminal, const QDate& aujourdhui) {
     const int anneeMin = aujourdhui.year() - 1;
     const int anneeMax = aujourdhui.year() + 1;
     QStringList lignes;
@@ -123,7 +125,8 @@ QStringList DecoderMemoire(const QByteArray& memoire, int terminal, const QDate&
             etape = Etape::Mixt;
             break;
         case Etape::Mixt:
-        case Etape::Rese: break;
+        case Etape::Rese:
+            break;
         }
         if (etape == Etape::Rese) {
             c.effacer();

@@ -8,8 +8,7 @@
 namespace {
 constexpr int TailleTampon = 128;
 
-QString Clip(const QString& texte)
-{
+QString Clip(const QString& texte) {
     int fin = texte.size();
     while (fin > 0 && texte.at(fin - 1) == QLatin1Char(' '))
         --fin;
@@ -17,14 +16,12 @@ QString Clip(const QString& texte)
 }
 
 // Trace lines keep the journal width: longer ones end in "...".
-QString CouperTrace(const QString& ligne)
-{
+QString CouperTrace(const QString& ligne) {
     return ligne.size() > 57 ? ligne.left(57) + QStringLiteral("...") : ligne;
 }
 } // namespace
 
-QByteArray TrameRequete(const QByteArray& charge)
-{
+QByteArray TrameRequete(const QByteArray& charge) {
     QByteArray trame;
     trame.append('\x02');
     trame.append('\x01');
@@ -36,8 +33,7 @@ QByteArray TrameRequete(const QByteArray& charge)
     return trame;
 }
 
-quint8 OctetControle(const QByteArray& trame, int longueur)
-{
+quint8 OctetControle(const QByteArray& trame, int longueur) {
     quint8 x = 0;
     // Bytes 2 to L - 2, counted from 1.
     for (int i = 1; i <= longueur - 3 && i < trame.size(); ++i)
@@ -45,16 +41,14 @@ quint8 OctetControle(const QByteArray& trame, int longueur)
     return x;
 }
 
-bool TrameReponseValide(const QByteArray& recu, int longueur)
-{
+bool TrameReponseValide(const QByteArray& recu, int longueur) {
     if (longueur < 5 || longueur > recu.size()) return false;
     auto octet = [&](int n) { return static_cast<quint8>(recu.at(n - 1)); };
     return octet(1) == 0x0E && octet(2) == 0x01 && octet(longueur - 1) == 0x0F && octet(3) + 5 == longueur &&
            octet(longueur) == OctetControle(recu, longueur);
 }
 
-QString PreparerTexteModem(const QString& texte, bool* codeTrouve)
-{
+QString PreparerTexteModem(const QString& texte, bool* codeTrouve) {
     QString t = texte;
     const int commentaire = t.indexOf(QLatin1Char('!'));
     if (commentaire >= 0) t.truncate(commentaire);
@@ -77,8 +71,7 @@ QString PreparerTexteModem(const QString& texte, bool* codeTrouve)
     return t;
 }
 
-TypeModemPrepare PreparerTypeModem(const QStringList& commandes, const QStringList& reponses)
-{
+TypeModemPrepare PreparerTypeModem(const QStringList& commandes, const QStringList& reponses) {
     TypeModemPrepare type;
     for (int i = 0; i < 30; ++i) {
         bool code = false;
@@ -92,29 +85,23 @@ TypeModemPrepare PreparerTypeModem(const QStringList& commandes, const QStringLi
 Liaison::Liaison(CommLnk& comm, Journal& journal)
     : TamponReception(TailleTampon, '\0')
     , m_comm(comm)
-    , m_journal(journal)
-{
-}
+    , m_journal(journal) {}
 
-void Liaison::Action(const QString& suite)
-{
+void Liaison::Action(const QString& suite) {
     m_journal.AjouterAction(QStringLiteral("(%1").arg(PortOuvert) + suite);
 }
 
-void Liaison::Erreur(const QString& suite)
-{
+void Liaison::Erreur(const QString& suite) {
     m_journal.AjouterErreur(QStringLiteral("(%1").arg(PortOuvert) + suite);
 }
 
-void Liaison::ErreurSysteme(int port, const QString& quoi)
-{
+void Liaison::ErreurSysteme(int port, const QString& quoi) {
     m_journal.AjouterErreur(QStringLiteral("(%1) ").arg(port) + quoi);
     m_journal.AjouterErreur(QStringLiteral("(%1) ").arg(port) + Clip(QString::number(m_comm.NumErreur())) +
                             QLatin1Char(' ') + Clip(m_comm.StrErreur()));
 }
 
-void Liaison::OuvrirPort()
-{
+void Liaison::OuvrirPort() {
     const int n = PortVoulu;
     m_journal.AjouterAction(QStringLiteral("Ouverture de com %1").arg(n));
     m_comm.setPort(n);
@@ -127,8 +114,7 @@ void Liaison::OuvrirPort()
     ErreurSysteme(n, QStringLiteral("Erreur système lors de l'ouverture de com %1").arg(n));
 }
 
-void Liaison::FermerPort()
-{
+void Liaison::FermerPort() {
     const int n = PortOuvert;
     m_journal.AjouterAction(QStringLiteral("Fermeture de com %1").arg(n));
     DernierResultat = m_comm.FermePort();
@@ -139,8 +125,7 @@ void Liaison::FermerPort()
     ErreurSysteme(n, QStringLiteral("Erreur système lors de la fermeture de com %1").arg(n));
 }
 
-bool Liaison::EnvoyerTrame()
-{
+bool Liaison::EnvoyerTrame() {
     if (TamponEmission.size() > TailleTampon) TamponEmission.truncate(TailleTampon);
     const int longueur = TamponEmission.size();
     if (!ModeBrut && longueur >= 1)
@@ -157,8 +142,7 @@ bool Liaison::EnvoyerTrame()
     return DernierResultat;
 }
 
-bool Liaison::RecevoirReponse()
-{
+bool Liaison::RecevoirReponse() {
     DernierResultat = m_comm.ReceiveData();
     TamponReception = m_comm.BufRx().left(TailleTampon);
     TamponReception.append(QByteArray(TailleTampon - TamponReception.size(), '\0'));
@@ -171,8 +155,7 @@ bool Liaison::RecevoirReponse()
     return DernierResultat;
 }
 
-bool Liaison::RecevoirModem(int attendus)
-{
+bool Liaison::RecevoirModem(int attendus) {
     m_comm.setRecu(attendus);
     DernierResultat = m_comm.ReceiveDataModem();
     TamponReception = m_comm.BufRx().left(TailleTampon);
@@ -183,20 +166,17 @@ bool Liaison::RecevoirModem(int attendus)
     return DernierResultat;
 }
 
-bool Liaison::VerifierReponse()
-{
+bool Liaison::VerifierReponse() {
     TrameValide = TrameReponseValide(TamponReception, NombreRecu);
     return TrameValide;
 }
 
-void Liaison::TracerReception()
-{
+void Liaison::TracerReception() {
     m_journal.AjouterAction(CouperTrace(QStringLiteral("(%1) <- ").arg(PortOuvert) +
                                         EnHexa(TamponReception.left(qMax(0, NombreRecu)))));
 }
 
-void Liaison::JugerLongueurInattendue()
-{
+void Liaison::JugerLongueurInattendue() {
     if (NombreRecu == -1) {
         Etat = EtatNon;
         Erreur(QStringLiteral(") Pas de réception"));
@@ -207,14 +187,12 @@ void Liaison::JugerLongueurInattendue()
     }
 }
 
-void Liaison::EnvoyerCommande(const QByteArray& charge)
-{
+void Liaison::EnvoyerCommande(const QByteArray& charge) {
     Commande = charge;
     EnvoyerCommande();
 }
 
-void Liaison::EnvoyerCommande()
-{
+void Liaison::EnvoyerCommande() {
     TamponEmission = TrameRequete(Commande.left(20));
     Etat = EtatErreur;
     if (!EnvoyerTrame() || !RecevoirReponse()) return;
@@ -234,15 +212,13 @@ void Liaison::EnvoyerCommande()
         Erreur(QStringLiteral(") Le terminal n'a pas compris le message"));
 }
 
-void Liaison::LireMemoire(qint32 adresse, int nombre)
-{
+void Liaison::LireMemoire(qint32 adresse, int nombre) {
     AdresseLecture = adresse;
     NombreLecture = static_cast<quint8>(qBound(1, nombre, 15));
     LireMemoire();
 }
 
-void Liaison::LireMemoire()
-{
+void Liaison::LireMemoire() {
     const int c = qBound(1, static_cast<int>(NombreLecture), 15);
     TamponEmission = TrameRequete(QByteArray("DR") + EnOctets(AdresseLecture, 2) + EnOctets(c, 1));
     Etat = EtatErreur;
@@ -264,14 +240,12 @@ void Liaison::LireMemoire()
     }
 }
 
-QByteArray Liaison::DonneesLues() const
-{
+QByteArray Liaison::DonneesLues() const {
     const int c = qBound(1, static_cast<int>(NombreLecture), 15);
     return TamponReception.mid(4, c);
 }
 
-bool Liaison::JouerScript(int premier, int dernier, bool numero)
-{
+bool Liaison::JouerScript(int premier, int dernier, bool numero) {
     bool resultat = false;
     ModeBrut = true;
     for (int k = premier; k <= dernier; ++k) {
@@ -306,22 +280,19 @@ bool Liaison::JouerScript(int premier, int dernier, bool numero)
     return resultat;
 }
 
-bool Liaison::ResetModem()
-{
+bool Liaison::ResetModem() {
     m_journal.AjouterAction(QStringLiteral("Reset modem"));
     m_comm.setTempoReceive(500);
     return JouerScript(1, 10, false);
 }
 
-bool Liaison::Numeroter()
-{
+bool Liaison::Numeroter() {
     m_journal.AjouterAction(QStringLiteral("Numérotation"));
     m_comm.setTempoReceive(6000);
     return JouerScript(11, 20, true);
 }
 
-bool Liaison::Raccrocher()
-{
+bool Liaison::Raccrocher() {
     Attendre(200, true);
     m_journal.AjouterAction(QStringLiteral("Raccroche"));
     m_comm.setTempoReceive(1000);

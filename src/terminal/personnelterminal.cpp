@@ -1,8 +1,7 @@
 #include "terminal/personnelterminal.h"
 
 namespace {
-QList<PERSONNEL> ParCarte(Table<PERSONNEL>& personnel)
-{
+QList<PERSONNEL> ParCarte(Table<PERSONNEL>& personnel) {
     QList<PERSONNEL> employes;
     if (personnel.positionnerCle(PER::K_CARTE) != FichierOk) return employes;
     while (personnel.suivant() == FichierOk)
@@ -11,12 +10,10 @@ QList<PERSONNEL> ParCarte(Table<PERSONNEL>& personnel)
 }
 } // namespace
 
-ListeCartes ListeNomsDuPersonnel(Table<PERSONNEL>& personnel, int terminal)
-{
+ListeCartes ListeNomsDuPersonnel(Table<PERSONNEL>& personnel, int terminal) {
     return ListeNoms(ParCarte(personnel), terminal);
 }
 
-ListeCartes ListeMessagesDuPersonnel(Table<PERSONNEL>& personnel, int terminal, qint32 aujourdhui)
-{
+ListeCartes ListeMessagesDuPersonnel(Table<PERSONNEL>& personnel, int terminal, qint32 aujourdhui) {
     return ListeMessages(ParCarte(personnel), terminal, aujourdhui);
 }

@@ -22,20 +22,17 @@ struct Lancement {
     int reconstructions = 0;
 };
 
-Lancement demarrer(const QString& repertoire, std::unique_ptr<Donnees>& donnees)
-{
+Lancement demarrer(const QString& repertoire, std::unique_ptr<Donnees>& donnees) {
     Lancement l;
     Chemins chemins;
     l.issue = VerifierInstallation(repertoire, &chemins);
-    if (l.issue != IssueInstallation::Ok)
-        return l;
+    if (l.issue != IssueInstallation::Ok) return l;
     donnees = std::make_unique<Donnees>(chemins);
     l.ouverture = OuvrirFichiersDuCadre(*donnees, [&] { ++l.reconstructions; });
     return l;
 }
 
-int onoffTest(const Chemins& chemins)
-{
+int onoffTest(const Chemins& chemins) {
     Donnees d(chemins);
     d.acquerir(d.onoff);
     d.lirePremier(d.onoff);
@@ -48,19 +45,16 @@ class TestDemarrage : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
+    void init() {
         Dialogue::oublier();
         InstallerArret([](const QString& t) { throw ArretApplication{t}; });
     }
-    void cleanup()
-    {
+    void cleanup() {
         InstallerArret({});
         Dialogue::oublier();
     }
 
-    void repertoireDInstallation_data()
-    {
+    void repertoireDInstallation_data() {
         QTest::addColumn<QString>("nom");
         QTest::addColumn<bool>("accepte");
         QTest::newRow("Kad") << "Kad" << true;
@@ -69,8 +63,7 @@ private slots:
         QTest::newRow("Kad2") << "Kad2" << false;
         QTest::newRow("MonKad") << "MonKad" << false;
     }
-    void repertoireDInstallation()
-    {
+    void repertoireDInstallation() {
         QFETCH(QString, nom);
         QFETCH(bool, accepte);
         QTemporaryDir tmp;
@@ -86,15 +79,16 @@ private slots:
             const MessageBoite m = Dialogue::montres().value(0);
             QCOMPARE(m.titre, QStringLiteral("Installation ou raccourci défectueux"));
             QCOMPARE(m.icone, Icone::Stop);
-            QCOMPARE(m.texte.split("\r\n"),
-                     QStringList({"Le répertoire ou sous répertoire dans lequel est installé Kad.exe doit être \\Kad.",
-                                  "ORVAK préconise le chemin par défaut suivant: LettreDisque:\\Orvak\\Kad.",
-                                  "Vérifiez le chemin ou la ligne \"Démarrer en\" de votre raccourci."}));
+            QCOMPARE(
+                m.texte.split("\r\n"),
+                QStringList(
+                    {"Le répertoire ou sous répertoire dans lequel est installé Kad.exe doit être \\Kad.",
+                     "ORVAK préconise le chemin par défaut suivant: LettreDisque:\\Orvak\\Kad.",
+                     "Vérifiez le chemin ou la ligne \"Démarrer en\" de votre raccourci."}));
         }
     }
 
-    void repertoireInaccessible()
-    {
+    void repertoireInaccessible() {
         QTemporaryDir tmp;
         const QString racine = tmp.path() + "/Kad";
         QDir().mkpath(racine);
@@ -105,8 +99,7 @@ private slots:
         QCOMPARE(m.texte, "Impossible d'accéder à:\r\n" + QDir(racine).canonicalPath() + "/SaveAuto");
     }
 
-    void premierDemarrageEtDeuxiemeLeMemeJour()
-    {
+    void premierDemarrageEtDeuxiemeLeMemeJour() {
         HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
         KadTemp kad;
         std::unique_ptr<Donnees> d;
@@ -142,8 +135,7 @@ private slots:
         QVERIFY(QFile::exists(kad.racine() + "/SaveAuto/Parametr.kdb"));
     }
 
-    void sauvegardeDesFichiersOuverts()
-    {
+    void sauvegardeDesFichiersOuverts() {
         HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
         KadTemp kad;
         QDir().mkpath(kad.data());
@@ -182,8 +174,7 @@ private slots:
         ouvert.personnel.viderLot();
     }
 
-    void finAnormaleReconstruitLesCles()
-    {
+    void finAnormaleReconstruitLesCles() {
         HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
         KadTemp kad;
         std::unique_ptr<Donnees> d;
@@ -194,8 +185,7 @@ private slots:
         QCOMPARE(l.reconstructions, 1);
     }
 
-    void deuxiemeCopieRefusee()
-    {
+    void deuxiemeCopieRefusee() {
         HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
         KadTemp kad;
         std::unique_ptr<Donnees> premiere;
@@ -214,8 +204,7 @@ private slots:
         QCOMPARE(VerifierInstallation(kad.racine(), nullptr), IssueInstallation::Ok);
     }
 
-    void fichierEtrangerDansData()
-    {
+    void fichierEtrangerDansData() {
         HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
         KadTemp kad;
         QDir().mkpath(kad.data());
@@ -234,8 +223,7 @@ private slots:
         QCOMPARE(Dialogue::montres().value(0).titre, QStringLiteral("Fichier invalide"));
     }
 
-    void sortieConfirmeeOuNon()
-    {
+    void sortieConfirmeeOuNon() {
         HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
         KadTemp kad;
         std::unique_ptr<Donnees> d;
@@ -265,8 +253,7 @@ private slots:
         QCOMPARE(onoffTest(d->chemins()), 0);
     }
 
-    void sommaireADroiteDepuisLesParametres()
-    {
+    void sommaireADroiteDepuisLesParametres() {
         HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
         KadTemp kad;
         std::unique_ptr<Donnees> d;

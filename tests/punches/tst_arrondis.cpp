@@ -7,29 +7,29 @@
 // Every minute of the two days, for every rounding step, tolerance and offset the employee form
 // accepts: each grid time collects exactly the punches it is said to collect.
 namespace {
-int modulo(int a, int b) { return ((a % b) + b) % b; }
+int modulo(int a, int b) {
+    return ((a % b) + b) % b;
+}
 
 struct Ecart {
     int nombre = 0;
     QString premier;
-    void signaler(const QString& quoi)
-    {
-        if (nombre++ == 0)
-            premier = quoi;
+    void signaler(const QString& quoi) {
+        if (nombre++ == 0) premier = quoi;
     }
-    QByteArray bilan() const
-    {
+    QByteArray bilan() const {
         return QStringLiteral("%1 écarts, premier %2").arg(nombre).arg(premier).toUtf8();
     }
 };
 
 // Below 01:00 the formulas may divide a negative quantity, which they truncate toward zero;
 // the grid property is stated for the punches where that quantity is not negative.
-bool quotientPositifEntree(int t, const RegleArrondi& r)
-{
+bool quotientPositifEntree(int t, const RegleArrondi& r) {
     return 5 * r.pas + t - 1 - r.tolerance - r.decalage >= 0;
 }
-bool quotientPositifSortie(int t, const RegleArrondi& r) { return 5 * r.pas + t + r.tolerance - r.decalage >= 0; }
+bool quotientPositifSortie(int t, const RegleArrondi& r) {
+    return 5 * r.pas + t + r.tolerance - r.decalage >= 0;
+}
 } // namespace
 
 class TstArrondis : public QObject {
@@ -42,15 +42,13 @@ private slots:
     void programmeToujoursCroissant();
 };
 
-void TstArrondis::grilles_data()
-{
+void TstArrondis::grilles_data() {
     QTest::addColumn<int>("pas");
     for (int pas : {5, 10, 15, 30, 60})
         QTest::addRow("%02d", pas) << pas;
 }
 
-void TstArrondis::grilles()
-{
+void TstArrondis::grilles() {
     QFETCH(int, pas);
     Ecart ecart;
     for (int tolerance = 0; tolerance <= 15; ++tolerance) {
@@ -62,7 +60,8 @@ void TstArrondis::grilles()
                                .arg(pas)
                                .arg(tolerance)
                                .arg(decalage)
-                               .arg(t) + quoi;
+                               .arg(t) +
+                           quoi;
                 };
                 // From 01:00 on the quotient is never negative.
                 if (t >= 60 && (!quotientPositifEntree(t, r) || !quotientPositifSortie(t, r)))
@@ -86,8 +85,7 @@ void TstArrondis::grilles()
     QVERIFY2(ecart.nombre == 0, ecart.bilan().constData());
 }
 
-void TstArrondis::sansArrondi()
-{
+void TstArrondis::sansArrondi() {
     int ecarts = 0;
     for (int tolerance = 0; tolerance <= 15; ++tolerance)
         for (int decalage = 0; decalage <= 59; ++decalage)
@@ -101,8 +99,7 @@ void TstArrondis::sansArrondi()
 
 // Whatever the rules and however late the punches, the programme line holds as many punches as
 // the origin line, strictly ascending, within 00:00 of the day and 23:59 of the next.
-void TstArrondis::programmeToujoursCroissant()
-{
+void TstArrondis::programmeToujoursCroissant() {
     QRandomGenerator alea(20080416);
     const int pas[] = {0, 5, 10, 15, 30, 60};
     Ecart ecart;
@@ -137,8 +134,7 @@ void TstArrondis::programmeToujoursCroissant()
         for (int i = 0; i < 20; ++i) {
             const int v = pov.POINTAGE_PROGRAMME[i];
             if (i >= compte) {
-                if (v != POINTAGE_VIDE)
-                    ecart.signaler(ou + QStringLiteral(": créneau %1 rempli").arg(i + 1));
+                if (v != POINTAGE_VIDE) ecart.signaler(ou + QStringLiteral(": créneau %1 rempli").arg(i + 1));
                 continue;
             }
             if (v <= dernier || v < 0 || v > 2879)

@@ -1,7 +1,6 @@
 #include "punches/dates.h"
 
 #include <QTest>
-
 #include <chrono>
 
 // Every day from 1980 to 2099 checked against the standard library's calendar, which computes
@@ -15,8 +14,7 @@ struct SemaineIso {
     sys_days lundi;
 };
 
-SemaineIso semaineIso(sys_days jour)
-{
+SemaineIso semaineIso(sys_days jour) {
     const weekday w{jour};
     const sys_days lundi = jour - days{(w.c_encoding() + 6) % 7};
     const sys_days jeudi = lundi + days{3};
@@ -34,8 +32,7 @@ private slots:
     void chaqueAnnee();
 };
 
-void TstCalendrier::chaqueJour()
-{
+void TstCalendrier::chaqueJour() {
     const sys_days debut = sys_days{year{1980} / January / 1};
     const sys_days fin = sys_days{year{2099} / December / 31};
     const qint32 ecart = DateSerie(1, 1, 1980) - static_cast<qint32>(debut.time_since_epoch().count());
@@ -62,8 +59,7 @@ void TstCalendrier::chaqueJour()
         if (j != static_cast<int>(static_cast<unsigned>(ymd.day())) ||
             m != static_cast<int>(static_cast<unsigned>(ymd.month())) || a != static_cast<int>(ymd.year()))
             signaler(jour, QStringLiteral("DateEnJMA"));
-        if (DateSerie(j, m, a) != date)
-            signaler(jour, QStringLiteral("DateSerie"));
+        if (DateSerie(j, m, a) != date) signaler(jour, QStringLiteral("DateSerie"));
         if (JourSemaine(date) != static_cast<int>(weekday{jour}.c_encoding()))
             signaler(jour, QStringLiteral("JourSemaine"));
 
@@ -72,13 +68,15 @@ void TstCalendrier::chaqueJour()
         SemaineDeDate(date, &semaine, &annee);
         if (semaine != iso.semaine || annee != iso.annee)
             signaler(jour, QStringLiteral("SemaineDeDate %1/%2, attendu %3/%4")
-                               .arg(semaine).arg(annee).arg(iso.semaine).arg(iso.annee));
+                               .arg(semaine)
+                               .arg(annee)
+                               .arg(iso.semaine)
+                               .arg(iso.annee));
 
         const qint32 lundiIso = static_cast<qint32>(iso.lundi.time_since_epoch().count()) + ecart;
         qint32 lundi = 0, dimanche = 0;
         BornesSemaine(iso.semaine, iso.annee, &lundi, &dimanche);
-        if (lundi != lundiIso || dimanche != lundiIso + 6)
-            signaler(jour, QStringLiteral("BornesSemaine"));
+        if (lundi != lundiIso || dimanche != lundiIso + 6) signaler(jour, QStringLiteral("BornesSemaine"));
         BornesSemaineDeDate(date, &lundi, &dimanche);
         if (lundi != lundiIso || dimanche != lundiIso + 6)
             signaler(jour, QStringLiteral("BornesSemaineDeDate"));
@@ -86,8 +84,7 @@ void TstCalendrier::chaqueJour()
     QVERIFY2(erreurs == 0, qPrintable(QStringLiteral("%1 écarts, premier %2").arg(erreurs).arg(premiere)));
 }
 
-void TstCalendrier::chaqueAnnee()
-{
+void TstCalendrier::chaqueAnnee() {
     for (int a = 1980; a <= 2099; ++a) {
         // A year has 53 weeks exactly when 28 December falls in week 53.
         const SemaineIso dernier = semaineIso(sys_days{year{a} / December / 28});

@@ -1,16 +1,13 @@
+#include "horlogefixe.h"
 #include "punches/dates.h"
 #include "store/records.h"
 
-#include "horlogefixe.h"
-
 #include <QTest>
-
 #include <array>
 
 namespace {
 // Test dates are written the way the operator reads them.
-qint32 D(const char* jjmmaaaa)
-{
+qint32 D(const char* jjmmaaaa) {
     return DateDe(QDate::fromString(QString::fromLatin1(jjmmaaaa), QStringLiteral("dd/MM/yyyy")));
 }
 } // namespace
@@ -47,20 +44,18 @@ private slots:
     void totalDesPaires();
 };
 
-void TstDates::origine()
-{
+void TstDates::origine() {
     // Positive from 1801 on, multiples of 7 on Sundays.
     QCOMPARE(DateSerie(1, 1, 1801), 4);
     QCOMPARE(DateSerie(28, 12, 1800), 0);
     QCOMPARE(DateSerie(27, 12, 1800), -1);
-    QCOMPARE(JourSemaine(DateSerie(1, 1, 1801)), 4);     // a Thursday
-    QCOMPARE(JourSemaine(DateSerie(6, 1, 2008)), 0);     // a Sunday
-    QCOMPARE(JourSemaine(-1), 6);                          // non-negative remainder
+    QCOMPARE(JourSemaine(DateSerie(1, 1, 1801)), 4); // a Thursday
+    QCOMPARE(JourSemaine(DateSerie(6, 1, 2008)), 0); // a Sunday
+    QCOMPARE(JourSemaine(-1), 6);                    // non-negative remainder
     QCOMPARE(JourSemaine(-7), 0);
 }
 
-void TstDates::dateSerie_data()
-{
+void TstDates::dateSerie_data() {
     QTest::addColumn<int>("jour");
     QTest::addColumn<int>("mois");
     QTest::addColumn<int>("annee");
@@ -82,8 +77,7 @@ void TstDates::dateSerie_data()
     QTest::newRow("fin de siècle") << 31 << 12 << 2099 << "31/12/2099";
 }
 
-void TstDates::dateSerie()
-{
+void TstDates::dateSerie() {
     QFETCH(int, jour);
     QFETCH(int, mois);
     QFETCH(int, annee);
@@ -97,8 +91,7 @@ void TstDates::dateSerie()
     QCOMPARE(AnneeDe(date), a);
 }
 
-void TstDates::texteEnDate_data()
-{
+void TstDates::texteEnDate_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<qint32>("attendu");
 
@@ -123,22 +116,19 @@ void TstDates::texteEnDate_data()
     QTest::newRow("chiffres arabes-indiens") << QString::fromUtf8("٠١/03/2008") << 0;
 }
 
-void TstDates::texteEnDate()
-{
+void TstDates::texteEnDate() {
     QFETCH(QString, texte);
     QFETCH(qint32, attendu);
     QCOMPARE(TexteEnDate(texte), attendu);
 }
 
-void TstDates::dateEnTexte()
-{
+void TstDates::dateEnTexte() {
     QCOMPARE(DateEnTexte(0), QString());
     QCOMPARE(DateEnTexte(4), QStringLiteral("01/01/1801"));
     QCOMPARE(DateEnTexte(DateSerie(7, 4, 2008)), QStringLiteral("07/04/2008"));
 }
 
-void TstDates::qdate()
-{
+void TstDates::qdate() {
     QCOMPARE(DateDe(QDate()), 0);
     QCOMPARE(DateDe(QDate(2008, 2, 30)), 0); // invalid
     QVERIFY(QDateDe(0).isNull());
@@ -150,16 +140,14 @@ void TstDates::qdate()
         QCOMPARE(q.addDays(i).dayOfWeek() % 7, JourSemaine(DateDe(q) + i));
 }
 
-void TstDates::aujourdhui()
-{
+void TstDates::aujourdhui() {
     HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(23, 59)));
     QCOMPARE(Aujourdhui(), DateSerie(16, 4, 2008));
     horloge.fixer(QDateTime(QDate(2008, 1, 1), QTime(0, 0)));
     QCOMPARE(Aujourdhui(), DateSerie(1, 1, 2008));
 }
 
-void TstDates::semaineDeDate_data()
-{
+void TstDates::semaineDeDate_data() {
     QTest::addColumn<qint32>("date");
     QTest::addColumn<int>("semaine");
     QTest::addColumn<int>("annee");
@@ -180,8 +168,7 @@ void TstDates::semaineDeDate_data()
     QTest::newRow("jeudi 01/01/2015") << D("01/01/2015") << 1 << 2015;
 }
 
-void TstDates::semaineDeDate()
-{
+void TstDates::semaineDeDate() {
     QFETCH(qint32, date);
     QFETCH(int, semaine);
     QFETCH(int, annee);
@@ -197,8 +184,7 @@ void TstDates::semaineDeDate()
     QCOMPARE(int(pov.NUM_ANNEE), annee);
 }
 
-void TstDates::bornesSemaine_data()
-{
+void TstDates::bornesSemaine_data() {
     QTest::addColumn<int>("semaine");
     QTest::addColumn<int>("annee");
     QTest::addColumn<qint32>("lundi");
@@ -215,8 +201,7 @@ void TstDates::bornesSemaine_data()
     QTest::newRow("semaine 16 de 2008") << 16 << 2008 << D("14/04/2008");
 }
 
-void TstDates::bornesSemaine()
-{
+void TstDates::bornesSemaine() {
     QFETCH(int, semaine);
     QFETCH(int, annee);
     QFETCH(qint32, lundi);
@@ -227,8 +212,7 @@ void TstDates::bornesSemaine()
     QCOMPARE(JourSemaine(l), 1);
 }
 
-void TstDates::bornesSemaineDeDate_data()
-{
+void TstDates::bornesSemaineDeDate_data() {
     QTest::addColumn<qint32>("date");
     QTest::addColumn<qint32>("lundi");
 
@@ -239,8 +223,7 @@ void TstDates::bornesSemaineDeDate_data()
     QTest::newRow("à cheval sur l'année") << D("01/01/2009") << D("29/12/2008");
 }
 
-void TstDates::bornesSemaineDeDate()
-{
+void TstDates::bornesSemaineDeDate() {
     QFETCH(qint32, date);
     QFETCH(qint32, lundi);
     qint32 l = 0, d = 0;
@@ -249,8 +232,7 @@ void TstDates::bornesSemaineDeDate()
     QCOMPARE(d, lundi + 6);
 }
 
-void TstDates::semainesDeLAnnee_data()
-{
+void TstDates::semainesDeLAnnee_data() {
     QTest::addColumn<int>("annee");
     QTest::addColumn<int>("derniere");
 
@@ -263,8 +245,7 @@ void TstDates::semainesDeLAnnee_data()
     QTest::newRow("2010") << 2010 << 52;
 }
 
-void TstDates::semainesDeLAnnee()
-{
+void TstDates::semainesDeLAnnee() {
     QFETCH(int, annee);
     QFETCH(int, derniere);
     int p = 0, d = 0;
@@ -273,8 +254,7 @@ void TstDates::semainesDeLAnnee()
     QCOMPARE(d, derniere);
 }
 
-void TstDates::nomDuJour_data()
-{
+void TstDates::nomDuJour_data() {
     QTest::addColumn<qint32>("date");
     QTest::addColumn<QString>("nom");
 
@@ -288,37 +268,48 @@ void TstDates::nomDuJour_data()
     QTest::newRow("avant l'origine") << qint32(-1) << "Samedi";
 }
 
-void TstDates::nomDuJour()
-{
+void TstDates::nomDuJour() {
     QFETCH(qint32, date);
     QFETCH(QString, nom);
     QCOMPARE(NomDuJour(date), nom);
 }
 
-void TstDates::minutesEnTexte_data()
-{
+void TstDates::minutesEnTexte_data() {
     QTest::addColumn<int>("minutes");
     QTest::addColumn<QString>("hmm");
     QTest::addColumn<QString>("hcc");
 
-    QTest::newRow("8 h 30") << 510 << " 8.30" << " 8.50";
-    QTest::newRow("23 h 59") << 1439 << "23.59" << "23.98";
-    QTest::newRow("zéro") << 0 << " 0.00" << " 0.00";
-    QTest::newRow("1 h 05") << 65 << " 1.05" << " 1.08";
-    QTest::newRow("une minute, tronquée") << 1 << " 0.01" << " 0.01";
-    QTest::newRow("59 minutes, jamais une heure") << 59 << " 0.59" << " 0.98";
-    QTest::newRow("après minuit moins 1440") << 1500 - 1440 << " 1.00" << " 1.00";
-    QTest::newRow("47 h 59") << 2879 << "47.59" << "47.98";
-    QTest::newRow("99 h 59") << 5999 << "99.59" << "99.98";
-    QTest::newRow("100 heures") << 6000 << "100.00" << "100.00";
-    QTest::newRow("négatif") << -65 << "-1.05" << "-1.08";
-    QTest::newRow("négatif sous l'heure") << -5 << "-0.05" << "-0.08";
-    QTest::newRow("négatif à deux chiffres") << -600 << "-10.00" << "-10.00";
-    QTest::newRow("plus petit 16 bits") << -32768 << "-546.08" << "-546.13";
+    QTest::newRow("8 h 30") << 510 << " 8.30"
+                            << " 8.50";
+    QTest::newRow("23 h 59") << 1439 << "23.59"
+                             << "23.98";
+    QTest::newRow("zéro") << 0 << " 0.00"
+                          << " 0.00";
+    QTest::newRow("1 h 05") << 65 << " 1.05"
+                            << " 1.08";
+    QTest::newRow("une minute, tronquée") << 1 << " 0.01"
+                                          << " 0.01";
+    QTest::newRow("59 minutes, jamais une heure") << 59 << " 0.59"
+                                                  << " 0.98";
+    QTest::newRow("après minuit moins 1440") << 1500 - 1440 << " 1.00"
+                                             << " 1.00";
+    QTest::newRow("47 h 59") << 2879 << "47.59"
+                             << "47.98";
+    QTest::newRow("99 h 59") << 5999 << "99.59"
+                             << "99.98";
+    QTest::newRow("100 heures") << 6000 << "100.00"
+                                << "100.00";
+    QTest::newRow("négatif") << -65 << "-1.05"
+                             << "-1.08";
+    QTest::newRow("négatif sous l'heure") << -5 << "-0.05"
+                                          << "-0.08";
+    QTest::newRow("négatif à deux chiffres") << -600 << "-10.00"
+                                             << "-10.00";
+    QTest::newRow("plus petit 16 bits") << -32768 << "-546.08"
+                                        << "-546.13";
 }
 
-void TstDates::minutesEnTexte()
-{
+void TstDates::minutesEnTexte() {
     QFETCH(int, minutes);
     QFETCH(QString, hmm);
     QFETCH(QString, hcc);
@@ -329,8 +320,7 @@ void TstDates::minutesEnTexte()
     QCOMPARE(QString::number(MinutesEnDecimal(minutes, true), 'f', 2), hcc.trimmed());
 }
 
-void TstDates::minutesEnDecimal_data()
-{
+void TstDates::minutesEnDecimal_data() {
     QTest::addColumn<qint32>("minutes");
     QTest::addColumn<double>("hmm");
     QTest::addColumn<double>("hcc");
@@ -343,8 +333,7 @@ void TstDates::minutesEnDecimal_data()
     QTest::newRow("négatif") << -165 << -2.45 << -2.75;
 }
 
-void TstDates::minutesEnDecimal()
-{
+void TstDates::minutesEnDecimal() {
     QFETCH(qint32, minutes);
     QFETCH(double, hmm);
     QFETCH(double, hcc);
@@ -355,8 +344,7 @@ void TstDates::minutesEnDecimal()
     QCOMPARE(dest, hcc);
 }
 
-void TstDates::texteEnMinutes_data()
-{
+void TstDates::texteEnMinutes_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<qint32>("minutes");
 
@@ -386,15 +374,13 @@ void TstDates::texteEnMinutes_data()
     QTest::newRow("heures-minutes") << "8h30" << 0;
 }
 
-void TstDates::texteEnMinutes()
-{
+void TstDates::texteEnMinutes() {
     QFETCH(QString, texte);
     QFETCH(qint32, minutes);
     QCOMPARE(TexteEnMinutes(texte), minutes);
 }
 
-void TstDates::totalDesPaires_data()
-{
+void TstDates::totalDesPaires_data() {
     QTest::addColumn<QList<int>>("valeurs");
     QTest::addColumn<int>("total");
 
@@ -403,15 +389,15 @@ void TstDates::totalDesPaires_data()
     QTest::newRow("deux paires") << QList<int>{480, 720, 780, 1020} << 480;
     QTest::newRow("vide") << QList<int>{} << 0;
     QTest::newRow("nuit") << QList<int>{1320, 1800} << 480;
-    QTest::newRow("sept paires") << QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130} << 70;
+    QTest::newRow("sept paires") << QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130}
+                                 << 70;
     QTest::newRow("créneaux 15 et 16 jamais lus")
-        << QList<int>{-9999, -9999, -9999, -9999, -9999, -9999, -9999, -9999, -9999, -9999, -9999, -9999, -9999,
-                      -9999, 100, 200}
+        << QList<int>{-9999, -9999, -9999, -9999, -9999, -9999, -9999, -9999,
+                      -9999, -9999, -9999, -9999, -9999, -9999, 100,   200}
         << 0;
 }
 
-void TstDates::totalDesPaires()
-{
+void TstDates::totalDesPaires() {
     QFETCH(QList<int>, valeurs);
     QFETCH(int, total);
     std::array<qint16, 20> l;

@@ -1,19 +1,18 @@
+#include "donneestemp.h"
 #include "punches/dates.h"
 #include "punches/journees.h"
 #include "punches/premieretdernier.h"
 #include "store/fichiers.h"
 
-#include "donneestemp.h"
-
 #include <QTest>
-
 #include <memory>
 
 namespace {
-qint32 D(const char* jjmmaaaa) { return TexteEnDate(QString::fromLatin1(jjmmaaaa)); }
+qint32 D(const char* jjmmaaaa) {
+    return TexteEnDate(QString::fromLatin1(jjmmaaaa));
+}
 
-PERSONNEL Employe(int carte, const QString& nom, const QString& prenom)
-{
+PERSONNEL Employe(int carte, const QString& nom, const QString& prenom) {
     PERSONNEL per;
     per.CARTE = static_cast<qint16>(carte);
     per.NOM = nom;
@@ -26,24 +25,21 @@ PERSONNEL Employe(int carte, const QString& nom, const QString& prenom)
 }
 
 // Hired 01/01/2008, away from 07/04/2008 to 13/04/2008 (period 1).
-PERSONNEL Absent()
-{
+PERSONNEL Absent() {
     PERSONNEL per = Employe(42, QStringLiteral("Dupont"), QStringLiteral("Jean"));
     per.PERIODE_INACTIVITE_DEBUT[0] = D("07/04/2008");
     per.PERIODE_INACTIVITE_FIN[0] = D("13/04/2008");
     return per;
 }
 
-bool lireJour(Table<POINTVAL>& pointval, qint16 carte, qint32 date)
-{
+bool lireJour(Table<POINTVAL>& pointval, qint16 carte, qint32 date) {
     pointval.effacerTampon();
     pointval.tampon.CARTE = carte;
     pointval.tampon.DATE = date;
     return pointval.lire(POV::K_CARTE_DATE) == FichierOk;
 }
 
-POINTVAL AvecPointages(const PERSONNEL& per, qint32 date, std::initializer_list<int> heures)
-{
+POINTVAL AvecPointages(const PERSONNEL& per, qint32 date, std::initializer_list<int> heures) {
     POINTVAL pov = JourVide(per, date);
     int i = 0;
     for (int h : heures) {
@@ -80,25 +76,24 @@ private slots:
 private:
     Table<POINTVAL>& pointval() { return (*m_d)->pointval; }
     Table<PERSONNEL>& personnel() { return (*m_d)->personnel; }
-    void ajouterJour(const POINTVAL& pov)
-    {
+    void ajouterJour(const POINTVAL& pov) {
         pointval().tampon = pov;
         QCOMPARE(pointval().ajouter(), int(FichierOk));
     }
     std::unique_ptr<DonneesTemp> m_d;
 };
 
-void TstJournees::init()
-{
+void TstJournees::init() {
     m_d = std::make_unique<DonneesTemp>();
     (*m_d)->acquerir(personnel());
     (*m_d)->acquerir(pointval());
 }
 
-void TstJournees::cleanup() { m_d.reset(); }
+void TstJournees::cleanup() {
+    m_d.reset();
+}
 
-void TstJournees::marquerSansEnregistrement_data()
-{
+void TstJournees::marquerSansEnregistrement_data() {
     QTest::addColumn<qint32>("date");
     QTest::addColumn<MarquageJour>("attendu");
 
@@ -111,8 +106,7 @@ void TstJournees::marquerSansEnregistrement_data()
     QTest::newRow("jour de l'embauche") << D("01/01/2008") << MarquageJour::Cree;
 }
 
-void TstJournees::marquerSansEnregistrement()
-{
+void TstJournees::marquerSansEnregistrement() {
     QFETCH(qint32, date);
     QFETCH(MarquageJour, attendu);
     const PERSONNEL per = Absent();
@@ -128,8 +122,7 @@ void TstJournees::marquerSansEnregistrement()
     }
 }
 
-void TstJournees::marquerBasculeDansLesDeuxSens()
-{
+void TstJournees::marquerBasculeDansLesDeuxSens() {
     PERSONNEL per = Absent();
     const qint32 jour = D("09/04/2008");
     ajouterJour(AvecPointages(per, jour, {480, 720}));
@@ -155,8 +148,7 @@ void TstJournees::marquerBasculeDansLesDeuxSens()
 }
 
 // A second station watches the record: its rewrite fails only if the marking wrote in between.
-void TstJournees::marquerEcritSeulementQuandCaChange()
-{
+void TstJournees::marquerEcritSeulementQuandCaChange() {
     const PERSONNEL per = Absent();
     const qint32 actif = D("16/04/2008");
     const qint32 inactif = D("10/04/2008");
@@ -187,8 +179,7 @@ void TstJournees::marquerEcritSeulementQuandCaChange()
 }
 
 // The daily initialisation runs over the same days at every start: the second run changes nothing.
-void TstJournees::marquerDeuxFoisMemeResultat()
-{
+void TstJournees::marquerDeuxFoisMemeResultat() {
     const PERSONNEL per = Absent();
     qint32 lundi = 0, dimanche = 0;
     BornesSemaineDeDate(D("09/04/2008"), &lundi, &dimanche);
@@ -208,22 +199,23 @@ void TstJournees::marquerDeuxFoisMemeResultat()
     QCOMPARE(pointval().nombre(), 15);
 }
 
-void TstJournees::jourDuPointage_data()
-{
+void TstJournees::jourDuPointage_data() {
     QTest::addColumn<int>("decalageMinuit");
     QTest::addColumn<int>("extension");
-    QTest::addColumn<QList<int>>("veille");  // origin line of d - 1; empty: no record
-    QTest::addColumn<bool>("jourExiste");    // a record of d exists
+    QTest::addColumn<QList<int>>("veille"); // origin line of d - 1; empty: no record
+    QTest::addColumn<bool>("jourExiste");   // a record of d exists
     QTest::addColumn<int>("heure");
     QTest::addColumn<QString>("issue");
     QTest::addColumn<int>("stockee");
 
-    QTest::newRow("nuit fermée la veille") << 0 << 600 << QList<int>{1320} << false << 360 << "j-1=non" << 1800;
+    QTest::newRow("nuit fermée la veille")
+        << 0 << 600 << QList<int>{1320} << false << 360 << "j-1=non" << 1800;
     QTest::newRow("extension trop courte, jour à créer")
         << 0 << 420 << QList<int>{1320} << false << 360 << "j=oui" << 360;
     QTest::newRow("extension trop courte, jour existant")
         << 0 << 420 << QList<int>{1320} << true << 360 << "j=non" << 360;
-    QTest::newRow("minuit décalé, veille à créer") << 360 << 0 << QList<int>{} << false << 360 << "j-1=oui" << 1800;
+    QTest::newRow("minuit décalé, veille à créer")
+        << 360 << 0 << QList<int>{} << false << 360 << "j-1=oui" << 1800;
     QTest::newRow("minuit décalé, veille existante")
         << 360 << 0 << QList<int>{480, 1020} << false << 300 << "j-1=non" << 1740;
     QTest::newRow("sans veille") << 0 << 600 << QList<int>{} << false << 480 << "j=oui" << 480;
@@ -231,8 +223,7 @@ void TstJournees::jourDuPointage_data()
         << 0 << 600 << QList<int>{480, 1020} << true << 480 << "j=non" << 480;
 }
 
-void TstJournees::jourDuPointage()
-{
+void TstJournees::jourDuPointage() {
     QFETCH(int, decalageMinuit);
     QFETCH(int, extension);
     QFETCH(QList<int>, veille);
@@ -251,8 +242,7 @@ void TstJournees::jourDuPointage()
             v.POINTAGE_ORIGINE[i] = static_cast<qint16>(veille[i]);
         ajouterJour(v);
     }
-    if (jourExiste)
-        ajouterJour(AvecPointages(per, d, {1000}));
+    if (jourExiste) ajouterJour(AvecPointages(per, d, {1000}));
     // Another employee's records never count.
     ajouterJour(AvecPointages(Employe(8, "Autre", "Un"), d - 1, {1320}));
 
@@ -272,15 +262,15 @@ void TstJournees::jourDuPointage()
     }
 }
 
-void TstJournees::premierEtDernier()
-{
+void TstJournees::premierEtDernier() {
     for (const PERSONNEL& p : {Employe(42, "martin", "Paul"), Employe(7, "Zola", "Émile"),
                                Employe(9999, "Abel", "Anne"), Employe(300, "Dupont", "Jean")}) {
         personnel().tampon = p;
         QCOMPARE(personnel().ajouter(), int(FichierOk));
     }
     qint16 premiere = 0, derniere = 0;
-    QCOMPARE(PremierEtDernier(personnel(), PER::K_CARTE, &PERSONNEL::CARTE, &premiere, &derniere), int(FichierOk));
+    QCOMPARE(PremierEtDernier(personnel(), PER::K_CARTE, &PERSONNEL::CARTE, &premiere, &derniere),
+             int(FichierOk));
     QCOMPARE(int(premiere), 7);
     QCOMPARE(int(derniere), 9999);
 
@@ -303,12 +293,12 @@ void TstJournees::premierEtDernier()
     QCOMPARE(DateEnTexte(fin), QStringLiteral("16/04/2008"));
 }
 
-void TstJournees::premierEtDernierFichierVide()
-{
+void TstJournees::premierEtDernierFichierVide() {
     // Whatever an earlier read left in the buffer does not leak into the results.
     personnel().tampon = Employe(42, "Dupont", "Jean");
     qint16 premiere = -1, derniere = -1;
-    QVERIFY(PremierEtDernier(personnel(), PER::K_CARTE, &PERSONNEL::CARTE, &premiere, &derniere) != FichierOk);
+    QVERIFY(PremierEtDernier(personnel(), PER::K_CARTE, &PERSONNEL::CARTE, &premiere, &derniere) !=
+            FichierOk);
     QCOMPARE(int(premiere), 0);
     QCOMPARE(int(derniere), 0);
     QString nom = "x";

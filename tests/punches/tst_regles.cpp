@@ -6,18 +6,14 @@
 
 namespace {
 // "hh:mm" (hours up to 47 for the next morning) to minutes; "" is an empty slot.
-int M(const QString& hhmm)
-{
-    if (hhmm.isEmpty())
-        return POINTAGE_VIDE;
+int M(const QString& hhmm) {
+    if (hhmm.isEmpty()) return POINTAGE_VIDE;
     const QStringList p = hhmm.split(u':');
     return p[0].toInt() * 60 + p[1].toInt();
 }
 
-QString H(int minutes)
-{
-    if (minutes == POINTAGE_VIDE)
-        return {};
+QString H(int minutes) {
+    if (minutes == POINTAGE_VIDE) return {};
     const int a = qAbs(minutes);
     return QStringLiteral("%1%2:%3")
         .arg(minutes < 0 ? "-" : "")
@@ -25,8 +21,7 @@ QString H(int minutes)
         .arg(a % 60, 2, 10, QChar(u'0'));
 }
 
-std::array<qint16, 20> Ligne(const QStringList& heures)
-{
+std::array<qint16, 20> Ligne(const QStringList& heures) {
     std::array<qint16, 20> l;
     l.fill(POINTAGE_VIDE);
     for (int i = 0; i < heures.size(); ++i)
@@ -34,8 +29,7 @@ std::array<qint16, 20> Ligne(const QStringList& heures)
     return l;
 }
 
-QStringList Heures(const std::array<qint16, 20>& l)
-{
+QStringList Heures(const std::array<qint16, 20>& l) {
     QStringList h;
     for (qint16 v : l)
         h.append(H(v));
@@ -44,8 +38,7 @@ QStringList Heures(const std::array<qint16, 20>& l)
     return h;
 }
 
-PERSONNEL Employe(const QString& entree, int tolE, int decE, const QString& sortie, int tolS, int decS)
-{
+PERSONNEL Employe(const QString& entree, int tolE, int decE, const QString& sortie, int tolS, int decS) {
     PERSONNEL per;
     per.CARTE = 42;
     per.ARRONDI_ENTREE = entree;
@@ -57,7 +50,9 @@ PERSONNEL Employe(const QString& entree, int tolE, int decE, const QString& sort
     return per;
 }
 
-qint32 D(const char* jjmmaaaa) { return TexteEnDate(QString::fromLatin1(jjmmaaaa)); }
+qint32 D(const char* jjmmaaaa) {
+    return TexteEnDate(QString::fromLatin1(jjmmaaaa));
+}
 } // namespace
 
 class TstRegles : public QObject {
@@ -85,8 +80,7 @@ private slots:
     void jourVide();
 };
 
-void TstRegles::arrondi_data()
-{
+void TstRegles::arrondi_data() {
     QTest::addColumn<bool>("entree");
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("tolerance");
@@ -132,8 +126,7 @@ void TstRegles::arrondi_data()
     s("S15 après minuit", "15", 0, 0, "30:14", "30:00");
 }
 
-void TstRegles::arrondi()
-{
+void TstRegles::arrondi() {
     QFETCH(bool, entree);
     QFETCH(QString, code);
     QFETCH(int, tolerance);
@@ -151,8 +144,7 @@ void TstRegles::arrondi()
     QCOMPARE(entree ? ArrondiEntree(M(pointage), per) : ArrondiSortie(M(pointage), per), r);
 }
 
-void TstRegles::pasArrondi_data()
-{
+void TstRegles::pasArrondi_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("pas");
     QTest::newRow("00") << "00" << 0;
@@ -163,15 +155,13 @@ void TstRegles::pasArrondi_data()
     QTest::newRow("négatif") << "-5" << 0;
 }
 
-void TstRegles::pasArrondi()
-{
+void TstRegles::pasArrondi() {
     QFETCH(QString, code);
     QFETCH(int, pas);
     QCOMPARE(PasArrondi(code), pas);
 }
 
-void TstRegles::calculProgramme_data()
-{
+void TstRegles::calculProgramme_data() {
     QTest::addColumn<PERSONNEL>("per");
     QTest::addColumn<QStringList>("origine");
     QTest::addColumn<QStringList>("programme");
@@ -184,35 +174,38 @@ void TstRegles::calculProgramme_data()
     QTest::newRow("journée normale") << q5 << QStringList{"07:58", "12:03", "13:29", "17:04"}
                                      << QStringList{"08:00", "12:00", "13:30", "17:00"} << 4;
     // The entry goes up to 08:15, the exit down to 08:00: pushed to one minute after the entry.
-    QTest::newRow("08:02 et 08:10") << q0 << QStringList{"08:02", "08:10"} << QStringList{"08:15", "08:16"} << 2;
+    QTest::newRow("08:02 et 08:10") << q0 << QStringList{"08:02", "08:10"} << QStringList{"08:15", "08:16"}
+                                    << 2;
     QTest::newRow("sortie arrondie sous l'entrée brute")
-        << Employe("00", 0, 0, "15", 0, 0) << QStringList{"08:00", "08:05"} << QStringList{"08:00", "08:01"} << 2;
+        << Employe("00", 0, 0, "15", 0, 0) << QStringList{"08:00", "08:05"} << QStringList{"08:00", "08:01"}
+        << 2;
     QTest::newRow("entrée ouverte") << q0 << QStringList{"08:01"} << QStringList{"08:15"} << 1;
     QTest::newRow("sans arrondi") << brut << QStringList{"08:01", "12:02", "22:00", "30:00"}
                                   << QStringList{"08:01", "12:02", "22:00", "30:00"} << 4;
     QTest::newRow("négatif en début de journée devient 0")
-        << Employe("05", 15, 59, "00", 0, 0) << QStringList{"00:02", "00:30"} << QStringList{"00:00", "00:30"} << 2;
+        << Employe("05", 15, 59, "00", 0, 0) << QStringList{"00:02", "00:30"} << QStringList{"00:00", "00:30"}
+        << 2;
     QTest::newRow("plafond 2879, un pointage") << q0 << QStringList{"47:50"} << QStringList{"47:59"} << 1;
     QTest::newRow("plafond 2879 laisse la place aux suivants")
-        << Employe("15", 0, 0, "00", 0, 0) << QStringList{"47:46", "47:55"} << QStringList{"47:58", "47:59"} << 2;
+        << Employe("15", 0, 0, "00", 0, 0) << QStringList{"47:46", "47:55"} << QStringList{"47:58", "47:59"}
+        << 2;
     // A rounded entry landing exactly on 47:59 and an earlier exit after it: still inside the two days.
     QTest::newRow("plafond tenu quand l'ordre repousse la fin")
-        << Employe("30", 0, 29, "00", 0, 0) << QStringList{"47:30", "47:33"} << QStringList{"47:58", "47:59"} << 2;
+        << Employe("30", 0, 29, "00", 0, 0) << QStringList{"47:30", "47:33"} << QStringList{"47:58", "47:59"}
+        << 2;
     QTest::newRow("nuit") << q0 << QStringList{"22:01", "30:14"} << QStringList{"22:15", "30:00"} << 2;
     QTest::newRow("quatorze pointages")
-        << brut
-        << QStringList{"08:00", "08:10", "08:20", "08:30", "08:40", "08:50", "09:00",
-                       "09:10", "09:20", "09:30", "09:40", "09:50", "10:00", "10:10"}
+        << brut << QStringList{"08:00", "08:10", "08:20", "08:30", "08:40", "08:50", "09:00",
+                               "09:10", "09:20", "09:30", "09:40", "09:50", "10:00", "10:10"}
         << QStringList{"08:00", "08:10", "08:20", "08:30", "08:40", "08:50", "09:00",
                        "09:10", "09:20", "09:30", "09:40", "09:50", "10:00", "10:10"}
         << 14;
     // A hole in the origin line ends the copy: no punch is made up for the empty slot.
-    QTest::newRow("trou dans l'origine") << brut << QStringList{"08:00", "", "13:00", "17:00"}
-                                         << QStringList{"08:00"} << 1;
+    QTest::newRow("trou dans l'origine")
+        << brut << QStringList{"08:00", "", "13:00", "17:00"} << QStringList{"08:00"} << 1;
 }
 
-void TstRegles::calculProgramme()
-{
+void TstRegles::calculProgramme() {
     QFETCH(PERSONNEL, per);
     QFETCH(QStringList, origine);
     QFETCH(QStringList, programme);
@@ -227,8 +220,7 @@ void TstRegles::calculProgramme()
     QCOMPARE(pov.POINTAGE_ORIGINE, Ligne(origine));
 }
 
-void TstRegles::calculProgrammeSansPointage()
-{
+void TstRegles::calculProgrammeSansPointage() {
     POINTVAL pov;
     pov.viderPointages();
     pov.POINTAGE_PROGRAMME = Ligne({"08:00", "12:00"});
@@ -236,8 +228,7 @@ void TstRegles::calculProgrammeSansPointage()
     QCOMPARE(pov.POINTAGE_PROGRAMME, Ligne({"08:00", "12:00"})); // nothing written
 }
 
-void TstRegles::rafraichir_data()
-{
+void TstRegles::rafraichir_data() {
     QTest::addColumn<QStringList>("origine");     // origin line after the merge of the new punch
     QTest::addColumn<QStringList>("programme");   // programme line before the new punch
     QTest::addColumn<QStringList>("utilisateur"); // user line before the new punch
@@ -245,22 +236,21 @@ void TstRegles::rafraichir_data()
     QTest::addColumn<QStringList>("attenduUtilisateur");
     QTest::addColumn<int>("total");
 
-    QTest::newRow("nouvel enregistrement") << QStringList{"07:58"} << QStringList{} << QStringList{} << 0
-                                           << QStringList{"08:00"} << 0;
+    QTest::newRow("nouvel enregistrement")
+        << QStringList{"07:58"} << QStringList{} << QStringList{} << 0 << QStringList{"08:00"} << 0;
     QTest::newRow("jour non corrigé suit le programme")
         << QStringList{"07:58", "12:03"} << QStringList{"08:00"} << QStringList{"08:00"} << 0
         << QStringList{"08:00", "12:00"} << 240;
     QTest::newRow("jour corrigé garde la main de l'opérateur")
-        << QStringList{"07:58", "12:03", "13:29"} << QStringList{"08:00", "12:00"} << QStringList{"07:30", "12:00"}
-        << 1 << QStringList{"07:30", "12:00"} << 270;
+        << QStringList{"07:58", "12:03", "13:29"} << QStringList{"08:00", "12:00"}
+        << QStringList{"07:30", "12:00"} << 1 << QStringList{"07:30", "12:00"} << 270;
     QTest::newRow("correction au 14e créneau")
         << QStringList{"07:58", "12:03"} << QStringList{"08:00"}
         << QStringList{"08:00", "", "", "", "", "", "", "", "", "", "", "", "", "23:00"} << 1
         << QStringList{"08:00", "", "", "", "", "", "", "", "", "", "", "", "", "23:00"} << 0;
 }
 
-void TstRegles::rafraichir()
-{
+void TstRegles::rafraichir() {
     QFETCH(QStringList, origine);
     QFETCH(QStringList, programme);
     QFETCH(QStringList, utilisateur);
@@ -283,8 +273,7 @@ void TstRegles::rafraichir()
     QCOMPARE(int(pov.MODIF), modif);
 }
 
-void TstRegles::ligneModifiee()
-{
+void TstRegles::ligneModifiee() {
     POINTVAL pov;
     pov.viderPointages();
     QCOMPARE(int(LigneModifiee(pov)), 0);
@@ -297,8 +286,7 @@ void TstRegles::ligneModifiee()
     QCOMPARE(int(LigneModifiee(pov)), 1);
 }
 
-void TstRegles::jourDuPointage_data()
-{
+void TstRegles::jourDuPointage_data() {
     QTest::addColumn<int>("decalageMinuit");
     QTest::addColumn<int>("extension");
     QTest::addColumn<bool>("veilleExiste");
@@ -332,8 +320,7 @@ void TstRegles::jourDuPointage_data()
     cas("veille ouverte après minuit, plus tard", 0, 900, true, {"22:00", "25:00", "26:00"}, "02:01", false);
 }
 
-void TstRegles::jourDuPointage()
-{
+void TstRegles::jourDuPointage() {
     QFETCH(int, decalageMinuit);
     QFETCH(int, extension);
     QFETCH(bool, veilleExiste);
@@ -358,8 +345,7 @@ void TstRegles::jourDuPointage()
         QCOMPARE(MinutesEnTexte(static_cast<qint16>(j.heure - 1440), false), QStringLiteral(" 6.00"));
 }
 
-void TstRegles::issues()
-{
+void TstRegles::issues() {
     const JourPointage veille{100, 1800, true};
     const JourPointage jour{101, 360, false};
     QCOMPARE(TexteIssue(IssueDuPointage(veille, false)), QStringLiteral("j-1=oui"));
@@ -368,8 +354,7 @@ void TstRegles::issues()
     QCOMPARE(TexteIssue(IssueDuPointage(jour, true)), QStringLiteral("j=non"));
 }
 
-void TstRegles::arrondiSemaine_data()
-{
+void TstRegles::arrondiSemaine_data() {
     QTest::addColumn<qint32>("total");
     QTest::addColumn<QString>("code");
     QTest::addColumn<qint32>("attendu");
@@ -396,16 +381,14 @@ void TstRegles::arrondiSemaine_data()
     QTest::newRow("semaine au-delà de 16 bits") << 40001 << "+60" << 40020;
 }
 
-void TstRegles::arrondiSemaine()
-{
+void TstRegles::arrondiSemaine() {
     QFETCH(qint32, total);
     QFETCH(QString, code);
     QFETCH(qint32, attendu);
     QCOMPARE(ArrondiSemaine(total, code), attendu);
 }
 
-void TstRegles::listes()
-{
+void TstRegles::listes() {
     const QStringList entree{
         "00 Pas d'arrondi",
         "05 Arrondi aux 5 minutes supérieures",
@@ -449,12 +432,10 @@ void TstRegles::listes()
 
     // Every weekly code of the list is one ArrondiSemaine knows.
     for (const QString& l : semaine)
-        if (!l.startsWith("000"))
-            QVERIFY2(ArrondiSemaine(1, l.left(3)) != 1, qPrintable(l));
+        if (!l.startsWith("000")) QVERIFY2(ArrondiSemaine(1, l.left(3)) != 1, qPrintable(l));
 }
 
-void TstRegles::inactivite_data()
-{
+void TstRegles::inactivite_data() {
     QTest::addColumn<qint32>("date");
     QTest::addColumn<int>("periode");
     QTest::addColumn<bool>("embauche");
@@ -471,8 +452,7 @@ void TstRegles::inactivite_data()
     QTest::newRow("période d'un jour en 3e place") << D("01/05/2008") << 2 << true;
 }
 
-void TstRegles::inactivite()
-{
+void TstRegles::inactivite() {
     QFETCH(qint32, date);
     QFETCH(int, periode);
     QFETCH(bool, embauche);
@@ -490,8 +470,7 @@ void TstRegles::inactivite()
     QCOMPARE(JourInactif(per, date), periode >= 0 || !embauche);
 }
 
-void TstRegles::jourVide()
-{
+void TstRegles::jourVide() {
     PERSONNEL per;
     per.CARTE = 42;
     per.MATRICULE = "0000000042";

@@ -23,8 +23,7 @@ public:
     int repositionnements = 0;
 
 protected:
-    bool event(QEvent* e) override
-    {
+    bool event(QEvent* e) override {
         if (e->type() == Notification::Repositionner) {
             ++repositionnements;
             return true;
@@ -33,16 +32,14 @@ protected:
     }
 };
 
-void traiter()
-{
+void traiter() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
-TYPMODEM modem(const QString& nom, const QString& terminal = QStringLiteral("KT2200"))
-{
+TYPMODEM modem(const QString& nom, const QString& terminal = QStringLiteral("KT2200")) {
     TYPMODEM t;
     t.NOM_MODEM = nom;
     t.TERMINAL = terminal;
@@ -79,15 +76,13 @@ private slots:
 private:
     Donnees& d() { return **m_d; }
     // A PARAMETRE record as a former run of the window left it.
-    void ecrireParametres(const PARAMETRE& p)
-    {
+    void ecrireParametres(const PARAMETRE& p) {
         d().acquerir(d().parametre);
         d().parametre.tampon = p;
         QCOMPARE(d().parametre.ajouter(), int(FichierOk));
         d().liberer(d().parametre);
     }
-    void ecrireModems(const QList<TYPMODEM>& lignes)
-    {
+    void ecrireModems(const QList<TYPMODEM>& lignes) {
         d().acquerir(d().typmodem);
         for (const TYPMODEM& t : lignes) {
             d().typmodem.tampon = t;
@@ -96,39 +91,36 @@ private:
         d().liberer(d().typmodem);
     }
     // The record as another station reads it now (cleared when there is none).
-    PARAMETRE lireParametres(bool* present = nullptr)
-    {
+    PARAMETRE lireParametres(bool* present = nullptr) {
         auto autre = m_d->autreSession();
         autre->acquerir(autre->parametre);
         const bool lu = autre->lirePremier(autre->parametre);
-        if (present)
-            *present = lu;
+        if (present) *present = lu;
         return autre->parametre.tampon;
     }
-    SaisieParametre* ouvrir()
-    {
+    SaisieParametre* ouvrir() {
         auto* f = new SaisieParametre(d());
         f->demarrer();
         traiter();
         m_fenetre = f;
         return f;
     }
-    template <class T> T* controle(const char* nom)
-    {
+    template <class T> T* controle(const char* nom) {
         T* c = m_fenetre ? m_fenetre->findChild<T*>(QLatin1String(nom)) : nullptr;
-        if (!c)
-            qWarning("no control %s", nom);
+        if (!c) qWarning("no control %s", nom);
         return c;
     }
-    void cliquer(const char* nom) { QTest::mouseClick(controle<QPushButton>(nom), Qt::LeftButton); traiter(); }
+    void cliquer(const char* nom) {
+        QTest::mouseClick(controle<QPushButton>(nom), Qt::LeftButton);
+        traiter();
+    }
 
     std::unique_ptr<DonneesTemp> m_d;
     Cadre* m_cadre = nullptr;
     QPointer<SaisieParametre> m_fenetre;
 };
 
-void TestSaisieParametre::init()
-{
+void TestSaisieParametre::init() {
     m_d = std::make_unique<DonneesTemp>();
     m_cadre = new Cadre;
     m_cadre->resize(1200, 800);
@@ -138,8 +130,7 @@ void TestSaisieParametre::init()
     FenetreTravail::definirZone(m_cadre);
 }
 
-void TestSaisieParametre::cleanup()
-{
+void TestSaisieParametre::cleanup() {
     delete m_fenetre;
     delete m_cadre;
     traiter();
@@ -148,8 +139,7 @@ void TestSaisieParametre::cleanup()
     m_d.reset();
 }
 
-void TestSaisieParametre::premiereOuverture()
-{
+void TestSaisieParametre::premiereOuverture() {
     ouvrir();
     QVERIFY(m_fenetre->creation());
     QVERIFY(m_fenetre->isVisible());
@@ -171,7 +161,8 @@ void TestSaisieParametre::premiereOuverture()
         QVERIFY(controle<QCheckBox>("useMessageDefaut" + i)->isChecked());
         QVERIFY(!controle<QLineEdit>("message" + i)->isEnabled());
     }
-    QCOMPARE(controle<QLineEdit>("messageDefaut")->text(), QStringLiteral("Bonjour, glissez votre carte ..."));
+    QCOMPARE(controle<QLineEdit>("messageDefaut")->text(),
+             QStringLiteral("Bonjour, glissez votre carte ..."));
     QVERIFY(controle<QRadioButton>("ligne1D")->isChecked());
     QVERIFY(controle<QRadioButton>("ligne2N")->isChecked());
     QVERIFY(!controle<QCheckBox>("positionSommaire")->isChecked());
@@ -190,8 +181,7 @@ void TestSaisieParametre::premiereOuverture()
     QCOMPARE(d().compteur(d().typmodem), 0);
 }
 
-void TestSaisieParametre::premiereOuvertureOKCreeLEnregistrement()
-{
+void TestSaisieParametre::premiereOuvertureOKCreeLEnregistrement() {
     ecrireModems({modem("Modem standard Hayes")});
     ouvrir();
     cliquer("ok");
@@ -204,47 +194,82 @@ void TestSaisieParametre::premiereOuvertureOKCreeLEnregistrement()
     QVERIFY(present);
 }
 
-void TestSaisieParametre::libellesEtConseils_data()
-{
+void TestSaisieParametre::libellesEtConseils_data() {
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("conseil");
 
     const QString distant = "Utiliser le terminal distant connecté sur cet ordinateur par modem";
-    QTest::newRow("terminal 1") << "terminal1" << "( 1) &J'utilise une pointeuse KT2200 en local nommée"
+    QTest::newRow("terminal 1") << "terminal1"
+                                << "( 1) &J'utilise une pointeuse KT2200 en local nommée"
                                 << "Utiliser le terminal local connecté sur cet ordinateur";
-    QTest::newRow("terminal 2") << "terminal2" << "( 2) &J'utilise cette pointeuse nommée" << distant;
-    QTest::newRow("terminal 16") << "terminal16" << "(16) &J'utilise cette pointeuse nommée" << distant;
-    QTest::newRow("nom 9") << "identification9" << "" << "Nom de ce terminal";
-    QTest::newRow("téléphone 9") << "telephone9" << "" << "Numéro à composer pour ce terminal";
-    QTest::newRow("invite téléphone") << "inviteTelephone9" << "avec le n° de téléphone" << "";
+    QTest::newRow("terminal 2") << "terminal2"
+                                << "( 2) &J'utilise cette pointeuse nommée" << distant;
+    QTest::newRow("terminal 16") << "terminal16"
+                                 << "(16) &J'utilise cette pointeuse nommée" << distant;
+    QTest::newRow("nom 9") << "identification9"
+                           << ""
+                           << "Nom de ce terminal";
+    QTest::newRow("téléphone 9") << "telephone9"
+                                 << ""
+                                 << "Numéro à composer pour ce terminal";
+    QTest::newRow("invite téléphone") << "inviteTelephone9"
+                                      << "avec le n° de téléphone"
+                                      << "";
     QTest::newRow("invite modem") << "inviteModem"
-                                  << "&Type du modem de votre Pc si utilisation des pointeuses 2 à 16:" << "";
-    QTest::newRow("modem") << "modem" << "" << "Nom du modem";
-    QTest::newRow("invite message") << "inviteMessageDefaut" << "&Message général par défaut:" << "";
-    QTest::newRow("message par défaut") << "messageDefaut" << "Bonjour, glissez votre carte ..."
+                                  << "&Type du modem de votre Pc si utilisation des pointeuses 2 à 16:"
+                                  << "";
+    QTest::newRow("modem") << "modem"
+                           << ""
+                           << "Nom du modem";
+    QTest::newRow("invite message") << "inviteMessageDefaut"
+                                    << "&Message général par défaut:"
+                                    << "";
+    QTest::newRow("message par défaut") << "messageDefaut"
+                                        << "Bonjour, glissez votre carte ..."
                                         << "Message général par défaut";
-    QTest::newRow("ligne 1") << "affichageLigne1" << "&Affichage ligne 1"
+    QTest::newRow("ligne 1") << "affichageLigne1"
+                             << "&Affichage ligne 1"
                              << "Sélection de l'affichage pour la première ligne";
-    QTest::newRow("ligne 1 D") << "ligne1D" << "Da&te et heure" << "";
-    QTest::newRow("ligne 1 C") << "ligne1C" << "Ca&rte numéro" << "";
-    QTest::newRow("ligne 1 N") << "ligne1N" << "N&om et prénom" << "";
-    QTest::newRow("ligne 2") << "affichageLigne2" << "A&ffichage ligne 2"
+    QTest::newRow("ligne 1 D") << "ligne1D"
+                               << "Da&te et heure"
+                               << "";
+    QTest::newRow("ligne 1 C") << "ligne1C"
+                               << "Ca&rte numéro"
+                               << "";
+    QTest::newRow("ligne 1 N") << "ligne1N"
+                               << "N&om et prénom"
+                               << "";
+    QTest::newRow("ligne 2") << "affichageLigne2"
+                             << "A&ffichage ligne 2"
                              << "Sélection de l'affichage pour la deuxième ligne";
-    QTest::newRow("ligne 2 C") << "ligne2C" << "Ca&rte numéro ou message personnel si présent" << "";
-    QTest::newRow("ligne 2 N") << "ligne2N" << "N&om et prénom ou message personnel si présent" << "";
-    QTest::newRow("défaut 1") << "useMessageDefaut1" << "( 1) &Utiliser le message général par défaut"
+    QTest::newRow("ligne 2 C") << "ligne2C"
+                               << "Ca&rte numéro ou message personnel si présent"
+                               << "";
+    QTest::newRow("ligne 2 N") << "ligne2N"
+                               << "N&om et prénom ou message personnel si présent"
+                               << "";
+    QTest::newRow("défaut 1") << "useMessageDefaut1"
+                              << "( 1) &Utiliser le message général par défaut"
                               << "Utiliser le message général par défaut";
-    QTest::newRow("défaut 16") << "useMessageDefaut16" << "(16) &Utiliser le message général par défaut"
+    QTest::newRow("défaut 16") << "useMessageDefaut16"
+                               << "(16) &Utiliser le message général par défaut"
                                << "Utiliser le message général par défaut";
-    QTest::newRow("message 7") << "message7" << "" << "Message général";
-    QTest::newRow("sommaire") << "positionSommaire" << "&Placer le sommaire à droite" << "Placer le sommaire à droite";
-    QTest::newRow("OK") << "ok" << "OK" << "";
-    QTest::newRow("Annuler") << "annuler" << "Annuler" << "";
+    QTest::newRow("message 7") << "message7"
+                               << ""
+                               << "Message général";
+    QTest::newRow("sommaire") << "positionSommaire"
+                              << "&Placer le sommaire à droite"
+                              << "Placer le sommaire à droite";
+    QTest::newRow("OK") << "ok"
+                        << "OK"
+                        << "";
+    QTest::newRow("Annuler") << "annuler"
+                             << "Annuler"
+                             << "";
 }
 
-void TestSaisieParametre::libellesEtConseils()
-{
+void TestSaisieParametre::libellesEtConseils() {
     QFETCH(QString, nom);
     QFETCH(QString, texte);
     QFETCH(QString, conseil);
@@ -274,12 +299,11 @@ void TestSaisieParametre::libellesEtConseils()
     QCOMPARE(controle<QLineEdit>("message16")->maxLength(), 32);
 }
 
-void TestSaisieParametre::cocherUnTerminalDistant()
-{
+void TestSaisieParametre::cocherUnTerminalDistant() {
     ouvrir();
     controle<QCheckBox>("terminal5")->setChecked(true);
-    for (const char* nom : {"identification5", "telephone5", "inviteTelephone5", "useMessageDefaut5", "modem",
-                            "inviteModem"})
+    for (const char* nom :
+         {"identification5", "telephone5", "inviteTelephone5", "useMessageDefaut5", "modem", "inviteModem"})
         QVERIFY2(controle<QWidget>(nom)->isEnabled(), nom);
     QVERIFY(!controle<QLineEdit>("message5")->isEnabled()); // still on the default message
     QVERIFY(!controle<QLineEdit>("telephone6")->isEnabled());
@@ -296,8 +320,7 @@ void TestSaisieParametre::cocherUnTerminalDistant()
     QVERIFY(controle<QComboBox>("modem")->isEnabled());
 }
 
-void TestSaisieParametre::messageParDefautDesactiveSansEffacer()
-{
+void TestSaisieParametre::messageParDefautDesactiveSansEffacer() {
     PARAMETRE p = ParametresInitiaux();
     p.TERMINAL[2] = 1;
     p.USEMESSAGEDEFAUT[2] = 0;
@@ -315,8 +338,7 @@ void TestSaisieParametre::messageParDefautDesactiveSansEffacer()
     QCOMPARE(lu.MESSAGEGENERAL[2], QStringLiteral("Entrée du dépôt"));
 }
 
-void TestSaisieParametre::listeDesModems_data()
-{
+void TestSaisieParametre::listeDesModems_data() {
     QTest::addColumn<QList<TYPMODEM>>("lignes");
     QTest::addColumn<QString>("avant");
     QTest::addColumn<QStringList>("offerts");
@@ -324,17 +346,18 @@ void TestSaisieParametre::listeDesModems_data()
     QTest::addColumn<QString>("apres");
 
     const QList<TYPMODEM> trois{modem("Modem B"), modem("Modem A"), modem("Modem C", "KT3000")};
-    QTest::newRow("TYPMODEM vide: nom effacé") << QList<TYPMODEM>{} << "Ancien modem" << QStringList{} << -1 << "";
-    QTest::newRow("aucun nom: le premier") << trois << "" << QStringList{"Modem A", "Modem B"} << 0 << "Modem A";
+    QTest::newRow("TYPMODEM vide: nom effacé")
+        << QList<TYPMODEM>{} << "Ancien modem" << QStringList{} << -1 << "";
+    QTest::newRow("aucun nom: le premier")
+        << trois << "" << QStringList{"Modem A", "Modem B"} << 0 << "Modem A";
     QTest::newRow("nom présent") << trois << "Modem B" << QStringList{"Modem A", "Modem B"} << 1 << "Modem B";
     QTest::newRow("nom absent: rien de choisi")
         << trois << "Modem Z" << QStringList{"Modem A", "Modem B"} << -1 << "Modem Z";
-    QTest::newRow("autre terminal seulement") << QList<TYPMODEM>{modem("Modem C", "KT3000")} << "Modem C"
-                                              << QStringList{} << -1 << "";
+    QTest::newRow("autre terminal seulement")
+        << QList<TYPMODEM>{modem("Modem C", "KT3000")} << "Modem C" << QStringList{} << -1 << "";
 }
 
-void TestSaisieParametre::listeDesModems()
-{
+void TestSaisieParametre::listeDesModems() {
     QFETCH(QList<TYPMODEM>, lignes);
     QFETCH(QString, avant);
     QFETCH(QStringList, offerts);
@@ -358,8 +381,7 @@ void TestSaisieParametre::listeDesModems()
     QCOMPARE(lireParametres().NOM_MODEM, apres);
 }
 
-void TestSaisieParametre::sansChangementRienNEstEcrit_data()
-{
+void TestSaisieParametre::sansChangementRienNEstEcrit_data() {
     QTest::addColumn<bool>("modifier");
     QTest::addColumn<QString>("bouton");
     QTest::newRow("OK sans changement") << false << "ok";
@@ -367,8 +389,7 @@ void TestSaisieParametre::sansChangementRienNEstEcrit_data()
     QTest::newRow("Annuler après changement") << true << "annuler";
 }
 
-void TestSaisieParametre::sansChangementRienNEstEcrit()
-{
+void TestSaisieParametre::sansChangementRienNEstEcrit() {
     QFETCH(bool, modifier);
     QFETCH(QString, bouton);
 
@@ -400,8 +421,7 @@ void TestSaisieParametre::sansChangementRienNEstEcrit()
     QVERIFY(!EspaceTravail::instance().sommaireADroite());
 }
 
-void TestSaisieParametre::modificationEcrite()
-{
+void TestSaisieParametre::modificationEcrite() {
     ecrireModems({modem("Modem A"), modem("Modem B")});
     PARAMETRE p = ParametresInitiaux();
     p.PORTLOCAL = 3;
@@ -437,18 +457,15 @@ void TestSaisieParametre::modificationEcrite()
     QCOMPARE(lireParametres(), attendu);
 }
 
-void TestSaisieParametre::sommaireADroite_data()
-{
+void TestSaisieParametre::sommaireADroite_data() {
     QTest::addColumn<bool>("creation");
     QTest::newRow("création") << true;
     QTest::newRow("modification") << false;
 }
 
-void TestSaisieParametre::sommaireADroite()
-{
+void TestSaisieParametre::sommaireADroite() {
     QFETCH(bool, creation);
-    if (!creation)
-        ecrireParametres(ParametresInitiaux());
+    if (!creation) ecrireParametres(ParametresInitiaux());
     const QRect gauche = EspaceTravail::instance().rectangleSommaire();
     ouvrir();
     QCOMPARE(m_cadre->repositionnements, 0);
@@ -465,16 +482,14 @@ void TestSaisieParametre::sommaireADroite()
     QCOMPARE(lireParametres().POSITIONSOMMAIRE, quint8(1));
 }
 
-void TestSaisieParametre::echecDEcriture_data()
-{
+void TestSaisieParametre::echecDEcriture_data() {
     QTest::addColumn<int>("reponse"); // to "essayer de nouveau?"
     QTest::addColumn<bool>("resteOuverte");
     QTest::newRow("Non: fermée sans écrire") << int(BoutonNon) << false;
     QTest::newRow("Annuler: reste ouverte") << int(BoutonAnnuler) << true;
 }
 
-void TestSaisieParametre::echecDEcriture()
-{
+void TestSaisieParametre::echecDEcriture() {
     QFETCH(int, reponse);
     QFETCH(bool, resteOuverte);
     ecrireParametres(ParametresInitiaux());
@@ -492,8 +507,7 @@ void TestSaisieParametre::echecDEcriture()
     QCOMPARE(Dialogue::montres()[0].titre, QStringLiteral("Erreur transaction"));
     QCOMPARE(Dialogue::montres()[1].titre, QStringLiteral("Erreur en mise à jour"));
     QCOMPARE(m_fenetre.isNull(), !resteOuverte);
-    if (resteOuverte)
-        cliquer("annuler");
+    if (resteOuverte) cliquer("annuler");
     autre->connexion().annuler();
 
     // Not saved: the summary stays on its side.
@@ -502,8 +516,7 @@ void TestSaisieParametre::echecDEcriture()
     QCOMPARE(lireParametres().POSITIONSOMMAIRE, quint8(0));
 }
 
-void TestSaisieParametre::commandesDuSommaire()
-{
+void TestSaisieParametre::commandesDuSommaire() {
     ecrireParametres(ParametresInitiaux());
     ouvrir();
     QTabWidget* onglets = controle<QTabWidget>("onglets");
@@ -529,8 +542,7 @@ void TestSaisieParametre::commandesDuSommaire()
     QCOMPARE(m_cadre->repositionnements, 2);
 }
 
-void TestSaisieParametre::modifieParUneAutreStation()
-{
+void TestSaisieParametre::modifieParUneAutreStation() {
     ecrireParametres(ParametresInitiaux());
     ouvrir();
     {
@@ -544,9 +556,11 @@ void TestSaisieParametre::modifieParUneAutreStation()
     cliquer("ok");
     QVERIFY(!m_fenetre.isNull()); // stays open on the other station's version
     QCOMPARE(Dialogue::montres().size(), 1);
-    QCOMPARE(Dialogue::montres()[0].texte, QStringLiteral("Cet enregistrement a été modifié par une autre station."));
+    QCOMPARE(Dialogue::montres()[0].texte,
+             QStringLiteral("Cet enregistrement a été modifié par une autre station."));
     QCOMPARE(controle<QLineEdit>("identification1")->text(), QStringLiteral("Atelier"));
-    QCOMPARE(controle<QLineEdit>("messageDefaut")->text(), QStringLiteral("Bonjour, glissez votre carte ..."));
+    QCOMPARE(controle<QLineEdit>("messageDefaut")->text(),
+             QStringLiteral("Bonjour, glissez votre carte ..."));
     QCOMPARE(lireParametres().MESSAGEGENERALDEFAUT, QStringLiteral("Bonjour, glissez votre carte ..."));
 
     // OK again over that version writes it with the new change.

@@ -8,8 +8,7 @@ namespace {
 
 constexpr qint32 PremierJour = 39000;
 
-PERSONNEL employe(int carte, const QString& nom, const QString& prenom, const QString& matricule = {})
-{
+PERSONNEL employe(int carte, const QString& nom, const QString& prenom, const QString& matricule = {}) {
     PERSONNEL p;
     p.CARTE = qint16(carte);
     p.NOM = nom;
@@ -21,8 +20,7 @@ PERSONNEL employe(int carte, const QString& nom, const QString& prenom, const QS
 }
 
 // A day with two pairs, a total and flags that must survive any change of identity.
-POINTVAL jour(const PERSONNEL& p, qint32 date)
-{
+POINTVAL jour(const PERSONNEL& p, qint32 date) {
     POINTVAL v;
     IdentiteEmploye::de(p).copierDans(v);
     v.DATE = date;
@@ -43,8 +41,7 @@ POINTVAL jour(const PERSONNEL& p, qint32 date)
 }
 
 // Every day record in the order of the primary key.
-QList<POINTVAL> journees(Donnees& d)
-{
+QList<POINTVAL> journees(Donnees& d) {
     QList<POINTVAL> r;
     d.pointval.positionnerCle(POV::K_CARTE_DATE);
     while (d.pointval.suivant() == FichierOk)
@@ -52,25 +49,21 @@ QList<POINTVAL> journees(Donnees& d)
     return r;
 }
 
-QList<POINTVAL> journeesDe(Donnees& d, qint16 carte)
-{
+QList<POINTVAL> journeesDe(Donnees& d, qint16 carte) {
     QList<POINTVAL> r;
     for (const POINTVAL& v : journees(d))
-        if (v.CARTE == carte)
-            r.append(v);
+        if (v.CARTE == carte) r.append(v);
     return r;
 }
 
 // Raw access to one data file, as another program on another station would have it.
-BaseSqlite baseBrute(const QString& chemin)
-{
+BaseSqlite baseBrute(const QString& chemin) {
     int rc = SQLITE_OK;
     BaseSqlite db = OuvrirBase(chemin, SQLITE_OPEN_READWRITE, &rc);
     return rc == SQLITE_OK ? std::move(db) : BaseSqlite();
 }
 
-QStringList textes(const QList<MessageBoite>& messages)
-{
+QStringList textes(const QList<MessageBoite>& messages) {
     QStringList r;
     for (const MessageBoite& m : messages)
         r.append(m.titre + QLatin1String(" | ") + m.texte);
@@ -83,8 +76,7 @@ class TestMiseAJour : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
+    void init() {
         m_d = std::make_unique<DonneesTemp>();
         d().acquerir(d().personnel);
         d().acquerir(d().pointval);
@@ -115,8 +107,7 @@ private slots:
 private:
     Donnees& d() { return **m_d; }
     // Adds the employee and n day records from PremierJour on.
-    void creer(const PERSONNEL& p, int jours)
-    {
+    void creer(const PERSONNEL& p, int jours) {
         // One transaction for the lot: a commit a record would make the tests crawl.
         QCOMPARE(d().pointval.commencerLot(), int(FichierOk));
         d().personnel.tampon = p;
@@ -127,11 +118,9 @@ private:
         }
         QCOMPARE(d().pointval.viderLot(), int(FichierOk));
     }
-    bool lireEmploye(qint16 carte)
-    {
+    bool lireEmploye(qint16 carte) {
         d().personnel.tampon.CARTE = carte;
-        if (d().personnel.lire(PER::K_CARTE) != FichierOk)
-            return false;
+        if (d().personnel.lire(PER::K_CARTE) != FichierOk) return false;
         d().personnel.surveiller();
         return true;
     }
@@ -139,23 +128,33 @@ private:
     std::unique_ptr<DonneesTemp> m_d;
 };
 
-void TestMiseAJour::changementDIdentiteReporte_data()
-{
+void TestMiseAJour::changementDIdentiteReporte_data() {
     QTest::addColumn<int>("carte");
     QTest::addColumn<QString>("matricule");
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("prenom");
 
-    QTest::newRow("nom") << 42 << "0000000042" << "MARTIN" << "Paul";
-    QTest::newRow("prénom") << 42 << "0000000042" << "DUPONT" << "Jean-Paul";
-    QTest::newRow("matricule") << 42 << "A42" << "DUPONT" << "Paul";
-    QTest::newRow("carte") << 4242 << "0000000042" << "DUPONT" << "Paul";
-    QTest::newRow("casse seule") << 42 << "0000000042" << "Dupont" << "Paul";
-    QTest::newRow("les quatre") << 7 << "X7" << "Durand" << "Éloïse";
+    QTest::newRow("nom") << 42 << "0000000042"
+                         << "MARTIN"
+                         << "Paul";
+    QTest::newRow("prénom") << 42 << "0000000042"
+                            << "DUPONT"
+                            << "Jean-Paul";
+    QTest::newRow("matricule") << 42 << "A42"
+                               << "DUPONT"
+                               << "Paul";
+    QTest::newRow("carte") << 4242 << "0000000042"
+                           << "DUPONT"
+                           << "Paul";
+    QTest::newRow("casse seule") << 42 << "0000000042"
+                                 << "Dupont"
+                                 << "Paul";
+    QTest::newRow("les quatre") << 7 << "X7"
+                                << "Durand"
+                                << "Éloïse";
 }
 
-void TestMiseAJour::changementDIdentiteReporte()
-{
+void TestMiseAJour::changementDIdentiteReporte() {
     QFETCH(int, carte);
     QFETCH(QString, matricule);
     QFETCH(QString, nom);
@@ -194,8 +193,7 @@ void TestMiseAJour::changementDIdentiteReporte()
     QCOMPARE(d().compteur(d().pointval), 1);
 }
 
-void TestMiseAJour::sansChangementDIdentiteLesJourneesRestent()
-{
+void TestMiseAJour::sansChangementDIdentiteLesJourneesRestent() {
     creer(employe(42, "DUPONT", "Paul"), 3);
     const QList<POINTVAL> avant = journees(d());
     QVERIFY(lireEmploye(42));
@@ -207,15 +205,13 @@ void TestMiseAJour::sansChangementDIdentiteLesJourneesRestent()
     QCOMPARE(d().personnel.tampon.EXTENSION, qint16(120));
 }
 
-void TestMiseAJour::echecEnCoursToutEstAnnule_data()
-{
+void TestMiseAJour::echecEnCoursToutEstAnnule_data() {
     QTest::addColumn<bool>("lot");
     QTest::newRow("seul") << false;
     QTest::newRow("dans un lot ouvert par le formulaire") << true;
 }
 
-void TestMiseAJour::echecEnCoursToutEstAnnule()
-{
+void TestMiseAJour::echecEnCoursToutEstAnnule() {
     QFETCH(bool, lot);
     creer(employe(42, "DUPONT", "Paul"), 10);
     // A day record left by a former MARTIN Jean on the 6th day: renaming DUPONT into MARTIN Jean
@@ -229,11 +225,9 @@ void TestMiseAJour::echecEnCoursToutEstAnnule()
     const IdentiteEmploye instantane = IdentiteEmploye::de(d().personnel.tampon);
     d().personnel.tampon.NOM = "MARTIN";
     d().personnel.tampon.PRENOM = "Jean";
-    if (lot)
-        QCOMPARE(d().pointval.commencerLot(), int(FichierOk));
+    if (lot) QCOMPARE(d().pointval.commencerLot(), int(FichierOk));
     QCOMPARE(MettreAJourPersonnel(d(), instantane), int(MiseAJourEchouee));
-    if (lot)
-        QCOMPARE(d().pointval.viderLot(), int(FichierOk));
+    if (lot) QCOMPARE(d().pointval.viderLot(), int(FichierOk));
 
     const QList<MessageBoite> vus = Dialogue::montres();
     QCOMPARE(vus.size(), 1);
@@ -249,8 +243,7 @@ void TestMiseAJour::echecEnCoursToutEstAnnule()
     QVERIFY(!d().connexion().enTransaction());
 }
 
-void TestMiseAJour::validationRefuseeRienNEstEcrit()
-{
+void TestMiseAJour::validationRefuseeRienNEstEcrit() {
     creer(employe(42, "DUPONT", "Paul"), 4);
     const QList<POINTVAL> avant = journees(d());
     // Another station is in the middle of reading the day records: the commit cannot take the file.
@@ -274,8 +267,7 @@ void TestMiseAJour::validationRefuseeRienNEstEcrit()
     QCOMPARE(d().personnel.tampon.NOM, QStringLiteral("DUPONT"));
 }
 
-void TestMiseAJour::transactionImpossible()
-{
+void TestMiseAJour::transactionImpossible() {
     creer(employe(42, "DUPONT", "Paul"), 2);
     // Another station is writing: its transaction holds the files past the 2-second limit.
     auto autre = m_d->autreSession();
@@ -292,11 +284,11 @@ void TestMiseAJour::transactionImpossible()
     const QList<MessageBoite> vus = Dialogue::montres();
     QCOMPARE(vus.size(), 2);
     QCOMPARE(vus[0].titre, QStringLiteral("Erreur transaction"));
-    QVERIFY2(vus[0].texte.endsWith(
-                 QStringLiteral("(32)) ouverture de transaction update sur fichier PERSONNEL. Update Transaction annulée.")),
+    QVERIFY2(vus[0].texte.endsWith(QStringLiteral(
+                 "(32)) ouverture de transaction update sur fichier PERSONNEL. Update Transaction annulée.")),
              qPrintable(vus[0].texte));
-    QVERIFY2(vus[1].texte.endsWith(
-                 QStringLiteral("(32)) ouverture de transaction delete sur fichier PERSONNEL. Delete Transaction annulée.")),
+    QVERIFY2(vus[1].texte.endsWith(QStringLiteral(
+                 "(32)) ouverture de transaction delete sur fichier PERSONNEL. Delete Transaction annulée.")),
              qPrintable(vus[1].texte));
     autre->connexion().annuler();
     autre.reset();
@@ -307,8 +299,7 @@ void TestMiseAJour::transactionImpossible()
     QCOMPARE(journees(d()).size(), 2);
 }
 
-void TestMiseAJour::suppressionDeQuatreCentsJournees()
-{
+void TestMiseAJour::suppressionDeQuatreCentsJournees() {
     creer(employe(41, "DUPONT", "Anne"), 3);
     creer(employe(42, "DUPONT", "Paul"), 400);
     creer(employe(43, "DUPONT", "Pierre"), 3);
@@ -325,17 +316,17 @@ void TestMiseAJour::suppressionDeQuatreCentsJournees()
     QCOMPARE(d().personnel.nombre(), qint64(2));
 }
 
-void TestMiseAJour::suppressionEchoueeNeSupprimeRien()
-{
+void TestMiseAJour::suppressionEchoueeNeSupprimeRien() {
     creer(employe(42, "DUPONT", "Paul"), 400);
     // The file refuses to lose the 250th day: the deletion fails there, for real, half-way.
     {
         BaseSqlite brute = baseBrute(d().chemins().pointval);
         QVERIFY(brute);
-        QCOMPARE(Executer(brute.get(), QStringLiteral("CREATE TRIGGER garde BEFORE DELETE ON POINTVAL WHEN "
-                                                      "old.\"DATE\" = %1 BEGIN SELECT RAISE(ABORT, 'refusé'); END")
-                                           .arg(PremierJour + 249)),
-                 SQLITE_OK);
+        QCOMPARE(
+            Executer(brute.get(), QStringLiteral("CREATE TRIGGER garde BEFORE DELETE ON POINTVAL WHEN "
+                                                 "old.\"DATE\" = %1 BEGIN SELECT RAISE(ABORT, 'refusé'); END")
+                                      .arg(PremierJour + 249)),
+            SQLITE_OK);
     }
     const QList<POINTVAL> avant = journees(d());
 
@@ -350,8 +341,7 @@ void TestMiseAJour::suppressionEchoueeNeSupprimeRien()
     QVERIFY(lireEmploye(42));
 }
 
-void TestMiseAJour::modifieParUneAutreStation()
-{
+void TestMiseAJour::modifieParUneAutreStation() {
     creer(employe(42, "DUPONT", "Paul"), 3);
     const QList<POINTVAL> avant = journees(d());
     QVERIFY(lireEmploye(42));
@@ -382,8 +372,7 @@ void TestMiseAJour::modifieParUneAutreStation()
     QCOMPARE(autre->personnel.tampon.NOMBRE, quint8(8));
 }
 
-void TestMiseAJour::parametresModifiesParUneAutreStation()
-{
+void TestMiseAJour::parametresModifiesParUneAutreStation() {
     d().parametre.tampon.MESSAGEGENERALDEFAUT = "Bonjour";
     QCOMPARE(d().parametre.ajouter(), int(FichierOk));
     QVERIFY(d().lirePremier(d().parametre));
@@ -405,8 +394,7 @@ void TestMiseAJour::parametresModifiesParUneAutreStation()
     QCOMPARE(autre->parametre.tampon.MESSAGEGENERALDEFAUT, QStringLiteral("Bonjour"));
 }
 
-void TestMiseAJour::parametresEcrits()
-{
+void TestMiseAJour::parametresEcrits() {
     QCOMPARE(d().parametre.ajouter(), int(FichierOk));
     QVERIFY(d().lirePremier(d().parametre));
     d().parametre.surveiller();
@@ -421,22 +409,30 @@ void TestMiseAJour::parametresEcrits()
     QCOMPARE(autre->parametre.nombre(), qint64(1));
 }
 
-void TestMiseAJour::ajoutDoublonNommeLaPremiereCle_data()
-{
+void TestMiseAJour::ajoutDoublonNommeLaPremiereCle_data() {
     QTest::addColumn<int>("carte");
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("matricule");
     QTest::addColumn<QString>("cle"); // empty: added
 
-    QTest::newRow("carte et matricule") << 42 << "MARTIN" << "0000000042" << "Clé sur nø carte";
-    QTest::newRow("carte, nom et matricule") << 42 << "dupont" << "0000000042" << "Clé sur nø carte";
-    QTest::newRow("nom et matricule") << 43 << "DUPONT " << "0000000042" << "Clé sur nom et prénom";
-    QTest::newRow("matricule") << 43 << "MARTIN" << "0000000042" << "Clé sur matricule";
-    QTest::newRow("aucun") << 43 << "MARTIN" << "0000000043" << "";
+    QTest::newRow("carte et matricule") << 42 << "MARTIN"
+                                        << "0000000042"
+                                        << "Clé sur nø carte";
+    QTest::newRow("carte, nom et matricule") << 42 << "dupont"
+                                             << "0000000042"
+                                             << "Clé sur nø carte";
+    QTest::newRow("nom et matricule") << 43 << "DUPONT "
+                                      << "0000000042"
+                                      << "Clé sur nom et prénom";
+    QTest::newRow("matricule") << 43 << "MARTIN"
+                               << "0000000042"
+                               << "Clé sur matricule";
+    QTest::newRow("aucun") << 43 << "MARTIN"
+                           << "0000000043"
+                           << "";
 }
 
-void TestMiseAJour::ajoutDoublonNommeLaPremiereCle()
-{
+void TestMiseAJour::ajoutDoublonNommeLaPremiereCle() {
     QFETCH(int, carte);
     QFETCH(QString, nom);
     QFETCH(QString, matricule);
@@ -453,23 +449,23 @@ void TestMiseAJour::ajoutDoublonNommeLaPremiereCle()
     }
     QCOMPARE(code, int(CleDupliquee));
     QCOMPARE(textes(Dialogue::montres()),
-             QStringList{"Erreur clé dupliquée | L'ajout de cet enregistrement crée un doublon dans la clé :" + cle});
+             QStringList{
+                 "Erreur clé dupliquée | L'ajout de cet enregistrement crée un doublon dans la clé :" + cle});
     QCOMPARE(d().personnel.nombre(), qint64(1));
 }
 
-void TestMiseAJour::ajoutRefuseAutrementMessage14()
-{
+void TestMiseAJour::ajoutRefuseAutrementMessage14() {
     d().personnel.fermer(); // the file went away under the form
     d().personnel.tampon = employe(42, "DUPONT", "Paul");
     QVERIFY(AjouterEnregistrement(d(), d().personnel) != FichierOk);
     const QList<MessageBoite> vus = Dialogue::montres();
     QCOMPARE(vus.size(), 1);
     QCOMPARE(vus[0].titre, QStringLiteral("Erreur création enregistrement"));
-    QVERIFY(vus[0].texte.startsWith(QStringLiteral("Une erreur s'est produite pendant la mise à jour. Erreur: ")));
+    QVERIFY(vus[0].texte.startsWith(
+        QStringLiteral("Une erreur s'est produite pendant la mise à jour. Erreur: ")));
 }
 
-void TestMiseAJour::modificationAvecReprise_data()
-{
+void TestMiseAJour::modificationAvecReprise_data() {
     QTest::addColumn<bool>("inchange");
     QTest::addColumn<QList<int>>("resultats"); // of the update routine, attempt by attempt
     QTest::addColumn<QList<int>>("reponses");  // to message 16, in turn
@@ -479,16 +475,17 @@ void TestMiseAJour::modificationAvecReprise_data()
     QTest::newRow("rien de changé") << true << QList<int>{} << QList<int>{} << int(I::Fermer);
     QTest::newRow("écrit") << false << QList<int>{0} << QList<int>{} << int(I::Fermer);
     QTest::newRow("autre station") << false << QList<int>{2} << QList<int>{} << int(I::AutreVersion);
-    QTest::newRow("échec, Oui, écrit") << false << QList<int>{1, 1, 0} << QList<int>{BoutonOui, BoutonOui}
-                                       << int(I::Fermer);
+    QTest::newRow("échec, Oui, écrit")
+        << false << QList<int>{1, 1, 0} << QList<int>{BoutonOui, BoutonOui} << int(I::Fermer);
     QTest::newRow("échec, Oui, autre station")
         << false << QList<int>{1, 2} << QList<int>{BoutonOui} << int(I::AutreVersion);
-    QTest::newRow("échec, Non") << false << QList<int>{1} << QList<int>{BoutonNon} << int(I::FermerSansEcrire);
-    QTest::newRow("échec, Annuler") << false << QList<int>{1} << QList<int>{BoutonAnnuler} << int(I::ResterOuvert);
+    QTest::newRow("échec, Non") << false << QList<int>{1} << QList<int>{BoutonNon}
+                                << int(I::FermerSansEcrire);
+    QTest::newRow("échec, Annuler") << false << QList<int>{1} << QList<int>{BoutonAnnuler}
+                                    << int(I::ResterOuvert);
 }
 
-void TestMiseAJour::modificationAvecReprise()
-{
+void TestMiseAJour::modificationAvecReprise() {
     QFETCH(bool, inchange);
     QFETCH(QList<int>, resultats);
     QFETCH(QList<int>, reponses);
@@ -497,9 +494,8 @@ void TestMiseAJour::modificationAvecReprise()
     for (int r : reponses)
         Dialogue::repondre(r);
     int appels = 0;
-    const IssueModification obtenue = ModifierEnregistrement(d(), inchange, [&] {
-        return appels < resultats.size() ? resultats[appels++] : (++appels, 0);
-    });
+    const IssueModification obtenue = ModifierEnregistrement(
+        d(), inchange, [&] { return appels < resultats.size() ? resultats[appels++] : (++appels, 0); });
     QCOMPARE(int(obtenue), issue);
     QCOMPARE(appels, resultats.size());
     const QList<MessageBoite> vus = Dialogue::montres();
@@ -510,8 +506,7 @@ void TestMiseAJour::modificationAvecReprise()
     }
 }
 
-void TestMiseAJour::suppressionAvecConfirmation_data()
-{
+void TestMiseAJour::suppressionAvecConfirmation_data() {
     QTest::addColumn<QList<int>>("reponses"); // to message 32, then to each message 18
     QTest::addColumn<QList<int>>("resultats");
     QTest::addColumn<bool>("supprime");
@@ -523,8 +518,7 @@ void TestMiseAJour::suppressionAvecConfirmation_data()
     QTest::newRow("OK, échec, Annuler") << QList<int>{BoutonOK, BoutonAnnuler} << QList<int>{1} << false;
 }
 
-void TestMiseAJour::suppressionAvecConfirmation()
-{
+void TestMiseAJour::suppressionAvecConfirmation() {
     QFETCH(QList<int>, reponses);
     QFETCH(QList<int>, resultats);
     QFETCH(bool, supprime);
@@ -532,9 +526,8 @@ void TestMiseAJour::suppressionAvecConfirmation()
     for (int r : reponses)
         Dialogue::repondre(r);
     int appels = 0;
-    const bool fait = SupprimerEnregistrement(d(), [&] {
-        return appels < resultats.size() ? resultats[appels++] : (++appels, 0);
-    });
+    const bool fait = SupprimerEnregistrement(
+        d(), [&] { return appels < resultats.size() ? resultats[appels++] : (++appels, 0); });
     QCOMPARE(fait, supprime);
     QCOMPARE(appels, resultats.size());
     const QList<MessageBoite> vus = Dialogue::montres();
@@ -543,7 +536,8 @@ void TestMiseAJour::suppressionAvecConfirmation()
     QCOMPARE(vus[0].defaut, int(BoutonAnnuler));
     for (int i = 1; i < vus.size(); ++i)
         QCOMPARE(vus[i].texte,
-                 QStringLiteral("Une erreur s'est produite pendant la suppression. Voulez-vous essayer de nouveau?"));
+                 QStringLiteral(
+                     "Une erreur s'est produite pendant la suppression. Voulez-vous essayer de nouveau?"));
 }
 
 QTEST_GUILESS_MAIN(TestMiseAJour)

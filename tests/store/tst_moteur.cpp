@@ -6,8 +6,7 @@
 
 namespace {
 
-PERSONNEL employe(int carte, const QString& nom, const QString& prenom, const QString& matricule = {})
-{
+PERSONNEL employe(int carte, const QString& nom, const QString& prenom, const QString& matricule = {}) {
     PERSONNEL p;
     p.CARTE = qint16(carte);
     p.NOM = nom;
@@ -16,8 +15,7 @@ PERSONNEL employe(int carte, const QString& nom, const QString& prenom, const QS
     return p;
 }
 
-POINTVAL jour(const PERSONNEL& p, qint32 date)
-{
+POINTVAL jour(const PERSONNEL& p, qint32 date) {
     POINTVAL v;
     v.CARTE = p.CARTE;
     v.NOM = p.NOM;
@@ -28,8 +26,7 @@ POINTVAL jour(const PERSONNEL& p, qint32 date)
     return v;
 }
 
-QStringList nomsDansLOrdre(Table<PERSONNEL>& t, int cle)
-{
+QStringList nomsDansLOrdre(Table<PERSONNEL>& t, int cle) {
     QStringList r;
     t.positionnerCle(cle);
     while (t.suivant() == FichierOk)
@@ -43,16 +40,14 @@ class TestMoteur : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
+    void init() {
         m_d = std::make_unique<DonneesTemp>();
         (*m_d)->acquerir((*m_d)->personnel);
         (*m_d)->acquerir((*m_d)->pointval);
     }
     void cleanup() { m_d.reset(); }
 
-    void tailleDesEnregistrements()
-    {
+    void tailleDesEnregistrements() {
         QCOMPARE(disposition::tailleEnregistrement<PARAMETRE>(), 1283);
         QCOMPARE(disposition::tailleEnregistrement<TYPMODEM>(), 3667);
         QCOMPARE(disposition::tailleEnregistrement<PERSONNEL>(), 199);
@@ -61,8 +56,7 @@ private slots:
         QCOMPARE(disposition::tailleEnregistrement<ONOFF>(), 1);
     }
 
-    void champsRelusTelsQuEcrits()
-    {
+    void champsRelusTelsQuEcrits() {
         auto& per = (*m_d)->personnel;
         PERSONNEL p = employe(42, QStringLiteral("Lefèvre"), QStringLiteral("Zoé"));
         p.EXTENSION = 600;
@@ -87,11 +81,10 @@ private slots:
         QCOMPARE(per.tampon.PRENOM, QStringLiteral("Œuvre ?"));
     }
 
-    void ordreDesClesSansCasseNiAccents()
-    {
+    void ordreDesClesSansCasseNiAccents() {
         auto& per = (*m_d)->personnel;
         const QList<PERSONNEL> entree = {
-            employe(1, "martin", "Paul"), employe(2, "Émile", "Anne"), employe(3, "EMIL", "Bob"),
+            employe(1, "martin", "Paul"), employe(2, "Émile", "Anne"),  employe(3, "EMIL", "Bob"),
             employe(4, "Eric", "Zoé"),    employe(5, "Durand", "éloi"), employe(6, "DURAND", "Eloise"),
             employe(7, "Zorro", "A"),     employe(8, "Ecole", "X"),
         };
@@ -122,19 +115,21 @@ private slots:
         QCOMPARE(per.tampon.PRENOM, QStringLiteral("Eloise"));
     }
 
-    void doublonRefuseSurLaBonneCle_data()
-    {
+    void doublonRefuseSurLaBonneCle_data() {
         QTest::addColumn<int>("carte");
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QString>("matricule");
         QTest::addColumn<int>("cleDupliquee");
-        QTest::newRow("carte") << 42 << "Autre" << "M2" << int(PER::K_CARTE);
-        QTest::newRow("nom et prénom") << 43 << "DUPONT" << "M2" << int(PER::K_NOM_PRENOM);
-        QTest::newRow("matricule") << 43 << "Autre" << "m1" << int(PER::K_MATRICULE);
-        QTest::newRow("aucune") << 43 << "Autre" << "M2" << -1;
+        QTest::newRow("carte") << 42 << "Autre"
+                               << "M2" << int(PER::K_CARTE);
+        QTest::newRow("nom et prénom") << 43 << "DUPONT"
+                                       << "M2" << int(PER::K_NOM_PRENOM);
+        QTest::newRow("matricule") << 43 << "Autre"
+                                   << "m1" << int(PER::K_MATRICULE);
+        QTest::newRow("aucune") << 43 << "Autre"
+                                << "M2" << -1;
     }
-    void doublonRefuseSurLaBonneCle()
-    {
+    void doublonRefuseSurLaBonneCle() {
         QFETCH(int, carte);
         QFETCH(QString, nom);
         QFETCH(QString, matricule);
@@ -145,15 +140,13 @@ private slots:
         per.tampon = employe(carte, nom, "jean", matricule);
         int premiere = -1;
         for (int cle : {PER::K_CARTE, PER::K_NOM_PRENOM, PER::K_MATRICULE})
-            if (premiere < 0 && per.doublon(cle))
-                premiere = cle;
+            if (premiere < 0 && per.doublon(cle)) premiere = cle;
         QCOMPARE(premiere, cleDupliquee);
         QCOMPARE(per.ajouter(), cleDupliquee < 0 ? int(FichierOk) : int(CleDupliquee));
         QCOMPARE(per.nombre(), cleDupliquee < 0 ? 2 : 1);
     }
 
-    void reecritureSurveilleeApresUneAutreStation()
-    {
+    void reecritureSurveilleeApresUneAutreStation() {
         auto& per = (*m_d)->personnel;
         per.tampon = employe(7, "Bernard", "Luc");
         per.ajouter();
@@ -184,8 +177,7 @@ private slots:
         QCOMPARE(autre->personnel.reecrire(), int(FichierOk));
     }
 
-    void transactionAnnuleeSurLesDeuxFichiers()
-    {
+    void transactionAnnuleeSurLesDeuxFichiers() {
         auto& d = **m_d;
         d.personnel.tampon = employe(5, "Petit", "Marc");
         d.personnel.ajouter();
@@ -225,8 +217,7 @@ private slots:
         }
     }
 
-    void transactionAttendDeuxSecondesPuisEchoue()
-    {
+    void transactionAttendDeuxSecondesPuisEchoue() {
         auto autre = m_d->autreSession();
         autre->acquerir(autre->personnel);
         QCOMPARE(autre->connexion().commencer(), int(FichierOk));
@@ -238,8 +229,7 @@ private slots:
         (*m_d)->connexion().valider();
     }
 
-    void positionsEtParcours()
-    {
+    void positionsEtParcours() {
         auto& pov = (*m_d)->pointval;
         const PERSONNEL a = employe(2, "B", "b"), b = employe(1, "A", "a");
         for (qint32 date : {30, 10, 20}) {
@@ -254,8 +244,7 @@ private slots:
         Position milieu;
         while (pov.suivant() == FichierOk) {
             ordre.append({pov.tampon.DATE, pov.tampon.CARTE});
-            if (ordre.size() == 3)
-                milieu = pov.position();
+            if (ordre.size() == 3) milieu = pov.position();
         }
         QCOMPARE(ordre, (QList<QPair<int, int>>{{10, 1}, {10, 2}, {20, 1}, {20, 2}, {30, 1}, {30, 2}}));
         QCOMPARE(pov.suivant(), int(PasDEnregistrement));
@@ -287,8 +276,7 @@ private slots:
         QCOMPARE(pov.lire(POV::K_CARTE_DATE), int(CleAbsente));
     }
 
-    void modeLotPuisVidage()
-    {
+    void modeLotPuisVidage() {
         auto& pov = (*m_d)->pointval;
         QCOMPARE(pov.commencerLot(), int(FichierOk));
         for (int i = 0; i < 50; ++i) {
@@ -302,8 +290,7 @@ private slots:
         QCOMPARE(autre->pointval.nombre(), 50);
     }
 
-    void vueFiltreeEtOrdonnee()
-    {
+    void vueFiltreeEtOrdonnee() {
         auto& d = **m_d;
         d.acquerir(d.typmodem);
         const QList<QPair<QString, QString>> lignes = {
@@ -325,8 +312,7 @@ private slots:
         QVERIFY(inconnue.ouvrir() != FichierOk);
     }
 
-    void accesExclusif()
-    {
+    void accesExclusif() {
         auto& d = **m_d;
         auto autre = m_d->autreSession();
         QCOMPARE(autre->personnel.ouvrir(Acces::ToutRefuse), int(AccesRefuse));
@@ -338,15 +324,14 @@ private slots:
         QCOMPARE(d.personnel.ouvrir(), int(DejaOuvert));
     }
 
-    void fichiersAbimesOuEtrangers_data()
-    {
+    void fichiersAbimesOuEtrangers_data() {
         QTest::addColumn<QByteArray>("contenu");
         QTest::addColumn<int>("code");
-        QTest::newRow("texte") << QByteArray("ceci n'est pas une base de données\n").repeated(200) << int(FichierInvalide);
+        QTest::newRow("texte") << QByteArray("ceci n'est pas une base de données\n").repeated(200)
+                               << int(FichierInvalide);
         QTest::newRow("vide") << QByteArray() << int(FichierInvalide);
     }
-    void fichiersAbimesOuEtrangers()
-    {
+    void fichiersAbimesOuEtrangers() {
         QFETCH(QByteArray, contenu);
         QFETCH(int, code);
         auto& d = **m_d;
@@ -359,8 +344,7 @@ private slots:
         QVERIFY(!d.personnel.estOuvert());
     }
 
-    void fichierTronque()
-    {
+    void fichierTronque() {
         auto& d = **m_d;
         d.pointval.commencerLot();
         for (int i = 0; i < 2000; ++i) {
@@ -384,8 +368,7 @@ private slots:
         }
     }
 
-    void cleManquanteReparee()
-    {
+    void cleManquanteReparee() {
         auto& d = **m_d;
         d.personnel.tampon = employe(3, "Roux", "Léa");
         d.personnel.ajouter();

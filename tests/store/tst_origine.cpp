@@ -8,39 +8,35 @@ class TestOrigine : public QObject {
     Q_OBJECT
 
 private slots:
-    void ligneDeVingtQuatreCaracteres_data()
-    {
+    void ligneDeVingtQuatreCaracteres_data() {
         QTest::addColumn<int>("carte");
         QTest::addColumn<QString>("attendue");
         QTest::newRow("exemple") << 42 << "0042,05/03/2008,07.58,03";
         QTest::newRow("carte 7") << 7 << "0007,05/03/2008,07.58,03";
         QTest::newRow("carte 9999") << 9999 << "9999,05/03/2008,07.58,03";
     }
-    void ligneDeVingtQuatreCaracteres()
-    {
+    void ligneDeVingtQuatreCaracteres() {
         QFETCH(int, carte);
         QFETCH(QString, attendue);
         QCOMPARE(LigneOrigine(carte, 5, 3, 2008, 7, 58, 3), attendue);
     }
 
-    void champsLusParPosition_data()
-    {
+    void champsLusParPosition_data() {
         QTest::addColumn<QString>("ligne");
         QTest::addColumn<QStringList>("champs");
-        QTest::newRow("complète") << "0042,05/03/2008,07.58,03" << QStringList{"0042,", "05/03/2008,", "07.58,", "03"};
+        QTest::newRow("complète") << "0042,05/03/2008,07.58,03"
+                                  << QStringList{"0042,", "05/03/2008,", "07.58,", "03"};
         QTest::newRow("coupée") << "0042,05/03/20" << QStringList{"0042,", "05/03/20", "", ""};
         QTest::newRow("vide") << "" << QStringList{"", "", "", ""};
     }
-    void champsLusParPosition()
-    {
+    void champsLusParPosition() {
         QFETCH(QString, ligne);
         QFETCH(QStringList, champs);
         const ORIGINE o = ORIGINE::depuisLigne(ligne);
         QCOMPARE((QStringList{o.CARTE, o.DATE, o.HEURE, o.TERMINAL}), champs);
     }
 
-    void ajoutPuisRelecture()
-    {
+    void ajoutPuisRelecture() {
         KadTemp kad;
         const QString chemin = kad.chemin("Origin00.txt");
         {

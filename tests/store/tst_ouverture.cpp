@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <unistd.h>
 #include <QTest>
+#include <unistd.h>
 
 class TestOuverture : public QObject {
     Q_OBJECT
@@ -14,8 +14,7 @@ private slots:
     void init() { m_d = std::make_unique<DonneesTemp>(); }
     void cleanup() { m_d.reset(); }
 
-    void fichierAbsentCreeSansMessage()
-    {
+    void fichierAbsentCreeSansMessage() {
         auto& d = **m_d;
         QVERIFY(!QFile::exists(d.chemins().personnel));
         d.acquerir(d.personnel);
@@ -24,8 +23,7 @@ private slots:
         QVERIFY(Dialogue::montres().isEmpty());
     }
 
-    void compteursDUtilisation()
-    {
+    void compteursDUtilisation() {
         auto& d = **m_d;
         d.acquerir(d.pointval);
         d.acquerir(d.pointval);
@@ -38,15 +36,13 @@ private slots:
         QCOMPARE(d.compteur(d.pointval), 0);
     }
 
-    void clesAbimees_data()
-    {
+    void clesAbimees_data() {
         QTest::addColumn<int>("reponse");
         QTest::addColumn<QString>("arret");
         QTest::newRow("reconstruire") << int(BoutonOui) << QString();
         QTest::newRow("terminer") << int(BoutonNon) << QStringLiteral("Clé invalide!");
     }
-    void clesAbimees()
-    {
+    void clesAbimees() {
         QFETCH(int, reponse);
         QFETCH(QString, arret);
         auto& d = **m_d;
@@ -71,8 +67,7 @@ private slots:
         QCOMPARE(d.personnel.estOuvert(), arret.isEmpty());
     }
 
-    void fichierEtrangerTermineLApplication()
-    {
+    void fichierEtrangerTermineLApplication() {
         auto& d = **m_d;
         QFile f(d.chemins().parametre);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -88,15 +83,14 @@ private slots:
         const MessageBoite m = Dialogue::montres().value(0);
         QCOMPARE(m.titre, QStringLiteral("Fichier invalide"));
         QVERIFY(m.texte.startsWith("Erreur: (Fichier invalide"));
-        QVERIFY(m.texte.endsWith("(47)) accès fichier " + d.chemins().parametre
-                                 + ". Cliquez OK pour terminer l'application."));
+        QVERIFY(m.texte.endsWith("(47)) accès fichier " + d.chemins().parametre +
+                                 ". Cliquez OK pour terminer l'application."));
         // The file is left as it was: nothing of the user's is replaced.
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("MZ pas une base"));
     }
 
-    void repertoireOuLOnNePeutCreer()
-    {
+    void repertoireOuLOnNePeutCreer() {
         auto& d = **m_d;
         // Read-only for an ordinary user; for root (who may write anyway) a file stands where the
         // directory should be, which nobody can create files in.
@@ -119,22 +113,22 @@ private slots:
         QCOMPARE(arrete, QStringLiteral("Erreur création fichier !"));
         const MessageBoite m = Dialogue::montres().value(0);
         QCOMPARE(m.titre, QStringLiteral("Erreur création fichier"));
-        QVERIFY(m.texte.endsWith(") à la création " + d.chemins().personnel
-                                 + ".  Cliquez OK pour terminer l'application."));
+        QVERIFY(m.texte.endsWith(") à la création " + d.chemins().personnel +
+                                 ".  Cliquez OK pour terminer l'application."));
     }
 
-    void texteDErreur_data()
-    {
+    void texteDErreur_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("codeSysteme");
         QTest::addColumn<QString>("texte");
         QTest::addColumn<QString>("attendu");
-        QTest::newRow("moteur") << 40 << 0 << "Création d'une clé dupliquée   " << "Création d'une clé dupliquée (40)";
-        QTest::newRow("système") << 90 << 13 << "Permission non accordée  " << "Permission non accordée (13)";
+        QTest::newRow("moteur") << 40 << 0 << "Création d'une clé dupliquée   "
+                                << "Création d'une clé dupliquée (40)";
+        QTest::newRow("système") << 90 << 13 << "Permission non accordée  "
+                                 << "Permission non accordée (13)";
         QTest::newRow("150 au plus") << 46 << 0 << QString(200, 'x') << QString(150, 'x');
     }
-    void texteDErreur()
-    {
+    void texteDErreur() {
         QFETCH(int, code);
         QFETCH(int, codeSysteme);
         QFETCH(QString, texte);
@@ -146,8 +140,7 @@ private slots:
         QCOMPARE(TexteErreurMessage(e), attendu);
     }
 
-    void messagesStandard_data()
-    {
+    void messagesStandard_data() {
         QTest::addColumn<int>("numero");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("titre");
@@ -155,51 +148,56 @@ private slots:
         QTest::addColumn<int>("boutons");
         QTest::addColumn<int>("defaut");
         const QString e = "Accès refusé (5)";
-        QTest::newRow("15 autre station") << 15 << 89 << "Erreur en modification"
-                                          << "Cet enregistrement a été modifié par une autre station." << 1 << 1;
+        QTest::newRow("15 autre station")
+            << 15 << 89 << "Erreur en modification"
+            << "Cet enregistrement a été modifié par une autre station." << 1 << 1;
         QTest::newRow("15 autre erreur") << 15 << 5 << "Erreur en mise à jour"
-                                         << "Une erreur (" + e + ") s'est produite lors de la mise à jour d'un "
-                                                                 "fichier. Cause probable : PERSONNEL."
+                                         << "Une erreur (" + e +
+                                                ") s'est produite lors de la mise à jour d'un "
+                                                "fichier. Cause probable : PERSONNEL."
                                          << 1 << 1;
-        QTest::newRow("16") << 16 << 5 << "Erreur en mise à jour"
-                            << "Une erreur s'est produite lors de la mise à jour de cet enregistrement. Voulez-vous "
-                               "essayer de nouveau?"
-                            << (2 | 4 | 64) << 64;
+        QTest::newRow("16")
+            << 16 << 5 << "Erreur en mise à jour"
+            << "Une erreur s'est produite lors de la mise à jour de cet enregistrement. Voulez-vous "
+               "essayer de nouveau?"
+            << (2 | 4 | 64) << 64;
         QTest::newRow("24") << 24 << 40 << "Erreur clé dupliquée"
-                            << "L'ajout de cet enregistrement crée un doublon dans la clé :PERSONNEL" << 1 << 1;
+                            << "L'ajout de cet enregistrement crée un doublon dans la clé :PERSONNEL" << 1
+                            << 1;
         QTest::newRow("30") << 30 << 5 << "Erreur accès fichier"
                             << "Ouverture fichier (PERSONNEL) impossible.  Erreur: " + e + "." << 1 << 1;
-        QTest::newRow("32") << 32 << 0 << "Confirmer suppression"
-                            << "L'enregistrement sélectionné va être supprimé. Cliquez OK pour confirmer votre "
-                               "intention."
-                            << (1 | 64) << 64;
+        QTest::newRow("32")
+            << 32 << 0 << "Confirmer suppression"
+            << "L'enregistrement sélectionné va être supprimé. Cliquez OK pour confirmer votre "
+               "intention."
+            << (1 | 64) << 64;
         QTest::newRow("34") << 34 << 5 << "Erreur transaction"
-                            << "Erreur: (" + e + ") ouverture de transaction personnel sur fichier POINTVAL. "
-                                                 "PERSONNEL Transaction annulée."
+                            << "Erreur: (" + e +
+                                   ") ouverture de transaction personnel sur fichier POINTVAL. "
+                                   "PERSONNEL Transaction annulée."
                             << 1 << 1;
         QTest::newRow("35") << 35 << 5 << "Erreur de lecture"
-                            << "Erreur: (" + e + ") lors de la lecture du fichier PERSONNEL. Retour à la fenêtre "
-                                                 "précédente."
+                            << "Erreur: (" + e +
+                                   ") lors de la lecture du fichier PERSONNEL. Retour à la fenêtre "
+                                   "précédente."
                             << 1 << 1;
     }
-    void messagesStandard()
-    {
+    void messagesStandard() {
         QFETCH(int, numero);
         QFETCH(int, code);
         QFETCH(QString, titre);
         QFETCH(QString, texte);
         QFETCH(int, boutons);
         QFETCH(int, defaut);
-        const MessageBoite m =
-            MessageStandard(numero, ErreurFichier::de(code), QStringLiteral("PERSONNEL "), QStringLiteral("POINTVAL"));
+        const MessageBoite m = MessageStandard(numero, ErreurFichier::de(code), QStringLiteral("PERSONNEL "),
+                                               QStringLiteral("POINTVAL"));
         QCOMPARE(m.titre, titre);
         QCOMPARE(m.texte, texte);
         QCOMPARE(m.boutons, boutons);
         QCOMPARE(m.defaut, defaut);
     }
 
-    void erreurSauveeUtiliseeUneFois()
-    {
+    void erreurSauveeUtiliseeUneFois() {
         auto& d = **m_d;
         d.sauverErreur(ErreurFichier::de(ModifieAilleurs));
         d.connexion().noterErreur(ErreurFichier::de(AccesRefuse));
@@ -210,8 +208,7 @@ private slots:
         QCOMPARE(montres[1].titre, QStringLiteral("Erreur en mise à jour"));
     }
 
-    void reindexSixEtapesEtFichiersGardesOuverts()
-    {
+    void reindexSixEtapesEtFichiersGardesOuverts() {
         auto& d = **m_d;
         d.acquerir(d.onoff);
         d.acquerir(d.datesave);

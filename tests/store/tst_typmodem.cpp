@@ -6,8 +6,7 @@
 
 namespace {
 
-QList<TYPMODEM> lignesDansLOrdre(Table<TYPMODEM>& t)
-{
+QList<TYPMODEM> lignesDansLOrdre(Table<TYPMODEM>& t) {
     QList<TYPMODEM> r;
     t.positionnerCle(TYPMOD::K_TERMINAL_NOM);
     while (t.suivant() == FichierOk)
@@ -15,8 +14,7 @@ QList<TYPMODEM> lignesDansLOrdre(Table<TYPMODEM>& t)
     return r;
 }
 
-TYPMODEM type(const QString& nom, const QString& terminal, const QString& commande1)
-{
+TYPMODEM type(const QString& nom, const QString& terminal, const QString& commande1) {
     TYPMODEM t;
     t.NOM_MODEM = nom;
     t.TERMINAL = terminal;
@@ -31,25 +29,22 @@ class TestTypModem : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
+    void init() {
         m_d = std::make_unique<DonneesTemp>();
         (*m_d)->acquerir((*m_d)->typmodem);
     }
     void cleanup() { m_d.reset(); }
 
-    void lectureDUnType()
-    {
-        const LectureTypModem l = LireTypModemTexte(QStringLiteral(
-            "# essai\n"
-            "\n"
-            "nom = Modem   standard  \n"
-            "terminal=KT2200\n"
-            "commande 1 = ATZ[13] ! remise à zéro\n"
-            "reponse 1 = *\r\n"
-            "commande 11 = ATDT\"\"[13]\n"
-            "réponse 11 =   [13][10]CONNECT\n"
-            "commande 30 = ATH0[13]\n"));
+    void lectureDUnType() {
+        const LectureTypModem l = LireTypModemTexte(QStringLiteral("# essai\n"
+                                                                   "\n"
+                                                                   "nom = Modem   standard  \n"
+                                                                   "terminal=KT2200\n"
+                                                                   "commande 1 = ATZ[13] ! remise à zéro\n"
+                                                                   "reponse 1 = *\r\n"
+                                                                   "commande 11 = ATDT\"\"[13]\n"
+                                                                   "réponse 11 =   [13][10]CONNECT\n"
+                                                                   "commande 30 = ATH0[13]\n"));
         QVERIFY2(l.ok(), qPrintable(l.erreurs.join('\n')));
         QCOMPARE(l.lignes.size(), 1);
         const TYPMODEM& t = l.lignes[0];
@@ -64,28 +59,35 @@ private slots:
         QVERIFY(t.REPONSE[29].isEmpty());
     }
 
-    void erreursDeLecture_data()
-    {
+    void erreursDeLecture_data() {
         QTest::addColumn<QString>("texte");
         QTest::addColumn<QString>("erreur");
-        QTest::newRow("sans nom") << "terminal = KT2200" << "ligne 1 : « nom = » doit ouvrir chaque type de modem";
-        QTest::newRow("sans égal") << "nom = A\ncommande 1 ATZ" << "ligne 2 : « clé = valeur » attendu";
-        QTest::newRow("numéro 0") << "nom = A\ncommande 0 = ATZ" << "ligne 2 : numéro hors de 1 à 30";
-        QTest::newRow("numéro 31") << "nom = A\nreponse 31 = OK" << "ligne 2 : numéro hors de 1 à 30";
-        QTest::newRow("clé inconnue") << "nom = A\nvitesse = 9600" << "ligne 2 : clé inconnue « vitesse »";
+        QTest::newRow("sans nom") << "terminal = KT2200"
+                                  << "ligne 1 : « nom = » doit ouvrir chaque type de modem";
+        QTest::newRow("sans égal") << "nom = A\ncommande 1 ATZ"
+                                   << "ligne 2 : « clé = valeur » attendu";
+        QTest::newRow("numéro 0") << "nom = A\ncommande 0 = ATZ"
+                                  << "ligne 2 : numéro hors de 1 à 30";
+        QTest::newRow("numéro 31") << "nom = A\nreponse 31 = OK"
+                                   << "ligne 2 : numéro hors de 1 à 30";
+        QTest::newRow("clé inconnue") << "nom = A\nvitesse = 9600"
+                                      << "ligne 2 : clé inconnue « vitesse »";
         QTest::newRow("commande trop longue")
             << "nom = A\ncommande 1 = " + QString(61, 'A') << "ligne 2 : texte de plus de 60 caractères";
-        QTest::newRow("nom trop long") << "nom = " + QString(61, 'N') << "ligne 1 : nom vide ou de plus de 60 caractères";
-        QTest::newRow("nom vide") << "nom =" << "ligne 1 : nom vide ou de plus de 60 caractères";
-        QTest::newRow("terminal trop long") << "nom = A\nterminal = KT2200XX" << "ligne 2 : terminal de plus de 7 caractères";
-        QTest::newRow("hors Windows-1252") << "nom = Modem \u4E2D" << "ligne 1 : caractère hors de Windows-1252";
+        QTest::newRow("nom trop long")
+            << "nom = " + QString(61, 'N') << "ligne 1 : nom vide ou de plus de 60 caractères";
+        QTest::newRow("nom vide") << "nom ="
+                                  << "ligne 1 : nom vide ou de plus de 60 caractères";
+        QTest::newRow("terminal trop long") << "nom = A\nterminal = KT2200XX"
+                                            << "ligne 2 : terminal de plus de 7 caractères";
+        QTest::newRow("hors Windows-1252") << "nom = Modem \u4E2D"
+                                           << "ligne 1 : caractère hors de Windows-1252";
         QTest::newRow("deux fois la même clé")
             << "nom = Hayes\nterminal = KT2200\nnom = HAYES\nterminal = kt2200"
             << "« HAYES » pour kt2200 figure deux fois";
     }
 
-    void erreursDeLecture()
-    {
+    void erreursDeLecture() {
         QFETCH(QString, texte);
         QFETCH(QString, erreur);
         const LectureTypModem l = LireTypModemTexte(texte);
@@ -94,8 +96,7 @@ private slots:
 
     // The rows delivered with the installation read without error, and each KT2200 row can
     // reset, dial and hang up.
-    void typesLivres()
-    {
+    void typesLivres() {
         const QString chemin = QFINDTESTDATA("../../resources/typmodem.txt");
         QVERIFY(!chemin.isEmpty());
         const LectureTypModem l = LireTypModemFichier(chemin);
@@ -111,24 +112,23 @@ private slots:
         }
     }
 
-    void fichierIllisible()
-    {
+    void fichierIllisible() {
         const LectureTypModem l = LireTypModemFichier(m_d->kad().chemin("absent.txt"));
         QCOMPARE(l.erreurs.size(), 1);
         QVERIFY(l.lignes.isEmpty());
     }
 
-    void chargementAjoutePuisRemplace()
-    {
+    void chargementAjoutePuisRemplace() {
         Table<TYPMODEM>& t = (*m_d)->typmodem;
         const TYPMODEM autreTerminal = type("Modem standard Hayes", "KT3000", "ATZ[13]");
         t.tampon = autreTerminal;
         QCOMPARE(t.ajouter(), int(FichierOk));
 
         int ajoutees = -1, remplacees = -1;
-        QCOMPARE(ChargerTypModem(t, {type("Modem standard Hayes", "KT2200", "ATZ[13]"), type("B", "KT2200", "AT")},
-                                 &ajoutees, &remplacees),
-                 int(FichierOk));
+        QCOMPARE(
+            ChargerTypModem(t, {type("Modem standard Hayes", "KT2200", "ATZ[13]"), type("B", "KT2200", "AT")},
+                            &ajoutees, &remplacees),
+            int(FichierOk));
         QCOMPARE(ajoutees, 2);
         QCOMPARE(remplacees, 0);
 
@@ -144,8 +144,7 @@ private slots:
         QCOMPARE(lignes[2], autreTerminal);
     }
 
-    void chargementToutOuRien()
-    {
+    void chargementToutOuRien() {
         Table<TYPMODEM>& t = (*m_d)->typmodem;
         // The file refuses the second row, for real: the first one must not stay either.
         {

@@ -2,8 +2,7 @@
 
 #include <QDir>
 
-DonneesTemp::DonneesTemp()
-{
+DonneesTemp::DonneesTemp() {
     QDir(m_kad.racine()).mkpath(QStringLiteral("Data"));
     QDir(m_kad.racine()).mkpath(QStringLiteral("SaveAuto"));
     QDir(m_kad.racine()).mkpath(QStringLiteral("SaveManu"));
@@ -12,8 +11,7 @@ DonneesTemp::DonneesTemp()
     m_donnees = std::make_unique<Donnees>(chemins());
 }
 
-DonneesTemp::~DonneesTemp()
-{
+DonneesTemp::~DonneesTemp() {
     m_donnees.reset();
     InstallerArret({});
     Dialogue::oublier();

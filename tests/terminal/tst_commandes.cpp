@@ -22,21 +22,18 @@ struct Banc {
     PointeuseQT pointeuse;
     ValeursTransfert valeurs;
     CommandesTerminal commandes{liaison, pointeuse, valeurs};
-    Banc()
-    {
+    Banc() {
         liaison.PortOuvert = 1;
         pointeuse.NUM_QT = 3;
         pointeuse.PRE_QT = QStringLiteral("Oui");
         liaison.Etat = QStringLiteral("Oui");
     }
-    void ecrireMemoire(int adresse, const QByteArray& octets)
-    {
+    void ecrireMemoire(int adresse, const QByteArray& octets) {
         comm.memoire.replace(adresse, octets.size(), octets);
     }
 };
 
-PERSONNEL Employe(int carte, const QString& nom, const QString& prenom = QString())
-{
+PERSONNEL Employe(int carte, const QString& nom, const QString& prenom = QString()) {
     PERSONNEL p;
     p.CARTE = static_cast<qint16>(carte);
     p.NOM = nom;
@@ -45,8 +42,7 @@ PERSONNEL Employe(int carte, const QString& nom, const QString& prenom = QString
     return p;
 }
 
-QByteArray Octets(const char* hexa)
-{
+QByteArray Octets(const char* hexa) {
     return QByteArray::fromHex(hexa);
 }
 } // namespace
@@ -54,14 +50,12 @@ QByteArray Octets(const char* hexa)
 class TstCommandes : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         InstallerAttente([](int, bool) {});
     }
     void cleanupTestCase() { InstallerAttente({}); }
 
-    void accrochage_data()
-    {
+    void accrochage_data() {
         QTest::addColumn<QList<Reponse>>("reponses");
         QTest::addColumn<int>("essais");
         QTest::addColumn<QString>("etat");
@@ -80,8 +74,7 @@ private slots:
         QTest::newRow("dix silences") << QList<Reponse>(10, Reponse()) << 10 << "Non"
                                       << QStringList{"(1) Impossible d'accrocher le terminal"};
     }
-    void accrochage()
-    {
+    void accrochage() {
         QFETCH(QList<Reponse>, reponses);
         QFETCH(int, essais);
         QFETCH(QString, etat);
@@ -102,8 +95,7 @@ private slots:
         QCOMPARE(b.journal.pause(), 3);
     }
 
-    void accrochageSilencieuxSurErreurSysteme()
-    {
+    void accrochageSilencieuxSurErreurSysteme() {
         Banc b;
         b.comm.envoiOk = false;
         b.commandes.AccrocherTerminal();
@@ -111,8 +103,7 @@ private slots:
         QCOMPARE(b.journal.erreurs(), QStringList{"(1) Impossible d'accrocher le terminal"});
     }
 
-    void liberation()
-    {
+    void liberation() {
         Banc b;
         b.comm.reponsesForcees = {Reponse()};
         b.commandes.LibererTerminal();
@@ -121,8 +112,7 @@ private slots:
         QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Non"));
     }
 
-    void affichages()
-    {
+    void affichages() {
         Banc b;
         b.commandes.AfficherCommunications();
         b.commandes.AfficherMiseALHeure();
@@ -135,8 +125,7 @@ private slots:
         QVERIFY(b.journal.actions().contains("(1) Affiche message de mise à l'heure"));
     }
 
-    void affichageGardeLEtatDeLaDerniereCommande()
-    {
+    void affichageGardeLEtatDeLaDerniereCommande() {
         Banc b;
         b.comm.reponsesForcees = {Reponse(FauxTerminal::accepte()), Reponse()};
         b.commandes.AfficherTransfert();
@@ -146,8 +135,7 @@ private slots:
         QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Oui"));
     }
 
-    void version_data()
-    {
+    void version_data() {
         QTest::addColumn<Reponse>("reponse");
         QTest::addColumn<QString>("etat");
         QTest::addColumn<QString>("ver");
@@ -171,8 +159,7 @@ private slots:
                                         << ""
                                         << "(1) Longueur reçue <> longueur codée";
     }
-    void version()
-    {
+    void version() {
         QFETCH(Reponse, reponse);
         QFETCH(QString, etat);
         QFETCH(QString, ver);
@@ -186,8 +173,7 @@ private slots:
         QCOMPARE(b.journal.erreurs(), erreur.isEmpty() ? QStringList() : QStringList{erreur});
     }
 
-    void flagEtOctetsDeTest()
-    {
+    void flagEtOctetsDeTest() {
         Banc b;
         b.ecrireMemoire(10040, Octets("05"));
         b.ecrireMemoire(10045, Octets("99"));
@@ -200,8 +186,7 @@ private slots:
         QCOMPARE(b.comm.lectures(), (QList<QPair<int, int>>{{10040, 1}, {10045, 1}, {16375, 1}}));
     }
 
-    void octetDeTestIlliblePasIntact()
-    {
+    void octetDeTestIlliblePasIntact() {
         Banc b;
         b.ecrireMemoire(10045, Octets("99"));
         b.ecrireMemoire(16375, Octets("AA"));
@@ -212,8 +197,7 @@ private slots:
         QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Oui"));
     }
 
-    void poserEtOterLeFlag()
-    {
+    void poserEtOterLeFlag() {
         Banc b;
         b.ecrireMemoire(10040, Octets("81"));
         b.commandes.PoserFlag();
@@ -223,8 +207,7 @@ private slots:
         QCOMPARE(b.journal.actions().count("(1) Ecriture flag"), 2);
     }
 
-    void flagNonEcritSiLaLectureEchoue()
-    {
+    void flagNonEcritSiLaLectureEchoue() {
         Banc b;
         b.comm.reponsesForcees = {Reponse()};
         b.commandes.PoserFlag();
@@ -232,8 +215,7 @@ private slots:
         QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Non"));
     }
 
-    void miseALHeure_data()
-    {
+    void miseALHeure_data() {
         QTest::addColumn<QDateTime>("pc");
         QTest::addColumn<QByteArray>("octets");
         QTest::newRow("mercredi") << QDateTime(QDate(2008, 3, 12), QTime(14, 30, 5))
@@ -245,8 +227,7 @@ private slots:
         QTest::newRow("réveillon") << QDateTime(QDate(2009, 12, 31), QTime(23, 59, 59))
                                    << Octets("8000000005010110");
     }
-    void miseALHeure()
-    {
+    void miseALHeure() {
         QFETCH(QDateTime, pc);
         QFETCH(QByteArray, octets);
         HorlogeFixe horloge(pc);
@@ -261,8 +242,7 @@ private slots:
         QCOMPARE(b.journal.actions().first(), QStringLiteral("(1) Ecriture heure"));
     }
 
-    void miseALHeureRefuseeNeRelachePas()
-    {
+    void miseALHeureRefuseeNeRelachePas() {
         HorlogeFixe horloge(QDateTime(QDate(2008, 3, 12), QTime(14, 30, 5)));
         Banc b;
         b.comm.refus = {"DW"};
@@ -271,8 +251,7 @@ private slots:
         QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Erreur"));
     }
 
-    void eteHiver_data()
-    {
+    void eteHiver_data() {
         QTest::addColumn<QString>("choix");
         QTest::addColumn<QDate>("date");
         QTest::addColumn<int>("heure");
@@ -283,8 +262,7 @@ private slots:
         QTest::newRow("hiver en décembre") << "H" << QDate(2008, 12, 7) << 23 * 60 + 59 << Octets("59230712");
         QTest::newRow("sans") << "S" << QDate(2008, 3, 30) << 60 << Octets("00000000");
     }
-    void eteHiver()
-    {
+    void eteHiver() {
         QFETCH(QString, choix);
         QFETCH(QDate, date);
         QFETCH(int, heure);
@@ -298,8 +276,7 @@ private slots:
         QCOMPARE(b.journal.actions().first(), QStringLiteral("(1) Ecriture registres été/hiver"));
     }
 
-    void eteHiverLaisseNEnvoieRien()
-    {
+    void eteHiverLaisseNEnvoieRien() {
         Banc b;
         b.liaison.Etat = QStringLiteral("Oui");
         b.valeurs.ChoixEteHiver = "L";
@@ -308,8 +285,7 @@ private slots:
         QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Oui"));
     }
 
-    void lectureEteHiver_data()
-    {
+    void lectureEteHiver_data() {
         QTest::addColumn<QByteArray>("octets");
         QTest::addColumn<QString>("eh");
         QTest::addColumn<QString>("date");
@@ -321,8 +297,7 @@ private slots:
         QTest::newRow("sans") << Octets("00000000") << QStringLiteral("Sans") << "----"
                               << "----";
     }
-    void lectureEteHiver()
-    {
+    void lectureEteHiver() {
         QFETCH(QByteArray, octets);
         QFETCH(QString, eh);
         QFETCH(QString, date);
@@ -336,8 +311,7 @@ private slots:
         QCOMPARE(b.pointeuse.EH_H_QT, heure);
     }
 
-    void lectureHeure()
-    {
+    void lectureHeure() {
         HorlogeFixe horloge(QDateTime(QDate(2008, 3, 12), QTime(14, 30, 5)));
         Banc b;
         b.ecrireMemoire(16377, Octets("58291403120308"));
@@ -352,8 +326,7 @@ private slots:
         QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Oui"));
     }
 
-    void lectureHeureEchoueeRelacheLHorloge()
-    {
+    void lectureHeureEchoueeRelacheLHorloge() {
         HorlogeFixe horloge(QDateTime(QDate(2008, 3, 12), QTime(14, 30, 5)));
         Banc b;
         b.comm.refus = {"DR"};
@@ -363,8 +336,7 @@ private slots:
         QVERIFY(b.pointeuse.HEU_T_QT.isEmpty());
     }
 
-    void selectionAffichage_data()
-    {
+    void selectionAffichage_data() {
         QTest::addColumn<QString>("ligne1");
         QTest::addColumn<QString>("ligne2");
         QTest::addColumn<int>("octet");
@@ -377,8 +349,7 @@ private slots:
         QTest::newRow("autres") << "X"
                                 << "D" << 0x00;
     }
-    void selectionAffichage()
-    {
+    void selectionAffichage() {
         QFETCH(QString, ligne1);
         QFETCH(QString, ligne2);
         QFETCH(int, octet);
@@ -389,8 +360,7 @@ private slots:
         QCOMPARE(b.comm.ecritures(), (QList<QPair<int, QByteArray>>{{10050, QByteArray(1, char(octet))}}));
     }
 
-    void messageGeneral()
-    {
+    void messageGeneral() {
         Banc b;
         b.pointeuse.MES_QT = "Bonjour, glissez votre carte ...";
         b.commandes.EcrireMessageGeneral();
@@ -404,8 +374,7 @@ private slots:
         QCOMPARE(b.comm.ecritures().at(1).second, QByteArray(16, ' '));
     }
 
-    void textes_data()
-    {
+    void textes_data() {
         QTest::addColumn<QString>("texte");
         QTest::addColumn<QString>("plie");
         QTest::newRow("minuscules") << "éèêë ûù àâ îï ç ô"
@@ -415,21 +384,18 @@ private slots:
         QTest::newRow("autres") << "Noël-Müller ñ"
                                 << "Noel-Müller ñ";
     }
-    void textes()
-    {
+    void textes() {
         QFETCH(QString, texte);
         QFETCH(QString, plie);
         QCOMPARE(PlierAccents(texte), plie);
     }
 
-    void texteNom()
-    {
+    void texteNom() {
         QCOMPARE(TexteNom("DUPONT-MARTINEZ     ", "Jean"), QStringLiteral("DUPONT-MARTINEZ "));
         QCOMPARE(TexteNom("LI", "Bo"), QStringLiteral("LI Bo           "));
     }
 
-    void listes()
-    {
+    void listes() {
         QList<PERSONNEL> employes;
         for (int carte = 1; carte <= 51; ++carte)
             employes.append(Employe(carte, QStringLiteral("NOM%1").arg(carte), "Prénom"));
@@ -452,8 +418,7 @@ private slots:
         QCOMPARE(ListeMessages(employes, 2, aujourdhui).size(), 2);
     }
 
-    void nomsEcrits()
-    {
+    void nomsEcrits() {
         Banc b;
         QList<PERSONNEL> employes;
         for (int carte = 101; carte <= 151; ++carte)
@@ -481,8 +446,7 @@ private slots:
         QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Oui"));
     }
 
-    void messagesEcritsPlies()
-    {
+    void messagesEcritsPlies() {
         Banc b;
         b.commandes.EcrireMessagesPersonnels({{42, "Réunion à 9h"}, {9999, "Congés payés"}});
         QCOMPARE(b.comm.memoire.mid(8228, 6), Octets("004299990000"));
@@ -492,8 +456,7 @@ private slots:
         QCOMPARE(b.journal.actions().first(), QStringLiteral("(1) Ecriture messages personnels"));
     }
 
-    void listeVide()
-    {
+    void listeVide() {
         Banc b;
         b.comm.memoire.replace(9128, 100, QByteArray(100, '\x77'));
         b.commandes.EcrireNoms({});
@@ -501,8 +464,7 @@ private slots:
         QCOMPARE(b.comm.memoire.mid(9128, 100), QByteArray(100, '\0'));
     }
 
-    void textesNonEcritsSiLaListeEchoue()
-    {
+    void textesNonEcritsSiLaListeEchoue() {
         Banc b;
         b.comm.reponsesForcees = QList<Reponse>(6, Reponse(FauxTerminal::accepte()));
         b.comm.reponsesForcees.append(Reponse());
@@ -511,15 +473,13 @@ private slots:
         QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Non"));
     }
 
-    void statistiques_data()
-    {
+    void statistiques_data() {
         QTest::addColumn<int>("flag");
         QTest::addColumn<int>("adresse");
         QTest::newRow("pointeur A") << 0x01 << 10041;
         QTest::newRow("pointeur B") << 0x02 << 10043;
     }
-    void statistiques()
-    {
+    void statistiques() {
         QFETCH(int, flag);
         QFETCH(int, adresse);
         Banc b;
@@ -531,8 +491,7 @@ private slots:
         QCOMPARE(b.journal.actions().first(), QStringLiteral("(1) Lecture statistiques mémoire"));
     }
 
-    void transfert_data()
-    {
+    void transfert_data() {
         QTest::addColumn<int>("octets");
         QTest::addColumn<int>("pointeur");
         QTest::addColumn<int>("lectures");
@@ -543,8 +502,7 @@ private slots:
         QTest::newRow("pointeur au-delà : borné") << 6324 << 20000 << 422 << "100.00 %";
         QTest::newRow("vide") << 0 << 10051 << 0 << "";
     }
-    void transfert()
-    {
+    void transfert() {
         QFETCH(int, octets);
         QFETCH(int, pointeur);
         QFETCH(int, lectures);
@@ -609,8 +567,7 @@ private slots:
         }
     }
 
-    void transfertInterrompu()
-    {
+    void transfertInterrompu() {
         KadTemp kad;
         HorlogeFixe horloge(QDateTime(QDate(2008, 3, 20), QTime(10, 0)));
         FichierOrigine fichier(kad.chemin("Origin00.txt"));
@@ -632,8 +589,7 @@ private slots:
         QVERIFY(!b.comm.charges().contains("C0"));
     }
 
-    void pointeurAvantLaMemoireRefuse()
-    {
+    void pointeurAvantLaMemoireRefuse() {
         KadTemp kad;
         FichierOrigine fichier(kad.chemin("Origin00.txt"));
         Banc b;
@@ -646,8 +602,7 @@ private slots:
         QCOMPARE(b.journal.erreurs().size(), 1);
     }
 
-    void fichierInaccessible()
-    {
+    void fichierInaccessible() {
         KadTemp kad;
         HorlogeFixe horloge(QDateTime(QDate(2008, 3, 20), QTime(10, 0)));
         FichierOrigine fichier(kad.chemin("absent/Origin00.txt"));
@@ -661,8 +616,7 @@ private slots:
         QVERIFY(b.journal.erreurs().last().startsWith("(1) Ecriture impossible"));
     }
 
-    void resetEtFlags()
-    {
+    void resetEtFlags() {
         Banc b;
         b.commandes.EcrireFlagReset();
         b.commandes.ResetMemoire();
@@ -676,8 +630,7 @@ private slots:
         QVERIFY(b.journal.actions().contains("(1) Ecriture octets de test"));
     }
 
-    void sansReset()
-    {
+    void sansReset() {
         Banc b;
         b.valeurs.SansReset = true;
         b.liaison.Etat = QStringLiteral("Non");
@@ -697,8 +650,7 @@ private slots:
         QCOMPARE(b.comm.ecritures().size(), 2);
     }
 
-    void pourcentages()
-    {
+    void pourcentages() {
         QCOMPARE(Pourcentage(100), QStringLiteral("100.00 %"));
         QCOMPARE(Pourcentage(0), QStringLiteral("  0.00 %"));
         QCOMPARE(Pourcentage(12.5), QStringLiteral(" 12.50 %"));

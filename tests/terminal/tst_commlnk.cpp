@@ -1,10 +1,8 @@
-#include "terminal/commlnk.h"
-
 #include "kadtemp.h"
+#include "terminal/commlnk.h"
 
 #include <QFile>
 #include <QTest>
-
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
@@ -18,11 +16,9 @@ namespace {
 // The far end of a serial line: a pseudo-terminal whose slave is what CommLnk opens as COM1.
 class Pair {
 public:
-    Pair()
-    {
+    Pair() {
         m_maitre = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_maitre < 0 || ::grantpt(m_maitre) != 0 || ::unlockpt(m_maitre) != 0)
-            return;
+        if (m_maitre < 0 || ::grantpt(m_maitre) != 0 || ::unlockpt(m_maitre) != 0) return;
         m_chemin = QString::fromLocal8Bit(::ptsname(m_maitre));
         // Raw before anyone talks, or the line discipline would echo and cook our bytes.
         m_esclave = ::open(::ptsname(m_maitre), O_RDWR | O_NOCTTY);
@@ -31,42 +27,34 @@ public:
         ::cfmakeraw(&tio);
         ::tcsetattr(m_esclave, TCSANOW, &tio);
     }
-    ~Pair()
-    {
+    ~Pair() {
         fermerMaitre();
-        if (m_esclave >= 0)
-            ::close(m_esclave);
+        if (m_esclave >= 0) ::close(m_esclave);
     }
     bool valide() const { return m_maitre >= 0 && m_esclave >= 0; }
     QString chemin() const { return m_chemin; }
-    void ecrire(const QByteArray& octets) const
-    {
+    void ecrire(const QByteArray& octets) const {
         qsizetype fait = 0;
         while (fait < octets.size()) {
             const ssize_t n = ::write(m_maitre, octets.constData() + fait, size_t(octets.size() - fait));
-            if (n <= 0)
-                return;
+            if (n <= 0) return;
             fait += n;
         }
     }
     // What the line carries to us now, without waiting for more.
-    QByteArray lireTout() const
-    {
+    QByteArray lireTout() const {
         QByteArray tout;
         pollfd p{m_maitre, POLLIN, 0};
         while (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
             char tampon[256];
             const ssize_t n = ::read(m_maitre, tampon, sizeof tampon);
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             tout.append(tampon, n);
         }
         return tout;
     }
-    void fermerMaitre()
-    {
-        if (m_maitre >= 0)
-            ::close(m_maitre);
+    void fermerMaitre() {
+        if (m_maitre >= 0) ::close(m_maitre);
         m_maitre = -1;
     }
 
@@ -76,16 +64,16 @@ private:
     QString m_chemin;
 };
 
-QByteArray H(const char* hexa) { return QByteArray::fromHex(hexa); }
+QByteArray H(const char* hexa) {
+    return QByteArray::fromHex(hexa);
+}
 
 // Writes the pieces after the first one from another thread, a little apart, while the
 // component is already waiting for them.
 class Ecrivain {
 public:
-    Ecrivain(const Pair& pair, const QList<QByteArray>& morceaux)
-    {
-        if (morceaux.isEmpty())
-            return;
+    Ecrivain(const Pair& pair, const QList<QByteArray>& morceaux) {
+        if (morceaux.isEmpty()) return;
         pair.ecrire(morceaux.first());
         m_fil = std::thread([&pair, morceaux] {
             for (qsizetype i = 1; i < morceaux.size(); ++i) {
@@ -94,10 +82,8 @@ public:
             }
         });
     }
-    ~Ecrivain()
-    {
-        if (m_fil.joinable())
-            m_fil.join();
+    ~Ecrivain() {
+        if (m_fil.joinable()) m_fil.join();
     }
 
 private:
@@ -136,8 +122,7 @@ private:
     bool ouvrir();
 };
 
-void TstCommLnk::init()
-{
+void TstCommLnk::init() {
     m_pair = std::make_unique<Pair>();
     QVERIFY(m_pair->valide());
     qputenv("KAD_COM1", m_pair->chemin().toLocal8Bit());
@@ -145,22 +130,19 @@ void TstCommLnk::init()
     m_comm->setSettings("9600,N,8,1");
 }
 
-void TstCommLnk::cleanup()
-{
+void TstCommLnk::cleanup() {
     m_comm.reset();
     m_pair.reset();
     qunsetenv("KAD_COM1");
     qunsetenv("KAD_COM2");
 }
 
-bool TstCommLnk::ouvrir()
-{
+bool TstCommLnk::ouvrir() {
     m_comm->setPort(1);
     return m_comm->OuvrePort();
 }
 
-void TstCommLnk::cheminDuPort_data()
-{
+void TstCommLnk::cheminDuPort_data() {
     QTest::addColumn<int>("port");
     QTest::addColumn<QByteArray>("variable");
     QTest::addColumn<QString>("chemin");
@@ -169,20 +151,17 @@ void TstCommLnk::cheminDuPort_data()
     QTest::newRow("COM2 par la variable") << 2 << QByteArray("/dev/pts/42") << "/dev/pts/42";
 }
 
-void TstCommLnk::cheminDuPort()
-{
+void TstCommLnk::cheminDuPort() {
     QFETCH(int, port);
     QFETCH(QByteArray, variable);
     QFETCH(QString, chemin);
-    if (variable.isEmpty())
-        qunsetenv("KAD_COM2");
+    if (variable.isEmpty()) qunsetenv("KAD_COM2");
     qputenv(qPrintable(QStringLiteral("KAD_COM%1").arg(port)), variable);
     QCOMPARE(CommLnk::devicePath(port), chemin);
     qunsetenv(qPrintable(QStringLiteral("KAD_COM%1").arg(port)));
 }
 
-void TstCommLnk::envoi_data()
-{
+void TstCommLnk::envoi_data() {
     QTest::addColumn<QByteArray>("tampon");
     QTest::addColumn<int>("emis");
     QTest::addColumn<QByteArray>("attendu");
@@ -193,8 +172,7 @@ void TstCommLnk::envoi_data()
     QTest::newRow("au plus 128") << QByteArray(200, 'x') << 200 << QByteArray(128, 'x');
 }
 
-void TstCommLnk::envoi()
-{
+void TstCommLnk::envoi() {
     QFETCH(QByteArray, tampon);
     QFETCH(int, emis);
     QFETCH(QByteArray, attendu);
@@ -205,8 +183,7 @@ void TstCommLnk::envoi()
     QCOMPARE(m_pair->lireTout(), attendu);
 }
 
-void TstCommLnk::receptionTrame_data()
-{
+void TstCommLnk::receptionTrame_data() {
     QTest::addColumn<QList<QByteArray>>("morceaux");
     QTest::addColumn<int>("tempo");
     QTest::addColumn<int>("recu");
@@ -219,16 +196,14 @@ void TstCommLnk::receptionTrame_data()
     QTest::newRow("lecture de 15 octets") << QList<QByteArray>{lecture} << 100 << 21 << lecture;
     QTest::newRow("en morceaux") << QList<QByteArray>{H("0e"), H("0101"), H("060f"), H("06")} << 200 << 6
                                  << accepte;
-    QTest::newRow("octets au-delà de la trame")
-        << QList<QByteArray>{accepte + "XYZ"} << 100 << 6 << accepte;
+    QTest::newRow("octets au-delà de la trame") << QList<QByteArray>{accepte + "XYZ"} << 100 << 6 << accepte;
     QTest::newRow("trame tronquée") << QList<QByteArray>{H("0e010106")} << 5 << 4 << H("0e010106");
     QTest::newRow("sans octet de longueur") << QList<QByteArray>{H("0e01")} << 5 << 2 << H("0e01");
     const QByteArray longue = H("0e01c8") + QByteArray(200, 'a');
     QTest::newRow("plus long que le tampon") << QList<QByteArray>{longue} << 100 << 128 << longue.left(128);
 }
 
-void TstCommLnk::receptionTrame()
-{
+void TstCommLnk::receptionTrame() {
     QFETCH(QList<QByteArray>, morceaux);
     QFETCH(int, tempo);
     QFETCH(int, recu);
@@ -243,8 +218,7 @@ void TstCommLnk::receptionTrame()
     QCOMPARE(m_comm->BufRx(), octets);
 }
 
-void TstCommLnk::receptionModem_data()
-{
+void TstCommLnk::receptionModem_data() {
     QTest::addColumn<QList<QByteArray>>("morceaux");
     QTest::addColumn<int>("attendus");
     QTest::addColumn<int>("recu");
@@ -254,15 +228,14 @@ void TstCommLnk::receptionModem_data()
     QTest::newRow("tout ce qui vient") << QList<QByteArray>{atz} << 0 << 10 << atz;
     QTest::newRow("tout, en morceaux rapprochés")
         << QList<QByteArray>{"ATZ\r", "\r\nOK", "\r\n"} << 0 << 10 << atz;
-    QTest::newRow("compte en morceaux") << QList<QByteArray>{"\r\nCON", "NECT 9600\r\n"} << 9 << 9
-                                        << QByteArray("\r\nCONNECT");
+    QTest::newRow("compte en morceaux")
+        << QList<QByteArray>{"\r\nCON", "NECT 9600\r\n"} << 9 << 9 << QByteArray("\r\nCONNECT");
     QTest::newRow("moins que le compte") << QList<QByteArray>{"OK"} << 6 << 2 << QByteArray("OK");
     QTest::newRow("rien") << QList<QByteArray>{} << 0 << -1 << QByteArray();
     QTest::newRow("rien alors qu'un compte est attendu") << QList<QByteArray>{} << 6 << -1 << QByteArray();
 }
 
-void TstCommLnk::receptionModem()
-{
+void TstCommLnk::receptionModem() {
     QFETCH(QList<QByteArray>, morceaux);
     QFETCH(int, attendus);
     QFETCH(int, recu);
@@ -279,8 +252,7 @@ void TstCommLnk::receptionModem()
     QCOMPARE(m_comm->BufRx(), texte);
 }
 
-void TstCommLnk::finDeTexteModemAuSilence()
-{
+void TstCommLnk::finDeTexteModemAuSilence() {
     // With nothing awaited, the reception ends when the line falls quiet, well before its
     // time limit; what comes later waits for the next reception.
     QVERIFY(ouvrir());
@@ -301,8 +273,7 @@ void TstCommLnk::finDeTexteModemAuSilence()
     QCOMPARE(m_comm->BufRx(), QByteArray("\r\nOK\r\n"));
 }
 
-void TstCommLnk::envoiOublieLesRestes()
-{
+void TstCommLnk::envoiOublieLesRestes() {
     // A late answer to an earlier request must not be taken for the answer to this one.
     QVERIFY(ouvrir());
     m_comm->setTempoReceive(100);
@@ -317,8 +288,7 @@ void TstCommLnk::envoiOublieLesRestes()
     QCOMPARE(m_comm->BufRx(), H("0e0101060f06"));
 }
 
-void TstCommLnk::ouvertureOublieLesRestes()
-{
+void TstCommLnk::ouvertureOublieLesRestes() {
     m_pair->ecrire(H("0e0101060f06"));
     QTest::qWait(50);
     QVERIFY(ouvrir());
@@ -328,8 +298,7 @@ void TstCommLnk::ouvertureOublieLesRestes()
     QVERIFY(m_comm->BufRx().isEmpty());
 }
 
-void TstCommLnk::portInexistant_data()
-{
+void TstCommLnk::portInexistant_data() {
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("chemin");
     QTest::newRow("appareil absent") << 2 << "/nonexistent/kad-com2";
@@ -338,8 +307,7 @@ void TstCommLnk::portInexistant_data()
     QTest::newRow("port 9") << 9 << QString();
 }
 
-void TstCommLnk::portInexistant()
-{
+void TstCommLnk::portInexistant() {
     QFETCH(int, port);
     QFETCH(QString, chemin);
     KadTemp temp;
@@ -350,8 +318,7 @@ void TstCommLnk::portInexistant()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("rien");
     }
-    if (!chemin.isEmpty())
-        qputenv("KAD_COM2", chemin.toLocal8Bit());
+    if (!chemin.isEmpty()) qputenv("KAD_COM2", chemin.toLocal8Bit());
     m_comm->setPort(port);
     QVERIFY(!m_comm->OuvrePort());
     QCOMPARE(m_comm->NumErreur(), CommLnk::ErreurPortInexistant);
@@ -359,8 +326,7 @@ void TstCommLnk::portInexistant()
     QVERIFY(!m_comm->PortOuvert());
 }
 
-void TstCommLnk::portDejaOuvert()
-{
+void TstCommLnk::portDejaOuvert() {
     QVERIFY(ouvrir());
     CommLnk autre;
     autre.setPort(1);
@@ -376,8 +342,7 @@ void TstCommLnk::portDejaOuvert()
     QVERIFY(autre.OuvrePort());
 }
 
-void TstCommLnk::portTenuParUnAutreProgramme()
-{
+void TstCommLnk::portTenuParUnAutreProgramme() {
     // Another program that holds the device locked, without the lock file of this component.
     const int autre = ::open(m_pair->chemin().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     QVERIFY(autre >= 0);
@@ -389,8 +354,7 @@ void TstCommLnk::portTenuParUnAutreProgramme()
     QVERIFY(ouvrir());
 }
 
-void TstCommLnk::actionsSurPortFerme()
-{
+void TstCommLnk::actionsSurPortFerme() {
     QVERIFY(m_comm->FermePort()); // nothing open: nothing to fail
     m_comm->setEmis(1);
     QVERIFY(!m_comm->SendData());
@@ -401,8 +365,7 @@ void TstCommLnk::actionsSurPortFerme()
     QVERIFY(!m_comm->ReceiveDataModem());
 }
 
-void TstCommLnk::lignePerdue()
-{
+void TstCommLnk::lignePerdue() {
     // The far end vanishes: a system error, not a silent time-out.
     QVERIFY(ouvrir());
     m_comm->setTempoReceive(100);

@@ -9,8 +9,7 @@
 class TstDecodeur : public QObject {
     Q_OBJECT
 private slots:
-    void decodage_data()
-    {
+    void decodage_data() {
         QTest::addColumn<QByteArray>("memoire");
         QTest::addColumn<int>("terminal");
         QTest::addColumn<int>("annee");
@@ -55,8 +54,7 @@ private slots:
             << QStringList{"0123,12/03/2008,14.30,01"};
         QTest::newRow("mémoire vide") << QByteArray() << 1 << 2008 << QStringList();
     }
-    void decodage()
-    {
+    void decodage() {
         QFETCH(QByteArray, memoire);
         QFETCH(int, terminal);
         QFETCH(int, annee);
@@ -66,8 +64,7 @@ private slots:
 
     // Arbitrary bytes must never crash the decoder or the frame check, nor make them read
     // outside their input; every line written keeps the raw punch file's layout.
-    void octetsAuHasard()
-    {
+    void octetsAuHasard() {
         QRandomGenerator hasard(20080312);
         const QRegularExpression forme(
             QStringLiteral("^\\d{4},\\d{2}/\\d{2}/\\d{4},\\d{2}\\.\\d{2},\\d{2}$"));

@@ -26,8 +26,7 @@ public:
     bool envoiOk = true;
     int ouvertures = 0;
 
-    bool OuvrePort() override
-    {
+    bool OuvrePort() override {
         ++ouvertures;
         if (!ouvertureOk) {
             setError(8002, QStringLiteral("Port inexistant"));
@@ -36,14 +35,12 @@ public:
         return true;
     }
     bool FermePort() override { return true; }
-    bool SendData() override
-    {
+    bool SendData() override {
         envois.append(m_bufTx.left(m_emis));
         if (!envoiOk) setError(8005, QStringLiteral("Port occupé"));
         return envoiOk;
     }
-    bool ReceiveData() override
-    {
+    bool ReceiveData() override {
         std::optional<QByteArray> reponse;
         if (!reponsesForcees.isEmpty())
             reponse = reponsesForcees.takeFirst();
@@ -52,39 +49,34 @@ public:
         donner(reponse);
         return true;
     }
-    bool ReceiveDataModem() override
-    {
+    bool ReceiveDataModem() override {
         attentesModem.append(m_recu);
         donner(reponsesModem.isEmpty() ? std::nullopt : reponsesModem.takeFirst());
         return true;
     }
 
     // Payloads of the terminal requests sent, in order.
-    QList<QByteArray> charges() const
-    {
+    QList<QByteArray> charges() const {
         QList<QByteArray> liste;
         for (const QByteArray& t : envois)
             if (t.size() >= 5 && t.at(0) == '\x02') liste.append(t.mid(3, static_cast<quint8>(t.at(2))));
         return liste;
     }
     // The "DW" payloads, as address and data.
-    QList<QPair<int, QByteArray>> ecritures() const
-    {
+    QList<QPair<int, QByteArray>> ecritures() const {
         QList<QPair<int, QByteArray>> liste;
         for (const QByteArray& c : charges())
             if (c.startsWith("DW")) liste.append({adresse(c), c.mid(4)});
         return liste;
     }
-    QList<QPair<int, int>> lectures() const
-    {
+    QList<QPair<int, int>> lectures() const {
         QList<QPair<int, int>> liste;
         for (const QByteArray& c : charges())
             if (c.startsWith("DR")) liste.append({adresse(c), static_cast<quint8>(c.at(4))});
         return liste;
     }
 
-    static QByteArray trameReponse(const QByteArray& charge)
-    {
+    static QByteArray trameReponse(const QByteArray& charge) {
         QByteArray t("\x0E\x01", 2);
         t.append(static_cast<char>(charge.size()));
         t.append(charge);
@@ -99,12 +91,10 @@ public:
     static QByteArray refuse() { return trameReponse(QByteArray(1, '\x15')); }
 
 private:
-    static int adresse(const QByteArray& c)
-    {
+    static int adresse(const QByteArray& c) {
         return static_cast<quint8>(c.at(2)) * 256 + static_cast<quint8>(c.at(3));
     }
-    void donner(const std::optional<QByteArray>& reponse)
-    {
+    void donner(const std::optional<QByteArray>& reponse) {
         if (!reponse) {
             m_bufRx.clear();
             m_recu = -1;
@@ -113,8 +103,7 @@ private:
         m_bufRx = reponse->left(128);
         m_recu = static_cast<int>(m_bufRx.size());
     }
-    QByteArray repondre(const QByteArray& requete)
-    {
+    QByteArray repondre(const QByteArray& requete) {
         if (requete.size() < 5 || requete.at(0) != '\x02') return {};
         const QByteArray charge = requete.mid(3, static_cast<quint8>(requete.at(2)));
         for (const QByteArray& r : refus)

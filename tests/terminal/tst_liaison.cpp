@@ -21,29 +21,25 @@ private:
         Banc() { liaison.PortOuvert = 1; }
     };
 
-    static TypeModemPrepare modem(const QStringList& commandes, const QStringList& reponses)
-    {
+    static TypeModemPrepare modem(const QStringList& commandes, const QStringList& reponses) {
         return PreparerTypeModem(commandes, reponses);
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         InstallerAttente([this](int c, bool l) { m_pauses.append({c, l}); });
     }
     void init() { m_pauses.clear(); }
     void cleanupTestCase() { InstallerAttente({}); }
 
-    void trameDeLecture()
-    {
+    void trameDeLecture() {
         const QByteArray trame = TrameRequete(QByteArray("DR") + QByteArray::fromHex("273801"));
         QCOMPARE(trame, QByteArray::fromHex("0201054452273801030C"));
     }
 
     void trameDAccrochage() { QCOMPARE(TrameRequete("C1"), QByteArray::fromHex("02010243310371")); }
 
-    void trameReponse_data()
-    {
+    void trameReponse_data() {
         QTest::addColumn<QByteArray>("recu");
         QTest::addColumn<int>("longueur");
         QTest::addColumn<bool>("valide");
@@ -58,16 +54,14 @@ private slots:
         QTest::newRow("longueur au-delà du tampon") << QByteArray::fromHex("0E0101060F06") << 40 << false;
         QTest::newRow("version") << FauxTerminal::trameReponse("K\x21") << 7 << true;
     }
-    void trameReponse()
-    {
+    void trameReponse() {
         QFETCH(QByteArray, recu);
         QFETCH(int, longueur);
         QFETCH(bool, valide);
         QCOMPARE(TrameReponseValide(recu, longueur), valide);
     }
 
-    void traces_data()
-    {
+    void traces_data() {
         QTest::addColumn<bool>("brut");
         QTest::addColumn<QByteArray>("octets");
         QTest::addColumn<QString>("trace");
@@ -79,8 +73,7 @@ private slots:
         QTest::newRow("commande modem de 26 caractères coupée")
             << true << modem << QString("(1) -> " + modem.toHex().toUpper()).left(57) + "...";
     }
-    void traces()
-    {
+    void traces() {
         QFETCH(bool, brut);
         QFETCH(QByteArray, octets);
         QFETCH(QString, trace);
@@ -93,8 +86,7 @@ private slots:
         QCOMPARE(b.comm.envois.last(), octets);
     }
 
-    void commande_data()
-    {
+    void commande_data() {
         QTest::addColumn<Reponse>("reponse");
         QTest::addColumn<QString>("etat");
         QTest::addColumn<QString>("erreur");
@@ -113,8 +105,7 @@ private slots:
         QTest::newRow("autre longueur") << Reponse(FauxTerminal::trameReponse("\x06\x06")) << "Erreur"
                                         << "(1) Longueur reçue <> longueur codée";
     }
-    void commande()
-    {
+    void commande() {
         QFETCH(Reponse, reponse);
         QFETCH(QString, etat);
         QFETCH(QString, erreur);
@@ -126,8 +117,7 @@ private slots:
         QCOMPARE(b.journal.erreurs(), erreur.isEmpty() ? QStringList() : QStringList{erreur});
     }
 
-    void envoiEnEchec_data()
-    {
+    void envoiEnEchec_data() {
         QTest::addColumn<bool>("silence");
         QTest::addColumn<QStringList>("erreurs");
         QTest::newRow("bavard") << false
@@ -135,8 +125,7 @@ private slots:
                                                "(1) 8005 Port occupé"};
         QTest::newRow("silencieux") << true << QStringList();
     }
-    void envoiEnEchec()
-    {
+    void envoiEnEchec() {
         QFETCH(bool, silence);
         QFETCH(QStringList, erreurs);
         Banc b;
@@ -147,8 +136,7 @@ private slots:
         QCOMPARE(b.journal.erreurs(), erreurs);
     }
 
-    void lecture_data()
-    {
+    void lecture_data() {
         QTest::addColumn<int>("nombre");
         QTest::addColumn<Reponse>("reponse");
         QTest::addColumn<QString>("etat");
@@ -174,8 +162,7 @@ private slots:
         QTest::newRow("trop court") << 5 << Reponse(FauxTerminal::trameReponse("\x06\x01")) << "Erreur"
                                     << "(1) Longueur reçue <> longueur codée";
     }
-    void lecture()
-    {
+    void lecture() {
         QFETCH(int, nombre);
         QFETCH(Reponse, reponse);
         QFETCH(QString, etat);
@@ -189,8 +176,7 @@ private slots:
         if (etat == "Oui") QCOMPARE(b.liaison.DonneesLues(), QByteArray::fromHex("0102030405"));
     }
 
-    void lectureTraceSeulementLesLongueursAttendues()
-    {
+    void lectureTraceSeulementLesLongueursAttendues() {
         Banc b;
         b.comm.reponsesForcees.append(FauxTerminal::trameReponse("\x06\x01"));
         b.liaison.LireMemoire(10040, 5);
@@ -199,8 +185,7 @@ private slots:
         QVERIFY(b.journal.actions().last().startsWith("(1) <- 0E0102"));
     }
 
-    void ouvertureEnEchec()
-    {
+    void ouvertureEnEchec() {
         Banc b;
         b.liaison.PortOuvert = 0;
         b.liaison.PortVoulu = 3;
@@ -218,8 +203,7 @@ private slots:
         QCOMPARE(b.journal.actions().last(), QStringLiteral("Fermeture de com 3"));
     }
 
-    void texteModem_data()
-    {
+    void texteModem_data() {
         QTest::addColumn<QString>("texte");
         QTest::addColumn<QString>("prepare");
         QTest::addColumn<bool>("code");
@@ -239,8 +223,7 @@ private slots:
         QTest::newRow("vide") << ""
                               << "" << false;
     }
-    void texteModem()
-    {
+    void texteModem() {
         QFETCH(QString, texte);
         QFETCH(QString, prepare);
         QFETCH(bool, code);
@@ -249,16 +232,14 @@ private slots:
         QCOMPARE(trouve, code);
     }
 
-    void modemUtilisableSeulementAvecUnCode()
-    {
+    void modemUtilisableSeulementAvecUnCode() {
         QVERIFY(modem({"ATZ[13]"}, {"OK"}).utilisable);
         QVERIFY(!modem({"ATZ"}, {"[13]OK"}).utilisable);
         QVERIFY(!modem({}, {}).utilisable);
         QCOMPARE(modem({}, {}).COMMANDE.size(), 30);
     }
 
-    void resetSansCommandeEchoue()
-    {
+    void resetSansCommandeEchoue() {
         Banc b;
         const TypeModemPrepare t = modem({}, {});
         b.liaison.CommandesModem = t.COMMANDE;
@@ -268,8 +249,7 @@ private slots:
         QVERIFY(!b.liaison.ModeBrut);
     }
 
-    void resetJoueLaPremiereCommandeTroisFois()
-    {
+    void resetJoueLaPremiereCommandeTroisFois() {
         Banc b;
         const TypeModemPrepare t = modem({"ATZ[13]", "ATE0[13]"}, {"OK", "*"});
         b.liaison.CommandesModem = t.COMMANDE;
@@ -283,8 +263,7 @@ private slots:
         QVERIFY(!b.liaison.ModeBrut);
     }
 
-    void resetArreteAuPremierDesaccord()
-    {
+    void resetArreteAuPremierDesaccord() {
         Banc b;
         const TypeModemPrepare t = modem({"ATZ[13]", "ATE0[13]"}, {"OK", "OK"});
         b.liaison.CommandesModem = t.COMMANDE;
@@ -294,8 +273,7 @@ private slots:
         QCOMPARE(b.comm.envois.size(), 2);
     }
 
-    void reponses_data()
-    {
+    void reponses_data() {
         QTest::addColumn<QString>("attendue");
         QTest::addColumn<Reponse>("recue");
         QTest::addColumn<bool>("resultat");
@@ -307,8 +285,7 @@ private slots:
         QTest::newRow("égale") << "CONNECT" << Reponse("CONNECT") << true;
         QTest::newRow("différente") << "CONNECT" << Reponse("BUSY") << false;
     }
-    void reponses()
-    {
+    void reponses() {
         QFETCH(QString, attendue);
         QFETCH(Reponse, recue);
         QFETCH(bool, resultat);
@@ -325,8 +302,7 @@ private slots:
         QCOMPARE(b.comm.attentesModem, QList<int>{attendue == "*" ? 0 : int(attendue.size())});
     }
 
-    void numerotation()
-    {
+    void numerotation() {
         Banc b;
         QStringList commandes(30), reponses(30);
         commandes[10] = "ATDT\"\"[13]";
@@ -347,8 +323,7 @@ private slots:
         QCOMPARE(m_pauses.count({10, false}), 2);
     }
 
-    void raccrocherAttendEnLaissantTravailler()
-    {
+    void raccrocherAttendEnLaissantTravailler() {
         Banc b;
         QStringList commandes(30), reponses(30);
         commandes[20] = "+++";
@@ -363,8 +338,7 @@ private slots:
         QCOMPARE(b.comm.TempoReceive(), 1000);
     }
 
-    void journalGardeDeuxCentsLignes()
-    {
+    void journalGardeDeuxCentsLignes() {
         Journal journal;
         journal.setPause(7);
         QSignalSpy erreurs(&journal, &Journal::erreurAjoutee);

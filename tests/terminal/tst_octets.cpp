@@ -5,8 +5,7 @@
 class TstOctets : public QObject {
     Q_OBJECT
 private slots:
-    void enOctets_data()
-    {
+    void enOctets_data() {
         QTest::addColumn<int>("valeur");
         QTest::addColumn<int>("n");
         QTest::addColumn<QByteArray>("attendu");
@@ -16,8 +15,7 @@ private slots:
         QTest::newRow("trois octets") << 0x123456 << 3 << QByteArray::fromHex("123456");
         QTest::newRow("deux octets, haut perdu") << 0x12345 << 2 << QByteArray::fromHex("2345");
     }
-    void enOctets()
-    {
+    void enOctets() {
         QFETCH(int, valeur);
         QFETCH(int, n);
         QFETCH(QByteArray, attendu);
@@ -27,16 +25,14 @@ private slots:
 
     void deOctetsLitAuPlusTrois() { QCOMPARE(DeOctets(QByteArray::fromHex("01020304")), 0x010203); }
 
-    void hexa()
-    {
+    void hexa() {
         QCOMPARE(EnHexa(QByteArray::fromHex("0e01ff")), QStringLiteral("0E01FF"));
         QCOMPARE(NombreEnHexa(10040, 4), QStringLiteral("2738"));
         QCOMPARE(NombreEnHexa(5, 2), QStringLiteral("05"));
         QCOMPARE(NombreEnHexa(0x1ABCDEF, 6), QStringLiteral("ABCDEF"));
     }
 
-    void deHexa_data()
-    {
+    void deHexa_data() {
         QTest::addColumn<QString>("texte");
         QTest::addColumn<QByteArray>("attendu");
         QTest::newRow("deux octets") << "2738" << QByteArray::fromHex("2738");
@@ -45,15 +41,13 @@ private slots:
         QTest::newRow("six chiffres au plus") << "ABCDEF12" << QByteArray::fromHex("ABCDEF");
         QTest::newRow("vide") << "" << QByteArray();
     }
-    void deHexa()
-    {
+    void deHexa() {
         QFETCH(QString, texte);
         QFETCH(QByteArray, attendu);
         QCOMPARE(DeHexa(texte), attendu);
     }
 
-    void bcd_data()
-    {
+    void bcd_data() {
         QTest::addColumn<int>("valeur");
         QTest::addColumn<int>("octet");
         QTest::newRow("0") << 0 << 0x00;
@@ -62,23 +56,20 @@ private slots:
         QTest::newRow("99") << 99 << 0x99;
         QTest::newRow("mars été") << 83 << 0x83;
     }
-    void bcd()
-    {
+    void bcd() {
         QFETCH(int, valeur);
         QFETCH(int, octet);
         QCOMPARE(int(EnBCD(valeur)), octet);
         QCOMPARE(DeBCD(static_cast<quint8>(octet)), valeur);
     }
 
-    void bcdChiffreHorsDecimal()
-    {
+    void bcdChiffreHorsDecimal() {
         QCOMPARE(DeBCD(0x1A), -1);
         QCOMPARE(DeBCD(0xC1), -1);
         QCOMPARE(DeBCD(0xFF), -1);
     }
 
-    void carte()
-    {
+    void carte() {
         QCOMPARE(CarteEnBCD(123), QByteArray::fromHex("0123"));
         QCOMPARE(CarteEnBCD(9999), QByteArray::fromHex("9999"));
         QCOMPARE(CarteEnBCD(42), QByteArray::fromHex("0042"));

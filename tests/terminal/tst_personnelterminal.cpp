@@ -6,8 +6,7 @@
 class TstPersonnelTerminal : public QObject {
     Q_OBJECT
 private slots:
-    void listesLuesParCarte()
-    {
+    void listesLuesParCarte() {
         DonneesTemp d;
         auto& per = d->personnel;
         d->acquerir(per);

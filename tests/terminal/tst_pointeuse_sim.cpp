@@ -19,8 +19,7 @@ namespace {
 // One simulator run: the local terminal on COM1, the modem on COM2.
 class Simulateur {
 public:
-    bool demarrer(const QStringList& options)
-    {
+    bool demarrer(const QStringList& options) {
 #ifdef KT2200_SIM
         m_process.setProgram(QStringLiteral(KT2200_SIM));
         m_process.setArguments(options.contains("--modem") ? options : QStringList{"--local"} + options);
@@ -48,8 +47,7 @@ public:
         return false;
 #endif
     }
-    ~Simulateur()
-    {
+    ~Simulateur() {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.terminate();
             if (!m_process.waitForFinished(5000)) m_process.kill();
@@ -57,8 +55,7 @@ public:
         qunsetenv("KAD_COM1");
         qunsetenv("KAD_COM2");
     }
-    QString erreurs()
-    {
+    QString erreurs() {
         return QString::fromLocal8Bit(m_process.readAllStandardError());
     }
 
@@ -75,8 +72,7 @@ struct Poste {
     ValeursTransfert valeurs;
     CommandesTerminal commandes{liaison, pointeuse, valeurs};
 
-    bool ouvrir(int port = 1)
-    {
+    bool ouvrir(int port = 1) {
         comm.setSettings(QStringLiteral("9600,N,8,1"));
         comm.setTempoSend(30);
         comm.setTempoReceive(30);
@@ -85,8 +81,7 @@ struct Poste {
         liaison.OuvrirPort();
         return liaison.PortOuvert == port;
     }
-    QByteArray lire(int adresse, int nombre)
-    {
+    QByteArray lire(int adresse, int nombre) {
         QByteArray octets;
         while (nombre > 0) {
             const int n = qMin(15, nombre);
@@ -102,8 +97,7 @@ struct Poste {
 
 // Punches that fill the 6324 bytes of the punch memory exactly, all at 12/03/2008 14:30: a whole
 // record, then lone card-low bytes, and a three-byte record at each change of the card's high part.
-QList<int> CartesPourMemoirePleine()
-{
+QList<int> CartesPourMemoirePleine() {
     QList<int> cartes;
     for (int c = 101; c <= 199; ++c) // 8 + 98 bytes
         cartes.append(c);
@@ -122,8 +116,7 @@ private:
     std::unique_ptr<Simulateur> m_sim;
     std::unique_ptr<Poste> m_poste;
 
-    void demarrer(const QStringList& options, int port = 1)
-    {
+    void demarrer(const QStringList& options, int port = 1) {
 #ifndef KT2200_SIM
         QSKIP("kt2200-sim is not built");
 #endif
@@ -132,30 +125,25 @@ private:
         m_poste = std::make_unique<Poste>();
         QVERIFY(m_poste->ouvrir(port));
     }
-    void accrocher()
-    {
+    void accrocher() {
         m_poste->commandes.AccrocherTerminal();
         QCOMPARE(m_poste->pointeuse.PRE_QT, QStringLiteral("Oui"));
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         InstallerAttente([](int, bool) {});
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         InstallerAttente({});
     }
-    void cleanup()
-    {
+    void cleanup() {
         m_poste.reset();
         m_sim.reset();
         InstallerAttente([](int, bool) {});
     }
 
-    void accrochageVersionFlagEtOctetsDeTest()
-    {
+    void accrochageVersionFlagEtOctetsDeTest() {
         demarrer({"--version-id", "K22", "--poke", "10040:03"});
         accrocher();
         Poste& p = *m_poste;
@@ -177,8 +165,7 @@ private slots:
         QVERIFY2(p.journal.erreurs().isEmpty(), qPrintable(p.journal.erreurs().join('\n')));
     }
 
-    void horlogeEcriteEtRelue()
-    {
+    void horlogeEcriteEtRelue() {
         demarrer({"--clock", "01/01/2007,00.00", "--freeze-clock"});
         accrocher();
         HorlogeFixe pc(QDateTime(QDate(2008, 3, 16), QTime(9, 5, 0)));
@@ -197,8 +184,7 @@ private slots:
         QCOMPARE(p.lire(16380, 1), QByteArray(1, '\x07'));
     }
 
-    void eteHiverEcritPuisRelu()
-    {
+    void eteHiverEcritPuisRelu() {
         demarrer({});
         accrocher();
         Poste& p = *m_poste;
@@ -217,8 +203,7 @@ private slots:
         QCOMPARE(p.pointeuse.EH_QT, QStringLiteral("Sans"));
     }
 
-    void nomsMessagesEtAffichage()
-    {
+    void nomsMessagesEtAffichage() {
         demarrer({});
         accrocher();
         Poste& p = *m_poste;
@@ -241,8 +226,7 @@ private slots:
         QVERIFY2(p.journal.erreurs().isEmpty(), qPrintable(p.journal.erreurs().join('\n')));
     }
 
-    void transfertDeLaMemoirePleineEtReset()
-    {
+    void transfertDeLaMemoirePleineEtReset() {
         const QList<int> cartes = CartesPourMemoirePleine();
         QStringList options;
         QStringList attendues;
@@ -287,8 +271,7 @@ private slots:
         QVERIFY2(p.journal.erreurs().isEmpty(), qPrintable(p.journal.erreurs().join('\n')));
     }
 
-    void sansResetLaMemoireReste()
-    {
+    void sansResetLaMemoireReste() {
         demarrer({"--punch", "42,12/03/2008,07.58", "--punch", "43,12/03/2008,07.59"});
         KadTemp kad;
         HorlogeFixe pc(QDateTime(QDate(2008, 3, 20), QTime(10, 0)));
@@ -316,8 +299,7 @@ private slots:
 
     // The scripts of a modem type, then a terminal reached through the modem. The waits are real
     // here: the modem hears "+++" only after a guard time of silence.
-    void modemNumeroteEtRaccroche()
-    {
+    void modemNumeroteEtRaccroche() {
         demarrer({"--modem", "--remote", "0123456789", "--guard", "50", "--version-id", "M31"}, 2);
         InstallerAttente({});
         Poste& p = *m_poste;
@@ -360,8 +342,7 @@ private slots:
         QVERIFY2(p.journal.erreurs().isEmpty(), qPrintable(p.journal.erreurs().join('\n')));
     }
 
-    void pannes_data()
-    {
+    void pannes_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<bool>("accroche");
         QTest::addColumn<QString>("etat");
@@ -377,8 +358,7 @@ private slots:
         QTest::newRow("réponse perdue") << QStringList{"--drop", "2"} << true << "Non"
                                         << "(1) Pas de réception";
     }
-    void pannes()
-    {
+    void pannes() {
         QFETCH(QStringList, options);
         QFETCH(bool, accroche);
         QFETCH(QString, etat);

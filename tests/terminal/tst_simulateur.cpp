@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QTest>
 #include <QThread>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -18,12 +17,13 @@
 
 namespace {
 
-QByteArray H(const char* hexa) { return QByteArray::fromHex(hexa); }
+QByteArray H(const char* hexa) {
+    return QByteArray::fromHex(hexa);
+}
 
 // Appends the check byte to a frame that ends with its end byte: the exclusive or of the
 // bytes from the second up to the one before the end byte.
-QByteArray avecControle(QByteArray trame)
-{
+QByteArray avecControle(QByteArray trame) {
     quint8 x = 0;
     for (qsizetype i = 1; i + 1 < trame.size(); ++i)
         x ^= quint8(trame.at(i));
@@ -31,53 +31,51 @@ QByteArray avecControle(QByteArray trame)
     return trame;
 }
 
-QByteArray requete(const QByteArray& charge)
-{
+QByteArray requete(const QByteArray& charge) {
     return avecControle(QByteArray("\x02\x01", 2) + char(charge.size()) + charge + '\x03');
 }
 
-QByteArray reponse(const QByteArray& charge)
-{
+QByteArray reponse(const QByteArray& charge) {
     return avecControle(QByteArray("\x0e\x01", 2) + char(charge.size()) + charge + '\x0f');
 }
 
-QByteArray adresse(int a) { return QByteArray(1, char(a >> 8)) + char(a & 0xFF); }
-QByteArray DR(int a, int n) { return requete("DR" + adresse(a) + char(n)); }
-QByteArray DW(int a, const QByteArray& octets) { return requete("DW" + adresse(a) + octets); }
+QByteArray adresse(int a) {
+    return QByteArray(1, char(a >> 8)) + char(a & 0xFF);
+}
+QByteArray DR(int a, int n) {
+    return requete("DR" + adresse(a) + char(n));
+}
+QByteArray DW(int a, const QByteArray& octets) {
+    return requete("DW" + adresse(a) + octets);
+}
 const QByteArray Accepte = H("0e0101060f06");
 const QByteArray Refuse = H("0e0101150f15");
 
 // One run of the simulator, stopped by SIGTERM when the object goes.
 class Sim {
 public:
-    Sim(const QString& etat, const QStringList& arguments)
-    {
+    Sim(const QString& etat, const QStringList& arguments) {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(KT2200_SIM), QStringList{"--state", etat} + arguments);
         QDeadlineTimer fin(10000);
         while (!fin.hasExpired()) {
-            if (!m_process.canReadLine() && !m_process.waitForReadyRead(int(fin.remainingTime())))
-                break;
+            if (!m_process.canReadLine() && !m_process.waitForReadyRead(int(fin.remainingTime()))) break;
             while (m_process.canReadLine()) {
                 const QString ligne = QString::fromLocal8Bit(m_process.readLine()).trimmed();
                 if (ligne == "READY") {
                     m_pret = true;
                     return;
                 }
-                if (ligne.startsWith("LOCAL "))
-                    local = ligne.mid(6);
-                if (ligne.startsWith("MODEM "))
-                    modem = ligne.mid(6);
+                if (ligne.startsWith("LOCAL ")) local = ligne.mid(6);
+                if (ligne.startsWith("MODEM ")) modem = ligne.mid(6);
             }
         }
     }
     ~Sim() { arreter(); }
     bool pret() const { return m_pret; }
     // Exit code after SIGTERM, -1 when it did not end by itself.
-    int arreter()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return m_process.exitCode();
+    int arreter() {
+        if (m_process.state() == QProcess::NotRunning) return m_process.exitCode();
         m_process.terminate();
         if (!m_process.waitForFinished(10000)) {
             m_process.kill();
@@ -96,8 +94,7 @@ private:
 // The PC's end of a simulated line.
 class Ligne {
 public:
-    explicit Ligne(const QString& chemin)
-    {
+    explicit Ligne(const QString& chemin) {
         m_fd = ::open(chemin.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
         termios tio{};
         if (m_fd >= 0 && ::tcgetattr(m_fd, &tio) == 0) {
@@ -105,49 +102,39 @@ public:
             ::tcsetattr(m_fd, TCSANOW, &tio);
         }
     }
-    ~Ligne()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
+    ~Ligne() {
+        if (m_fd >= 0) ::close(m_fd);
     }
     bool ouverte() const { return m_fd >= 0; }
-    void envoyer(const QByteArray& octets) const
-    {
+    void envoyer(const QByteArray& octets) const {
         QCOMPARE_EQ(::write(m_fd, octets.constData(), size_t(octets.size())), ssize_t(octets.size()));
     }
     // Up to `attendus` bytes, or what came within the time limit.
-    QByteArray recevoir(int attendus, int limiteMs = 5000) const
-    {
+    QByteArray recevoir(int attendus, int limiteMs = 5000) const {
         QByteArray recu;
         QDeadlineTimer fin(limiteMs);
         while (recu.size() < attendus) {
             pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, int(fin.remainingTime())) <= 0)
-                break;
+            if (::poll(&p, 1, int(fin.remainingTime())) <= 0) break;
             char tampon[256];
             const ssize_t n = ::read(m_fd, tampon, size_t(std::min<qsizetype>(attendus - recu.size(), 256)));
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             recu.append(tampon, n);
         }
         return recu;
     }
     // One answer frame: its length byte says how much to read.
-    QByteArray trame(int limiteMs = 5000) const
-    {
+    QByteArray trame(int limiteMs = 5000) const {
         QByteArray t = recevoir(3, limiteMs);
-        if (t.size() == 3)
-            t += recevoir(quint8(t.at(2)) + 2, limiteMs);
+        if (t.size() == 3) t += recevoir(quint8(t.at(2)) + 2, limiteMs);
         return t;
     }
-    QByteArray echanger(const QByteArray& requete, int limiteMs = 5000) const
-    {
+    QByteArray echanger(const QByteArray& requete, int limiteMs = 5000) const {
         envoyer(requete);
         return trame(limiteMs);
     }
     // Data of a read, or empty when the terminal refused it.
-    QByteArray lire(int adresse, int nombre) const
-    {
+    QByteArray lire(int adresse, int nombre) const {
         const QByteArray t = echanger(DR(adresse, nombre));
         return t.size() == nombre + 6 && t.at(3) == 0x06 ? t.mid(4, nombre) : QByteArray();
     }
@@ -158,21 +145,17 @@ private:
     int m_fd = -1;
 };
 
-QJsonObject lireEtat(const QString& chemin)
-{
+QJsonObject lireEtat(const QString& chemin) {
     QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.open(QIODevice::ReadOnly)) return {};
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-QByteArray memoireDe(const QJsonObject& terminal, int adresse, int nombre)
-{
+QByteArray memoireDe(const QJsonObject& terminal, int adresse, int nombre) {
     return QByteArray::fromHex(terminal["memory"].toString().toLatin1()).mid(adresse - 8193, nombre);
 }
 
-QString vidage(const QString& etat)
-{
+QString vidage(const QString& etat) {
     QProcess p;
     p.start(QStringLiteral(KT2200_SIM), {"--state", etat, "--dump"});
     p.waitForFinished(10000);
@@ -211,15 +194,13 @@ private:
     QString m_etat;
 };
 
-void TstSimulateur::init()
-{
+void TstSimulateur::init() {
     m_temp = std::make_unique<KadTemp>();
     QVERIFY(m_temp->valide());
     m_etat = m_temp->chemin("etat.json");
 }
 
-void TstSimulateur::echangeSimple_data()
-{
+void TstSimulateur::echangeSimple_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("demande");
     QTest::addColumn<QByteArray>("attendu");
@@ -231,34 +212,35 @@ void TstSimulateur::echangeSimple_data()
     QTest::newRow("libération") << QStringList() << H("02010243300370") << Accepte;
     QTest::newRow("mémoire remise à zéro") << QStringList() << H("0201024b4d0305") << Accepte;
     QTest::newRow("flag") << QStringList() << H("0201054452273801030c") << H("0e010206000f05");
-    QTest::newRow("premier octet de test") << QStringList() << H("0201054452273d010309") << H("0e010206990f9c");
-    QTest::newRow("second octet de test") << QStringList() << H("02010544523ff70103db") << H("0e010206aa0faf");
-    QTest::newRow("pointeurs A et B") << QStringList() << H("02010544522739040308")
-                                      << H("0e010506274327430f02");
-    QTest::newRow("flag posé à la main") << QStringList{"--local", "--poke", "10040:03"}
-                                         << H("0201054452273801030c") << reponse(H("0603"));
+    QTest::newRow("premier octet de test")
+        << QStringList() << H("0201054452273d010309") << H("0e010206990f9c");
+    QTest::newRow("second octet de test")
+        << QStringList() << H("02010544523ff70103db") << H("0e010206aa0faf");
+    QTest::newRow("pointeurs A et B")
+        << QStringList() << H("02010544522739040308") << H("0e010506274327430f02");
+    QTest::newRow("flag posé à la main")
+        << QStringList{"--local", "--poke", "10040:03"} << H("0201054452273801030c") << reponse(H("0603"));
     QTest::newRow("commande inconnue") << QStringList() << H("0201025a5a0303") << Refuse;
     QTest::newRow("octet de contrôle faux") << QStringList() << H("02010256450311") << Refuse;
     QTest::newRow("deuxième octet faux") << QStringList() << avecControle(H("020202564503")) << Refuse;
     QTest::newRow("octet de fin faux") << QStringList() << avecControle(H("020102564504")) << Refuse;
-    QTest::newRow("octets parasites avant la trame") << QStringList() << H("41545a0d") + H("02010243310371")
-                                                     << Accepte;
+    QTest::newRow("octets parasites avant la trame")
+        << QStringList() << H("41545a0d") + H("02010243310371") << Accepte;
     QTest::newRow("lecture avant la mémoire") << QStringList() << H("02010544522000010333") << Refuse;
     QTest::newRow("lecture du dernier octet, l'année")
         << QStringList{"--clock", "16/04/2008,10.00", "--freeze-clock"} << H("02010544523fff0103d3")
         << reponse(H("0608"));
     QTest::newRow("lecture au-delà de la mémoire") << QStringList() << H("02010544523fff0203d0") << Refuse;
     QTest::newRow("lecture de 17 octets") << QStringList() << H("02010544522001110322") << Refuse;
-    QTest::newRow("longueur d'une autre commande") << QStringList() << requete(QByteArray("C1\x00", 3)) << Refuse;
+    QTest::newRow("longueur d'une autre commande")
+        << QStringList() << requete(QByteArray("C1\x00", 3)) << Refuse;
 }
 
-void TstSimulateur::echangeSimple()
-{
+void TstSimulateur::echangeSimple() {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, demande);
     QFETCH(QByteArray, attendu);
-    if (!arguments.contains("--local"))
-        arguments.prepend("--local");
+    if (!arguments.contains("--local")) arguments.prepend("--local");
     Sim sim(m_etat, arguments);
     QVERIFY(sim.pret());
     Ligne ligne(sim.local);
@@ -266,8 +248,7 @@ void TstSimulateur::echangeSimple()
     QCOMPARE(ligne.echanger(demande).toHex(' '), attendu.toHex(' '));
 }
 
-void TstSimulateur::ecritureRelueEtGardee()
-{
+void TstSimulateur::ecritureRelueEtGardee() {
     Sim sim(m_etat, {"--local"});
     QVERIFY(sim.pret());
     Ligne ligne(sim.local);
@@ -292,9 +273,8 @@ void TstSimulateur::ecritureRelueEtGardee()
     QVERIFY2(texte.contains("name: 0123 \"DUPONT-MARTINEZ \""), qPrintable(texte));
 }
 
-void TstSimulateur::horloge_data()
-{
-    QTest::addColumn<QByteArray>("ecrits");   // second, minute, hour, weekday, day, month, year
+void TstSimulateur::horloge_data() {
+    QTest::addColumn<QByteArray>("ecrits"); // second, minute, hour, weekday, day, month, year
     QTest::addColumn<QByteArray>("relus");
     QTest::newRow("un dimanche, jour 7") << H("00301407130408") << H("00301407130408");
     QTest::newRow("fin de siècle") << H("59592304311299") << H("59592304311299");
@@ -305,8 +285,7 @@ void TstSimulateur::horloge_data()
     QTest::newRow("pas du BCD") << H("0a301403130408") << H("00001003160408");
 }
 
-void TstSimulateur::horloge()
-{
+void TstSimulateur::horloge() {
     QFETCH(QByteArray, ecrits);
     QFETCH(QByteArray, relus);
     Sim sim(m_etat, {"--local", "--clock", "16/04/2008,10.00", "--freeze-clock"});
@@ -319,8 +298,7 @@ void TstSimulateur::horloge()
     QCOMPARE(ligne.echanger(DW(16376, H("00"))), Accepte);
 }
 
-void TstSimulateur::horlogeQuiTourne()
-{
+void TstSimulateur::horlogeQuiTourne() {
     // Set to a Wednesday 14:30:00 and read back: the same minute, the seconds running on.
     Sim sim(m_etat, {"--local"});
     QVERIFY(sim.pret());
@@ -337,10 +315,9 @@ void TstSimulateur::horlogeQuiTourne()
     QVERIFY(lireEtat(m_etat)["local"].toObject()["clockOffsetMs"].toDouble() < -1.0e11); // 2008 is long gone
 }
 
-void TstSimulateur::pointagesCompresses_data()
-{
+void TstSimulateur::pointagesCompresses_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("pointeur");   // address of the current pointer
+    QTest::addColumn<int>("pointeur"); // address of the current pointer
     QTest::addColumn<int>("autre");
     const QStringList pointages = {"--punch", "0123,12/03/2008,14.30", "--punch", "0145,12/03/2008,14.30",
                                    "--punch", "0167,12/03/2008,14.31", "--punch", "0167,12/03/2008,16.05",
@@ -350,18 +327,17 @@ void TstSimulateur::pointagesCompresses_data()
     QTest::newRow("pointeur A") << QStringList{"--local", "--poke", "10040:01"} + pointages << 10041 << 10043;
 }
 
-void TstSimulateur::pointagesCompresses()
-{
+void TstSimulateur::pointagesCompresses() {
     QFETCH(QStringList, arguments);
     QFETCH(int, pointeur);
     QFETCH(int, autre);
-    const QByteArray attendu = H("cb0803121430 0123"    // full record
-                                 "45"                   // another card, same minute and high part
-                                 "c2 31 67"             // minute
-                                 "c6 16 05 67"          // hour and minute, same card
-                                 "c9 080313 16 12 34"   // date (with hour), card high; same minute
-                                 "99"                   // lone card low
-                                 "c3 07 00 05");        // minute and card high
+    const QByteArray attendu = H("cb0803121430 0123"  // full record
+                                 "45"                 // another card, same minute and high part
+                                 "c2 31 67"           // minute
+                                 "c6 16 05 67"        // hour and minute, same card
+                                 "c9 080313 16 12 34" // date (with hour), card high; same minute
+                                 "99"                 // lone card low
+                                 "c3 07 00 05");      // minute and card high
     Sim sim(m_etat, arguments);
     QVERIFY(sim.pret());
     Ligne ligne(sim.local);
@@ -383,22 +359,21 @@ void TstSimulateur::pointagesCompresses()
              qPrintable(texte));
 }
 
-void TstSimulateur::memoirePleine_data()
-{
+void TstSimulateur::memoirePleine_data() {
     QTest::addColumn<QString>("pointeur");
     QTest::addColumn<bool>("accepte");
     // A first record needs 8 bytes; the punch memory ends at 16374.
-    QTest::newRow("tient juste") << "3fef" << true;   // 16367 + 8 = 16375
+    QTest::newRow("tient juste") << "3fef" << true; // 16367 + 8 = 16375
     QTest::newRow("un octet de trop") << "3ff0" << false;
     QTest::newRow("pleine") << "3ff7" << false;
     QTest::newRow("pointeur hors de la mémoire") << "2700" << false;
 }
 
-void TstSimulateur::memoirePleine()
-{
+void TstSimulateur::memoirePleine() {
     QFETCH(QString, pointeur);
     QFETCH(bool, accepte);
-    const QStringList arguments = {"--local", "--poke", "10043:" + pointeur, "--punch", "0123,12/03/2008,14.30"};
+    const QStringList arguments = {"--local", "--poke", "10043:" + pointeur, "--punch",
+                                   "0123,12/03/2008,14.30"};
     if (accepte) {
         Sim sim(m_etat, arguments);
         QVERIFY(sim.pret());
@@ -416,9 +391,9 @@ void TstSimulateur::memoirePleine()
     }
 }
 
-void TstSimulateur::pointagesInventes()
-{
-    const QStringList arguments = {"--local", "--clock", "16/04/2008,18.00", "--seed", "7", "--punches", "60"};
+void TstSimulateur::pointagesInventes() {
+    const QStringList arguments = {"--local",   "--clock", "16/04/2008,18.00", "--seed", "7",
+                                   "--punches", "60"};
     QByteArray premiere;
     for (int fois = 0; fois < 2; ++fois) {
         QFile::remove(m_etat);
@@ -442,10 +417,9 @@ void TstSimulateur::pointagesInventes()
     }
 }
 
-void TstSimulateur::pointagesPendantLeTransfert()
-{
-    Sim sim(m_etat, {"--local", "--clock", "16/04/2008,10.00", "--freeze-clock", "--punch", "0123,15/04/2008,08.00",
-                     "--punches-during-transfer", "2"});
+void TstSimulateur::pointagesPendantLeTransfert() {
+    Sim sim(m_etat, {"--local", "--clock", "16/04/2008,10.00", "--freeze-clock", "--punch",
+                     "0123,15/04/2008,08.00", "--punches-during-transfer", "2"});
     QVERIFY(sim.pret());
     Ligne ligne(sim.local);
     QCOMPARE(ligne.lire(10043, 2), adresse(10059));
@@ -461,8 +435,7 @@ void TstSimulateur::pointagesPendantLeTransfert()
     QVERIFY(lignes.at(2).endsWith(",16/04/2008,10.00"));
 }
 
-void TstSimulateur::modem()
-{
+void TstSimulateur::modem() {
     Sim sim(m_etat, {"--modem", "--remote", "0123456789", "--guard", "100", "--local"});
     QVERIFY(sim.pret());
     QVERIFY(!sim.modem.isEmpty());
@@ -486,7 +459,8 @@ void TstSimulateur::modem()
     QCOMPARE(m.echanger(requete("A1   Transfert    ")), Accepte);
     QCOMPARE(m.echanger(H("0201054452273d010309")), H("0e010206990f9c"));
     const QJsonObject etat = lireEtat(m_etat);
-    QCOMPARE(etat["remotes"].toArray().at(0)["terminal"]["display"][0].toString(), QStringLiteral("   Transfert    "));
+    QCOMPARE(etat["remotes"].toArray().at(0)["terminal"]["display"][0].toString(),
+             QStringLiteral("   Transfert    "));
     QCOMPARE(etat["local"]["display"][0].toString(), QString(16, ' '));
 
     // Hang-up script: guard, "+++", guard, OK; then ATH0.
@@ -511,8 +485,7 @@ void TstSimulateur::modem()
     QCOMPARE(m.lire(8193, 3), QByteArray("+++"));
 }
 
-void TstSimulateur::numeroInconnu()
-{
+void TstSimulateur::numeroInconnu() {
     Sim sim(m_etat, {"--remote", "0123456789"});
     QVERIFY(sim.pret());
     QVERIFY(sim.local.isEmpty());
@@ -529,42 +502,39 @@ void TstSimulateur::numeroInconnu()
     QCOMPARE(m.recevoir(2), QByteArray("4\r"));
 }
 
-void TstSimulateur::defauts_data()
-{
+void TstSimulateur::defauts_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QList<QByteArray>>("demandes");
     QTest::addColumn<QList<QByteArray>>("reponses"); // empty: no answer
     const QByteArray C1 = H("02010243310371"), C0 = H("02010243300370"), VE = H("02010256450310");
     const QByteArray version = H("0e01024b220f6a");
     const QByteArray flag = H("0201054452273801030c"), flagLu = H("0e010206000f05");
-    QTest::newRow("deuxième réponse perdue")
-        << QStringList{"--drop", "2"} << QList<QByteArray>{C1, VE, VE} << QList<QByteArray>{Accepte, {}, version};
+    QTest::newRow("deuxième réponse perdue") << QStringList{"--drop", "2"} << QList<QByteArray>{C1, VE, VE}
+                                             << QList<QByteArray>{Accepte, {}, version};
     QTest::newRow("toutes perdues") << QStringList{"--drop", "all"} << QList<QByteArray>{C1, VE}
                                     << QList<QByteArray>{{}, {}};
-    QTest::newRow("contrôle corrompu")
-        << QStringList{"--corrupt", "1"} << QList<QByteArray>{VE, VE}
-        << QList<QByteArray>{H("0e01024b220f95"), version};
+    QTest::newRow("contrôle corrompu") << QStringList{"--corrupt", "1"} << QList<QByteArray>{VE, VE}
+                                       << QList<QByteArray>{H("0e01024b220f95"), version};
     QTest::newRow("tous corrompus") << QStringList{"--corrupt", "all"} << QList<QByteArray>{C1}
                                     << QList<QByteArray>{H("0e0101060ff9")};
-    QTest::newRow("écriture refusée") << QStringList{"--refuse", "DW"}
-                                      << QList<QByteArray>{DW(10040, H("02")), flag}
-                                      << QList<QByteArray>{Refuse, flagLu};
-    QTest::newRow("refus à une adresse")
-        << QStringList{"--refuse", "DW:16376"} << QList<QByteArray>{DW(16376, H("40")), DW(10040, H("02")), flag}
-        << QList<QByteArray>{Refuse, Accepte, reponse(H("0602"))};
+    QTest::newRow("écriture refusée")
+        << QStringList{"--refuse", "DW"} << QList<QByteArray>{DW(10040, H("02")), flag}
+        << QList<QByteArray>{Refuse, flagLu};
+    QTest::newRow("refus à une adresse") << QStringList{"--refuse", "DW:16376"}
+                                         << QList<QByteArray>{DW(16376, H("40")), DW(10040, H("02")), flag}
+                                         << QList<QByteArray>{Refuse, Accepte, reponse(H("0602"))};
     QTest::newRow("accrochage exigé")
         << QStringList{"--require-hook"} << QList<QByteArray>{flag, VE, C1, flag, C0, flag}
         << QList<QByteArray>{Refuse, version, Accepte, flagLu, Accepte, Refuse};
     QTest::newRow("réponse lente") << QStringList{"--delay", "200"} << QList<QByteArray>{VE, C1}
                                    << QList<QByteArray>{version, Accepte};
-    QTest::newRow("au pas de la ligne") << QStringList{"--pace"} << QList<QByteArray>{VE, flag}
-                                        << QList<QByteArray>{version, flagLu};
+    QTest::newRow("au pas de la ligne")
+        << QStringList{"--pace"} << QList<QByteArray>{VE, flag} << QList<QByteArray>{version, flagLu};
     QTest::newRow("défauts effacés") << QStringList{"--drop", "all", "--no-faults"} << QList<QByteArray>{VE}
                                      << QList<QByteArray>{version};
 }
 
-void TstSimulateur::defauts()
-{
+void TstSimulateur::defauts() {
     QFETCH(QStringList, arguments);
     QFETCH(QList<QByteArray>, demandes);
     QFETCH(QList<QByteArray>, reponses);
@@ -574,13 +544,13 @@ void TstSimulateur::defauts()
     for (qsizetype i = 0; i < demandes.size(); ++i) {
         ligne.envoyer(demandes.at(i));
         const QByteArray recu = reponses.at(i).isEmpty() ? ligne.rienQue() : ligne.trame();
-        QVERIFY2(recu == reponses.at(i), qPrintable(QStringLiteral("demande %1: %2").arg(i + 1).arg(
-                                             QString::fromLatin1(recu.toHex(' ')))));
+        QVERIFY2(recu == reponses.at(i),
+                 qPrintable(
+                     QStringLiteral("demande %1: %2").arg(i + 1).arg(QString::fromLatin1(recu.toHex(' ')))));
     }
 }
 
-void TstSimulateur::etatRepris()
-{
+void TstSimulateur::etatRepris() {
     {
         Sim sim(m_etat, {"--local", "--drop", "1", "--remote", "555"});
         QVERIFY(sim.pret());
@@ -601,22 +571,21 @@ void TstSimulateur::etatRepris()
     QCOMPARE(ligne.lire(8193, 7), QByteArray("Bonjour"));
 }
 
-void TstSimulateur::ligneDeCommande_data()
-{
+void TstSimulateur::ligneDeCommande_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("sortie");
     QTest::newRow("aide") << QStringList{"--help"} << 0 << "Usage: kt2200-sim";
     QTest::newRow("rien à simuler") << QStringList() << 2 << "";
     QTest::newRow("option inconnue") << QStringList{"--local", "--frobnicate"} << 2 << "";
-    QTest::newRow("pointage mal écrit") << QStringList{"--local", "--punch", "0123,32/03/2008,14.30"} << 2 << "";
+    QTest::newRow("pointage mal écrit")
+        << QStringList{"--local", "--punch", "0123,32/03/2008,14.30"} << 2 << "";
     QTest::newRow("carte 0") << QStringList{"--local", "--punch", "0,12/03/2008,14.30"} << 2 << "";
     QTest::newRow("valeur manquante") << QStringList{"--local", "--punches"} << 2 << "";
     QTest::newRow("vidage sans état") << QStringList{"--dump"} << 2 << "";
 }
 
-void TstSimulateur::ligneDeCommande()
-{
+void TstSimulateur::ligneDeCommande() {
     QFETCH(QStringList, arguments);
     QFETCH(int, code);
     QFETCH(QString, sortie);
@@ -625,8 +594,7 @@ void TstSimulateur::ligneDeCommande()
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), code);
     QVERIFY(QString::fromLocal8Bit(p.readAllStandardOutput()).contains(sortie));
-    if (code != 0)
-        QVERIFY(!p.readAllStandardError().isEmpty());
+    if (code != 0) QVERIFY(!p.readAllStandardError().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstSimulateur)

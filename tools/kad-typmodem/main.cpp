@@ -12,42 +12,37 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-
 #include <cstdio>
 
 namespace {
 
-void ecrire(FILE* flux, const QString& texte)
-{
+void ecrire(FILE* flux, const QString& texte) {
     std::fprintf(flux, "%s\n", texte.toLocal8Bit().constData());
 }
 
-int usage(FILE* flux, int code)
-{
-    ecrire(flux, QStringLiteral("Usage : kad-typmodem FICHIER.txt [DOSSIER_KAD]\n"
-                                "Charge les types de modem de FICHIER.txt dans DOSSIER_KAD/Data/TypModem.kdb\n"
-                                "(DOSSIER_KAD : le dossier courant par défaut). Le fichier est créé s'il manque ;\n"
-                                "un type de même terminal et même nom est remplacé.\n"
-                                "Codes de sortie : 0 chargé, 1 texte invalide, 2 usage, 3 erreur de fichier."));
+int usage(FILE* flux, int code) {
+    ecrire(flux,
+           QStringLiteral("Usage : kad-typmodem FICHIER.txt [DOSSIER_KAD]\n"
+                          "Charge les types de modem de FICHIER.txt dans DOSSIER_KAD/Data/TypModem.kdb\n"
+                          "(DOSSIER_KAD : le dossier courant par défaut). Le fichier est créé s'il manque ;\n"
+                          "un type de même terminal et même nom est remplacé.\n"
+                          "Codes de sortie : 0 chargé, 1 texte invalide, 2 usage, 3 erreur de fichier."));
     return code;
 }
 
-int erreurFichier(const Fichier& f, const QString& quoi, const ErreurFichier& e)
-{
+int erreurFichier(const Fichier& f, const QString& quoi, const ErreurFichier& e) {
     ecrire(stderr, QStringLiteral("kad-typmodem: %1 %2 : %3").arg(quoi, f.chemin(), TexteErreurMessage(e)));
     return 3;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h")))
         return usage(stdout, 0);
-    if (args.isEmpty() || args.size() > 2)
-        return usage(stderr, 2);
+    if (args.isEmpty() || args.size() > 2) return usage(stderr, 2);
 
     const LectureTypModem lecture = LireTypModemFichier(args[0]);
     if (!lecture.ok()) {
@@ -72,8 +67,7 @@ int main(int argc, char** argv)
             return erreurFichier(typmodem, QStringLiteral("création de"), typmodem.erreur());
         code = typmodem.ouvrir();
     }
-    if (code != FichierOk)
-        return erreurFichier(typmodem, QStringLiteral("ouverture de"), typmodem.erreur());
+    if (code != FichierOk) return erreurFichier(typmodem, QStringLiteral("ouverture de"), typmodem.erreur());
 
     int ajoutees = 0, remplacees = 0;
     if (ChargerTypModem(typmodem, lecture.lignes, &ajoutees, &remplacees) != FichierOk)

@@ -10,8 +10,7 @@ namespace {
 
 constexpr int Format = 1;
 
-QJsonArray versTableau(const QSet<int>& s)
-{
+QJsonArray versTableau(const QSet<int>& s) {
     QList<int> l = s.values();
     std::sort(l.begin(), l.end());
     QJsonArray a;
@@ -20,21 +19,18 @@ QJsonArray versTableau(const QSet<int>& s)
     return a;
 }
 
-QSet<int> depuisTableau(const QJsonValue& v)
-{
+QSet<int> depuisTableau(const QJsonValue& v) {
     QSet<int> s;
     for (const QJsonValue& x : v.toArray())
         s.insert(x.toInt());
     return s;
 }
 
-QJsonObject versJson(const Terminal& t)
-{
+QJsonObject versJson(const Terminal& t) {
     QJsonObject o;
     o["version"] = t.version;
     o["clockOffsetMs"] = double(t.decalageMs);
-    if (t.horlogeFigee)
-        o["clockFrozen"] = t.horlogeFigee->toString(Qt::ISODate).left(19);
+    if (t.horlogeFigee) o["clockFrozen"] = t.horlogeFigee->toString(Qt::ISODate).left(19);
     o["weekdayShift"] = t.decalageJourSemaine;
     o["display"] = QJsonArray{QString::fromLatin1(t.lignes[0]), QString::fromLatin1(t.lignes[1])};
     o["memory"] = QString::fromLatin1(t.memoire().toHex());
@@ -52,13 +48,13 @@ QJsonObject versJson(const Terminal& t)
     return o;
 }
 
-bool depuisJson(const QJsonObject& o, Terminal& t, QString* erreur)
-{
+bool depuisJson(const QJsonObject& o, Terminal& t, QString* erreur) {
     const QString version = o["version"].toString(t.version);
     bool ok = false;
     version.mid(1).toInt(&ok, 16);
     if (version.size() != 3 || version.at(0).unicode() > 0x7F || !ok) {
-        *erreur = QStringLiteral("version \"%1\": a character and two hexadecimal digits expected").arg(version);
+        *erreur =
+            QStringLiteral("version \"%1\": a character and two hexadecimal digits expected").arg(version);
         return false;
     }
     t.version = version;
@@ -94,11 +90,14 @@ bool depuisJson(const QJsonObject& o, Terminal& t, QString* erreur)
     return true;
 }
 
-QString hexa(const QByteArray& o) { return QString::fromLatin1(o.toHex(' ').toUpper()); }
+QString hexa(const QByteArray& o) {
+    return QString::fromLatin1(o.toHex(' ').toUpper());
+}
 
-void decrireTerminal(const Terminal& t, QStringList& l)
-{
-    const auto texte = [&t](int a, int n) { return QString::fromLatin1(t.memoire().mid(a - adresse::Debut, n)); };
+void decrireTerminal(const Terminal& t, QStringList& l) {
+    const auto texte = [&t](int a, int n) {
+        return QString::fromLatin1(t.memoire().mid(a - adresse::Debut, n));
+    };
     const auto bcd4 = [&t](int a) {
         return QStringLiteral("%1%2")
             .arg(t.octet(a), 2, 16, QLatin1Char('0'))
@@ -119,14 +118,14 @@ void decrireTerminal(const Terminal& t, QStringList& l)
              .arg(hexa(QByteArray(1, char(t.octet(adresse::Test1)))))
              .arg(hexa(QByteArray(1, char(t.octet(adresse::Test2)))));
     l << QStringLiteral("summerWinter: %1").arg(hexa(t.memoire().mid(adresse::EteHiver - adresse::Debut, 4)));
-    l << QStringLiteral("displaySelection: %1").arg(hexa(t.memoire().mid(adresse::Selection - adresse::Debut, 1)));
+    l << QStringLiteral("displaySelection: %1")
+             .arg(hexa(t.memoire().mid(adresse::Selection - adresse::Debut, 1)));
     l << QStringLiteral("message: \"%1\"").arg(texte(adresse::MessageGeneral, 32));
     for (const auto& [cartes, textes, nom] :
          {std::tuple{adresse::CartesNoms, adresse::Noms, "name"},
           std::tuple{adresse::CartesMessages, adresse::Messages, "personalMessage"}}) {
         for (int i = 0; i < 50; ++i) {
-            if (t.octet(cartes + 2 * i) == 0 && t.octet(cartes + 2 * i + 1) == 0)
-                continue;
+            if (t.octet(cartes + 2 * i) == 0 && t.octet(cartes + 2 * i + 1) == 0) continue;
             l << QStringLiteral("%1: %2 \"%3\"").arg(nom, bcd4(cartes + 2 * i), texte(textes + 16 * i, 16));
         }
     }
@@ -138,16 +137,13 @@ void decrireTerminal(const Terminal& t, QStringList& l)
 
 } // namespace
 
-Terminal* Etat::distant(const QString& numero)
-{
+Terminal* Etat::distant(const QString& numero) {
     for (Distant& d : distants)
-        if (d.numero == numero)
-            return d.terminal.get();
+        if (d.numero == numero) return d.terminal.get();
     return nullptr;
 }
 
-bool ChargerEtat(const QString& chemin, Etat& etat, QString* erreur)
-{
+bool ChargerEtat(const QString& chemin, Etat& etat, QString* erreur) {
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly)) {
         *erreur = f.errorString();
@@ -170,28 +166,24 @@ bool ChargerEtat(const QString& chemin, Etat& etat, QString* erreur)
     etat.modem = o["modem"].toBool();
     if (o["local"].isObject()) {
         etat.local = std::make_unique<Terminal>();
-        if (!depuisJson(o["local"].toObject(), *etat.local, erreur))
-            return false;
+        if (!depuisJson(o["local"].toObject(), *etat.local, erreur)) return false;
     }
     for (const QJsonValue& v : o["remotes"].toArray()) {
         auto t = std::make_unique<Terminal>();
-        if (!depuisJson(v["terminal"].toObject(), *t, erreur))
-            return false;
+        if (!depuisJson(v["terminal"].toObject(), *t, erreur)) return false;
         etat.distants.push_back({v["number"].toString(), std::move(t)});
     }
     return true;
 }
 
-bool SauverEtat(const QString& chemin, const Etat& etat, QString* erreur)
-{
+bool SauverEtat(const QString& chemin, const Etat& etat, QString* erreur) {
     QJsonObject o;
     o["format"] = Format;
     o["pace"] = etat.cadence;
     o["guardMs"] = etat.gardeMs;
     o["dialDelayMs"] = etat.delaiNumerotationMs;
     o["modem"] = etat.modem;
-    if (etat.local)
-        o["local"] = versJson(*etat.local);
+    if (etat.local) o["local"] = versJson(*etat.local);
     QJsonArray distants;
     for (const Etat::Distant& d : etat.distants)
         distants.append(QJsonObject{{"number", d.numero}, {"terminal", versJson(*d.terminal)}});
@@ -209,8 +201,7 @@ bool SauverEtat(const QString& chemin, const Etat& etat, QString* erreur)
     return true;
 }
 
-QString DecrireEtat(const Etat& etat)
-{
+QString DecrireEtat(const Etat& etat) {
     QStringList l;
     if (etat.local) {
         l << QStringLiteral("[local]");

@@ -3,7 +3,6 @@
 #include "terminal.h"
 
 #include <QString>
-
 #include <memory>
 #include <vector>
 

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -23,20 +22,17 @@ namespace {
 
 int tubeSignal[2] = {-1, -1};
 
-void surSignal(int)
-{
+void surSignal(int) {
     const char c = 0;
     [[maybe_unused]] const ssize_t n = ::write(tubeSignal[1], &c, 1);
 }
 
-qint64 maintenantMs()
-{
+qint64 maintenantMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-int erreur(const QString& texte, int code)
-{
+int erreur(const QString& texte, int code) {
     std::fprintf(stderr, "kt2200-sim: %s\n", qPrintable(texte));
     return code;
 }
@@ -44,9 +40,10 @@ int erreur(const QString& texte, int code)
 // The simulation itself: terminals on their lines, the modem, the loop that serves them.
 class Simulateur {
 public:
-    Simulateur(Etat& etat, QString cheminEtat) : m_etat(etat), m_cheminEtat(std::move(cheminEtat)) {}
-    ~Simulateur()
-    {
+    Simulateur(Etat& etat, QString cheminEtat)
+        : m_etat(etat)
+        , m_cheminEtat(std::move(cheminEtat)) {}
+    ~Simulateur() {
         for (const QString& lien : m_liens)
             QFile::remove(lien);
         m_ptyLocal.fermer();
@@ -69,10 +66,8 @@ private:
     bool m_sale = false;
 };
 
-bool Simulateur::lier(const Pty& pty, const QString& lien, QString* pourquoi)
-{
-    if (lien.isEmpty())
-        return true;
+bool Simulateur::lier(const Pty& pty, const QString& lien, QString* pourquoi) {
+    if (lien.isEmpty()) return true;
     QFile::remove(lien);
     if (!QFile::link(pty.chemin, lien)) {
         *pourquoi = QStringLiteral("cannot make the link %1").arg(lien);
@@ -82,20 +77,18 @@ bool Simulateur::lier(const Pty& pty, const QString& lien, QString* pourquoi)
     return true;
 }
 
-bool Simulateur::demarrer(const QString& lienLocal, const QString& lienModem, QString* pourquoi)
-{
+bool Simulateur::demarrer(const QString& lienLocal, const QString& lienModem, QString* pourquoi) {
     const auto change = [this] { m_sale = true; };
     if (m_etat.local) {
-        if (!m_ptyLocal.ouvrir(pourquoi) || !lier(m_ptyLocal, lienLocal, pourquoi))
-            return false;
+        if (!m_ptyLocal.ouvrir(pourquoi) || !lier(m_ptyLocal, lienLocal, pourquoi)) return false;
         m_local = std::make_unique<Poste>(
             *m_etat.local, QStringLiteral("local"),
             [this](const QByteArray& o) { m_ptyLocal.ecrire(o, m_etat.cadence); }, change);
     }
     if (m_etat.modem) {
-        if (!m_ptyModem.ouvrir(pourquoi) || !lier(m_ptyModem, lienModem, pourquoi))
-            return false;
-        m_modem = std::make_unique<Modem>([this](const QByteArray& o) { m_ptyModem.ecrire(o, m_etat.cadence); });
+        if (!m_ptyModem.ouvrir(pourquoi) || !lier(m_ptyModem, lienModem, pourquoi)) return false;
+        m_modem =
+            std::make_unique<Modem>([this](const QByteArray& o) { m_ptyModem.ecrire(o, m_etat.cadence); });
         m_modem->gardeMs = m_etat.gardeMs;
         m_modem->delaiNumerotationMs = m_etat.delaiNumerotationMs;
         for (Etat::Distant& d : m_etat.distants) {
@@ -109,11 +102,9 @@ bool Simulateur::demarrer(const QString& lienLocal, const QString& lienModem, QS
     return true;
 }
 
-bool Simulateur::sauver()
-{
+bool Simulateur::sauver() {
     m_sale = false;
-    if (m_cheminEtat.isEmpty())
-        return true;
+    if (m_cheminEtat.isEmpty()) return true;
     QString pourquoi;
     if (!SauverEtat(m_cheminEtat, m_etat, &pourquoi)) {
         erreur(QStringLiteral("cannot save the state to %1: %2").arg(m_cheminEtat, pourquoi), 0);
@@ -122,8 +113,7 @@ bool Simulateur::sauver()
     return true;
 }
 
-int Simulateur::servir()
-{
+int Simulateur::servir() {
     std::printf("%s", m_local ? qPrintable(QStringLiteral("LOCAL %1\n").arg(m_ptyLocal.chemin)) : "");
     std::printf("%s", m_modem ? qPrintable(QStringLiteral("MODEM %1\n").arg(m_ptyModem.chemin)) : "");
     std::printf("READY\n");
@@ -132,19 +122,17 @@ int Simulateur::servir()
     for (;;) {
         std::optional<qint64> echeance = m_local ? m_local->prochaineEcheance() : std::nullopt;
         if (m_modem)
-            if (const auto e = m_modem->prochaineEcheance(); e && (!echeance || *e < *echeance))
-                echeance = e;
+            if (const auto e = m_modem->prochaineEcheance(); e && (!echeance || *e < *echeance)) echeance = e;
         const int attente = echeance ? int(std::max<qint64>(0, *echeance - maintenantMs() + 1)) : -1;
 
-        pollfd fds[3] = {{tubeSignal[0], POLLIN, 0}, {m_ptyLocal.maitre, POLLIN, 0}, {m_ptyModem.maitre, POLLIN, 0}};
+        pollfd fds[3] = {
+            {tubeSignal[0], POLLIN, 0}, {m_ptyLocal.maitre, POLLIN, 0}, {m_ptyModem.maitre, POLLIN, 0}};
         const int pret = ::poll(fds, 3, attente);
         if (pret < 0 && errno != EINTR)
             return erreur(QStringLiteral("poll: %1").arg(QString::fromLocal8Bit(std::strerror(errno))), 1);
-        if (pret > 0 && fds[0].revents)
-            break;
+        if (pret > 0 && fds[0].revents) break;
         for (int i : {1, 2}) {
-            if (pret <= 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
+            if (pret <= 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             char tampon[512];
             const ssize_t n = ::read(fds[i].fd, tampon, sizeof tampon);
             if (n <= 0) {
@@ -158,20 +146,16 @@ int Simulateur::servir()
                 m_modem->recevoir(octets, maintenantMs());
         }
         const qint64 t = maintenantMs();
-        if (m_local)
-            m_local->echeance(t);
-        if (m_modem)
-            m_modem->echeance(t);
-        if (m_sale)
-            sauver();
+        if (m_local) m_local->echeance(t);
+        if (m_modem) m_modem->echeance(t);
+        if (m_sale) sauver();
     }
     return sauver() ? 0 : 1;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Options options;
     QString pourquoi;
@@ -193,32 +177,29 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    if (options.local && !etat.local)
-        etat.local = std::make_unique<Terminal>();
+    if (options.local && !etat.local) etat.local = std::make_unique<Terminal>();
     etat.modem = etat.modem || options.modem;
     for (const QString& numero : options.distants)
-        if (!etat.distant(numero))
-            etat.distants.push_back({numero, std::make_unique<Terminal>()});
-    if (options.cadence)
-        etat.cadence = *options.cadence;
-    if (options.gardeMs)
-        etat.gardeMs = *options.gardeMs;
-    if (options.delaiNumerotationMs)
-        etat.delaiNumerotationMs = *options.delaiNumerotationMs;
+        if (!etat.distant(numero)) etat.distants.push_back({numero, std::make_unique<Terminal>()});
+    if (options.cadence) etat.cadence = *options.cadence;
+    if (options.gardeMs) etat.gardeMs = *options.gardeMs;
+    if (options.delaiNumerotationMs) etat.delaiNumerotationMs = *options.delaiNumerotationMs;
     if (!etat.local && !etat.modem)
-        return erreur(QStringLiteral("nothing to simulate: give --local, --modem or --remote (see --help)"), 2);
+        return erreur(QStringLiteral("nothing to simulate: give --local, --modem or --remote (see --help)"),
+                      2);
 
     const auto appliquer = [&](Terminal& t, const QList<OptionTerminal>& propres, const QString& nom) {
         bool remis = false;
-        if (AppliquerOptions(t, options.communes, &remis, &pourquoi) && AppliquerOptions(t, propres, &remis, &pourquoi))
+        if (AppliquerOptions(t, options.communes, &remis, &pourquoi) &&
+            AppliquerOptions(t, propres, &remis, &pourquoi))
             return true;
         erreur(QStringLiteral("%1: %2").arg(nom, pourquoi), 2);
         return false;
     };
-    if (etat.local && !appliquer(*etat.local, options.pourLocal, QStringLiteral("local terminal")))
-        return 2;
+    if (etat.local && !appliquer(*etat.local, options.pourLocal, QStringLiteral("local terminal"))) return 2;
     for (Etat::Distant& d : etat.distants)
-        if (!appliquer(*d.terminal, options.pourDistant.value(d.numero), QStringLiteral("terminal ") + d.numero))
+        if (!appliquer(*d.terminal, options.pourDistant.value(d.numero),
+                       QStringLiteral("terminal ") + d.numero))
             return 2;
 
     if (::pipe2(tubeSignal, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -231,9 +212,7 @@ int main(int argc, char** argv)
     ::signal(SIGPIPE, SIG_IGN);
 
     Simulateur simulateur(etat, options.etat);
-    if (!simulateur.demarrer(options.lienLocal, options.lienModem, &pourquoi))
-        return erreur(pourquoi, 1);
-    if (!simulateur.sauver())
-        return 1;
+    if (!simulateur.demarrer(options.lienLocal, options.lienModem, &pourquoi)) return erreur(pourquoi, 1);
+    if (!simulateur.sauver()) return 1;
     return simulateur.servir();
 }

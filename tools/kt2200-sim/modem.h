@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 // A Hayes modem in front of the remote terminals. In command mode it takes "AT" lines ended
@@ -15,7 +14,8 @@
 // returns to command mode with OK, the call kept until ATH or ATZ.
 class Modem {
 public:
-    explicit Modem(Sortie sortie) : m_sortie(std::move(sortie)) {}
+    explicit Modem(Sortie sortie)
+        : m_sortie(std::move(sortie)) {}
 
     void ajouterDistant(const QString& numero, Poste* poste) { m_distants.append({numero, poste}); }
     void recevoir(const QByteArray& octets, qint64 maintenantMs);
@@ -24,8 +24,8 @@ public:
     // What a remote terminal sends: on the line only while its call is up in data mode.
     void depuisDistant(const Poste* poste, const QByteArray& octets);
 
-    int gardeMs = 1000;           // S12, the escape guard time
-    int delaiNumerotationMs = 0;  // how long a dialled call takes to connect
+    int gardeMs = 1000;          // S12, the escape guard time
+    int delaiNumerotationMs = 0; // how long a dialled call takes to connect
     bool enDonnees() const { return m_donnees; }
 
 private:

@@ -66,14 +66,22 @@ script runs the same after a failed call); ATH0 or ATZ hang up; ATO goes back on
 
 namespace {
 
-const QStringList avecValeur = {"punch", "punches", "seed", "clock", "version-id", "poke", "delay", "drop",
-                                "corrupt", "refuse", "punches-during-transfer"};
+const QStringList avecValeur = {"punch",
+                                "punches",
+                                "seed",
+                                "clock",
+                                "version-id",
+                                "poke",
+                                "delay",
+                                "drop",
+                                "corrupt",
+                                "refuse",
+                                "punches-during-transfer"};
 const QStringList sansValeur = {"freeze-clock", "run-clock", "require-hook", "no-faults"};
-const QStringList defauts = {"delay", "drop", "corrupt", "refuse", "punches-during-transfer", "require-hook",
-                             "no-faults"};
+const QStringList defauts = {"delay",        "drop",     "corrupt", "refuse", "punches-during-transfer",
+                             "require-hook", "no-faults"};
 
-bool entier(const QString& texte, int min, int* valeur)
-{
+bool entier(const QString& texte, int min, int* valeur) {
     bool ok = false;
     *valeur = texte.toInt(&ok);
     return ok && *valeur >= min;
@@ -81,8 +89,7 @@ bool entier(const QString& texte, int min, int* valeur)
 
 } // namespace
 
-bool LireOptions(const QStringList& arguments, Options& o, QString* erreur)
-{
+bool LireOptions(const QStringList& arguments, Options& o, QString* erreur) {
     QList<OptionTerminal>* cible = &o.communes;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString a = arguments.at(i);
@@ -91,10 +98,9 @@ bool LireOptions(const QStringList& arguments, Options& o, QString* erreur)
             return false;
         }
         const QString nom = a.mid(2);
-        const bool valeurAttendue = avecValeur.contains(nom)
-                                    || QStringList{"state", "remote", "guard", "dial-delay", "local-link",
-                                                   "modem-link"}
-                                           .contains(nom);
+        const bool valeurAttendue =
+            avecValeur.contains(nom) ||
+            QStringList{"state", "remote", "guard", "dial-delay", "local-link", "modem-link"}.contains(nom);
         QString valeur;
         if (valeurAttendue) {
             if (i + 1 >= arguments.size()) {
@@ -104,33 +110,41 @@ bool LireOptions(const QStringList& arguments, Options& o, QString* erreur)
             valeur = arguments.at(++i);
         }
         int n = 0;
-        if (nom == "state") o.etat = valeur;
-        else if (nom == "dump") o.dump = true;
-        else if (nom == "help") o.aide = true;
-        else if (nom == "local") { o.local = true; cible = &o.pourLocal; }
-        else if (nom == "modem") o.modem = true;
+        if (nom == "state")
+            o.etat = valeur;
+        else if (nom == "dump")
+            o.dump = true;
+        else if (nom == "help")
+            o.aide = true;
+        else if (nom == "local") {
+            o.local = true;
+            cible = &o.pourLocal;
+        } else if (nom == "modem")
+            o.modem = true;
         else if (nom == "remote") {
             if (valeur.trimmed().isEmpty()) {
                 *erreur = QStringLiteral("--remote needs a telephone number");
                 return false;
             }
             o.modem = true;
-            if (!o.distants.contains(valeur))
-                o.distants.append(valeur);
+            if (!o.distants.contains(valeur)) o.distants.append(valeur);
             cible = &o.pourDistant[valeur];
-        }
-        else if (nom == "pace") o.cadence = true;
-        else if (nom == "trace") o.trace = true;
-        else if (nom == "local-link") o.lienLocal = valeur;
-        else if (nom == "modem-link") o.lienModem = valeur;
+        } else if (nom == "pace")
+            o.cadence = true;
+        else if (nom == "trace")
+            o.trace = true;
+        else if (nom == "local-link")
+            o.lienLocal = valeur;
+        else if (nom == "modem-link")
+            o.lienModem = valeur;
         else if (nom == "guard" || nom == "dial-delay") {
             if (!entier(valeur, 0, &n)) {
                 *erreur = QStringLiteral("%1: a number of milliseconds expected").arg(a);
                 return false;
             }
             (nom == "guard" ? o.gardeMs : o.delaiNumerotationMs) = n;
-        }
-        else if (avecValeur.contains(nom) || sansValeur.contains(nom)) cible->append({nom, valeur});
+        } else if (avecValeur.contains(nom) || sansValeur.contains(nom))
+            cible->append({nom, valeur});
         else {
             *erreur = QStringLiteral("unknown option %1").arg(a);
             return false;
@@ -141,38 +155,33 @@ bool LireOptions(const QStringList& arguments, Options& o, QString* erreur)
 
 namespace {
 
-bool lireMoment(const QString& texte, QDateTime* moment)
-{
+bool lireMoment(const QString& texte, QDateTime* moment) {
     static const QRegularExpression forme(
         QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4}),(\d{1,2})[.:](\d{2})(?:[.:](\d{2}))?$)"));
     const QRegularExpressionMatch m = forme.match(texte.trimmed());
-    if (!m.hasMatch())
-        return false;
+    if (!m.hasMatch()) return false;
     const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
     const QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-    if (!d.isValid() || !t.isValid() || d.year() < 2000 || d.year() > 2099)
-        return false;
+    if (!d.isValid() || !t.isValid() || d.year() < 2000 || d.year() > 2099) return false;
     *moment = QDateTime(d, t, Qt::UTC);
     return true;
 }
 
-bool numeroOuTout(const QString& valeur, QSet<int>& numeros, bool& tout)
-{
+bool numeroOuTout(const QString& valeur, QSet<int>& numeros, bool& tout) {
     if (valeur == "all") {
         tout = true;
         return true;
     }
     int n = 0;
-    if (!entier(valeur, 1, &n))
-        return false;
+    if (!entier(valeur, 1, &n)) return false;
     numeros.insert(n);
     return true;
 }
 
 } // namespace
 
-bool AppliquerOptions(Terminal& t, const QList<OptionTerminal>& options, bool* defautsRemis, QString* erreur)
-{
+bool AppliquerOptions(Terminal& t, const QList<OptionTerminal>& options, bool* defautsRemis,
+                      QString* erreur) {
     quint32 graine = 1;
     for (const OptionTerminal& o : options) {
         const auto refus = [&](const char* attendu) {
@@ -195,21 +204,18 @@ bool AppliquerOptions(Terminal& t, const QList<OptionTerminal>& options, bool* d
                 return false;
             }
         } else if (o.nom == "punches") {
-            if (!entier(o.valeur, 0, &n))
-                return refus("a number");
+            if (!entier(o.valeur, 0, &n)) return refus("a number");
             QString pourquoi;
             if (t.genererPointages(n, graine, &pourquoi) < n) {
                 *erreur = QStringLiteral("--punches %1: %2").arg(o.valeur, pourquoi);
                 return false;
             }
         } else if (o.nom == "seed") {
-            if (!entier(o.valeur, 0, &n))
-                return refus("a number");
+            if (!entier(o.valeur, 0, &n)) return refus("a number");
             graine = quint32(n);
         } else if (o.nom == "clock") {
             QDateTime moment;
-            if (!lireMoment(o.valeur, &moment))
-                return refus("DD/MM/YYYY,HH.MM[.SS] in 2000..2099");
+            if (!lireMoment(o.valeur, &moment)) return refus("DD/MM/YYYY,HH.MM[.SS] in 2000..2099");
             t.reglerHorloge(moment);
             t.decalageJourSemaine = 0;
         } else if (o.nom == "freeze-clock") {
@@ -228,15 +234,15 @@ bool AppliquerOptions(Terminal& t, const QList<OptionTerminal>& options, bool* d
             t.version = o.valeur;
         } else if (o.nom == "poke") {
             const QStringList parts = o.valeur.split(':');
-            const QByteArray octets = parts.size() == 2 ? QByteArray::fromHex(parts[1].toLatin1()) : QByteArray();
-            if (parts.size() != 2 || !entier(parts[0], adresse::Debut, &n) || octets.isEmpty()
-                || n + octets.size() - 1 > adresse::Fin)
+            const QByteArray octets =
+                parts.size() == 2 ? QByteArray::fromHex(parts[1].toLatin1()) : QByteArray();
+            if (parts.size() != 2 || !entier(parts[0], adresse::Debut, &n) || octets.isEmpty() ||
+                n + octets.size() - 1 > adresse::Fin)
                 return refus("ADDRESS:HEX inside 8193..16383");
             for (int i = 0; i < octets.size(); ++i)
                 t.poser(n + i, quint8(octets.at(i)));
         } else if (o.nom == "delay") {
-            if (!entier(o.valeur, 0, &d.delaiMs))
-                return refus("a number of milliseconds");
+            if (!entier(o.valeur, 0, &d.delaiMs)) return refus("a number of milliseconds");
         } else if (o.nom == "drop") {
             if (!numeroOuTout(o.valeur, d.perdues, d.toutesPerdues))
                 return refus("an answer number from 1, or all");
@@ -249,8 +255,7 @@ bool AppliquerOptions(Terminal& t, const QList<OptionTerminal>& options, bool* d
                 return refus("a command (VE, C1, C0, A1, A2, DR, DW, KM), optionally :ADDRESS");
             d.refus.append(o.valeur);
         } else if (o.nom == "punches-during-transfer") {
-            if (!entier(o.valeur, 0, &d.pointagesPendantTransfert))
-                return refus("a number");
+            if (!entier(o.valeur, 0, &d.pointagesPendantTransfert)) return refus("a number");
         } else if (o.nom == "require-hook") {
             d.accrochageExige = true;
         } else if (o.nom == "no-faults") {

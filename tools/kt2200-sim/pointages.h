@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 // The punch records of the terminal's punch memory, as the terminal writes them.

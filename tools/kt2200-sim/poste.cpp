@@ -9,24 +9,21 @@ namespace {
 constexpr char Stx = 0x02, Etx = 0x03;
 constexpr int TailleMaxTrame = 128;
 
-quint8 ouExclusif(const QByteArray& o, int de, int a)
-{
+quint8 ouExclusif(const QByteArray& o, int de, int a) {
     quint8 x = 0;
     for (int i = de; i <= a; ++i)
         x ^= quint8(o.at(i));
     return x;
 }
 
-void tracer(const QString& nom, const char* sens, const QByteArray& octets)
-{
+void tracer(const QString& nom, const char* sens, const QByteArray& octets) {
     if (Poste::trace)
         std::fprintf(stderr, "%s %s %s\n", qPrintable(nom), sens, octets.toHex(' ').constData());
 }
 
 } // namespace
 
-QByteArray TrameReponse(const QByteArray& charge)
-{
+QByteArray TrameReponse(const QByteArray& charge) {
     QByteArray t;
     t.append(char(0x0E));
     t.append(char(0x01));
@@ -37,8 +34,7 @@ QByteArray TrameReponse(const QByteArray& charge)
     return t;
 }
 
-QList<QByteArray> LecteurTrames::ajouter(const QByteArray& octets, qint64 maintenantMs)
-{
+QList<QByteArray> LecteurTrames::ajouter(const QByteArray& octets, qint64 maintenantMs) {
     m_dernierMs = maintenantMs;
     m_tampon.append(octets);
     QList<QByteArray> trames;
@@ -49,71 +45,60 @@ QList<QByteArray> LecteurTrames::ajouter(const QByteArray& octets, qint64 mainte
             break;
         }
         m_tampon.remove(0, debut);
-        if (m_tampon.size() < 3)
-            break;
+        if (m_tampon.size() < 3) break;
         const int longueur = quint8(m_tampon.at(2)) + 5;
         if (longueur > TailleMaxTrame) {
             m_tampon.remove(0, 1); // no such frame: look for the next start
             continue;
         }
-        if (m_tampon.size() < longueur)
-            break;
+        if (m_tampon.size() < longueur) break;
         trames.append(m_tampon.left(longueur));
         m_tampon.remove(0, longueur);
     }
     return trames;
 }
 
-void LecteurTrames::echeance(qint64 maintenantMs)
-{
-    if (!m_tampon.isEmpty() && maintenantMs - m_dernierMs >= SilenceMs)
-        m_tampon.clear();
+void LecteurTrames::echeance(qint64 maintenantMs) {
+    if (!m_tampon.isEmpty() && maintenantMs - m_dernierMs >= SilenceMs) m_tampon.clear();
 }
 
-std::optional<qint64> LecteurTrames::prochaineEcheance() const
-{
-    if (m_tampon.isEmpty())
-        return std::nullopt;
+std::optional<qint64> LecteurTrames::prochaineEcheance() const {
+    if (m_tampon.isEmpty()) return std::nullopt;
     return m_dernierMs + SilenceMs;
 }
 
 Poste::Poste(Terminal& terminal, QString nom, Sortie sortie, std::function<void()> changement)
-    : m_terminal(terminal), m_nom(std::move(nom)), m_sortie(std::move(sortie)),
-      m_changement(std::move(changement))
-{
-}
+    : m_terminal(terminal)
+    , m_nom(std::move(nom))
+    , m_sortie(std::move(sortie))
+    , m_changement(std::move(changement)) {}
 
-void Poste::recevoir(const QByteArray& octets, qint64 maintenantMs)
-{
+void Poste::recevoir(const QByteArray& octets, qint64 maintenantMs) {
     for (const QByteArray& trame : m_lecteur.ajouter(octets, maintenantMs))
         repondre(trame);
 }
 
-void Poste::ligneCoupee()
-{
+void Poste::ligneCoupee() {
     m_lecteur.oublier();
     m_terminal.accroche = false;
 }
 
-void Poste::repondre(const QByteArray& trame)
-{
+void Poste::repondre(const QByteArray& trame) {
     tracer(m_nom, "<-", trame);
     const int n = int(trame.size()) - 5;
-    const bool bonne = trame.at(1) == 0x01 && trame.at(n + 3) == Etx
-                       && quint8(trame.at(n + 4)) == ouExclusif(trame, 1, n + 2);
+    const bool bonne = trame.at(1) == 0x01 && trame.at(n + 3) == Etx &&
+                       quint8(trame.at(n + 4)) == ouExclusif(trame, 1, n + 2);
     bool change = false, lecturePointages = false;
     const QByteArray charge =
         bonne ? m_terminal.traiter(trame.mid(3, n), &change, &lecturePointages) : QByteArray(1, Refuse);
     const Defauts& d = m_terminal.defauts;
     const int numero = ++m_reponses;
-    if (d.delaiMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(d.delaiMs));
+    if (d.delaiMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(d.delaiMs));
     if (d.toutesPerdues || d.perdues.contains(numero)) {
         tracer(m_nom, "-- answer dropped:", TrameReponse(charge));
     } else {
         QByteArray reponse = TrameReponse(charge);
-        if (d.toutesCorrompues || d.corrompues.contains(numero))
-            reponse.back() = char(reponse.back() ^ 0xFF);
+        if (d.toutesCorrompues || d.corrompues.contains(numero)) reponse.back() = char(reponse.back() ^ 0xFF);
         tracer(m_nom, "->", reponse);
         m_sortie(reponse);
     }
@@ -125,6 +110,5 @@ void Poste::repondre(const QByteArray& trame)
             std::fprintf(stderr, "kt2200-sim: %s: %s\n", qPrintable(m_nom), qPrintable(pourquoi));
         change = true;
     }
-    if (change)
-        m_changement();
+    if (change) m_changement();
 }

@@ -9,8 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
-bool Pty::ouvrir(QString* erreur)
-{
+bool Pty::ouvrir(QString* erreur) {
     maitre = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (maitre < 0 || ::grantpt(maitre) != 0 || ::unlockpt(maitre) != 0) {
         *erreur = QString::fromLocal8Bit(std::strerror(errno));
@@ -34,17 +33,13 @@ bool Pty::ouvrir(QString* erreur)
     return true;
 }
 
-void Pty::fermer()
-{
-    if (esclave >= 0)
-        ::close(esclave);
-    if (maitre >= 0)
-        ::close(maitre);
+void Pty::fermer() {
+    if (esclave >= 0) ::close(esclave);
+    if (maitre >= 0) ::close(maitre);
     maitre = esclave = -1;
 }
 
-void Pty::ecrire(const QByteArray& octets, bool cadence) const
-{
+void Pty::ecrire(const QByteArray& octets, bool cadence) const {
     using namespace std::chrono;
     constexpr auto parOctet = microseconds(1042); // 10 bits at 9600 baud
     auto prochain = steady_clock::now();
@@ -60,12 +55,10 @@ void Pty::ecrire(const QByteArray& octets, bool cadence) const
             }
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         // Nobody reads the line and its buffer is full: wait a little, then give up.
         pollfd p{maitre, POLLOUT, 0};
-        if (n < 0 && errno == EAGAIN && ::poll(&p, 1, 2000) > 0)
-            continue;
+        if (n < 0 && errno == EAGAIN && ::poll(&p, 1, 2000) > 0) continue;
         return;
     }
 }

@@ -4,17 +4,18 @@
 
 namespace {
 
-int bigEndian(const QByteArray& c, int i) { return quint8(c.at(i)) << 8 | quint8(c.at(i + 1)); }
+int bigEndian(const QByteArray& c, int i) {
+    return quint8(c.at(i)) << 8 | quint8(c.at(i + 1));
+}
 
-bool chevauche(int debut, int nombre, int zoneDebut, int zoneFin)
-{
+bool chevauche(int debut, int nombre, int zoneDebut, int zoneFin) {
     return debut <= zoneFin && debut + nombre - 1 >= zoneDebut;
 }
 
 } // namespace
 
-Terminal::Terminal() : m_memoire(adresse::Taille, '\0')
-{
+Terminal::Terminal()
+    : m_memoire(adresse::Taille, '\0') {
     // A terminal as delivered: blank texts, empty card lists, empty punch memory, intact.
     for (int a = adresse::MessageGeneral; a < adresse::CartesMessages; ++a)
         poser(a, ' ');
@@ -30,45 +31,37 @@ Terminal::Terminal() : m_memoire(adresse::Taille, '\0')
     poser(adresse::Test2, 0xAA);
 }
 
-bool Terminal::chargerMemoire(const QByteArray& octets)
-{
-    if (octets.size() != adresse::Taille)
-        return false;
+bool Terminal::chargerMemoire(const QByteArray& octets) {
+    if (octets.size() != adresse::Taille) return false;
     m_memoire = octets;
     return true;
 }
 
-int Terminal::pointeur(int adresseDuPointeur) const
-{
+int Terminal::pointeur(int adresseDuPointeur) const {
     return octet(adresseDuPointeur) << 8 | octet(adresseDuPointeur + 1);
 }
 
-int Terminal::adressePointeurCourant() const
-{
+int Terminal::adressePointeurCourant() const {
     return octet(adresse::Flag) & 0x01 ? adresse::PointeurA : adresse::PointeurB;
 }
 
-QDateTime Terminal::horlogeHote()
-{
+QDateTime Terminal::horlogeHote() {
     const QDateTime local = QDateTime::currentDateTime();
     return QDateTime(local.date(), local.time(), Qt::UTC);
 }
 
-QDateTime Terminal::maintenant() const
-{
+QDateTime Terminal::maintenant() const {
     return horlogeFigee ? *horlogeFigee : horlogeHote().addMSecs(decalageMs);
 }
 
-void Terminal::reglerHorloge(const QDateTime& moment)
-{
+void Terminal::reglerHorloge(const QDateTime& moment) {
     if (horlogeFigee)
         horlogeFigee = moment;
     else
         decalageMs = horlogeHote().msecsTo(moment);
 }
 
-QByteArray Terminal::octetsHorloge(const QDateTime& moment) const
-{
+QByteArray Terminal::octetsHorloge(const QDateTime& moment) const {
     const QDate d = moment.date();
     const QTime t = moment.time();
     const int jourSemaine = (d.dayOfWeek() - 1 + decalageJourSemaine) % 7 + 1;
@@ -83,23 +76,20 @@ QByteArray Terminal::octetsHorloge(const QDateTime& moment) const
     return o;
 }
 
-bool Terminal::reglerDepuisMemoire()
-{
+bool Terminal::reglerDepuisMemoire() {
     const int s = DeBcd(octet(adresse::Horloge)), mi = DeBcd(octet(adresse::Horloge + 1)),
               h = DeBcd(octet(adresse::Horloge + 2)), js = octet(adresse::Horloge + 3),
               j = DeBcd(octet(adresse::Horloge + 4)), mo = DeBcd(octet(adresse::Horloge + 5)),
               a = DeBcd(octet(adresse::Horloge + 6));
     const QDate date(2000 + a, mo, j);
     const QTime heure(h, mi, s);
-    if (a < 0 || js < 1 || js > 7 || !date.isValid() || !heure.isValid())
-        return false;
+    if (a < 0 || js < 1 || js > 7 || !date.isValid() || !heure.isValid()) return false;
     reglerHorloge(QDateTime(date, heure, Qt::UTC));
     decalageJourSemaine = ((js - date.dayOfWeek()) % 7 + 7) % 7;
     return true;
 }
 
-QByteArray Terminal::lireMemoire(int debut, int nombre) const
-{
+QByteArray Terminal::lireMemoire(int debut, int nombre) const {
     QByteArray o = m_memoire.mid(debut - adresse::Debut, nombre);
     // The clock bytes run unless the PC holds them for reading (0x40) or setting (0x80).
     const quint8 controle = octet(adresse::ControleHorloge);
@@ -111,8 +101,7 @@ QByteArray Terminal::lireMemoire(int debut, int nombre) const
     return o;
 }
 
-void Terminal::ecrireOctet(int a, quint8 valeur)
-{
+void Terminal::ecrireOctet(int a, quint8 valeur) {
     if (a != adresse::ControleHorloge) {
         poser(a, valeur);
         return;
@@ -128,21 +117,17 @@ void Terminal::ecrireOctet(int a, quint8 valeur)
         qWarning("kt2200-sim: clock bytes written are no valid date and time; clock unchanged");
 }
 
-QByteArray Terminal::traiter(const QByteArray& c, bool* change, bool* lecturePointages)
-{
+QByteArray Terminal::traiter(const QByteArray& c, bool* change, bool* lecturePointages) {
     *change = false;
     *lecturePointages = false;
     const QByteArray code = c.left(2);
     const QByteArray refus(1, Refuse);
     for (const QString& r : defauts.refus) {
         const QStringList parts = r.split(':');
-        if (parts.at(0).toLatin1() != code)
-            continue;
-        if (parts.size() == 1 || (c.size() >= 4 && parts.at(1).toInt() == bigEndian(c, 2)))
-            return refus;
+        if (parts.at(0).toLatin1() != code) continue;
+        if (parts.size() == 1 || (c.size() >= 4 && parts.at(1).toInt() == bigEndian(c, 2))) return refus;
     }
-    if (defauts.accrochageExige && !accroche && code != "C1" && code != "C0" && code != "VE")
-        return refus;
+    if (defauts.accrochageExige && !accroche && code != "C1" && code != "C0" && code != "VE") return refus;
 
     if (code == "VE" && c.size() == 2) {
         QByteArray o(1, version.at(0).toLatin1());
@@ -158,8 +143,7 @@ QByteArray Terminal::traiter(const QByteArray& c, bool* change, bool* lecturePoi
         *change = true;
         return QByteArray(1, Accepte);
     }
-    if (code == "KM" && c.size() == 2)
-        return QByteArray(1, Accepte);
+    if (code == "KM" && c.size() == 2) return QByteArray(1, Accepte);
     if (code == "DR" && c.size() == 5) {
         const int debut = bigEndian(c, 2), nombre = quint8(c.at(4));
         if (nombre < 1 || nombre > 16 || debut < adresse::Debut || debut + nombre - 1 > adresse::Fin)
@@ -169,8 +153,7 @@ QByteArray Terminal::traiter(const QByteArray& c, bool* change, bool* lecturePoi
     }
     if (code == "DW" && c.size() >= 5 && c.size() <= 20) {
         const int debut = bigEndian(c, 2), nombre = int(c.size()) - 4;
-        if (debut < adresse::Debut || debut + nombre - 1 > adresse::Fin)
-            return refus;
+        if (debut < adresse::Debut || debut + nombre - 1 > adresse::Fin) return refus;
         for (int i = 0; i < nombre; ++i)
             ecrireOctet(debut + i, quint8(c.at(4 + i)));
         *change = true;
@@ -179,14 +162,13 @@ QByteArray Terminal::traiter(const QByteArray& c, bool* change, bool* lecturePoi
     return refus;
 }
 
-Decodage Terminal::pointages() const
-{
-    const int fin = std::clamp(pointeur(adressePointeurCourant()), int(adresse::Pointages), int(adresse::Test2));
+Decodage Terminal::pointages() const {
+    const int fin =
+        std::clamp(pointeur(adressePointeurCourant()), int(adresse::Pointages), int(adresse::Test2));
     return DecoderPointages(m_memoire.mid(adresse::Pointages - adresse::Debut, fin - adresse::Pointages));
 }
 
-bool Terminal::ajouterPointage(const Pointage& p, QString* pourquoi)
-{
+bool Terminal::ajouterPointage(const Pointage& p, QString* pourquoi) {
     const int ap = adressePointeurCourant();
     const int fin = pointeur(ap);
     if (fin < adresse::Pointages || fin > adresse::Test2) {
@@ -209,8 +191,7 @@ bool Terminal::ajouterPointage(const Pointage& p, QString* pourquoi)
 namespace {
 
 // A few cards, half of them sharing one high part so that lone card-low records turn up.
-QList<int> cartesAuHasard(QRandomGenerator& g)
-{
+QList<int> cartesAuHasard(QRandomGenerator& g) {
     QList<int> cartes;
     const int haut = g.bounded(0, 100) * 100;
     for (int i = 0; i < 6; ++i)
@@ -222,32 +203,27 @@ QList<int> cartesAuHasard(QRandomGenerator& g)
 
 } // namespace
 
-int Terminal::genererPointages(int n, quint32 graine, QString* pourquoi)
-{
+int Terminal::genererPointages(int n, quint32 graine, QString* pourquoi) {
     QRandomGenerator g(graine);
     const QList<int> cartes = cartesAuHasard(g);
     QDateTime moment(maintenant().date().addDays(-1), QTime(7, 0), Qt::UTC);
     for (int i = 0; i < n; ++i) {
-        if (i > 0)
-            moment = moment.addSecs(60 * g.bounded(0, 25)); // 0: same minute, compressed records
+        if (i > 0) moment = moment.addSecs(60 * g.bounded(0, 25)); // 0: same minute, compressed records
         const Pointage p{cartes.at(g.bounded(int(cartes.size()))), moment.date(), moment.time().hour(),
                          moment.time().minute()};
-        if (!ajouterPointage(p, pourquoi))
-            return i;
+        if (!ajouterPointage(p, pourquoi)) return i;
     }
     return n;
 }
 
-int Terminal::pointagesDeMaintenant(int n, quint32 graine, QString* pourquoi)
-{
+int Terminal::pointagesDeMaintenant(int n, quint32 graine, QString* pourquoi) {
     QRandomGenerator g(graine);
     const QList<int> cartes = cartesAuHasard(g);
     const QDateTime moment = maintenant();
     for (int i = 0; i < n; ++i) {
         const Pointage p{cartes.at(g.bounded(int(cartes.size()))), moment.date(), moment.time().hour(),
                          moment.time().minute()};
-        if (!ajouterPointage(p, pourquoi))
-            return i;
+        if (!ajouterPointage(p, pourquoi)) return i;
     }
     return n;
 }

@@ -7,7 +7,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 // Addresses of the KT2200 memory map (decimal).
@@ -34,14 +33,14 @@ constexpr int Horloge = 16377;
 
 // Faults a terminal can be told to show, to test how the PC copes.
 struct Defauts {
-    int delaiMs = 0;                 // each answer leaves this late
-    QSet<int> perdues;               // numbers (from 1) of the answers never sent
+    int delaiMs = 0;   // each answer leaves this late
+    QSet<int> perdues; // numbers (from 1) of the answers never sent
     bool toutesPerdues = false;
-    QSet<int> corrompues;            // answers sent with a wrong check byte
+    QSet<int> corrompues; // answers sent with a wrong check byte
     bool toutesCorrompues = false;
-    QStringList refus;               // "DW" or "DW:16376": refused with 0x15
+    QStringList refus;                 // "DW" or "DW:16376": refused with 0x15
     int pointagesPendantTransfert = 0; // punches added after the first read of the punch memory
-    bool accrochageExige = false;    // commands other than C1, C0, VE refused while not hooked
+    bool accrochageExige = false;      // commands other than C1, C0, VE refused while not hooked
     bool operator==(const Defauts&) const = default;
 };
 
@@ -64,7 +63,7 @@ public:
     void reglerHorloge(const QDateTime& moment);
     qint64 decalageMs = 0;
     std::optional<QDateTime> horlogeFigee; // wall-clock time, in UTC
-    int decalageJourSemaine = 0;            // weekday written minus the true one, modulo 7
+    int decalageJourSemaine = 0;           // weekday written minus the true one, modulo 7
 
     // --- the rest of the state
     QString version = QStringLiteral("K22"); // a character and the number in two hex digits
