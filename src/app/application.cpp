@@ -9,11 +9,19 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int LancerKad(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Kad"));
     QApplication::setApplicationVersion(QStringLiteral("1.20"));
     InstallerBoitesDeMessage();
+    // Qt's own texts (context menus, standard dialogs) in French too, when the system has them.
+    static QTranslator qtFrancais;
+    if (qtFrancais.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtFrancais);
 
     Chemins chemins;
     if (VerifierInstallation(QDir::currentPath(), &chemins) != IssueInstallation::Ok) return 1;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -17,6 +18,19 @@ QMessageBox::StandardButton versQt(int bouton) {
         return QMessageBox::Cancel;
     default:
         return QMessageBox::Ok;
+    }
+}
+
+QString texteBouton(int bouton) {
+    switch (bouton) {
+    case BoutonOui:
+        return QStringLiteral("&Oui");
+    case BoutonNon:
+        return QStringLiteral("&Non");
+    case BoutonAnnuler:
+        return QStringLiteral("Annuler");
+    default:
+        return QStringLiteral("OK");
     }
 }
 
@@ -38,8 +52,9 @@ int montrer(const MessageBoite& m) {
         break;
     }
     QMessageBox boite(icone, m.titre, m.texte, QMessageBox::NoButton, QApplication::activeWindow());
+    // The operator reads French, whatever translations the system has.
     for (int b : {BoutonOK, BoutonOui, BoutonNon, BoutonAnnuler})
-        if (m.boutons & b) boite.addButton(versQt(b));
+        if (m.boutons & b) boite.addButton(versQt(b))->setText(texteBouton(b));
     boite.setDefaultButton(versQt(m.defaut));
     switch (boite.exec()) {
     case QMessageBox::Yes:
