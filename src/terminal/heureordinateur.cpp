@@ -79,15 +79,7 @@ Heure_ordinateur::Heure_ordinateur(QWidget* parent)
     panneau->addWidget(maintenant);
     panneau->addWidget(nouvelle);
     panneau->addLayout(boutons);
-    // A compact panel in the middle of the work rectangle.
-    auto* ligne = new QHBoxLayout;
-    ligne->addStretch();
-    ligne->addLayout(panneau);
-    ligne->addStretch();
-    auto* centre = new QVBoxLayout(this);
-    centre->addStretch();
-    centre->addLayout(ligne);
-    centre->addStretch();
+    centrerPanneau(panneau);
 
     connect(m_calendrier, &QToolButton::clicked, this, &Heure_ordinateur::choisirDate);
     connect(m_ok, &QPushButton::clicked, this, &Heure_ordinateur::ok);

@@ -95,15 +95,7 @@ Reglage_Ete_Hiver::Reglage_Ete_Hiver(const QString& choix, qint32 date, int heur
     panneau->addWidget(m_groupeChoix);
     panneau->addWidget(m_groupePassage);
     panneau->addLayout(boutons);
-    // A compact panel in the middle of the work rectangle.
-    auto* ligne = new QHBoxLayout;
-    ligne->addStretch();
-    ligne->addLayout(panneau);
-    ligne->addStretch();
-    auto* centre = new QVBoxLayout(this);
-    centre->addStretch();
-    centre->addLayout(ligne);
-    centre->addStretch();
+    centrerPanneau(panneau);
 
     connect(m_boutonsChoix, &QButtonGroup::idClicked, this, [this](int id) { choisir(Choix.at(id)); });
     connect(m_calendrier, &QToolButton::clicked, this, &Reglage_Ete_Hiver::choisirDate);

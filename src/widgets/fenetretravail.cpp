@@ -6,6 +6,8 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 QPointer<QWidget> FenetreTravail::s_zone;
 
@@ -109,4 +111,15 @@ void FenetreTravail::closeEvent(QCloseEvent* e) {
     ListeFenetres::instance().desenregistrer(this);
     if (m_boucle) m_boucle->quit();
     emit fermee();
+}
+
+void FenetreTravail::centrerPanneau(QLayout* panneau) {
+    auto* ligne = new QHBoxLayout;
+    ligne->addStretch();
+    ligne->addLayout(panneau);
+    ligne->addStretch();
+    auto* centre = new QVBoxLayout(this);
+    centre->addStretch();
+    centre->addLayout(ligne);
+    centre->addStretch();
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QEventLoop;
+class QLayout;
 
 // Base of every working window: it stands on the work rectangle, registers in the open-window
 // list when it opens and leaves it when it closes, and answers the notifications of the
@@ -41,6 +42,8 @@ signals:
     void fermee();
 
 protected:
+    // Lays out a compact panel in the middle of the work rectangle.
+    void centrerPanneau(QLayout* panneau);
     // Summary button 1 of a form (notification 1024). Nothing by default.
     virtual void accepter() {}
     // Summary button 13 (notification 1025): closes by default.
