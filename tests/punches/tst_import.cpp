@@ -106,6 +106,7 @@ private slots:
     void premierEtDernierPointage();
     void lignesArriveesPendantLaPasse();
     void archivageImpossibleGardeLeFichier();
+    void ecritureRefuseeNePerdRien();
 
 private:
     Donnees& d() { return **m_d; }
@@ -654,6 +655,35 @@ void TstImport::archivageImpossibleGardeLeFichier() {
     QVERIFY(!DecalerGenerations(chemins, &erreur));
     QVERIFY(!erreur.isEmpty());
     QCOMPARE(LireFichier(chemins.origine), Brut({L(42, "15/04/2008", "08.00")}));
+}
+
+// The engine refuses a day record half-way through the pass: the raw file stays whole and is not
+// archived, and the next pass, once the cause is gone, files every punch exactly once.
+void TstImport::ecritureRefuseeNePerdRien() {
+    ajouter(Employe(42));
+    ajouter(Employe(77, QStringLiteral("Martin")));
+    const QByteArray brutLu = Brut({L(42, "15/04/2008", "08.00"), L(77, "15/04/2008", "08.05"),
+                                    L(42, "15/04/2008", "12.00"), L(77, "15/04/2008", "12.05")});
+    EcrireFichier(d().chemins().origine, brutLu);
+    auto executer = [&](const char* sql) {
+        int rc = 0;
+        BaseSqlite db = OuvrirBase(d().chemins().pointval, SQLITE_OPEN_READWRITE, &rc);
+        QCOMPARE(Executer(db.get(), QString::fromLatin1(sql)), SQLITE_OK);
+    };
+    executer("CREATE TRIGGER refus BEFORE INSERT ON POINTVAL WHEN NEW.CARTE = 77 "
+             "BEGIN SELECT RAISE(ABORT, 'disque plein'); END");
+
+    QCOMPARE(ImportOrigine::importer(d()), ImportOrigine::Issue::Echec);
+    QCOMPARE(LireFichier(d().chemins().origine), brutLu);
+    QVERIFY(!QFile::exists(d().chemins().origineGeneration(1)));
+
+    executer("DROP TRIGGER refus");
+    QCOMPARE(ImportOrigine::importer(d()), ImportOrigine::Issue::Archive);
+    QCOMPARE(LireFichier(d().chemins().origineGeneration(1)), brutLu);
+    QVERIFY(jour(42, QStringLiteral("15/04/2008")));
+    QCOMPARE(Ligne(d().pointval.tampon.POINTAGE_ORIGINE), (QList<int>{480, 720}));
+    QVERIFY(jour(77, QStringLiteral("15/04/2008")));
+    QCOMPARE(Ligne(d().pointval.tampon.POINTAGE_ORIGINE), (QList<int>{485, 725}));
 }
 
 QTEST_GUILESS_MAIN(TstImport)
