@@ -319,6 +319,7 @@ void FenetreTransfert::recherche() {
 }
 
 void FenetreTransfert::rechercheTerminee(bool liste) {
+    m_rechercheFinie = true;
     occuper(false);
     emit travailTermine();
     if (!liste || m_fermetureDemandee) annuler();
@@ -433,7 +434,8 @@ void FenetreTransfert::ajouterLigne(QListWidget* liste, const QString& ligne) {
 }
 
 void FenetreTransfert::ecrireParametre() {
-    if (!m_parametreLu || !m_etat.Pret) return;
+    // Also after a search that found no terminal in use: the ports it cleared are kept.
+    if (!m_parametreLu || !m_rechercheFinie) return;
     if (!m_d.lirePremier(m_d.parametre)) return;
     PARAMETRE& par = m_d.parametre.tampon;
     if (par.PORTLOCAL == m_etat.PORTLOCAL && par.PORTMODEM == m_etat.PORTMODEM) return;

@@ -346,6 +346,28 @@ private slots:
         QCOMPARE(jour(43, "14/04/2008"), QList<int>{});
     }
 
+    // With no terminal in use the search clears both ports and the window closes by itself:
+    // the cleared ports are written back, and the import still runs.
+    void sansTerminalEnServiceFermeEtOublieLesPorts() {
+        PARAMETRE p = Parametre({});
+        QCOMPARE(p.PORTLOCAL, quint8(1));
+        QCOMPARE(p.PORTMODEM, quint8(2));
+        installer(&p, {Employe(42, "DUPONT", "Jean")});
+        {
+            QFile f(d().chemins().origine);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("0042,14/04/2008,07.58,01\r\n");
+        }
+        QPointer<FenetreTransfert> w = ouvrir();
+        QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 20000);
+        d().acquerir(d().parametre);
+        QVERIFY(d().lirePremier(d().parametre));
+        QCOMPARE(d().parametre.tampon.PORTLOCAL, quint8(0));
+        QCOMPARE(d().parametre.tampon.PORTMODEM, quint8(0));
+        d().liberer(d().parametre);
+        QCOMPARE(jour(42, "14/04/2008"), (QList<int>{478}));
+    }
+
     // Without a PARAMETRE record the window closes at once; the import still runs.
     void sansParametreFermeEtImporte() {
         installer(nullptr, {Employe(42, "DUPONT", "Jean")});
