@@ -335,12 +335,14 @@ void FenetreTransfert::transfert() {
     demande.HeureEteHiver = m_heureEteHiver;
     demande.TransfertTotal = m_transfertTotal;
     demande.SansReset = m_sansReset;
+    m_transfertEnCours = true;
     occuper(true);
     QMetaObject::invokeMethod(
         m_travailleur, [w = m_travailleur, demande] { w->transferer(demande); }, Qt::QueuedConnection);
 }
 
 void FenetreTransfert::transfertTermine() {
+    m_transfertEnCours = false;
     occuper(false);
     emit travailTermine();
     if (m_fermetureDemandee) annuler();
@@ -386,7 +388,9 @@ void FenetreTransfert::commande(int k) {
 
 void FenetreTransfert::recevoirEtat(const EtatTransfert& etat) {
     m_etat = etat;
-    m_choixEteHiver = etat.ChoixEteHiver.isEmpty() ? m_choixEteHiver : etat.ChoixEteHiver;
+    // Only a run changes the choice (a doubtful terminal turns "L" into "S"); outside a run the
+    // work holds the choice of its last run, older than the window's.
+    if (m_transfertEnCours && !etat.ChoixEteHiver.isEmpty()) m_choixEteHiver = etat.ChoixEteHiver;
     afficherPage(etat.Page);
 }
 

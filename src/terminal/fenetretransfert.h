@@ -119,6 +119,7 @@ private:
     int m_tics = 0;
     bool m_occupe = false;
     bool m_rechercheFinie = false; // the ports in m_etat are those the search left
+    bool m_transfertEnCours = false;
     bool m_fermetureDemandee = false;
     bool m_fermee = false;
     int m_page = 0;

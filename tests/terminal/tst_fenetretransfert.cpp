@@ -320,6 +320,50 @@ private slots:
         QTRY_VERIFY(w.isNull());
     }
 
+    // The summer/winter choice lives in the window: a search made again does not undo it.
+    void choixEteHiverGardeParUneNouvelleRecherche() {
+        PARAMETRE p = Parametre({{1, {}}});
+        installer(&p);
+        QPointer<FenetreTransfert> w = ouvrir();
+        QVERIFY(attendre(w));
+        bool fait = false;
+        Surveiller(m_contexte, [&] {
+            if (auto* r = qobject_cast<Reglage_Ete_Hiver*>(ListeFenetres::instance().dessus())) {
+                r->findChild<QRadioButton*>("choixH")->click();
+                r->ok();
+                fait = true;
+            }
+            return fait;
+        });
+        w->eteHiver();
+        QVERIFY(fait);
+        QCOMPARE(w->choixEteHiver(), QStringLiteral("H"));
+        w->recherche();
+        QVERIFY(attendre(w));
+        QCOMPARE(w->choixEteHiver(), QStringLiteral("H"));
+        w->annuler();
+        QTRY_VERIFY(w.isNull());
+    }
+
+    // A doubtful terminal turns "L" into "S" for as long as the window stays open.
+    void choixEteHiverSansApresUnTerminalDouteux() {
+        QVERIFY2(m_sim->demarrer({"--local", "--poke", "10040:02"}), qPrintable(m_sim->erreurs()));
+        PARAMETRE p = Parametre({{1, {}}});
+        installer(&p);
+        QPointer<FenetreTransfert> w = ouvrir();
+        QVERIFY(attendre(w));
+        QCOMPARE(w->choixEteHiver(), QStringLiteral("L"));
+        w->transfert();
+        QVERIFY(attendre(w));
+        QCOMPARE(w->etat().Pointeuses.at(0).TES_QT, quint8(1));
+        QCOMPARE(w->choixEteHiver(), QStringLiteral("S"));
+        w->recherche();
+        QVERIFY(attendre(w));
+        QCOMPARE(w->choixEteHiver(), QStringLiteral("S"));
+        w->annuler();
+        QTRY_VERIFY(w.isNull());
+    }
+
     // Closed while a run goes on, the window waits for the current terminal, then closes and
     // imports what was collected; the next terminal is left untouched.
     void fermeturePendantLeTransfert() {
