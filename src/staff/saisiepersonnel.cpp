@@ -150,6 +150,7 @@ SaisiePersonnel::SaisiePersonnel(Donnees& donnees, QWidget* parent)
 }
 
 SaisiePersonnel::~SaisiePersonnel() {
+    detacherControles();
     libererFichiers();
 }
 

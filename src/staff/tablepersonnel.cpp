@@ -103,6 +103,7 @@ TablePersonnel::TablePersonnel(Donnees& donnees, QWidget* parent)
 }
 
 TablePersonnel::~TablePersonnel() {
+    detacherControles();
     if (m_fichiersAcquis) {
         m_fichiersAcquis = false;
         m_donnees.liberer(m_donnees.personnel);

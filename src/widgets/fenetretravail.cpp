@@ -123,3 +123,8 @@ void FenetreTravail::centrerPanneau(QLayout* panneau) {
     centre->addLayout(ligne);
     centre->addStretch();
 }
+
+void FenetreTravail::detacherControles() {
+    for (QObject* enfant : findChildren<QObject*>())
+        enfant->disconnect(this);
+}

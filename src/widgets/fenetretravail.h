@@ -42,6 +42,10 @@ signals:
     void fermee();
 
 protected:
+    // Cuts the signals of the window's own controls to it. A derived window whose slots react to
+    // focus or selection calls it first in its destructor: a window destroyed while shown loses
+    // its focus during the base destructor, when its own slots must no longer run.
+    void detacherControles();
     // Lays out a compact panel in the middle of the work rectangle.
     void centrerPanneau(QLayout* panneau);
     // Summary button 1 of a form (notification 1024). Nothing by default.
