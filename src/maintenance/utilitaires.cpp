@@ -1,0 +1,184 @@
+#include "maintenance/utilitaires.h"
+
+#include "maintenance/utilitaires_logique.h"
+#include "punches/dates.h"
+#include "store/donnees.h"
+#include "store/reindex.h"
+#include "widgets/calendriersemaines.h"
+#include "widgets/ressources.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+QLabel* texteLecture(const QString& nom, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(nom);
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setMinimumWidth(380);
+    return l;
+}
+
+QPushButton* bouton(const QString& texte, const QString& nom, QWidget* parent) {
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(nom);
+    return b;
+}
+
+QString pourAffichage(QString texte) {
+    return texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// Wait cursor for the time of an operation.
+struct CurseurAttente {
+    CurseurAttente() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CurseurAttente() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
+    : FenetreTravail(QStringLiteral("Utilitaires"), parent)
+    , m_donnees(donnees)
+    , m_labelPurge(texteLecture(QStringLiteral("textePurge"), this))
+    , m_labelSauvegarde(texteLecture(QStringLiteral("texteSauvegarde"), this))
+    , m_labelIndexage(texteLecture(QStringLiteral("texteIndexage"), this))
+    , m_semaine(new QLabel(this))
+    , m_lancerPurge(bouton(QStringLiteral("Lancer la Purge"), QStringLiteral("lancerPurge"), this))
+    , m_calendrier(new QToolButton(this))
+    , m_confirmer(bouton(QStringLiteral("Confirmer"), QStringLiteral("confirmer"), this))
+    , m_sauvegarder(bouton(QStringLiteral("Sauvegarder"), QStringLiteral("sauvegarder"), this))
+    , m_indexer(bouton(QStringLiteral("Indexer"), QStringLiteral("indexer"), this))
+    , m_fermer(bouton(QStringLiteral("Fermer"), QStringLiteral("Fermer"), this)) {
+    m_donnees.acquerir(m_donnees.datesave);
+    m_dateSavePris = true;
+    m_donnees.lirePremier(m_donnees.datesave);
+    const qint32 dateManu = m_donnees.datesave.tampon.DATEMANU;
+
+    m_limite = LimitePurge(Aujourdhui());
+    m_datePurge = m_limite;
+    m_textePurge = TextePurge();
+    m_texteSauvegarde = TexteSauvegarde(dateManu);
+    m_texteIndexage = TexteIndexage();
+
+    m_semaine->setObjectName(QStringLiteral("semaine"));
+    m_semaine->setText(TexteSemainePurge(m_datePurge));
+    m_calendrier->setObjectName(QStringLiteral("calendrier"));
+    m_calendrier->setIcon(QIcon(Ressources::icone(QStringLiteral("Dates.ico"))));
+    m_calendrier->setIconSize(QSize(24, 24));
+    m_calendrier->setToolTip(QStringLiteral("Sélection de la dernière semaine qui sera purgée"));
+    m_confirmer->hide();
+
+    // "Confirmer" takes the place of the calendar button.
+    auto* choix = new QHBoxLayout;
+    choix->addWidget(m_lancerPurge);
+    choix->addStretch();
+    choix->addWidget(m_calendrier);
+    choix->addWidget(m_confirmer);
+    choix->addWidget(m_semaine);
+
+    auto* grille = new QGridLayout;
+    grille->addWidget(m_labelPurge, 0, 0);
+    grille->addLayout(choix, 1, 0);
+    grille->addWidget(m_labelSauvegarde, 2, 0);
+    grille->addWidget(m_sauvegarder, 3, 0, Qt::AlignLeft);
+    grille->addWidget(m_labelIndexage, 4, 0);
+    grille->addWidget(m_indexer, 5, 0, Qt::AlignLeft);
+    grille->addWidget(m_fermer, 6, 0, Qt::AlignRight);
+    centrerPanneau(grille);
+    afficherTextes();
+
+    connect(m_calendrier, &QToolButton::clicked, this, &Utilitaires::ouvrirCalendrier);
+    connect(m_lancerPurge, &QPushButton::clicked, this, &Utilitaires::lancerPurge);
+    connect(m_confirmer, &QPushButton::clicked, this, &Utilitaires::confirmer);
+    connect(m_sauvegarder, &QPushButton::clicked, this, &Utilitaires::sauvegarder);
+    connect(m_indexer, &QPushButton::clicked, this, &Utilitaires::indexer);
+    connect(m_fermer, &QPushButton::clicked, this, &QWidget::close);
+    connect(this, &FenetreTravail::fermee, this, &Utilitaires::libererDateSave);
+}
+
+Utilitaires::~Utilitaires() {
+    detacherControles();
+    libererDateSave();
+}
+
+void Utilitaires::libererDateSave() {
+    // Once only, whether the window closed or was destroyed without ever opening.
+    if (!m_dateSavePris) return;
+    m_dateSavePris = false;
+    m_donnees.liberer(m_donnees.datesave);
+}
+
+void Utilitaires::afficherTextes() {
+    m_labelPurge->setText(pourAffichage(m_textePurge));
+    m_labelSauvegarde->setText(pourAffichage(m_texteSauvegarde));
+    m_labelIndexage->setText(pourAffichage(m_texteIndexage));
+}
+
+void Utilitaires::choisirSemaine(int semaine, int annee) {
+    if (!m_calendrier->isEnabled() || m_lancerPurge->isHidden()) return;
+    m_datePurge = DatePurgeChoisie(semaine, annee, m_limite);
+    m_semaine->setText(TexteSemainePurge(m_datePurge));
+}
+
+void Utilitaires::ouvrirCalendrier() {
+    qint32 semaine = 0;
+    qint32 annee = 0;
+    SemaineDeDate(m_datePurge, &semaine, &annee);
+    if (CalendrierSemaines::appeler(semaine, annee, this)) choisirSemaine(semaine, annee);
+}
+
+void Utilitaires::lancerPurge() {
+    m_lancerPurge->hide();
+    m_lancerPurge->setEnabled(false);
+    m_calendrier->hide();
+    m_calendrier->setEnabled(false);
+    m_semaine->hide();
+    m_confirmer->show();
+}
+
+void Utilitaires::confirmer() {
+    if (!m_confirmer->isEnabled()) return;
+    qint64 supprimes = -1;
+    {
+        CurseurAttente attente;
+        supprimes = PurgerPointages(m_donnees, m_datePurge);
+    }
+    if (supprimes < 0) {
+        close();
+        return;
+    }
+    m_textePurge += TextePurgeRealisee(m_datePurge);
+    afficherTextes();
+    m_confirmer->setEnabled(false);
+}
+
+void Utilitaires::sauvegarder() {
+    if (!m_sauvegarder->isEnabled()) return;
+    CurseurAttente attente;
+    SauvegardeManuelle(m_donnees, Aujourdhui());
+    m_donnees.lirePremier(m_donnees.datesave);
+    m_texteSauvegarde = TexteSauvegardeFaite(m_donnees.datesave.tampon.DATEMANU);
+    afficherTextes();
+    m_sauvegarder->setEnabled(false);
+}
+
+void Utilitaires::indexer() {
+    if (!m_indexer->isEnabled()) return;
+    CurseurAttente attente;
+    ReindexFichiers(m_donnees);
+    m_texteIndexage += TexteIndexageRealise();
+    afficherTextes();
+    m_indexer->setEnabled(false);
+}

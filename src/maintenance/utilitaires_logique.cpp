@@ -1,0 +1,114 @@
+#include "maintenance/utilitaires_logique.h"
+
+#include "punches/dates.h"
+#include "store/donnees.h"
+#include "store/fichiers.h"
+#include "store/origine.h"
+#include "store/sauvegarde.h"
+
+#include <QDir>
+
+namespace {
+const QString FinDeLigne = QStringLiteral("\r\n");
+}
+
+qint32 LimitePurge(qint32 aujourdhui) {
+    qint32 dimanche = 0;
+    BornesSemaineDeDate(aujourdhui - 100, nullptr, &dimanche);
+    return dimanche;
+}
+
+qint32 DatePurgeChoisie(int semaine, int annee, qint32 limite) {
+    qint32 dimanche = 0;
+    BornesSemaine(semaine, annee, nullptr, &dimanche);
+    return dimanche > limite ? limite : dimanche;
+}
+
+QString TexteSemainePurge(qint32 date) {
+    qint32 semaine = 0;
+    qint32 annee = 0;
+    SemaineDeDate(date, &semaine, &annee);
+    return QStringLiteral("Sem.: %1/%2").arg(semaine, 2).arg(annee, 4, 10, QLatin1Char('0'));
+}
+
+QString TextePurge() {
+    return QStringLiteral(
+        "  Sélectionner la dernière semaine de pointages qui sera supprimée. Vous ne pouvez "
+        "purger en dessous de 3 mois d'historique. La semaine sélectionnée est incluse "
+        "dans la purge.");
+}
+
+QString TextePurgeRealisee(qint32 datePurge) {
+    return FinDeLigne + FinDeLigne + QStringLiteral("  La purge a été réalisée jusqu'au: ") +
+           DateEnTexte(datePurge) + QLatin1Char('.');
+}
+
+QString TexteSauvegarde(qint32 dateManu) {
+    // No manual backup yet: the date keeps its shape rather than leaving a hole in the sentence.
+    const QString date = dateManu ? DateEnTexte(dateManu) : QStringLiteral("--/--/----");
+    return QStringLiteral("  Tous vos fichiers de données seront sauvegardés dans le sous répertoire de Kad: "
+                          "\\Kad\\SaveManu. Kad sauvegarde automatiquement vos fichiers de données lors du "
+                          "premier démarrage de la journée dans le sous répertoire \\Kad\\SaveAuto. La "
+                          "dernière sauvegarde manuelle date du: ") +
+           date + QLatin1Char('.') + FinDeLigne;
+}
+
+QString TexteSauvegardeFaite(qint32 dateManu) {
+    return QStringLiteral("  Tous vos fichiers de données seront sauvegardés dans le sous répertoire de Kad: "
+                          "\\Kad\\SaveManu. Kad sauvegarde automatiquement vos fichiers de données lors du "
+                          "premier démarrage de la journée dans le sous répertoire \\Kad\\SaveAuto.") +
+           FinDeLigne + FinDeLigne +
+           QStringLiteral("  La dernière sauvegarde manuelle date maintenant du: ") + DateEnTexte(dateManu) +
+           QLatin1Char('.');
+}
+
+QString TexteIndexage() {
+    return QStringLiteral(
+        "  L'indexage est à effectuer en cas de problèmes d'accès aux fichiers. Kad effectue "
+        "un indexage automatique quand le programme a été quitté anormalement.");
+}
+
+QString TexteIndexageRealise() {
+    return FinDeLigne + FinDeLigne + QStringLiteral("  L'indexage a été réalisé.");
+}
+
+qint64 PurgerPointages(Donnees& donnees, qint32 datePurge) {
+    Table<POINTVAL>& pov = donnees.pointval;
+    // A window of this session holding the file counts as another user.
+    if (donnees.compteur(pov) > 0 || pov.estOuvert()) return -1;
+    if (pov.ouvrir(Acces::ToutRefuse) != FichierOk) {
+        pov.fermer();
+        return -1;
+    }
+    qint64 supprimes = 0;
+    pov.commencerLot();
+    pov.positionnerDebut();
+    while (pov.suivant() == FichierOk) {
+        if (pov.tampon.DATE <= datePurge && pov.supprimer() == FichierOk) ++supprimes;
+    }
+    pov.viderLot();
+    pov.fermer();
+    return supprimes;
+}
+
+QStringList SauvegardeManuelle(Donnees& donnees, qint32 aujourdhui) {
+    Table<DATESAVE>& dat = donnees.datesave;
+    donnees.acquerir(dat);
+    const bool existe = donnees.lirePremier(dat);
+    dat.tampon.DATEMANU = aujourdhui;
+    if (existe ? dat.reecrire() != FichierOk : dat.ajouter() != FichierOk) donnees.sauverErreur(dat);
+    donnees.liberer(dat);
+
+    const Chemins& chemins = donnees.chemins();
+    QDir().mkpath(chemins.saveManu);
+    QStringList noms{DescriptionParametre().disque, DescriptionTypModem().disque,
+                     DescriptionPersonnel().disque, DescriptionPointVal().disque};
+    for (int n = 0; n <= 50; ++n)
+        noms.append(NomOrigine(n));
+    QStringList copies;
+    for (const QString& nom : noms)
+        if (CopierFichierDonnees(chemins.data + QLatin1Char('/') + nom,
+                                 chemins.saveManu + QLatin1Char('/') + nom))
+            copies.append(nom);
+    return copies;
+}

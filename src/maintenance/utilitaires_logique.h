@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class Donnees;
+
+// What the utilities window does, without the window: the purge of old day records, the manual
+// backup and the panel texts.
+
+// Oldest purge date allowed on `aujourdhui`: the Sunday of the week holding the day 100 days
+// before, so that at least 94 days of history remain.
+qint32 LimitePurge(qint32 aujourdhui);
+// The Sunday of the chosen week, brought back to the limit when it falls after it.
+qint32 DatePurgeChoisie(int semaine, int annee, qint32 limite);
+// "Sem.: " then the week right-aligned in two positions, "/" and the year: "Sem.:  3/2008".
+QString TexteSemainePurge(qint32 date);
+
+QString TextePurge();
+// Appended to the purge text once the purge has run.
+QString TextePurgeRealisee(qint32 datePurge);
+// The backup text on opening, ending with the day of the last manual backup (0: never made).
+QString TexteSauvegarde(qint32 dateManu);
+// The backup text once the manual backup has run.
+QString TexteSauvegardeFaite(qint32 dateManu);
+QString TexteIndexage();
+// Appended to the re-index text once the re-index has run.
+QString TexteIndexageRealise();
+
+// Deletes every day record dated on or before `datePurge`, reading the file once in its own
+// order with buffered writing. POINTVAL must be free for exclusive use: when it is held
+// elsewhere (this session included) nothing is deleted and the result is -1; otherwise the
+// number of records deleted.
+qint64 PurgerPointages(Donnees& donnees, qint32 datePurge);
+
+// Sets DAT:DATEMANU to `aujourdhui`, then copies the four keyed files and the raw punch files
+// Origin00.txt to Origin50.txt from Data into SaveManu. Missing files are skipped; returns the
+// names copied.
+QStringList SauvegardeManuelle(Donnees& donnees, qint32 aujourdhui);

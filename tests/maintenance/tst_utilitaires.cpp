@@ -1,0 +1,348 @@
+#include "donneestemp.h"
+#include "horlogefixe.h"
+#include "maintenance/utilitaires.h"
+#include "maintenance/utilitaires_logique.h"
+#include "punches/dates.h"
+#include "store/fichiers.h"
+#include "store/origine.h"
+#include "widgets/listefenetres.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+qint32 D(const char* texte) {
+    return TexteEnDate(QString::fromLatin1(texte));
+}
+} // namespace
+
+class TstUtilitaires : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void limite_data();
+    void limite();
+    void choixSemaine_data();
+    void choixSemaine();
+    void texteSemaine_data();
+    void texteSemaine();
+    void textes();
+
+    void purgeJusquALaDate();
+    void purgeRefuseeQuandPointvalEstPris_data();
+    void purgeRefuseeQuandPointvalEstPris();
+    void sauvegardeManuelle();
+
+    void fenetre();
+    void fenetrePurgeImpossibleSeFerme();
+
+private:
+    Donnees& d() { return **m_d; }
+    void ajouterJour(qint16 carte, qint32 date);
+    QList<QPair<int, qint32>> jours();
+
+    std::unique_ptr<HorlogeFixe> m_horloge;
+    std::unique_ptr<DonneesTemp> m_d;
+};
+
+void TstUtilitaires::init() {
+    ListeFenetres::instance().reinitialiser();
+    m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
+    m_d = std::make_unique<DonneesTemp>();
+}
+
+void TstUtilitaires::cleanup() {
+    m_d.reset();
+    m_horloge.reset();
+    ListeFenetres::instance().reinitialiser();
+}
+
+void TstUtilitaires::ajouterJour(qint16 carte, qint32 date) {
+    d().acquerir(d().pointval);
+    POINTVAL& pov = d().pointval.tampon;
+    pov = POINTVAL{};
+    pov.CARTE = carte;
+    pov.NOM = QStringLiteral("Nom%1").arg(carte);
+    pov.MATRICULE = QString::number(carte);
+    pov.DATE = date;
+    SemaineDeDate(date, &pov.NUM_SEMAINE, &pov.NUM_ANNEE);
+    const int code = d().pointval.ajouter();
+    d().liberer(d().pointval);
+    QCOMPARE(code, int(FichierOk));
+}
+
+QList<QPair<int, qint32>> TstUtilitaires::jours() {
+    QList<QPair<int, qint32>> r;
+    d().acquerir(d().pointval);
+    d().pointval.positionnerDebut();
+    while (d().pointval.suivant() == FichierOk)
+        r.append({d().pointval.tampon.CARTE, d().pointval.tampon.DATE});
+    d().liberer(d().pointval);
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+void TstUtilitaires::limite_data() {
+    QTest::addColumn<qint32>("aujourdhui");
+    QTest::addColumn<qint32>("attendue");
+    // 100 days back falls on a Monday: the Sunday closing that week, 94 days kept.
+    QTest::newRow("mercredi") << D("16/04/2008") << D("13/01/2008");
+    // 100 days back falls on a Saturday: its Sunday is the next day.
+    QTest::newRow("lundi") << D("14/04/2008") << D("06/01/2008");
+    // 100 days back is itself a Sunday.
+    QTest::newRow("dimanche 100 jours") << D("20/04/2008") << D("13/01/2008");
+    QTest::newRow("sur deux annees") << D("02/01/2009") << D("28/09/2008");
+}
+
+void TstUtilitaires::limite() {
+    QFETCH(qint32, aujourdhui);
+    QFETCH(qint32, attendue);
+    const qint32 l = LimitePurge(aujourdhui);
+    QCOMPARE(DateEnTexte(l), DateEnTexte(attendue));
+    QCOMPARE(JourSemaine(l), 0);
+    QVERIFY(aujourdhui - l >= 94);
+}
+
+void TstUtilitaires::choixSemaine_data() {
+    QTest::addColumn<int>("semaine");
+    QTest::addColumn<int>("annee");
+    QTest::addColumn<qint32>("attendue");
+    const qint32 limite = D("13/01/2008"); // week 2 of 2008
+    QTest::newRow("plus ancienne") << 1 << 2008 << D("06/01/2008");
+    QTest::newRow("annee precedente") << 52 << 2007 << D("30/12/2007");
+    QTest::newRow("celle de la limite") << 2 << 2008 << limite;
+    QTest::newRow("plus recente") << 3 << 2008 << limite;
+    QTest::newRow("cette semaine") << 16 << 2008 << limite;
+}
+
+void TstUtilitaires::choixSemaine() {
+    QFETCH(int, semaine);
+    QFETCH(int, annee);
+    QFETCH(qint32, attendue);
+    QCOMPARE(DateEnTexte(DatePurgeChoisie(semaine, annee, D("13/01/2008"))), DateEnTexte(attendue));
+}
+
+void TstUtilitaires::texteSemaine_data() {
+    QTest::addColumn<qint32>("date");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("semaine 3") << D("20/01/2008") << QStringLiteral("Sem.:  3/2008");
+    QTest::newRow("semaine 13") << D("30/03/2008") << QStringLiteral("Sem.: 13/2008");
+    // Monday 29/12/2008 belongs to week 1 of 2009.
+    QTest::newRow("annee de la semaine") << D("29/12/2008") << QStringLiteral("Sem.:  1/2009");
+    QTest::newRow("semaine 53") << D("03/01/2010") << QStringLiteral("Sem.: 53/2009");
+}
+
+void TstUtilitaires::texteSemaine() {
+    QFETCH(qint32, date);
+    QFETCH(QString, attendu);
+    QCOMPARE(TexteSemainePurge(date), attendu);
+    QCOMPARE(TexteSemainePurge(date).size(), 13);
+}
+
+void TstUtilitaires::textes() {
+    QCOMPARE(
+        TextePurge(),
+        QStringLiteral("  Sélectionner la dernière semaine de pointages qui sera supprimée. Vous ne pouvez "
+                       "purger en dessous de 3 mois d'historique. La semaine sélectionnée est incluse dans "
+                       "la purge."));
+    QCOMPARE(TexteIndexage(), QStringLiteral("  L'indexage est à effectuer en cas de problèmes d'accès aux "
+                                             "fichiers. Kad effectue un indexage automatique quand le "
+                                             "programme a été quitté anormalement."));
+    const QString debut = QStringLiteral(
+        "  Tous vos fichiers de données seront sauvegardés dans le sous répertoire de Kad: \\Kad\\SaveManu. "
+        "Kad "
+        "sauvegarde automatiquement vos fichiers de données lors du premier démarrage de la journée dans le "
+        "sous répertoire \\Kad\\SaveAuto.");
+    QCOMPARE(TexteSauvegarde(D("05/03/2008")),
+             debut + QStringLiteral(" La dernière sauvegarde manuelle date du: 05/03/2008.\r\n"));
+    QCOMPARE(TexteSauvegardeFaite(D("16/04/2008")),
+             debut +
+                 QStringLiteral("\r\n\r\n  La dernière sauvegarde manuelle date maintenant du: 16/04/2008."));
+    // Never saved: no empty date in the sentence.
+    QVERIFY(!TexteSauvegarde(0).contains(QStringLiteral("du: .")));
+    QCOMPARE(TextePurgeRealisee(D("06/01/2008")),
+             QStringLiteral("\r\n\r\n  La purge a été réalisée jusqu'au: 06/01/2008."));
+    QCOMPARE(TexteIndexageRealise(), QStringLiteral("\r\n\r\n  L'indexage a été réalisé."));
+    for (const QString& t :
+         {TextePurge() + TextePurgeRealisee(D("06/01/2008")), TexteSauvegarde(D("05/03/2008")),
+          TexteSauvegardeFaite(D("05/03/2008")), TexteIndexage() + TexteIndexageRealise()})
+        QVERIFY(t.size() <= 400);
+}
+
+void TstUtilitaires::purgeJusquALaDate() {
+    for (qint16 carte : {7, 42})
+        for (const char* jour : {"30/12/2007", "05/01/2008", "06/01/2008", "07/01/2008", "20/01/2008"})
+            ajouterJour(carte, D(jour));
+    QCOMPARE(PurgerPointages(d(), D("06/01/2008")), qint64(6));
+    const QList<QPair<int, qint32>> attendus{
+        {7, D("07/01/2008")}, {7, D("20/01/2008")}, {42, D("07/01/2008")}, {42, D("20/01/2008")}};
+    QCOMPARE(jours(), attendus);
+    QVERIFY(!d().pointval.estOuvert());
+    // The file is free again for normal users.
+    QCOMPARE(PurgerPointages(d(), D("06/01/2008")), qint64(0));
+}
+
+void TstUtilitaires::purgeRefuseeQuandPointvalEstPris_data() {
+    QTest::addColumn<bool>("autreStation");
+    QTest::newRow("autre fenetre") << false;
+    QTest::newRow("autre station") << true;
+}
+
+void TstUtilitaires::purgeRefuseeQuandPointvalEstPris() {
+    QFETCH(bool, autreStation);
+    ajouterJour(7, D("01/01/2008"));
+    std::unique_ptr<Donnees> autre = autreStation ? m_d->autreSession() : nullptr;
+    Donnees& utilisateur = autreStation ? *autre : d();
+    utilisateur.acquerir(utilisateur.pointval);
+    QCOMPARE(PurgerPointages(d(), D("06/01/2008")), qint64(-1));
+    utilisateur.liberer(utilisateur.pointval);
+    QCOMPARE(jours().size(), 1);
+}
+
+void TstUtilitaires::sauvegardeManuelle() {
+    for (Fichier* f : {static_cast<Fichier*>(&d().parametre), static_cast<Fichier*>(&d().typmodem),
+                       static_cast<Fichier*>(&d().personnel), static_cast<Fichier*>(&d().pointval),
+                       static_cast<Fichier*>(&d().onoff)}) {
+        d().acquerir(*f);
+        d().liberer(*f);
+    }
+    ajouterJour(7, D("14/04/2008"));
+    for (int n : {0, 3, 50}) {
+        QFile f(d().chemins().origineGeneration(n));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(n));
+    }
+    // An older copy is replaced.
+    const QString manu = d().chemins().saveManu;
+    {
+        QFile ancien(manu + "/" + NomOrigine(0));
+        QVERIFY(ancien.open(QIODevice::WriteOnly));
+        ancien.write("ancien");
+    }
+    // DATESAVE is held by a window while the backup runs.
+    d().acquerir(d().datesave);
+
+    const QStringList copies = SauvegardeManuelle(d(), D("16/04/2008"));
+    const QStringList attendues{DescriptionParametre().disque,
+                                DescriptionTypModem().disque,
+                                DescriptionPersonnel().disque,
+                                DescriptionPointVal().disque,
+                                NomOrigine(0),
+                                NomOrigine(3),
+                                NomOrigine(50)};
+    QCOMPARE(copies, attendues);
+    QSet<QString> presents;
+    for (const QString& nom : QDir(manu).entryList(QDir::Files))
+        presents.insert(nom);
+    QCOMPARE(presents, QSet<QString>(attendues.begin(), attendues.end()));
+    QVERIFY(!presents.contains(DescriptionDateSave().disque));
+    QVERIFY(!presents.contains(DescriptionOnOff().disque));
+    QFile copie(manu + "/" + NomOrigine(0));
+    QVERIFY(copie.open(QIODevice::ReadOnly));
+    QCOMPARE(copie.readAll(), QByteArray("0"));
+
+    QCOMPARE(d().compteur(d().datesave), 1);
+    QVERIFY(d().lirePremier(d().datesave));
+    QCOMPARE(DateEnTexte(d().datesave.tampon.DATEMANU), QStringLiteral("16/04/2008"));
+    d().liberer(d().datesave);
+
+    // The copied day file is a readable keyed file holding the record.
+    Donnees sauvee(Chemins::depuis(d().chemins().installation));
+    sauvee.pointval.setChemin(manu + "/" + DescriptionPointVal().disque);
+    QCOMPARE(sauvee.pointval.ouvrir(), int(FichierOk));
+    QCOMPARE(sauvee.pointval.nombre(), qint64(1));
+    sauvee.pointval.fermer();
+}
+
+void TstUtilitaires::fenetre() {
+    for (const char* jour : {"06/01/2008", "07/01/2008", "13/01/2008", "14/01/2008"})
+        ajouterJour(7, D(jour));
+    QWidget principale;
+    ListeFenetres::instance().ajouter(&principale, QStringLiteral("FenetrePrincipale"));
+    QPointer<Utilitaires> f = new Utilitaires(d());
+    f->demarrer();
+    QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("Utilitaires"));
+    QCOMPARE(d().compteur(d().datesave), 1);
+
+    auto* semaine = f->findChild<QLabel*>(QStringLiteral("semaine"));
+    auto* calendrier = f->findChild<QToolButton*>(QStringLiteral("calendrier"));
+    auto* lancer = f->findChild<QPushButton*>(QStringLiteral("lancerPurge"));
+    auto* confirmer = f->findChild<QPushButton*>(QStringLiteral("confirmer"));
+    auto* sauvegarder = f->findChild<QPushButton*>(QStringLiteral("sauvegarder"));
+    auto* indexer = f->findChild<QPushButton*>(QStringLiteral("indexer"));
+    QVERIFY(semaine && calendrier && lancer && confirmer && sauvegarder && indexer);
+    QCOMPARE(calendrier->toolTip(), QStringLiteral("Sélection de la dernière semaine qui sera purgée"));
+    QCOMPARE(lancer->text(), QStringLiteral("Lancer la Purge"));
+    QVERIFY(confirmer->isHidden() && !calendrier->isHidden() && !semaine->isHidden());
+    QCOMPARE(f->datePurge(), D("13/01/2008"));
+    QCOMPARE(semaine->text(), QStringLiteral("Sem.:  2/2008"));
+    QVERIFY(f->texteSauvegarde().contains(QStringLiteral("date du: --/--/----.")));
+
+    // A later week goes back to the limit; an earlier one is taken.
+    f->choisirSemaine(10, 2008);
+    QCOMPARE(f->datePurge(), D("13/01/2008"));
+    QCOMPARE(semaine->text(), QStringLiteral("Sem.:  2/2008"));
+    f->choisirSemaine(1, 2008);
+    QCOMPARE(f->datePurge(), D("06/01/2008"));
+    QCOMPARE(semaine->text(), QStringLiteral("Sem.:  1/2008"));
+
+    lancer->click();
+    QVERIFY(!confirmer->isHidden() && confirmer->isEnabled());
+    QVERIFY(lancer->isHidden() && calendrier->isHidden() && semaine->isHidden());
+    QCOMPARE(jours().size(), 4); // nothing deleted before "Confirmer"
+    f->choisirSemaine(52, 2007);
+    QCOMPARE(f->datePurge(), D("06/01/2008"));
+
+    confirmer->click();
+    QCOMPARE(jours(),
+             (QList<QPair<int, qint32>>{{7, D("07/01/2008")}, {7, D("13/01/2008")}, {7, D("14/01/2008")}}));
+    QVERIFY(!confirmer->isEnabled());
+    QCOMPARE(f->textePurge(), TextePurge() + TextePurgeRealisee(D("06/01/2008")));
+
+    sauvegarder->click();
+    QVERIFY(!sauvegarder->isEnabled());
+    QCOMPARE(f->texteSauvegarde(), TexteSauvegardeFaite(D("16/04/2008")));
+    QVERIFY(QFile::exists(d().chemins().saveManu + "/" + DescriptionPointVal().disque));
+
+    indexer->click();
+    QVERIFY(!indexer->isEnabled());
+    QCOMPARE(f->texteIndexage(), TexteIndexage() + TexteIndexageRealise());
+    QCOMPARE(d().compteur(d().datesave), 1);
+    QVERIFY(d().datesave.estOuvert());
+
+    f->findChild<QPushButton*>(QStringLiteral("Fermer"))->click();
+    QTRY_VERIFY(!f);
+    QCOMPARE(d().compteur(d().datesave), 0);
+    QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
+
+    // Opened again, the backup text tells the day of that backup.
+    Utilitaires encore(d());
+    QCOMPARE(encore.texteSauvegarde(), TexteSauvegarde(D("16/04/2008")));
+}
+
+void TstUtilitaires::fenetrePurgeImpossibleSeFerme() {
+    ajouterJour(7, D("01/01/2008"));
+    auto autre = m_d->autreSession();
+    autre->acquerir(autre->pointval);
+    QPointer<Utilitaires> f = new Utilitaires(d());
+    f->demarrer();
+    f->findChild<QPushButton*>(QStringLiteral("lancerPurge"))->click();
+    f->findChild<QPushButton*>(QStringLiteral("confirmer"))->click();
+    QTRY_VERIFY(!f);
+    QVERIFY(Dialogue::montres().isEmpty());
+    autre->liberer(autre->pointval);
+    QCOMPARE(jours().size(), 1);
+}
+
+QTEST_MAIN(TstUtilitaires)
+#include "tst_utilitaires.moc"
