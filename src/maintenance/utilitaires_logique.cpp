@@ -2,8 +2,6 @@
 
 #include "punches/dates.h"
 #include "store/donnees.h"
-#include "store/fichiers.h"
-#include "store/origine.h"
 #include "store/sauvegarde.h"
 
 #include <QDir>
@@ -101,14 +99,5 @@ QStringList SauvegardeManuelle(Donnees& donnees, qint32 aujourdhui) {
 
     const Chemins& chemins = donnees.chemins();
     QDir().mkpath(chemins.saveManu);
-    QStringList noms{DescriptionParametre().disque, DescriptionTypModem().disque,
-                     DescriptionPersonnel().disque, DescriptionPointVal().disque};
-    for (int n = 0; n <= 50; ++n)
-        noms.append(NomOrigine(n));
-    QStringList copies;
-    for (const QString& nom : noms)
-        if (CopierFichierDonnees(chemins.data + QLatin1Char('/') + nom,
-                                 chemins.saveManu + QLatin1Char('/') + nom))
-            copies.append(nom);
-    return copies;
+    return SauvegarderDonnees(chemins, chemins.saveManu);
 }

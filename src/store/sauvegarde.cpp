@@ -46,15 +46,18 @@ bool CopierFichierDonnees(const QString& source, const QString& destination) {
     return true;
 }
 
-QStringList SauvegardeAutomatique(const Chemins& chemins) {
+QStringList SauvegarderDonnees(const Chemins& chemins, const QString& repertoire) {
     QStringList noms{DescriptionParametre().disque, DescriptionTypModem().disque,
                      DescriptionPersonnel().disque, DescriptionPointVal().disque};
     for (int n = 0; n <= 50; ++n)
         noms.append(NomOrigine(n));
     QStringList copies;
     for (const QString& nom : noms)
-        if (CopierFichierDonnees(chemins.data + QLatin1Char('/') + nom,
-                                 chemins.saveAuto + QLatin1Char('/') + nom))
+        if (CopierFichierDonnees(chemins.data + QLatin1Char('/') + nom, repertoire + QLatin1Char('/') + nom))
             copies.append(nom);
     return copies;
+}
+
+QStringList SauvegardeAutomatique(const Chemins& chemins) {
+    return SauvegarderDonnees(chemins, chemins.saveAuto);
 }

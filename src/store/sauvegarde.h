@@ -12,6 +12,11 @@
 // Copies one file; false when the source is missing or the copy failed (nothing replaced then).
 bool CopierFichierDonnees(const QString& source, const QString& destination);
 
+// Copies Parametr.kdb, TypModem.kdb, Personne.kdb, PointVal.kdb, then Origin00.txt to
+// Origin50.txt into a backup directory; a file that is missing or cannot be copied is skipped.
+// Returns the names copied.
+QStringList SauvegarderDonnees(const Chemins& chemins, const QString& repertoire);
+
 // The daily automatic backup: Parametr.kdb, TypModem.kdb, Personne.kdb, PointVal.kdb, then
 // Origin00.txt to Origin50.txt, into the automatic backup directory. A file that is missing or
 // cannot be copied is skipped. Returns the names copied.
