@@ -466,7 +466,14 @@ void CommandesTerminal::TransfererMemoire() {
     if (progression) progression(-1);
     LibererTerminal();
     journal.AjouterAction(QStringLiteral("Vérification et écriture des pointages"));
-    const QStringList lignes = DecoderMemoire(tampon, m_pointeuse.NUM_QT, Horloge::aujourdhui());
+    qsizetype ecrits = JusquAuPointeur;
+    if (m_valeurs.MemoireEntiere)
+        ecrits = m_valeurs.PointeurLu >= Memoire::Debut && m_valeurs.PointeurLu <= Memoire::Fin
+                     ? m_valeurs.PointeurLu - Memoire::Debut
+                     : PointeurInconnu;
+    const PointagesDecodes decodes =
+        DecoderPointages(tampon, m_pointeuse.NUM_QT, Horloge::aujourdhui(), ecrits);
+    const QStringList& lignes = decodes.lignes;
     // The punches must be on the disk itself before anything may reset the memory.
     bool ecrit = m_origine != nullptr;
     for (int i = 0; ecrit && i < lignes.size(); ++i)

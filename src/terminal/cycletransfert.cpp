@@ -211,6 +211,8 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
     Valeurs.PointeurMemoire = 0;
     Valeurs.AncienPointeur = 0;
     Valeurs.TransfertComplet = false;
+    Valeurs.MemoireEntiere = false;
+    Valeurs.PointeurLu = 0;
 
     CommandesTerminal c(l, t, Valeurs);
     c.setFichierOrigine(&m_d.origine);
@@ -283,6 +285,8 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
     if (!etape([&] { c.LireStatistiquesMemoire(); })) return abandonner();
     const qint32 pointeurAvant = Valeurs.PointeurMemoire;
     if (TransfertTotal || douteux || !MemoireIntacte(Valeurs)) {
+        Valeurs.MemoireEntiere = true;
+        Valeurs.PointeurLu = pointeurAvant;
         Valeurs.PointeurMemoire = Memoire::Fin;
         t.TES_QT = 2;
         t.MEM_O_QT = Pourcentage(100);

@@ -4,6 +4,8 @@
 #include "store/origine.h"
 #include "terminal/octets.h"
 
+#include <algorithm>
+
 namespace {
 enum class Etape { Cont, Mixt, Anne, Mois, Date, Heur, Minu, Numh, Numl, Rese };
 
@@ -49,26 +51,53 @@ Etape Valider(Etape etape, quint8 b, int v) {
     return Etape::Rese;
 }
 
-QString LignePointage(const Champs& c, int terminal, int anneeMin, int anneeMax) {
+// The line of a punch; *dansFenetre tells whether its year lies in the window.
+QString LignePointage(const Champs& c, int terminal, int anneeMin, int anneeMax, bool* dansFenetre) {
     const int annee = c.annee <= 50 ? 2000 + c.annee : 1900 + c.annee;
     // Day 0 and days past the month's end carry into the neighbouring month.
     const qint32 date = DateSerie(c.jour, c.mois, annee);
     int j = 0, m = 0, a = 0;
     DateEnJMA(date, &j, &m, &a);
-    if (a < anneeMin || a > anneeMax) return {};
+    *dansFenetre = a >= anneeMin && a <= anneeMax;
     return LigneOrigine(c.carteHaute * 100 + c.carteBasse, j, m, a, c.heure, c.minute, terminal);
+}
+
+// First byte of the run of identical 0x00 or 0xFF bytes that ends the memory; its size when
+// there is none.
+qsizetype DebutDuBlanc(const QByteArray& memoire) {
+    qsizetype debut = memoire.size();
+    if (debut == 0) return 0;
+    const char remplissage = memoire.back();
+    if (remplissage != '\x00' && remplissage != '\xFF') return debut;
+    while (debut > 0 && memoire.at(debut - 1) == remplissage)
+        --debut;
+    return debut;
 }
 } // namespace
 
 QStringList DecoderMemoire(const QByteArray& memoire, int terminal, const QDate& aujourdhui) {
+    return DecoderPointages(memoire, terminal, aujourdhui).lignes;
+}
+
+PointagesDecodes DecoderPointages(const QByteArray& memoire, int terminal, const QDate& aujourdhui,
+                                  qsizetype ecrits) {
     const int anneeMin = aujourdhui.year() - 1;
     const int anneeMax = aujourdhui.year() + 1;
-    QStringList lignes;
+    const bool auDela = ecrits != JusquAuPointeur && ecrits < memoire.size();
+    qsizetype blanc = memoire.size();
+    if (auDela) blanc = std::max(DebutDuBlanc(memoire), std::max<qsizetype>(ecrits, 0));
+    PointagesDecodes resultat;
     Champs c;
     int flags = 0;
     Etape etape = Etape::Cont;
-    for (const char octet : memoire) {
-        const quint8 b = static_cast<quint8>(octet);
+    for (qsizetype i = 0; i < memoire.size(); ++i) {
+        const bool entreDeux = etape == Etape::Cont || etape == Etape::Mixt;
+        if (auDela && entreDeux && i == ecrits) {
+            c.effacer();
+            etape = Etape::Cont;
+        }
+        if (entreDeux && i >= blanc) break;
+        const quint8 b = static_cast<quint8>(memoire.at(i));
         const int v = DeBCD(b);
         c.carteBasse = -1;
         etape = Valider(etape, b, v);
@@ -120,8 +149,11 @@ QStringList DecoderMemoire(const QByteArray& memoire, int terminal, const QDate&
                 etape = Etape::Rese;
                 break;
             }
-            if (const QString ligne = LignePointage(c, terminal, anneeMin, anneeMax); !ligne.isEmpty())
-                lignes.append(ligne);
+            {
+                bool dansFenetre = false;
+                const QString ligne = LignePointage(c, terminal, anneeMin, anneeMax, &dansFenetre);
+                (dansFenetre ? resultat.lignes : resultat.horsFenetre).append(ligne);
+            }
             etape = Etape::Mixt;
             break;
         case Etape::Mixt:
@@ -133,5 +165,5 @@ QStringList DecoderMemoire(const QByteArray& memoire, int terminal, const QDate&
             etape = Etape::Cont;
         }
     }
-    return lignes;
+    return resultat;
 }

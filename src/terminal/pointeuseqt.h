@@ -34,6 +34,10 @@ struct ValeursTransfert {
     qint32 PointeurMemoire = 0; // address after the last punch byte
     qint32 AncienPointeur = 0;
     bool TransfertComplet = false;
+    // Memory read whole: the pointer the terminal gave all the same, which tells where the
+    // records it wrote since its last reset end.
+    bool MemoireEntiere = false;
+    qint32 PointeurLu = 0;
     QString ChoixEteHiver = QStringLiteral("L"); // "L" leave, "S" none, "E" summer, "H" winter
     qint32 DateEteHiver = 0;                     // serial day of the change; only day and month are sent
     int HeureEteHiver = 60;                      // minutes from midnight of the change

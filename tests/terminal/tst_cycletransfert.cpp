@@ -263,11 +263,100 @@ private slots:
         QCOMPARE(b.sim.valeur(Local, "summerWinter"), QStringLiteral("00 00 00 00"));
         QCOMPARE(b.sim.valeur(Distant1, "summerWinter"), QStringLiteral("00 00 00 00"));
         QCOMPARE(b.sim.valeur(Local, "punches"), QStringLiteral("0"));
-        // Read whole, the blank memory after the punches decodes as card 0, which the import
-        // skips.
-        QStringList lignes = b.lignesOrigine();
-        lignes.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("0000,")); });
-        QCOMPARE(lignes, (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.00,02"}));
+        // Read whole, the blank memory after the punches gives no punch.
+        QCOMPARE(b.lignesOrigine(), (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.00,02"}));
+    }
+
+    // A memory read whole gives the punches it holds and nothing of the memory past them.
+    void memoireEntiereSeulementLesPointages_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("lignes");
+        const QStringList deux = Punch("0412,15/04/2008,18.05") + Punch("0413,15/04/2008,18.05") +
+                                 QStringList{"--poke", "10040:02"};
+        const QStringList attendues{"0412,15/04/2008,18.05,01", "0413,15/04/2008,18.05,01"};
+        QTest::newRow("blanc à 00") << deux << attendues;
+        QTest::newRow("blanc à FF") << deux + QStringList{"--fill", "FF"} << attendues;
+        QTest::newRow("carte en 00 en dernier")
+            << Punch("4213,15/04/2008,18.05") + Punch("4200,15/04/2008,18.05") +
+                   QStringList{"--poke", "10040:02"}
+            << QStringList{"4213,15/04/2008,18.05,01", "4200,15/04/2008,18.05,01"};
+        // A reset whose last answer was lost: the pointer is back at the start and the flag tells
+        // the work was interrupted; two new punches overwrite the first old record and the head of
+        // the second.
+        QTest::newRow("anciens pointages après le pointeur")
+            << Punch("0042,14/04/2008,07.58") + Punch("0143,15/04/2008,12.02") +
+                   Punch("0244,14/04/2008,09.00") + QStringList{"--rewind"} + Punch("0042,16/04/2008,08.00") +
+                   Punch("0045,16/04/2008,08.00")
+            << QStringList{"0042,16/04/2008,08.00,01", "0045,16/04/2008,08.00,01",
+                           "0244,14/04/2008,09.00,01"};
+    }
+    void memoireEntiereSeulementLesPointages() {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, lignes);
+        Banc b;
+        QVERIFY2(b.preparer(QStringList{"--local"} + options, Parametre({{1, {}}})),
+                 qPrintable(b.sim.erreurs()));
+        CycleTransfert& c = *b.cycle;
+        QVERIFY(c.Rechercher());
+        QVERIFY(c.Transferer(1));
+        QVERIFY2(b.journal.erreurs().isEmpty(), qPrintable(b.tout()));
+        QCOMPARE(c.Pointeuses[0].MEM_O_QT, QStringLiteral("100.00 %"));
+        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
+        QCOMPARE(b.lignesOrigine(), lignes);
+    }
+
+    // 195 punches read whole (Ctrl+Alt+T): 195 raw lines, and every day record the import
+    // makes holds only punches the terminal held.
+    void memoireEntiere195Pointages() {
+        Banc b;
+        QVERIFY2(
+            b.preparer({"--local", "--clock", "15/04/2008,18.00", "--punches", "195"}, Parametre({{1, {}}})),
+            qPrintable(b.sim.erreurs()));
+        const QStringList tenus = b.sim.pointages(Local);
+        QCOMPARE(tenus.size(), 195);
+        QSet<int> cartes;
+        for (const QString& p : tenus)
+            cartes.insert(p.left(4).toInt());
+        for (int carte : cartes) {
+            b.d->personnel.tampon = Employe(carte, QStringLiteral("NOM%1").arg(carte), "Test");
+            QCOMPARE(b.d->personnel.ajouter(), FichierOk);
+        }
+        CycleTransfert& c = *b.cycle;
+        c.TransfertTotal = true;
+        QVERIFY(c.Rechercher());
+        QVERIFY(c.Transferer(1));
+        QVERIFY2(b.journal.erreurs().isEmpty(), qPrintable(b.tout()));
+        QStringList attendues;
+        for (const QString& p : tenus)
+            attendues.append(p + QStringLiteral(",01"));
+        QCOMPARE(b.lignesOrigine(), attendues);
+        QCOMPARE(b.sim.valeur(Local, "punches"), QStringLiteral("0"));
+
+        c.FermerLiaison();
+        BilanImport bilan;
+        QCOMPARE(ImportOrigine::importer(*b.d, &bilan), ImportOrigine::Issue::Archive);
+        QCOMPARE(bilan.lus, 195);
+        QSet<QString> punches;
+        for (const QString& p : tenus)
+            punches.insert(p);
+        b.d->acquerir(b.d->pointval);
+        int jours = 0;
+        QCOMPARE(b.d->pointval.positionnerDebut(), FichierOk);
+        while (b.d->pointval.suivant() == FichierOk) {
+            const POINTVAL& j = b.d->pointval.tampon;
+            ++jours;
+            for (int i = 0; i < 14 && j.POINTAGE_ORIGINE[i] != POINTAGE_VIDE; ++i) {
+                const int t = j.POINTAGE_ORIGINE[i];
+                const QString p = QStringLiteral("%1,%2,%3.%4")
+                                      .arg(j.CARTE, 4, 10, QLatin1Char('0'))
+                                      .arg(DateEnTexte(j.DATE + t / 1440))
+                                      .arg(t % 1440 / 60, 2, 10, QLatin1Char('0'))
+                                      .arg(t % 60, 2, 10, QLatin1Char('0'));
+                QVERIFY2(punches.contains(p), qPrintable(p));
+            }
+        }
+        b.d->liberer(b.d->pointval);
+        QVERIFY(jours > 0);
     }
 
     void changementEteHiverProgramme() {

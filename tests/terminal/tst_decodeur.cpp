@@ -62,6 +62,46 @@ private slots:
         QCOMPARE(DecoderMemoire(memoire, terminal, QDate(annee, 6, 15)), lignes);
     }
 
+    // A memory read past the terminal's pointer: only the records the memory holds.
+    void auDelaDuPointeur_data() {
+        QTest::addColumn<QByteArray>("memoire");
+        QTest::addColumn<qsizetype>("ecrits");
+        QTest::addColumn<QStringList>("lignes");
+        const QByteArray zeros(40, '\0');
+        const QByteArray pointage = QByteArray::fromHex("CB26010118050412");
+        QTest::newRow("mémoire blanche à 00")
+            << pointage + zeros << qsizetype(8) << QStringList{"0412,01/01/2026,18.05,01"};
+        QTest::newRow("mémoire blanche à FF")
+            << pointage + QByteArray(40, '\xFF') << qsizetype(8) << QStringList{"0412,01/01/2026,18.05,01"};
+        QTest::newRow("pointeur inconnu : le blanc s'arrête aussi")
+            << pointage + zeros << PointeurInconnu << QStringList{"0412,01/01/2026,18.05,01"};
+        QTest::newRow("carte finissant par 00, la dernière, sous le pointeur")
+            << QByteArray::fromHex("CB2601011805421300") + zeros << qsizetype(9)
+            << QStringList{"4213,01/01/2026,18.05,01", "4200,01/01/2026,18.05,01"};
+        QTest::newRow("champ finissant par 00 avant le blanc")
+            << QByteArray::fromHex("CB26010118054200") + zeros << PointeurInconnu
+            << QStringList{"4200,01/01/2026,18.05,01"};
+        // After a reset whose answer was lost, new records overwrite the old ones from the start:
+        // the old bytes past the pointer are never read as cards of the last minute written.
+        QTest::newRow("anciens enregistrements après le pointeur")
+            << QByteArray::fromHex("CB26010118054213 14 260101120201 43 CB26010109000244") + zeros
+            << qsizetype(9)
+            << QStringList{"4213,01/01/2026,18.05,01", "4214,01/01/2026,18.05,01",
+                           "0244,01/01/2026,09.00,01"};
+        QTest::newRow("lue jusqu'au pointeur : tout octet est un pointage")
+            << pointage + QByteArray(2, '\0') << JusquAuPointeur
+            << QStringList{"0412,01/01/2026,18.05,01", "0400,01/01/2026,18.05,01",
+                           "0400,01/01/2026,18.05,01"};
+    }
+    void auDelaDuPointeur() {
+        QFETCH(QByteArray, memoire);
+        QFETCH(qsizetype, ecrits);
+        QFETCH(QStringList, lignes);
+        const PointagesDecodes d = DecoderPointages(memoire, 1, QDate(2026, 1, 2), ecrits);
+        QCOMPARE(d.lignes, lignes);
+        QVERIFY(d.horsFenetre.isEmpty());
+    }
+
     // Arbitrary bytes must never crash the decoder or the frame check, nor make them read
     // outside their input; every line written keeps the raw punch file's layout.
     void octetsAuHasard() {

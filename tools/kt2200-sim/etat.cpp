@@ -42,6 +42,8 @@ QJsonObject versJson(const Terminal& t) {
     f["corrupt"] = versTableau(d.corrompues);
     f["corruptAll"] = d.toutesCorrompues;
     f["refuse"] = QJsonArray::fromStringList(d.refus);
+    f["dropOn"] = QJsonArray::fromStringList(d.perduesSur);
+    f["lose"] = QJsonArray::fromStringList(d.requetesPerdues);
     f["punchesDuringTransfer"] = d.pointagesPendantTransfert;
     f["requireHook"] = d.accrochageExige;
     o["faults"] = f;
@@ -85,6 +87,12 @@ bool depuisJson(const QJsonObject& o, Terminal& t, QString* erreur) {
     d.refus.clear();
     for (const QJsonValue& r : f["refuse"].toArray())
         d.refus.append(r.toString());
+    d.perduesSur.clear();
+    for (const QJsonValue& r : f["dropOn"].toArray())
+        d.perduesSur.append(r.toString());
+    d.requetesPerdues.clear();
+    for (const QJsonValue& r : f["lose"].toArray())
+        d.requetesPerdues.append(r.toString());
     d.pointagesPendantTransfert = f["punchesDuringTransfer"].toInt();
     d.accrochageExige = f["requireHook"].toBool();
     return true;

@@ -38,12 +38,20 @@ any of these they apply to every terminal. They are carried out in the order giv
   --run-clock            the terminal's clock runs again
   --version-id XNN       version answered to "VE": a character and two hex digits (K22)
   --poke ADDRESS:HEX     write bytes at a decimal address, e.g. --poke 10040:02
+  --rewind               flag 02 and both pointers back to 10051, the punch memory left as
+                         it is (a reset whose last answer was lost): later punches overwrite
+                         the old records from the start
+  --fill HEX             fill the punch memory from the current pointer to its end with
+                         that byte (00 as delivered, FF, ...)
 Fault options (the first one given replaces the faults kept in the state):
   --delay MS             answer MS milliseconds late
   --drop N|all           never send the Nth answer (counted from 1 in this run), or any
   --corrupt N|all        send the Nth answer, or every answer, with a wrong check byte
   --refuse CMD[:ADDRESS] answer 0x15 to that command (VE, C1, C0, A1, A2, DR, DW, KM), or
                          only to DR/DW at that decimal address
+  --drop-on CMD[:ADDRESS] carry out that command (or DR/DW at that address) but never send
+                         its answer
+  --lose CMD[:ADDRESS]   that request never reaches the terminal: not carried out, no answer
   --punches-during-transfer N
                          add N punches of the current minute right after the first read
                          of the punch memory (once a run)
@@ -66,20 +74,12 @@ script runs the same after a failed call); ATH0 or ATZ hang up; ATO goes back on
 
 namespace {
 
-const QStringList avecValeur = {"punch",
-                                "punches",
-                                "seed",
-                                "clock",
-                                "version-id",
-                                "poke",
-                                "delay",
-                                "drop",
-                                "corrupt",
-                                "refuse",
-                                "punches-during-transfer"};
-const QStringList sansValeur = {"freeze-clock", "run-clock", "require-hook", "no-faults"};
-const QStringList defauts = {"delay",        "drop",     "corrupt", "refuse", "punches-during-transfer",
-                             "require-hook", "no-faults"};
+const QStringList avecValeur = {
+    "punch", "punches", "seed",   "clock",   "version-id", "poke", "delay",
+    "drop",  "corrupt", "refuse", "drop-on", "lose",       "fill", "punches-during-transfer"};
+const QStringList sansValeur = {"freeze-clock", "run-clock", "require-hook", "no-faults", "rewind"};
+const QStringList defauts = {"delay",        "drop",    "corrupt", "refuse",   "punches-during-transfer",
+                             "require-hook", "drop-on", "lose",    "no-faults"};
 
 bool entier(const QString& texte, int min, int* valeur) {
     bool ok = false;
@@ -241,6 +241,12 @@ bool AppliquerOptions(Terminal& t, const QList<OptionTerminal>& options, bool* d
                 return refus("ADDRESS:HEX inside 8193..16383");
             for (int i = 0; i < octets.size(); ++i)
                 t.poser(n + i, quint8(octets.at(i)));
+        } else if (o.nom == "rewind") {
+            t.rembobiner();
+        } else if (o.nom == "fill") {
+            const QByteArray octet = QByteArray::fromHex(o.valeur.toLatin1());
+            if (o.valeur.size() != 2 || octet.size() != 1) return refus("one byte in two hexadecimal digits");
+            t.remplir(quint8(octet.at(0)));
         } else if (o.nom == "delay") {
             if (!entier(o.valeur, 0, &d.delaiMs)) return refus("a number of milliseconds");
         } else if (o.nom == "drop") {
@@ -254,6 +260,16 @@ bool AppliquerOptions(Terminal& t, const QList<OptionTerminal>& options, bool* d
             if (!forme.match(o.valeur).hasMatch())
                 return refus("a command (VE, C1, C0, A1, A2, DR, DW, KM), optionally :ADDRESS");
             d.refus.append(o.valeur);
+        } else if (o.nom == "drop-on") {
+            static const QRegularExpression forme(QStringLiteral("^(VE|C1|C0|A1|A2|DR|DW|KM)(:\\d+)?$"));
+            if (!forme.match(o.valeur).hasMatch())
+                return refus("a command (VE, C1, C0, A1, A2, DR, DW, KM), optionally :ADDRESS");
+            d.perduesSur.append(o.valeur);
+        } else if (o.nom == "lose") {
+            static const QRegularExpression forme(QStringLiteral("^(VE|C1|C0|A1|A2|DR|DW|KM)(:\\d+)?$"));
+            if (!forme.match(o.valeur).hasMatch())
+                return refus("a command (VE, C1, C0, A1, A2, DR, DW, KM), optionally :ADDRESS");
+            d.requetesPerdues.append(o.valeur);
         } else if (o.nom == "punches-during-transfer") {
             if (!entier(o.valeur, 0, &d.pointagesPendantTransfert)) return refus("a number");
         } else if (o.nom == "require-hook") {

@@ -88,13 +88,23 @@ void Poste::repondre(const QByteArray& trame) {
     const int n = int(trame.size()) - 5;
     const bool bonne = trame.at(1) == 0x01 && trame.at(n + 3) == Etx &&
                        quint8(trame.at(n + 4)) == ouExclusif(trame, 1, n + 2);
+    for (const QString& motif : m_terminal.defauts.requetesPerdues) {
+        if (bonne && Terminal::designe(motif, trame.mid(3, n))) {
+            tracer(m_nom, "-- request lost:", trame);
+            ++m_reponses;
+            return;
+        }
+    }
     bool change = false, lecturePointages = false;
     const QByteArray charge =
         bonne ? m_terminal.traiter(trame.mid(3, n), &change, &lecturePointages) : QByteArray(1, Refuse);
     const Defauts& d = m_terminal.defauts;
     const int numero = ++m_reponses;
     if (d.delaiMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(d.delaiMs));
-    if (d.toutesPerdues || d.perdues.contains(numero)) {
+    bool perdueSur = false;
+    for (const QString& motif : d.perduesSur)
+        perdueSur = perdueSur || (bonne && Terminal::designe(motif, trame.mid(3, n)));
+    if (d.toutesPerdues || d.perdues.contains(numero) || perdueSur) {
         tracer(m_nom, "-- answer dropped:", TrameReponse(charge));
     } else {
         QByteArray reponse = TrameReponse(charge);

@@ -117,16 +117,34 @@ void Terminal::ecrireOctet(int a, quint8 valeur) {
         qWarning("kt2200-sim: clock bytes written are no valid date and time; clock unchanged");
 }
 
+bool Terminal::designe(const QString& motif, const QByteArray& c) {
+    const QStringList parts = motif.split(':');
+    if (parts.at(0).toLatin1() != c.left(2)) return false;
+    return parts.size() == 1 || (c.size() >= 4 && parts.at(1).toInt() == bigEndian(c, 2));
+}
+
+void Terminal::rembobiner() {
+    poser(adresse::Flag, 0x02);
+    for (int p : {adresse::PointeurA, adresse::PointeurB}) {
+        poser(p, quint8(adresse::Pointages >> 8));
+        poser(p + 1, quint8(adresse::Pointages & 0xFF));
+    }
+}
+
+void Terminal::remplir(quint8 valeur) {
+    const int debut =
+        std::clamp(pointeur(adressePointeurCourant()), int(adresse::Pointages), int(adresse::Test2));
+    for (int a = debut; a < adresse::Test2; ++a)
+        poser(a, valeur);
+}
+
 QByteArray Terminal::traiter(const QByteArray& c, bool* change, bool* lecturePointages) {
     *change = false;
     *lecturePointages = false;
     const QByteArray code = c.left(2);
     const QByteArray refus(1, Refuse);
-    for (const QString& r : defauts.refus) {
-        const QStringList parts = r.split(':');
-        if (parts.at(0).toLatin1() != code) continue;
-        if (parts.size() == 1 || (c.size() >= 4 && parts.at(1).toInt() == bigEndian(c, 2))) return refus;
-    }
+    for (const QString& r : defauts.refus)
+        if (designe(r, c)) return refus;
     if (defauts.accrochageExige && !accroche && code != "C1" && code != "C0" && code != "VE") return refus;
 
     if (code == "VE" && c.size() == 2) {

@@ -39,6 +39,8 @@ struct Defauts {
     QSet<int> corrompues; // answers sent with a wrong check byte
     bool toutesCorrompues = false;
     QStringList refus;                 // "DW" or "DW:16376": refused with 0x15
+    QStringList perduesSur;            // "KM" or "DW:10041": carried out, the answer never sent
+    QStringList requetesPerdues;       // the same, but the request never reaches the terminal
     int pointagesPendantTransfert = 0; // punches added after the first read of the punch memory
     bool accrochageExige = false;      // commands other than C1, C0, VE refused while not hooked
     bool operator==(const Defauts&) const = default;
@@ -74,6 +76,15 @@ public:
     // Answer payload to a request payload; empty when no answer is due. *change tells whether
     // the state to keep changed. *lecturePointages tells whether the punch memory was read.
     QByteArray traiter(const QByteArray& charge, bool* change, bool* lecturePointages);
+
+    // Whether a request payload is the command of a fault option: "DW", or "DW:10041" for a
+    // DR/DW at that address.
+    static bool designe(const QString& motif, const QByteArray& charge);
+    // A reset whose last answer was lost: flag 02, both pointers 10051, the punch memory left
+    // as it was, so that the next punches overwrite the old records from its start.
+    void rembobiner();
+    // Fills the punch memory from the current pointer to its end with one byte.
+    void remplir(quint8 valeur);
 
     // Appends a punch at the current pointer. False, with the reason, when the memory is full
     // or the pointer makes no sense.
