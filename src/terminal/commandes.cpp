@@ -134,15 +134,28 @@ CommandesTerminal::CommandesTerminal(Liaison& liaison, PointeuseQT& pointeuse, V
     , m_valeurs(valeurs) {}
 
 void CommandesTerminal::debut(const QString& libelle) {
+    m_premierEchec.clear();
     m_liaison.Action(libelle);
 }
 
+// An operation that writes succeeds only when every one of its writes did: a later write that
+// succeeds must not hide one the terminal never made (a reset reported as done).
 void CommandesTerminal::fin() {
+    if (!m_premierEchec.isEmpty()) m_liaison.Etat = m_premierEchec;
     m_pointeuse.PRE_QT = m_liaison.Etat;
 }
 
+void CommandesTerminal::noterEchange() {
+    if (m_liaison.Etat != EtatOui && m_premierEchec.isEmpty()) m_premierEchec = m_liaison.Etat;
+}
+
+void CommandesTerminal::commande(const QByteArray& charge) {
+    m_liaison.EnvoyerCommande(charge);
+    noterEchange();
+}
+
 void CommandesTerminal::ecrire(qint32 adresse, const QByteArray& octets) {
-    m_liaison.EnvoyerCommande(QByteArray("DW") + EnOctets(adresse, 2) + octets.left(16));
+    commande(QByteArray("DW") + EnOctets(adresse, 2) + octets.left(16));
 }
 
 bool CommandesTerminal::lire(qint32 adresse, int nombre) {
@@ -500,7 +513,8 @@ void CommandesTerminal::ResetMemoire() {
     if (m_valeurs.SansReset) return;
     debut(QStringLiteral(") Reset mémoire"));
     ecrire(Memoire::PointeurA, QByteArray::fromHex("27432743"));
-    m_liaison.EnvoyerCommande("KM");
+    // KM tells the terminal that its pointers were reset: not when they were not.
+    if (m_liaison.Etat == EtatOui) commande("KM");
     fin();
 }
 

@@ -96,6 +96,8 @@ public:
 private:
     void debut(const QString& libelle);
     void fin();
+    void noterEchange();
+    void commande(const QByteArray& charge);
     void ecrire(qint32 adresse, const QByteArray& octets);
     bool lire(qint32 adresse, int nombre);
     void afficher(const QByteArray& ligne1, const QByteArray& ligne2);
@@ -106,4 +108,5 @@ private:
     PointeuseQT& m_pointeuse;
     ValeursTransfert& m_valeurs;
     FichierOrigine* m_origine = nullptr;
+    QString m_premierEchec; // status of the operation's first failed write
 };

@@ -310,10 +310,21 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
     Valeurs.AncienPointeur = pointeurAvant;
     if (!etape([&] { c.LireStatistiquesMemoire(); })) return abandonner();
     if (Valeurs.PointeurMemoire == Valeurs.AncienPointeur) {
-        if (!etape([&] { c.EcrireFlagReset(); })) return abandonner();
-        if (!etape([&] { c.ResetMemoire(); })) return abandonner();
-        if (t.TES_QT == 2 && !etape([&] { c.EcrireOctetsTest(); })) return abandonner();
-        if (!etape([&] { c.EcrireFlagFin(); })) return abandonner();
+        // A reset that failed leaves the punches in the terminal: the column must not say done.
+        const auto resetManque = [&] {
+            l.Erreur(QStringLiteral(") Reset mémoire non fait : les pointages restent"));
+            EtapeFaite();
+            abandonner();
+        };
+        if (!etape([&] { c.EcrireFlagReset(); })) return resetManque();
+        if (!etape([&] { c.ResetMemoire(); })) return resetManque();
+        const auto finManque = [&] {
+            l.Erreur(QStringLiteral(") Fin du reset mémoire non confirmée"));
+            EtapeFaite();
+            abandonner();
+        };
+        if (t.TES_QT == 2 && !etape([&] { c.EcrireOctetsTest(); })) return finManque();
+        if (!etape([&] { c.EcrireFlagFin(); })) return finManque();
     }
     liberer();
 }

@@ -523,6 +523,44 @@ private slots:
         QCOMPARE(b.lignesOrigine(), dansLeFichier ? QStringList{"0042,15/04/2008,07.58,01"} : QStringList{});
     }
 
+    // A write of the reset that fails while the later ones succeed: the reset is not done, the
+    // terminal is shown in error and keeps its punches for the next run.
+    void resetManque_data() {
+        QTest::addColumn<QStringList>("panne");
+        QTest::addColumn<QString>("erreur");
+        QTest::addColumn<QString>("etat");
+        QTest::newRow("pointeur sans réponse") << QStringList{"--lose", "DW:10041"} << "(1) Pas de réception"
+                                               << "Non";
+        QTest::newRow("pointeur refusé")
+            << QStringList{"--refuse", "DW:10041"} << "(1) Le terminal n'a pas compris le message"
+            << "Erreur";
+        QTest::newRow("flag du reset sans réponse")
+            << QStringList{"--lose", "DW:10040"} << "(1) Pas de réception"
+            << "Non";
+    }
+    void resetManque() {
+        QFETCH(QStringList, panne);
+        QFETCH(QString, erreur);
+        QFETCH(QString, etat);
+        Banc b;
+        QVERIFY(b.preparer(QStringList{"--local"} + Punch("0042,15/04/2008,07.58") +
+                               Punch("0043,15/04/2008,08.01") + panne,
+                           Parametre({{1, {}}})));
+        CycleTransfert& c = *b.cycle;
+        QVERIFY(c.Rechercher());
+        QVERIFY(c.Transferer(1));
+        const QStringList erreurs = b.journal.erreurs();
+        QVERIFY2(erreurs.contains(erreur), qPrintable(b.tout()));
+        QVERIFY2(erreurs.contains("(1) Reset mémoire non fait : les pointages restent"),
+                 qPrintable(b.tout()));
+        QCOMPARE(c.Pointeuses[0].PRE_QT, etat);
+        QVERIFY(c.Pointeuses[0].TES_QT != 1);
+        // KM is never sent for pointers that were not written.
+        QVERIFY2(!b.lignes.contains("(1) -> 0201024B4D0305"), qPrintable(b.tout()));
+        QCOMPARE(b.sim.valeur(Local, "punches"), QStringLiteral("2"));
+        QCOMPARE(b.lignesOrigine(), (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.01,01"}));
+    }
+
     // The port of the modem is taken by another program, or its device is gone, between the
     // search and the run: the modem terminal is skipped and tried again by the next run.
     void portPerduPendantLeTransfert_data() {
