@@ -5,6 +5,7 @@
 #include "punches/fusion.h"
 #include "punches/regles.h"
 #include "store/donnees.h"
+#include "store/horsdates.h"
 #include "store/sqlite.h"
 
 #include <algorithm>
@@ -29,6 +30,10 @@ QByteArray SansFinDeLigne(QByteArray ligne) {
 }
 
 } // namespace
+
+QString LigneHorsDates(int nombre) {
+    return QStringLiteral("Pointages hors dates gardés dans %1: %2").arg(NomHorsDates).arg(nombre);
+}
 
 QString LigneNumeroInconnu(const PointageBrut& p) {
     return LigneProbleme("Numéro inconnu: ", p);
@@ -125,7 +130,14 @@ void ImportOrigine::lireEnregistrement(const QByteArray& brut) {
     ++m_bilan.lus;
     const PointageBrut p = LirePointageBrut(ORIGINE::depuisLigne(QString::fromLatin1(SansFinDeLigne(brut))));
     if (!PointageValide(p, m_aujourdhui)) {
-        ++m_bilan.ignores;
+        // A sound punch whose date lies outside the window (a terminal that lost its date) is
+        // kept aside, not dropped without a word.
+        PointageBrut aujourdhui = p;
+        aujourdhui.date = m_aujourdhui;
+        if (p.date != 0 && PointageValide(aujourdhui, m_aujourdhui))
+            m_horsDates.append(QString::fromLatin1(SansFinDeLigne(brut)));
+        else
+            ++m_bilan.ignores;
         ++m_progression;
         return;
     }
@@ -155,6 +167,18 @@ void ImportOrigine::rejeter(const PointageBrut& p, const QString& ligne, const Q
 void ImportOrigine::finirLecture() {
     m_octetsLus = m_lecture.pos();
     m_lecture.close();
+    if (!m_horsDates.isEmpty()) {
+        m_bilan.horsDates = static_cast<int>(m_horsDates.size());
+        QString erreur;
+        if (GarderHorsDates(m_d.chemins().horsDates, m_horsDates, &erreur)) {
+            m_problemes.append(LigneHorsDates(m_bilan.horsDates));
+        } else {
+            // Not kept aside: the raw file must stay, so the pass counts as failed.
+            m_problemes.append(
+                (QStringLiteral("Pointages hors dates non gardés: ") + erreur).left(LONGUEUR_PROBLEME));
+            ++m_bilan.echecs;
+        }
+    }
     // Filing each employee's punches in the order of time makes the result independent of the
     // order in which the terminals were read, and a second pass over the same file a no-op.
     std::sort(m_acceptes.begin(), m_acceptes.end(), [](const Accepte& a, const Accepte& b) {

@@ -16,11 +16,14 @@ class Donnees;
 QString LigneNumeroInconnu(const PointageBrut& p);
 QString LignePeriodeInactivite(const PointageBrut& p);
 QString LigneNonEmbauche(const PointageBrut& p);
+// The problem line that counts the punches dated outside the accepted dates, kept aside.
+QString LigneHorsDates(int nombre);
 
 // What a pass did with the records of the raw file.
 struct BilanImport {
     int lus = 0;       // records read
     int ignores = 0;   // impossible values, skipped without a word
+    int horsDates = 0; // sound punches dated outside the window: kept aside, one problem line
     int rejetes = 0;   // unknown card, inactivity period, not employed: one problem line each
     int doublons = 0;  // the same minute is already filed: nothing written
     int crees = 0;     // day records added
@@ -129,6 +132,7 @@ private:
     int m_carteEnCours = 0;
     QString m_nomEnCours;
     QStringList m_problemes;
+    QStringList m_horsDates; // raw lines of the punches dated outside the window
     BilanImport m_bilan;
     QHash<int, Employe> m_employes;
     std::vector<Accepte> m_acceptes;

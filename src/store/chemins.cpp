@@ -1,6 +1,7 @@
 #include "store/chemins.h"
 
 #include "store/fichiers.h"
+#include "store/horsdates.h"
 
 Chemins Chemins::depuis(const QString& installation) {
     Chemins c;
@@ -13,6 +14,7 @@ Chemins Chemins::depuis(const QString& installation) {
     c.personnel = c.data + QLatin1Char('/') + DescriptionPersonnel().disque;
     c.pointval = c.data + QLatin1Char('/') + DescriptionPointVal().disque;
     c.origine = c.data + QLatin1Char('/') + NomOrigine(0);
+    c.horsDates = c.data + QLatin1Char('/') + NomHorsDates;
     c.datesave = c.data + QLatin1Char('/') + DescriptionDateSave().disque;
     c.onoff = c.data + QLatin1Char('/') + DescriptionOnOff().disque;
     c.controle = c.data + QStringLiteral("/Kad.tcf");

@@ -13,6 +13,7 @@ struct Chemins {
     QString personnel;
     QString pointval;
     QString origine;
+    QString horsDates; // punches dated outside the accepted dates, kept aside
     QString datesave;
     QString onoff;
     QString controle; // the engine's transaction-control file

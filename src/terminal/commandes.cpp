@@ -2,12 +2,16 @@
 
 #include "punches/dates.h"
 #include "store/horloge.h"
+#include "store/horsdates.h"
 #include "store/origine.h"
 #include "store/texte1252.h"
 #include "terminal/decodeur.h"
 #include "terminal/journal.h"
 #include "terminal/liaison.h"
 #include "terminal/octets.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 constexpr int CartesMax = 50;
@@ -498,6 +502,21 @@ void CommandesTerminal::TransfererMemoire() {
                          (m_origine ? m_origine->erreur() : QString()));
         fin();
         return;
+    }
+    // Punches dated outside the window are not filed, but the reset that follows would lose
+    // them: they are kept aside first, and the operator is told.
+    if (!decodes.horsFenetre.isEmpty()) {
+        const QString chemin = QFileInfo(m_origine->chemin()).dir().filePath(NomHorsDates);
+        QString erreur;
+        if (!GarderHorsDates(chemin, decodes.horsFenetre, &erreur)) {
+            m_liaison.Etat = EtatErreur;
+            m_liaison.Erreur(QStringLiteral(") Ecriture impossible : ") + erreur);
+            fin();
+            return;
+        }
+        m_liaison.Erreur(QStringLiteral(") %1 pointages hors dates gardés dans %2")
+                             .arg(decodes.horsFenetre.size())
+                             .arg(NomHorsDates));
     }
     m_valeurs.TransfertComplet = true;
     fin();

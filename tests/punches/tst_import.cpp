@@ -95,6 +95,7 @@ private slots:
     void problemes_data();
     void problemes();
     void problemesGardentLeFichier();
+    void horsDatesGardesUneFois();
     void supprimerArchiveLesRejetes();
     void memeFichierDeuxFois_data();
     void memeFichierDeuxFois();
@@ -238,46 +239,52 @@ void TstImport::fusionRecalculeModif() {
 void TstImport::controles_data() {
     QTest::addColumn<QString>("ligne");
     QTest::addColumn<bool>("importe");
+    QTest::addColumn<bool>("horsDates"); // a sound punch outside the dates: kept aside, counted
 
     // Today is 16/04/2008: dates run from 01/01/2007 to 16/05/2008.
-    QTest::newRow("valide") << L(42, "15/04/2008", "08.00", 3) << true;
-    QTest::newRow("carte 0") << L(0, "15/04/2008", "08.00", 3) << false;
-    QTest::newRow("carte 9999") << L(9999, "15/04/2008", "08.00", 3) << true;
-    QTest::newRow("23:59") << L(42, "15/04/2008", "23.59", 3) << true;
-    QTest::newRow("24:00") << L(42, "15/04/2008", "24.00", 3) << false;
-    QTest::newRow("minute 60") << L(42, "15/04/2008", "08.60", 3) << false;
-    QTest::newRow("terminal 0") << L(42, "15/04/2008", "08.00", 0) << false;
-    QTest::newRow("terminal 1") << L(42, "15/04/2008", "08.00", 1) << true;
-    QTest::newRow("terminal 16") << L(42, "15/04/2008", "08.00", 16) << true;
-    QTest::newRow("terminal 17") << L(42, "15/04/2008", "08.00", 17) << false;
-    QTest::newRow("il y a deux ans") << L(42, "16/04/2006", "08.00") << false;
-    QTest::newRow("31/12 d'il y a deux ans") << L(42, "31/12/2006", "08.00") << false;
-    QTest::newRow("1er janvier de l'an dernier") << L(42, "01/01/2007", "08.00") << true;
-    QTest::newRow("dans 30 jours") << L(42, "16/05/2008", "08.00") << true;
-    QTest::newRow("dans 31 jours") << L(42, "17/05/2008", "08.00") << false;
-    QTest::newRow("31 février") << L(42, "31/02/2008", "08.00") << false;
-    QTest::newRow("mois 13") << L(42, "01/13/2007", "08.00") << false;
-    QTest::newRow("carte non numérique") << QStringLiteral("00a2,15/04/2008,08.00,03") << false;
-    QTest::newRow("terminal blanc") << QStringLiteral("0042,15/04/2008,08.00,  ") << false;
-    QTest::newRow("heure négative") << QStringLiteral("0042,15/04/2008,-1.00,03") << false;
-    QTest::newRow("ligne trop courte") << QStringLiteral("0042,15/04") << false;
-    QTest::newRow("ligne vide") << QString() << false;
-    QTest::newRow("séparateurs jamais lus") << QStringLiteral("0042;15-04-2008;08:00;03") << true;
+    QTest::newRow("valide") << L(42, "15/04/2008", "08.00", 3) << true << false;
+    QTest::newRow("carte 0") << L(0, "15/04/2008", "08.00", 3) << false << false;
+    QTest::newRow("carte 9999") << L(9999, "15/04/2008", "08.00", 3) << true << false;
+    QTest::newRow("23:59") << L(42, "15/04/2008", "23.59", 3) << true << false;
+    QTest::newRow("24:00") << L(42, "15/04/2008", "24.00", 3) << false << false;
+    QTest::newRow("minute 60") << L(42, "15/04/2008", "08.60", 3) << false << false;
+    QTest::newRow("terminal 0") << L(42, "15/04/2008", "08.00", 0) << false << false;
+    QTest::newRow("terminal 1") << L(42, "15/04/2008", "08.00", 1) << true << false;
+    QTest::newRow("terminal 16") << L(42, "15/04/2008", "08.00", 16) << true << false;
+    QTest::newRow("terminal 17") << L(42, "15/04/2008", "08.00", 17) << false << false;
+    QTest::newRow("il y a deux ans") << L(42, "16/04/2006", "08.00") << false << true;
+    QTest::newRow("31/12 d'il y a deux ans") << L(42, "31/12/2006", "08.00") << false << true;
+    QTest::newRow("1er janvier de l'an dernier") << L(42, "01/01/2007", "08.00") << true << false;
+    QTest::newRow("dans 30 jours") << L(42, "16/05/2008", "08.00") << true << false;
+    QTest::newRow("dans 31 jours") << L(42, "17/05/2008", "08.00") << false << true;
+    QTest::newRow("31 février") << L(42, "31/02/2008", "08.00") << false << false;
+    QTest::newRow("mois 13") << L(42, "01/13/2007", "08.00") << false << false;
+    QTest::newRow("carte non numérique") << QStringLiteral("00a2,15/04/2008,08.00,03") << false << false;
+    QTest::newRow("terminal blanc") << QStringLiteral("0042,15/04/2008,08.00,  ") << false << false;
+    QTest::newRow("heure négative") << QStringLiteral("0042,15/04/2008,-1.00,03") << false << false;
+    QTest::newRow("ligne trop courte") << QStringLiteral("0042,15/04") << false << false;
+    QTest::newRow("ligne vide") << QString() << false << false;
+    QTest::newRow("séparateurs jamais lus") << QStringLiteral("0042;15-04-2008;08:00;03") << true << false;
 }
 
 void TstImport::controles() {
     QFETCH(QString, ligne);
     QFETCH(bool, importe);
+    QFETCH(bool, horsDates);
     ajouter(Employe(42));
     ajouter(Employe(9999, QStringLiteral("Martin")));
     brut({ligne});
 
     BilanImport bilan;
     QStringList problemes;
-    QCOMPARE(ImportOrigine::importer(d(), &bilan, &problemes), ImportOrigine::Issue::Archive);
-    QVERIFY(problemes.isEmpty());
+    QCOMPARE(ImportOrigine::importer(d(), &bilan, &problemes),
+             horsDates ? ImportOrigine::Issue::Problemes : ImportOrigine::Issue::Archive);
+    QCOMPARE(problemes, horsDates ? QStringList{LigneHorsDates(1)} : QStringList{});
     QCOMPARE(bilan.lus, 1);
-    QCOMPARE(bilan.ignores, importe ? 0 : 1);
+    QCOMPARE(bilan.ignores, importe || horsDates ? 0 : 1);
+    QCOMPARE(bilan.horsDates, horsDates ? 1 : 0);
+    QCOMPARE(QFile::exists(d().chemins().horsDates), horsDates);
+    if (horsDates) QCOMPARE(LireFichier(d().chemins().horsDates), Brut({ligne}));
     QCOMPARE(d().pointval.nombre(), importe ? 1 : 0);
 }
 
@@ -410,6 +417,25 @@ void TstImport::problemesGardentLeFichier() {
     QCOMPARE(bilan.crees, 1);
     QCOMPARE(d().pointval.nombre(), 2);
     QCOMPARE(LireFichier(d().chemins().origineGeneration(1)), contenu);
+}
+
+// Punches of a terminal that lost its date: kept aside once, however often the raw file is read,
+// and counted in the problem list, so the operator sees them before archiving.
+void TstImport::horsDatesGardesUneFois() {
+    ajouter(Employe(42));
+    const QStringList hors{L(42, "03/01/2003", "08.00", 2), L(42, "03/01/2003", "12.00", 2)};
+    brut(QStringList{L(42, "15/04/2008", "08.00")} + hors);
+    QStringList problemes;
+    QCOMPARE(ImportOrigine::importer(d(), nullptr, &problemes), ImportOrigine::Issue::Problemes);
+    QCOMPARE(problemes, QStringList{QStringLiteral("Pointages hors dates gardés dans HorsDates.txt: 2")});
+    QCOMPARE(LireFichier(d().chemins().horsDates), Brut(hors));
+    QCOMPARE(d().pointval.nombre(), 1);
+
+    // [GARDER], then the transfer window closes again.
+    BilanImport bilan;
+    QCOMPARE(ImportOrigine::importer(d(), &bilan, &problemes), ImportOrigine::Issue::Problemes);
+    QCOMPARE(bilan.horsDates, 2);
+    QCOMPARE(LireFichier(d().chemins().horsDates), Brut(hors));
 }
 
 void TstImport::supprimerArchiveLesRejetes() {

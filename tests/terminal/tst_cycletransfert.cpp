@@ -359,6 +359,27 @@ private slots:
         QVERIFY(jours > 0);
     }
 
+    // A terminal whose clock lost its date: the punches dated years off are kept aside before
+    // the memory is reset, and the Erreurs list counts them.
+    void pointagesHorsDatesGardes() {
+        Banc b;
+        QStringList options{"--local"};
+        options << Punch("0042,15/04/2008,07.58") << Punch("0043,01/01/2000,00.02")
+                << Punch("0044,01/01/2000,00.05");
+        QVERIFY2(b.preparer(options, Parametre({{1, {}}})), qPrintable(b.sim.erreurs()));
+        CycleTransfert& c = *b.cycle;
+        QVERIFY(c.Rechercher());
+        QVERIFY(c.Transferer(1));
+        QCOMPARE(b.journal.erreurs(),
+                 QStringList{QStringLiteral("(1) 2 pointages hors dates gardés dans HorsDates.txt")});
+        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
+        QCOMPARE(b.lignesOrigine(), QStringList{"0042,15/04/2008,07.58,01"});
+        QFile hors(b.d.chemins().horsDates);
+        QVERIFY(hors.open(QIODevice::ReadOnly));
+        QCOMPARE(hors.readAll(), QByteArray("0043,01/01/2000,00.02,01\r\n0044,01/01/2000,00.05,01\r\n"));
+        QCOMPARE(b.sim.valeur(Local, "punches"), QStringLiteral("0"));
+    }
+
     void changementEteHiverProgramme() {
         Banc b;
         QVERIFY(b.preparer({"--local"}, Parametre({{1, {}}})));
