@@ -18,6 +18,7 @@ constexpr int MargeHaut = 10;
 constexpr int EcartLogo = 14;
 constexpr int EcartBoutons = 6;
 constexpr int MargeBas = 10;
+constexpr int GardeBoutons = 500;
 
 } // namespace
 
@@ -46,6 +47,17 @@ FenetreSommaire::FenetreSommaire(QWidget* parent)
     m_logo->setObjectName(QStringLiteral("logoOrvak"));
     m_logo->definirSorte(QStringLiteral("ORVAK"));
     connect(m_logo, &BoutonImage::actionne, this, &FenetreSommaire::ouvrirAPropos);
+    // The buttons change under the pointer when a window opens or closes: a second click meant
+    // for the button before (Quitter of the transfer window) must not press the new one
+    // (Supprimer of the import window).
+    definirGardeBoutons(GardeBoutons);
+}
+
+void FenetreSommaire::definirGardeBoutons(int ms) {
+    for (BoutonImage* b : m_emplacements)
+        b->definirGarde(ms);
+    m_quitterKad->definirGarde(ms);
+    m_logo->definirGarde(ms);
 }
 
 void FenetreSommaire::ouvrir() {

@@ -23,6 +23,8 @@ public:
 
     // Delay between a button's pressed image and its action (0.4 s; 0 acts at once).
     void definirDelaiBoutons(int ms);
+    // Clicks on a button that appeared less than this ago are ignored (0.5 s; 0 ignores none).
+    void definirGardeBoutons(int ms);
 
     // Slot k, 1 to 13 (object names "emplacement1" to "emplacement13").
     BoutonImage* emplacement(int k) const { return m_emplacements.at(k - 1); }

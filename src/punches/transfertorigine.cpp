@@ -216,6 +216,16 @@ void TransfertOrigine::finDePasse() {
 
 void TransfertOrigine::supprimer() {
     if (!m_termine) return;
+    // Archiving puts the listed punches out of reach of every later pass: never on a click
+    // that may have been meant for something else.
+    if (!m_import->problemes().isEmpty() &&
+        Dialogue::afficher(
+            Icone::Question, QStringLiteral("Supprimer les pointages non traités"),
+            QStringLiteral("Les %1 lignes de la liste ne seront plus relues. Archiver quand même "
+                           "le fichier des pointages ?")
+                .arg(m_import->problemes().size()),
+            BoutonOui | BoutonNon, BoutonNon) != BoutonOui)
+        return;
     QString erreur;
     if (!m_import->archiver(&erreur))
         Dialogue::afficher(Icone::Exclamation, QStringLiteral("Erreur archivage"),

@@ -1,5 +1,6 @@
 #include "widgets/boutonimage.h"
 
+#include "store/horloge.h"
 #include "widgets/ressources.h"
 
 #include <QMouseEvent>
@@ -15,8 +16,25 @@ BoutonImage::BoutonImage(QWidget* parent)
 }
 
 void BoutonImage::definirSorte(const QString& sorte) {
+    if (sorte != m_sorte && isVisible()) apparaitre();
     m_sorte = sorte;
     auRepos();
+}
+
+void BoutonImage::apparaitre() {
+    if (m_garde > 0) m_apparition = Horloge::courante().maintenant();
+}
+
+bool BoutonImage::vientDApparaitre() const {
+    if (m_garde <= 0 || !m_apparition.isValid()) return false;
+    const qint64 ecoule = m_apparition.msecsTo(Horloge::courante().maintenant());
+    // A clock set back meanwhile gives a negative time: the button is no longer new.
+    return ecoule >= 0 && ecoule < m_garde;
+}
+
+void BoutonImage::showEvent(QShowEvent* e) {
+    apparaitre();
+    QLabel::showEvent(e);
 }
 
 void BoutonImage::auRepos() {
@@ -59,6 +77,10 @@ void BoutonImage::leaveEvent(QEvent* e) {
 void BoutonImage::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || m_sorte.isEmpty() || m_minuterie->isActive()) {
         QLabel::mousePressEvent(e);
+        return;
+    }
+    if (vientDApparaitre()) {
+        e->accept();
         return;
     }
     m_enfonce = true;

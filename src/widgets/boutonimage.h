@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QLabel>
 #include <QString>
 
@@ -29,6 +30,11 @@ public:
     void definirDelai(int ms) { m_delai = ms; }
     int delai() const { return m_delai; }
 
+    // Clicks that come less than `ms` milliseconds after the button appeared (was shown, or
+    // changed its kind) are ignored: a button that takes the place of another under the pointer
+    // must not take the click meant for the one before. 0, the default, ignores none.
+    void definirGarde(int ms) { m_garde = ms; }
+
 signals:
     void actionne();
 
@@ -37,14 +43,19 @@ protected:
     void leaveEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void montrer(int etat);
+    void apparaitre();
+    bool vientDApparaitre() const;
     void agir();
 
     QString m_sorte;
     int m_etat = 0;
     int m_delai = 400;
+    int m_garde = 0;
+    QDateTime m_apparition; // read from the application's clock
     bool m_enfonce = false;
     bool m_survole = false;
     QTimer* m_minuterie;

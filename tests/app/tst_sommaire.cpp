@@ -2,6 +2,7 @@
 #include "app/fenetreprincipale.h"
 #include "app/fenetresommaire.h"
 #include "app/lanceur.h"
+#include "horlogefixe.h"
 #include "widgets/boutonimage.h"
 #include "widgets/espacetravail.h"
 #include "widgets/fenetretravail.h"
@@ -62,6 +63,8 @@ private slots:
     void retourVisuelDuPointeur_data();
     void retourVisuelDuPointeur();
     void boutonQuitterDemandeLaSortie();
+    void clicSurUnBoutonQuiVientDApparaitre_data();
+    void clicSurUnBoutonQuiVientDApparaitre();
     void logoOuvreAProposEtAttend();
 
 private:
@@ -85,6 +88,7 @@ void TestSommaire::init() {
     FenetreTravail::definirZone(m_zone);
     m_sommaire = new FenetreSommaire(m_zone);
     m_sommaire->definirDelaiBoutons(0);
+    m_sommaire->definirGardeBoutons(0);
 }
 
 void TestSommaire::cleanup() {
@@ -310,6 +314,48 @@ void TestSommaire::retourAuMenuApresFermeture() {
     QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
     QVERIFY(m_sommaire->fenetrePrincipale()->isVisible());
     QCOMPARE(emplacementsMontres().size(), 7);
+}
+
+// The import window opens where the transfer window was, its Supprimer under the pointer that
+// has just clicked Quitter: a click that comes less than half a second after the button
+// appeared is ignored.
+void TestSommaire::clicSurUnBoutonQuiVientDApparaitre_data() {
+    QTest::addColumn<int>("apres");
+    QTest::addColumn<bool>("agit");
+    QTest::newRow("aussitôt") << 0 << false;
+    QTest::newRow("0,499 s") << 499 << false;
+    QTest::newRow("0,5 s") << 500 << true;
+    QTest::newRow("2 s") << 2000 << true;
+}
+
+void TestSommaire::clicSurUnBoutonQuiVientDApparaitre() {
+    QFETCH(int, apres);
+    QFETCH(bool, agit);
+    const QDateTime debut(QDate(2008, 4, 16), QTime(10, 0));
+    HorlogeFixe horloge(debut);
+    m_sommaire->definirGardeBoutons(500);
+    Lanceur::instance().enregistrer("FenetreTransfert", [] { return new Bouchon("FenetreTransfert"); });
+    Lanceur::instance().enregistrer("TransfertOrigine", [] { return new Bouchon("TransfertOrigine"); });
+    ouvrirSommaire();
+    horloge.fixer(debut.addSecs(10));
+    cliquer(emplacement(1)); // Transférer
+    traiter();
+    QPointer<QWidget> transfert = ListeFenetres::instance().dessus();
+    QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetreTransfert"));
+
+    horloge.fixer(debut.addSecs(20));
+    cliquer(emplacement(13)); // Quitter
+    traiter();
+    QVERIFY(transfert.isNull());
+    Lanceur::instance().demarrer("TransfertOrigine");
+    traiter();
+    QPointer<QWidget> import = ListeFenetres::instance().dessus();
+    QCOMPARE(emplacementsMontres(), (QStringList{"1:bt0_Garder.gif", "13:bt0_Supprimer.gif"}));
+
+    horloge.fixer(debut.addSecs(20).addMSecs(apres));
+    cliquer(emplacement(13)); // Supprimer
+    traiter();
+    QCOMPARE(import.isNull(), agit);
 }
 
 void TestSommaire::retourVisuelDuPointeur_data() {

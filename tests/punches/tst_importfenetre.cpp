@@ -3,6 +3,7 @@
 #include "punches/dates.h"
 #include "punches/importorigine.h"
 #include "punches/transfertorigine.h"
+#include "store/dialogue.h"
 #include "widgets/listefenetres.h"
 #include "widgets/notifications.h"
 
@@ -148,18 +149,23 @@ void TstImportFenetre::fichierPropreSeFermeSeul() {
 
 void TstImportFenetre::choixApresProblemes_data() {
     QTest::addColumn<QString>("choix");
+    QTest::addColumn<int>("confirmation"); // answer to the question asked before archiving; 0: none asked
     QTest::addColumn<bool>("archive");
 
-    QTest::newRow("Garder du sommaire") << "accepter" << false;
-    QTest::newRow("Supprimer du sommaire") << "fermer" << true;
-    QTest::newRow("bouton GARDER") << "garder" << false;
-    QTest::newRow("bouton SUPPRIMER") << "supprimer" << true;
-    QTest::newRow("fin de l'application") << "fin" << false;
+    QTest::newRow("Garder du sommaire") << "accepter" << 0 << false;
+    QTest::newRow("Supprimer du sommaire") << "fermer" << int(BoutonOui) << true;
+    QTest::newRow("Supprimer du sommaire, non confirmé") << "fermer" << int(BoutonNon) << false;
+    QTest::newRow("bouton GARDER") << "garder" << 0 << false;
+    QTest::newRow("bouton SUPPRIMER") << "supprimer" << int(BoutonOui) << true;
+    QTest::newRow("bouton SUPPRIMER, non confirmé") << "supprimer" << int(BoutonNon) << false;
+    QTest::newRow("fin de l'application") << "fin" << 0 << false;
 }
 
 void TstImportFenetre::choixApresProblemes() {
     QFETCH(QString, choix);
+    QFETCH(int, confirmation);
     QFETCH(bool, archive);
+    Dialogue::oublier();
     employe42();
     const QStringList lignes{QStringLiteral("0042,15/04/2008,08.00,01"),
                              QStringLiteral("0077,15/04/2008,08.05,02")};
@@ -171,6 +177,7 @@ void TstImportFenetre::choixApresProblemes() {
     QString selection;
     bool explicationVisible = false;
     bool progressionVisible = true;
+    bool resteeOuverte = false;
     Surveiller(m_contexte, [&] {
         TransfertOrigine* f = FenetreOuverte();
         if (!f) return false;
@@ -193,6 +200,7 @@ void TstImportFenetre::choixApresProblemes() {
         explicationVisible = f->findChild<QLabel*>(QStringLiteral("explication"))->isVisibleTo(f);
         progressionVisible = f->findChild<QGroupBox*>(QStringLiteral("progression"))->isVisibleTo(f);
 
+        if (confirmation) Dialogue::repondre(confirmation);
         if (choix == QLatin1String("accepter"))
             Notification::poster(f, Notification::Accepter);
         else if (choix == QLatin1String("fermer"))
@@ -201,6 +209,12 @@ void TstImportFenetre::choixApresProblemes() {
             ListeFenetres::instance().fermerTout();
         else
             f->findChild<QPushButton*>(choix)->click();
+        if (confirmation == BoutonNon) {
+            // Not confirmed: the window waits; the operator keeps the file.
+            QCoreApplication::sendPostedEvents(f);
+            resteeOuverte = f->estOuverte();
+            f->findChild<QPushButton*>(QStringLiteral("garder"))->click();
+        }
         return true;
     });
     QVERIFY(TransfertOrigine::executer(d()));
@@ -211,6 +225,14 @@ void TstImportFenetre::choixApresProblemes() {
     QCOMPARE(selection, affiche.value(0));
     QVERIFY(explicationVisible);
     QVERIFY(!progressionVisible);
+    QCOMPARE(resteeOuverte, confirmation == BoutonNon);
+    const QList<MessageBoite> questions = Dialogue::montres();
+    QCOMPARE(questions.size(), confirmation ? 1 : 0);
+    if (confirmation) {
+        QCOMPARE(questions[0].icone, Icone::Question);
+        QCOMPARE(questions[0].titre, QStringLiteral("Supprimer les pointages non traités"));
+        QCOMPARE(questions[0].defaut, int(BoutonNon));
+    }
     QCOMPARE(ListeFenetres::instance().nombre(), 0);
     QCOMPARE(QFile::exists(d().chemins().origineGeneration(1)), archive);
     QCOMPARE(LireFichier(d().chemins().origine), archive ? QByteArray() : Brut(lignes));
