@@ -230,8 +230,15 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
     const auto abandonner = [&] {
         if (modem) {
             l.Raccrocher();
-            EtapeFaite();
+        } else {
+            // Left hooked, the terminal may refuse badges until someone restarts it. The column
+            // keeps the status that tells why the terminal was abandoned.
+            const QString etat = l.Etat;
+            c.LibererTerminal();
+            l.Etat = etat;
+            t.PRE_QT = etat;
         }
+        EtapeFaite();
     };
     const auto liberer = [&] {
         c.LibererTerminal();

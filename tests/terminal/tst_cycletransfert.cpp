@@ -542,6 +542,9 @@ private slots:
         QCOMPARE(c.Pointeuses[0].TES_QT, quint8(0));
         QCOMPARE(b.sim.valeur(Local, "punches"), QStringLiteral("1"));
         QCOMPARE(b.lignesOrigine(), dansLeFichier ? QStringList{"0042,15/04/2008,07.58,01"} : QStringList{});
+        // Abandoned, the local terminal is released all the same.
+        QCOMPARE(b.sim.valeur(Local, "hooked"), QStringLiteral("no"));
+        QCOMPARE(b.actions("(1) Libère le terminal"), dansLeFichier ? 2 : 1);
     }
 
     // A write of the reset that fails while the later ones succeed: the reset is not done, the
@@ -580,6 +583,7 @@ private slots:
         QVERIFY2(!b.lignes.contains("(1) -> 0201024B4D0305"), qPrintable(b.tout()));
         QCOMPARE(b.sim.valeur(Local, "punches"), QStringLiteral("2"));
         QCOMPARE(b.lignesOrigine(), (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.01,01"}));
+        QCOMPARE(b.sim.valeur(Local, "hooked"), QStringLiteral("no"));
     }
 
     // The port of the modem is taken by another program, or its device is gone, between the

@@ -32,6 +32,7 @@ QJsonObject versJson(const Terminal& t) {
     o["clockOffsetMs"] = double(t.decalageMs);
     if (t.horlogeFigee) o["clockFrozen"] = t.horlogeFigee->toString(Qt::ISODate).left(19);
     o["weekdayShift"] = t.decalageJourSemaine;
+    o["hooked"] = t.accroche;
     o["display"] = QJsonArray{QString::fromLatin1(t.lignes[0]), QString::fromLatin1(t.lignes[1])};
     o["memory"] = QString::fromLatin1(t.memoire().toHex());
     const Defauts& d = t.defauts;
@@ -70,6 +71,7 @@ bool depuisJson(const QJsonObject& o, Terminal& t, QString* erreur) {
         t.horlogeFigee = QDateTime(fige.date(), fige.time(), Qt::UTC);
     }
     t.decalageJourSemaine = ((o["weekdayShift"].toInt() % 7) + 7) % 7;
+    t.accroche = o["hooked"].toBool();
     const QJsonArray lignes = o["display"].toArray();
     for (int i = 0; i < 2 && i < lignes.size(); ++i)
         t.lignes[i] = lignes.at(i).toString().toLatin1().leftJustified(16, ' ', true);
@@ -116,6 +118,7 @@ void decrireTerminal(const Terminal& t, QStringList& l) {
     if (t.horlogeFigee)
         l << QStringLiteral("clockFrozen: %1").arg(t.horlogeFigee->toString(Qt::ISODate).left(19));
     l << QStringLiteral("weekdayShift: %1").arg(t.decalageJourSemaine);
+    l << QStringLiteral("hooked: %1").arg(t.accroche ? "yes" : "no");
     l << QStringLiteral("display1: \"%1\"").arg(QString::fromLatin1(t.lignes[0]));
     l << QStringLiteral("display2: \"%1\"").arg(QString::fromLatin1(t.lignes[1]));
     l << QStringLiteral("flag: %1").arg(hexa(t.memoire().mid(adresse::Flag - adresse::Debut, 1)));

@@ -153,6 +153,7 @@ QByteArray Terminal::traiter(const QByteArray& c, bool* change, bool* lecturePoi
         return o;
     }
     if ((code == "C1" || code == "C0") && c.size() == 2) {
+        *change = accroche != (code == "C1"); // kept, so that a dump tells a terminal left hooked
         accroche = code == "C1";
         return QByteArray(1, Accepte);
     }
