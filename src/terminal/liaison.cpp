@@ -19,6 +19,15 @@ QString Clip(const QString& texte) {
 QString CouperTrace(const QString& ligne) {
     return ligne.size() > 57 ? ligne.left(57) + QStringLiteral("...") : ligne;
 }
+
+// Modem text as the modem types write it: a control character as its code in brackets.
+QString TexteLisible(const QString& texte) {
+    QString lisible;
+    for (const QChar c : texte)
+        lisible +=
+            c.unicode() < 32 || c.unicode() > 126 ? QStringLiteral("[%1]").arg(c.unicode()) : QString(c);
+    return lisible;
+}
 } // namespace
 
 QByteArray TrameRequete(const QByteArray& charge) {
@@ -245,7 +254,7 @@ QByteArray Liaison::DonneesLues() const {
     return TamponReception.mid(4, c);
 }
 
-bool Liaison::JouerScript(int premier, int dernier, bool numero) {
+bool Liaison::JouerScript(int premier, int dernier, bool numero, const QString& libelle) {
     bool resultat = false;
     ModeBrut = true;
     for (int k = premier; k <= dernier; ++k) {
@@ -271,30 +280,41 @@ bool Liaison::JouerScript(int premier, int dernier, bool numero) {
             if (Clip(recu) != reponse) {
                 resultat = false;
                 echec = true;
+                // What was awaited and what came, written as the modem type writes its texts.
+                Erreur(CouperTrace(QStringLiteral(") Modem, commande ") + TexteLisible(commande)));
+                Erreur(CouperTrace(QStringLiteral(") attendu : ") + TexteLisible(reponse)));
+                Erreur(
+                    CouperTrace(QStringLiteral(") reçu : ") +
+                                (Clip(recu).isEmpty() ? QStringLiteral("rien") : TexteLisible(Clip(recu)))));
             }
         }
         if (echec) break;
     }
     ModeBrut = false;
     ResultatModem = resultat;
+    if (!resultat) {
+        if (Clip(CommandesModem.value(premier - 1)).isEmpty())
+            Erreur(QStringLiteral(") Aucune commande pour : ") + libelle);
+        Erreur(QStringLiteral(") ") + libelle + QStringLiteral(" impossible"));
+    }
     return resultat;
 }
 
 bool Liaison::ResetModem() {
     m_journal.AjouterAction(QStringLiteral("Reset modem"));
     m_comm.setTempoReceive(500);
-    return JouerScript(1, 10, false);
+    return JouerScript(1, 10, false, QStringLiteral("Reset modem"));
 }
 
 bool Liaison::Numeroter() {
     m_journal.AjouterAction(QStringLiteral("Numérotation"));
     m_comm.setTempoReceive(6000);
-    return JouerScript(11, 20, true);
+    return JouerScript(11, 20, true, QStringLiteral("Numérotation"));
 }
 
 bool Liaison::Raccrocher() {
     Attendre(200, true);
     m_journal.AjouterAction(QStringLiteral("Raccroche"));
     m_comm.setTempoReceive(1000);
-    return JouerScript(21, 30, false);
+    return JouerScript(21, 30, false, QStringLiteral("Raccroche"));
 }

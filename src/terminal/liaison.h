@@ -96,7 +96,8 @@ private:
     void ErreurSysteme(int port, const QString& quoi);
     // Outcome lines of a count the exchange did not expect: -1, 128 or another.
     void JugerLongueurInattendue();
-    bool JouerScript(int premier, int dernier, bool numero);
+    // A failed script leaves error lines: what was awaited and what came, and which script.
+    bool JouerScript(int premier, int dernier, bool numero, const QString& libelle);
 
     CommLnk& m_comm;
     Journal& m_journal;

@@ -547,6 +547,40 @@ private slots:
         QCOMPARE(b.actions("(1) Libère le terminal"), dansLeFichier ? 2 : 1);
     }
 
+    // A modem that answers its set-up differently from the modem type: the failed step says what
+    // was awaited and what came, and the terminal is left to a later run.
+    void modemQuiRepondAutrement_data() {
+        QTest::addColumn<QStringList>("modem");
+        QTest::addColumn<QString>("attendu");
+        QTest::addColumn<QString>("recu");
+        QTest::newRow("écho sans CR, ATE0 ignoré") << QStringList{"--echo-without-cr", "--ignore-echo-off"}
+                                                   << "(2) attendu : ATE0[13][13][10]OK[13][10]"
+                                                   << "(2) reçu : ATE0[13][10]OK[13][10]";
+        QTest::newRow("écho sans CR")
+            << QStringList{"--echo-without-cr"} << "(2) attendu : ATE0[13][13][10]OK[13][10]"
+            << "(2) reçu : ATE0[13][10]OK[13][10]";
+    }
+    void modemQuiRepondAutrement() {
+        QFETCH(QStringList, modem);
+        QFETCH(QString, attendu);
+        QFETCH(QString, recu);
+        Banc b;
+        QVERIFY2(b.preparer(modem + QStringList{"--remote", "0123456789"} + Punch("0043,15/04/2008,08.00"),
+                            Parametre({{2, "0123456789"}})),
+                 qPrintable(b.sim.erreurs()));
+        CycleTransfert& c = *b.cycle;
+        QVERIFY(c.Rechercher());
+        QVERIFY(c.ModemTrouve);
+        QVERIFY(c.Transferer(1));
+        const QStringList erreurs = b.journal.erreurs();
+        QVERIFY2(erreurs.contains("(2) Modem, commande ATE0[13]"), qPrintable(b.tout()));
+        QVERIFY2(erreurs.contains(attendu), qPrintable(b.tout()));
+        QVERIFY2(erreurs.contains(recu), qPrintable(b.tout()));
+        QVERIFY2(erreurs.contains("(2) Reset modem impossible"), qPrintable(b.tout()));
+        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(0));
+        QCOMPARE(b.sim.valeur(Distant1, "punches"), QStringLiteral("1"));
+    }
+
     // A write of the reset that fails while the later ones succeed: the reset is not done, the
     // terminal is shown in error and keeps its punches for the next run.
     void resetManque_data() {

@@ -18,6 +18,9 @@ struct Etat {
     bool cadence = false;        // output paced at 9600 baud
     int gardeMs = 1000;          // modem escape guard time
     int delaiNumerotationMs = 0; // modem dialling time
+    // Modems that answer their set-up differently (not kept in the state file).
+    bool echoSansCr = false;    // the echo of a command line lacks its carriage return
+    bool ignoreEchoOff = false; // ATE0 leaves the echo on
 
     Terminal* distant(const QString& numero);
 };

@@ -91,6 +91,8 @@ bool Simulateur::demarrer(const QString& lienLocal, const QString& lienModem, QS
             std::make_unique<Modem>([this](const QByteArray& o) { m_ptyModem.ecrire(o, m_etat.cadence); });
         m_modem->gardeMs = m_etat.gardeMs;
         m_modem->delaiNumerotationMs = m_etat.delaiNumerotationMs;
+        m_modem->echoSansCr = m_etat.echoSansCr;
+        m_modem->ignoreEchoOff = m_etat.ignoreEchoOff;
         for (Etat::Distant& d : m_etat.distants) {
             auto poste = std::make_unique<Poste>(*d.terminal, d.numero, Sortie(), change);
             Poste* p = poste.get();
@@ -184,6 +186,8 @@ int main(int argc, char** argv) {
     if (options.cadence) etat.cadence = *options.cadence;
     if (options.gardeMs) etat.gardeMs = *options.gardeMs;
     if (options.delaiNumerotationMs) etat.delaiNumerotationMs = *options.delaiNumerotationMs;
+    etat.echoSansCr = options.echoSansCr;
+    etat.ignoreEchoOff = options.ignoreEchoOff;
     if (!etat.local && !etat.modem)
         return erreur(QStringLiteral("nothing to simulate: give --local, --modem or --remote (see --help)"),
                       2);

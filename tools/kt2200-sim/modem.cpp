@@ -120,7 +120,7 @@ void Modem::executer(const QByteArray& ligne, qint64 t) {
     // Whatever came before "AT" is line noise; a line without it is no command at all.
     const qsizetype debut = ligne.toUpper().indexOf("AT");
     if (debut < 0) return;
-    if (m_echo) m_sortie(ligne.mid(debut) + "\r");
+    if (m_echo) m_sortie(echoSansCr ? ligne.mid(debut) : ligne.mid(debut) + "\r");
     const QByteArray c = ligne.mid(debut + 2).toUpper();
     qsizetype i = 0;
     const auto nombre = [&] {
@@ -141,7 +141,7 @@ void Modem::executer(const QByteArray& ligne, qint64 t) {
             resultat(0, "OK");
             return; // the rest of a line after Z is not read
         case 'E':
-            m_echo = nombre() != 0;
+            m_echo = nombre() != 0 || ignoreEchoOff;
             break;
         case 'V':
             m_verbeux = nombre() != 0;

@@ -26,6 +26,8 @@ public:
 
     int gardeMs = 1000;          // S12, the escape guard time
     int delaiNumerotationMs = 0; // how long a dialled call takes to connect
+    bool echoSansCr = false;     // the echo lacks the line's carriage return
+    bool ignoreEchoOff = false;  // ATE0 leaves the echo on
     bool enDonnees() const { return m_donnees; }
 
 private:

@@ -23,6 +23,8 @@ General options:
   --local-link PATH      also make PATH a symbolic link to the local terminal's pty
   --modem-link PATH      the same for the modem's pty
   --trace                write every frame received and sent to standard error
+  --echo-without-cr      the modem echoes a command line without its carriage return
+  --ignore-echo-off      the modem keeps echoing after ATE0
   --help                 this text
 
 Terminal options apply to the terminal declared last by --local or --remote; given before
@@ -133,6 +135,10 @@ bool LireOptions(const QStringList& arguments, Options& o, QString* erreur) {
             o.cadence = true;
         else if (nom == "trace")
             o.trace = true;
+        else if (nom == "echo-without-cr")
+            o.echoSansCr = true;
+        else if (nom == "ignore-echo-off")
+            o.ignoreEchoOff = true;
         else if (nom == "local-link")
             o.lienLocal = valeur;
         else if (nom == "modem-link")

@@ -28,6 +28,8 @@ struct Options {
     std::optional<int> delaiNumerotationMs;
     QString lienLocal, lienModem;
     bool trace = false;
+    bool echoSansCr = false;
+    bool ignoreEchoOff = false;
     QList<OptionTerminal> communes;
     QList<OptionTerminal> pourLocal;
     QMap<QString, QList<OptionTerminal>> pourDistant;
