@@ -1,9 +1,11 @@
 // Full-memory transfer from the KT2200 simulator paced at 9600 baud: how long the 422 reads of
-// a full punch memory take, against the time their bytes need on the line.
+// a full punch memory take, read whole as after Ctrl+Alt+T, against the time their bytes need on
+// the line in both directions (requests and answers).
 //
 // The simulator is found through KT2200_SIM, else beside this build's tools. A pseudo-terminal
-// has no speed of its own: the simulator paces its answers, while the requests pass at once, so
-// the ratio to the line time of both directions lies below 1 when the link adds little.
+// has no speed of its own: the simulator keeps the line's pace both ways, taking a request only
+// once its bytes would have arrived and sending each byte of an answer once its time has gone
+// by, so the ratio to the line time cannot fall below 1; what lies above it is the link's own.
 #include "horlogefixe.h"
 #include "kadtemp.h"
 #include "store/origine.h"
@@ -79,6 +81,8 @@ void BM_TransfertMemoirePleine(benchmark::State& state) {
         state.PauseTiming();
         commandes.AccrocherTerminal();
         valeurs.PointeurMemoire = Memoire::Fin;
+        valeurs.MemoireEntiere = true;
+        valeurs.PointeurLu = Memoire::Fin;
         state.ResumeTiming();
         QElapsedTimer chrono;
         chrono.start();

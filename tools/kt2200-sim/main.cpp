@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -142,6 +143,7 @@ int Simulateur::servir() {
                 continue;
             }
             const QByteArray octets(tampon, n);
+            if (m_etat.cadence) std::this_thread::sleep_until((i == 1 ? m_ptyLocal : m_ptyModem).arrivee(n));
             if (i == 1)
                 m_local->recevoir(octets, maintenantMs());
             else

@@ -17,7 +17,8 @@ General options:
   --local                simulate the local terminal
   --modem                simulate the modem
   --remote NUMBER        a terminal reached by dialling NUMBER (repeatable; implies --modem)
-  --pace                 send at the pace of a 9600-baud line (about 1.04 ms a byte)
+  --pace                 keep the pace of a 9600-baud line (about 1.04 ms a byte) both ways:
+                         what is sent, and when a request received may be taken
   --guard MS             modem escape guard time (default 1000; S12 changes it too)
   --dial-delay MS        time a dialled call takes to connect (default 0)
   --local-link PATH      also make PATH a symbolic link to the local terminal's pty

@@ -39,6 +39,12 @@ void Pty::fermer() {
     maitre = esclave = -1;
 }
 
+std::chrono::steady_clock::time_point Pty::arrivee(qsizetype octets) {
+    using namespace std::chrono;
+    m_finReception = std::max(m_finReception, steady_clock::now()) + microseconds(1042) * octets;
+    return m_finReception;
+}
+
 void Pty::ecrire(const QByteArray& octets, bool cadence) const {
     using namespace std::chrono;
     constexpr auto parOctet = microseconds(1042); // 10 bits at 9600 baud
@@ -46,13 +52,15 @@ void Pty::ecrire(const QByteArray& octets, bool cadence) const {
     qsizetype fait = 0;
     while (fait < octets.size()) {
         const qsizetype morceau = cadence ? 1 : octets.size() - fait;
+        // Paced, a byte is on the line only once its ten bits have gone by.
+        if (cadence && morceau == 1) {
+            prochain += parOctet;
+            std::this_thread::sleep_until(prochain);
+        }
         const ssize_t n = ::write(maitre, octets.constData() + fait, size_t(morceau));
         if (n > 0) {
             fait += n;
-            if (cadence) {
-                prochain += parOctet;
-                std::this_thread::sleep_until(prochain);
-            }
+            if (cadence) prochain = std::max(prochain, steady_clock::now());
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
