@@ -542,7 +542,9 @@ private slots:
         QCOMPARE(c.Pointeuses[0].TES_QT, quint8(0));
         QCOMPARE(b.sim.valeur(Local, "punches"), QStringLiteral("1"));
         QCOMPARE(b.lignesOrigine(), dansLeFichier ? QStringList{"0042,15/04/2008,07.58,01"} : QStringList{});
-        // Abandoned, the local terminal is released all the same.
+        // Abandoned, the local terminal is released all the same (the simulator, stopped, has
+        // written its last state).
+        b.sim.arreter();
         QCOMPARE(b.sim.valeur(Local, "hooked"), QStringLiteral("no"));
         QCOMPARE(b.actions("(1) Libère le terminal"), dansLeFichier ? 2 : 1);
     }
@@ -617,6 +619,7 @@ private slots:
         QVERIFY2(!b.lignes.contains("(1) -> 0201024B4D0305"), qPrintable(b.tout()));
         QCOMPARE(b.sim.valeur(Local, "punches"), QStringLiteral("2"));
         QCOMPARE(b.lignesOrigine(), (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.01,01"}));
+        b.sim.arreter();
         QCOMPARE(b.sim.valeur(Local, "hooked"), QStringLiteral("no"));
     }
 

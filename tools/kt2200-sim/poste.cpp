@@ -100,9 +100,6 @@ void Poste::repondre(const QByteArray& trame) {
         bonne ? m_terminal.traiter(trame.mid(3, n), &change, &lecturePointages) : QByteArray(1, Refuse);
     const Defauts& d = m_terminal.defauts;
     const int numero = ++m_reponses;
-    // Saved before the answer leaves, so that whoever got the answer finds the state on disk.
-    if (change) m_changement();
-    change = false;
     if (d.delaiMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(d.delaiMs));
     bool perdueSur = false;
     for (const QString& motif : d.perduesSur)
