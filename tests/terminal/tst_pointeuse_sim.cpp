@@ -339,7 +339,10 @@ private slots:
         p.liaison.Telephone = QStringLiteral("0999999999");
         QVERIFY(!p.liaison.Numeroter());
         QVERIFY(p.liaison.Raccrocher());
-        QVERIFY2(p.journal.erreurs().isEmpty(), qPrintable(p.journal.erreurs().join('\n')));
+        // The failed dial says what was awaited and what came; the hang-up went through.
+        QCOMPARE(p.journal.erreurs(),
+                 (QStringList{"(2) Modem, commande ATDT0999999999[13]", "(2) attendu : [13][10]CONNECT",
+                              "(2) reçu : [13][10]NO CARR", "(2) Numérotation impossible"}));
     }
 
     void pannes_data() {
