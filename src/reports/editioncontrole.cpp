@@ -71,7 +71,7 @@ private:
         b.texte(x + 220, y, 400, QString::number(r.NUM_ANNEE));
         b.texte(1180, y, 650, QStringLiteral("Utilisateur:"));
         pointages(b, y, r.POINTAGE_UTILISATEUR, 1850, 640, 290);
-        b.texte(6350, y, 500, MinutesEnTexte(r.TOTAL, m_centiemes), Qt::AlignRight, true);
+        b.texte(6350, y, 500, TexteDuree(r.TOTAL, m_centiemes), Qt::AlignRight, true);
         m_moteur.imprimer(b);
     }
 
