@@ -3,6 +3,7 @@
 #include "donneestemp.h"
 #include "horlogefixe.h"
 #include "jeurapports.h"
+#include "punches/dates.h"
 #include "reports/executionrapport.h"
 #include "reports/moteurrapport.h"
 #include "reports/sortesrapport.h"
@@ -397,6 +398,66 @@ private slots:
         ParametresRapport p = Parametres(3);
         p.titre.clear(); // "/ST"
         QVERIFY(!LignesDePage(Generer(p)[0]).contains(QStringLiteral("Pointages")));
+    }
+
+    // 100 days of 8 hours are 48,000 minutes: more than 16 bits hold, whatever the kind.
+    void grandsTotaux_data() {
+        QTest::addColumn<int>("sorte");
+        for (int k : {2, 3, 4, 5, 6, 7})
+            QTest::addRow("%d", k) << k;
+    }
+    void grandsTotaux() {
+        QFETCH(int, sorte);
+        DonneesTemp autre;
+        Donnees& d = *autre;
+        d.acquerir(d.personnel);
+        d.acquerir(d.pointval);
+        PERSONNEL per;
+        per.CARTE = 500;
+        per.NOM = QStringLiteral("LONG");
+        per.ARRONDI_SEMAINE = QStringLiteral("+15");
+        d.personnel.tampon = per;
+        QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+        d.pointval.commencerLot();
+        for (int j = 0; j < 100; ++j) {
+            POINTVAL v;
+            v.CARTE = 500;
+            v.NOM = per.NOM;
+            v.DATE = D("02/03/2026") + j;
+            SemaineDeDate(v.DATE, &v.NUM_SEMAINE, &v.NUM_ANNEE);
+            v.viderPointages();
+            v.POINTAGE_UTILISATEUR[0] = 480;
+            v.POINTAGE_UTILISATEUR[1] = 960;
+            v.TOTAL = 480;
+            d.pointval.tampon = v;
+            QCOMPARE(d.pointval.ajouter(), int(FichierOk));
+        }
+        QCOMPARE(d.pointval.viderLot(), int(FichierOk));
+        d.liberer(d.pointval);
+        d.liberer(d.personnel);
+        ParametresRapport p = Parametres(sorte);
+        p.dateFin = D("09/06/2026"); // the hundredth day
+        const QList<PageRapport> pages = GenererRapport(d, p);
+        QVERIFY(!pages.isEmpty());
+        const QString libelle =
+            sorte == 7 ? QStringLiteral("Total général de l'édition:") : QStringLiteral("Total général de:");
+        QCOMPARE(FinDeRangee(pages.last(), libelle), QStringLiteral("800.00"));
+    }
+
+    void controleParSemaine() {
+        // Over two weeks the control edition gives each week its own totals: DUPONT's week 11
+        // is 8 h 30 alone.
+        ParametresRapport p = Parametres(8);
+        p.dateFin = D("15/03/2026");
+        p.carteDebut = p.carteFin = 7;
+        const QList<PageRapport> pages = Generer(p);
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(ValeurApres(pages[0], QStringLiteral("Total normal de la semaine:"), 0),
+                 QStringLiteral("15.58"));
+        QCOMPARE(ValeurApres(pages[0], QStringLiteral("Total normal de la semaine:"), 1),
+                 QStringLiteral("8.30"));
+        QCOMPARE(ValeurApres(pages[0], QStringLiteral("Total arrondi de la semaine:"), 1),
+                 QStringLiteral("8.30"));
     }
 
     void sortes() {
