@@ -6,6 +6,7 @@
 #include "punches/dates.h"
 #include "reports/executionrapport.h"
 #include "reports/moteurrapport.h"
+#include "reports/procedurerapport.h"
 #include "reports/sortesrapport.h"
 
 #include <QFile>
@@ -458,6 +459,23 @@ private slots:
                  QStringLiteral("8.30"));
         QCOMPARE(ValeurApres(pages[0], QStringLiteral("Total arrondi de la semaine:"), 1),
                  QStringLiteral("8.30"));
+    }
+
+    void lectureEnEchec() {
+        // A reading handle that cannot be set up: message 36, then the reading goes on through the
+        // shared handle; a read that fails other than at the end: message 35 naming the file.
+        Donnees& d = **m_d;
+        QVERIFY(!d.pointval.estOuvert());
+        LecteurRapport lecteur(d, d.pointval, POV::K_CARTE_DATE, QStringLiteral("POINTVAL"));
+        lecteur.ouvrir();
+        QVERIFY(!lecteur.suivant());
+        QVERIFY(!lecteur.suivant());
+        const QList<MessageBoite> montres = Dialogue::montres();
+        QCOMPARE(montres.size(), 2);
+        QCOMPARE(montres[0].titre, QStringLiteral("Erreur ouverture Vue"));
+        QCOMPARE(montres[1].titre, QStringLiteral("Erreur de lecture"));
+        QVERIFY2(montres[1].texte.contains(QStringLiteral("du fichier POINTVAL.")),
+                 qPrintable(montres[1].texte));
     }
 
     void sortes() {
