@@ -431,6 +431,12 @@ private slots:
                                              "l'arrondi de la semaine | 16/03/2026\n10:30:00\n")),
             qPrintable(lignes));
         ParametresRapport p = Parametres(3);
+        p.titre = QString(255, QLatin1Char('W')); // wider than the header: cut to three lines
+        const QStringList titre = LignesDePage(Generer(p)[0]).split(QLatin1Char('\n')).mid(0, 4);
+        const QString troisieme = titre[2].section(QStringLiteral(" | "), 0, 0);
+        QVERIFY2(troisieme.startsWith(QStringLiteral("WWW")) && troisieme.endsWith(QStringLiteral("...")),
+                 qPrintable(titre.join(QLatin1Char('\n'))));
+        QVERIFY(titre[3].startsWith(QStringLiteral("7 | DUPONT")));
         p.titre.clear(); // "/ST"
         QVERIFY(!LignesDePage(Generer(p)[0]).contains(QStringLiteral("Pointages")));
     }
