@@ -1,6 +1,6 @@
 #include "donneestemp.h"
 #include "horlogefixe.h"
-#include "maintenance/utilitaires.h"
+#include "maintenance/ui/utilitaires.h"
 #include "maintenance/utilitaires_logique.h"
 #include "punches/dates.h"
 #include "store/fichiers.h"
