@@ -74,8 +74,10 @@ bool LireBornesEmployes(Donnees& donnees, BornesEmployes* bornes) {
     for (char tri : {'N', 'A', 'M'}) {
         const int i = IndiceTri(tri);
         const int cle = CleDuTri(tri);
-        if (per.positionnerCle(cle) == FichierOk && per.suivant() == FichierOk) bornes->debut[i] = LigneDe(per.tampon);
-        if (per.positionnerCle(cle) == FichierOk && per.precedent() == FichierOk) bornes->fin[i] = LigneDe(per.tampon);
+        if (per.positionnerCle(cle) == FichierOk && per.suivant() == FichierOk)
+            bornes->debut[i] = LigneDe(per.tampon);
+        if (per.positionnerCle(cle) == FichierOk && per.precedent() == FichierOk)
+            bornes->fin[i] = LigneDe(per.tampon);
     }
     return true;
 }

@@ -26,14 +26,16 @@ QColor BoiteSelecteur::Rgb(Couleur couleur) {
 void BoiteSelecteur::definirCouleur(Couleur couleur) {
     m_couleur = couleur;
     const QColor c = Rgb(couleur);
-    setStyleSheet(QStringLiteral("QLabel { background-color: rgb(%1, %2, %3); border: 1px solid rgb(64, 64, 64); }"
-                                 "QLabel:disabled { color: rgb(72, 72, 72); }")
-                      .arg(c.red())
-                      .arg(c.green())
-                      .arg(c.blue()));
+    setStyleSheet(
+        QStringLiteral("QLabel { background-color: rgb(%1, %2, %3); border: 1px solid rgb(64, 64, 64); }"
+                       "QLabel:disabled { color: rgb(72, 72, 72); }")
+            .arg(c.red())
+            .arg(c.green())
+            .arg(c.blue()));
 }
 
 void BoiteSelecteur::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && isEnabled() && rect().contains(e->position().toPoint())) emit clique();
+    if (e->button() == Qt::LeftButton && isEnabled() && rect().contains(e->position().toPoint()))
+        emit clique();
     QLabel::mouseReleaseEvent(e);
 }

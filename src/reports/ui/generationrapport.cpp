@@ -112,7 +112,8 @@ IssueRapport ExecuterRapport(Donnees& donnees, const ParametresRapport& parametr
     {
         GenerationRapport progression(execution, parent);
         progression.exec();
-        if (progression.issue() == GenerationRapport::RienDeSelectionne) return IssueRapport::RienDeSelectionne;
+        if (progression.issue() == GenerationRapport::RienDeSelectionne)
+            return IssueRapport::RienDeSelectionne;
         if (progression.issue() != GenerationRapport::Complete) return IssueRapport::Annule;
         pages = execution.pages();
     }

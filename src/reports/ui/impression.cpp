@@ -136,9 +136,10 @@ void Impression::construire() {
     m_semaineFin = Champ("semaineFin", this);
     QToolButton* calSemDebut = BoutonCalendrier("calSemaineDebut", "Sélectionne la semaine début", this);
     QToolButton* calSemFin = BoutonCalendrier("calSemaineFin", "Sélectionne la semaine fin", this);
-    m_groupeSemaines = Groupe("groupeSemaines", Moitie(m_semaineDebut, calSemDebut),
-                              Moitie(m_semaineFin, calSemFin), this);
-    m_selSemaines = new BoiteSelecteur(QStringLiteral("selectionSemaines"), QStringLiteral("Sélection semaines"), this);
+    m_groupeSemaines =
+        Groupe("groupeSemaines", Moitie(m_semaineDebut, calSemDebut), Moitie(m_semaineFin, calSemFin), this);
+    m_selSemaines =
+        new BoiteSelecteur(QStringLiteral("selectionSemaines"), QStringLiteral("Sélection semaines"), this);
 
     m_dateDebut = Champ("dateDebut", this);
     m_dateFin = Champ("dateFin", this);
@@ -146,7 +147,8 @@ void Impression::construire() {
     QToolButton* calDateFin = BoutonCalendrier("calDateFin", "Sélectionne la date fin", this);
     m_groupeDates =
         Groupe("groupeDates", Moitie(m_dateDebut, calDateDebut), Moitie(m_dateFin, calDateFin), this);
-    m_selDates = new BoiteSelecteur(QStringLiteral("selectionDates"), QStringLiteral("Sélection dates"), this);
+    m_selDates =
+        new BoiteSelecteur(QStringLiteral("selectionDates"), QStringLiteral("Sélection dates"), this);
 
     const char* const nomsGroupes[3] = {"groupeNumero", "groupeNom", "groupeMatricule"};
     const char* const nomsSelecteurs[3] = {"triNumero", "triNom", "triMatricule"};
@@ -167,8 +169,7 @@ void Impression::construire() {
             liste->setMaxVisibleItems(16);
             m_listes[i][j] = liste;
         }
-        m_groupeTri[i] =
-            Groupe(nomsGroupes[i], Moitie(m_listes[i][0]), Moitie(m_listes[i][1]), this);
+        m_groupeTri[i] = Groupe(nomsGroupes[i], Moitie(m_listes[i][0]), Moitie(m_listes[i][1]), this);
         m_selTri[i] = new BoiteSelecteur(QLatin1String(nomsSelecteurs[i]),
                                          QString::fromUtf8(textesSelecteurs[i]), this);
     }
@@ -313,7 +314,8 @@ void Impression::positionnerListes(char tri) {
         const LigneEmploye& valeur = j == 0 ? m_debut[i] : m_fin[i];
         int trouvee = -1;
         for (int r = 0; r < m_lignes[i].size() && trouvee < 0; ++r)
-            if (m_lignes[i].at(r).carte == valeur.carte && MemeValeur(tri, m_lignes[i].at(r), valeur)) trouvee = r;
+            if (m_lignes[i].at(r).carte == valeur.carte && MemeValeur(tri, m_lignes[i].at(r), valeur))
+                trouvee = r;
         for (int r = 0; r < m_lignes[i].size() && trouvee < 0; ++r)
             if (MemeValeur(tri, m_lignes[i].at(r), valeur)) trouvee = r;
         m_listes[i][j]->setCurrentIndex(trouvee);
@@ -331,6 +333,11 @@ void Impression::sorteChoisie() {
     const int ligne = m_sortes->currentRow();
     const QList<SorteRapport>& sortes = SortesRapport();
     m_periode.choisirCode(ligne >= 0 && ligne < sortes.size() ? sortes.at(ligne).code : QString());
+    if (m_periode.deuxModes()) {
+        // Both groups stay open until one of the two selectors is clicked.
+        m_groupeSemaines->setEnabled(true);
+        m_groupeDates->setEnabled(true);
+    }
     montrerPeriode();
     montrerFormat();
 }

@@ -58,7 +58,8 @@ int demandes() {
 } // namespace DialogueImprimante
 
 QString NomDocument(int sorte, const QDate& jour) {
-    const QString procedure = sorte >= 1 && sorte <= 8 ? QLatin1String(Procedures[sorte - 1]) : QStringLiteral("Rapport");
+    const QString procedure =
+        sorte >= 1 && sorte <= 8 ? QLatin1String(Procedures[sorte - 1]) : QStringLiteral("Rapport");
     return procedure + QLatin1Char('_') + jour.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
@@ -78,7 +79,8 @@ bool ImprimerPages(QPrinter& imprimante, const QList<PageRapport>& pages, QStrin
         if (erreur)
             *erreur = imprimante.outputFileName().isEmpty()
                           ? QStringLiteral("L'imprimante %1 ne répond pas.").arg(imprimante.printerName())
-                          : QStringLiteral("Le fichier %1 ne peut pas être écrit.").arg(imprimante.outputFileName());
+                          : QStringLiteral("Le fichier %1 ne peut pas être écrit.")
+                                .arg(imprimante.outputFileName());
         return false;
     }
     // The whole sheet, whatever margins the printer keeps: the pages place their own frames.
