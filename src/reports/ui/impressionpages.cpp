@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -19,6 +20,13 @@ const char* const Procedures[] = {"ListePersonnel",
                                   "TotauxSemaines",
                                   "TotalPeriode",
                                   "EditionControle"};
+// The platform's dialog proposes the PDF file in the current directory, which for Kad is the
+// installation directory: propose the user's home folder instead, named after the report.
+void ProposerFichierPdf(QPrintDialog& dialogue, const QPrinter& imprimante) {
+    if (imprimante.docName().isEmpty() || !imprimante.outputFileName().isEmpty()) return;
+    if (auto* champ = dialogue.findChild<QLineEdit*>(QStringLiteral("filename")))
+        champ->setText(QDir::home().filePath(imprimante.docName() + QStringLiteral(".pdf")));
+}
 } // namespace
 
 namespace DialogueImprimante {
@@ -32,6 +40,7 @@ bool demander(QPrinter& imprimante, int pages, QWidget* parent) {
     dialogue.setMinMax(1, qMax(1, pages));
     dialogue.setOption(QAbstractPrintDialog::PrintPageRange, pages > 1);
     dialogue.setOption(QAbstractPrintDialog::PrintToFile, true);
+    ProposerFichierPdf(dialogue, imprimante);
     return dialogue.exec() == QDialog::Accepted;
 }
 
