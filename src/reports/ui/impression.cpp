@@ -124,6 +124,7 @@ void Impression::construire() {
     m_sortes->setAlternatingRowColors(true);
     m_sortes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_sortes->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_sortes->setStyleSheet(QStringLiteral("QListWidget::item { padding: 3px 2px; }"));
 
     m_formatMn = new BoiteSelecteur(QStringLiteral("formatMn"), QStringLiteral("H et mn"), this);
     m_format100e = new BoiteSelecteur(QStringLiteral("format100e"), QStringLiteral("H et 100e"), this);
@@ -209,6 +210,7 @@ void Impression::construire() {
     tout->setSpacing(10);
     tout->addLayout(boutons);
     tout->addWidget(m_sortes, 1);
+    tout->addSpacing(8);
     tout->addLayout(grille);
 
     // Opening colours: no hour format nor period yet, sorted by card.
