@@ -61,17 +61,17 @@ private:
         y += HauteurLigne;
         b.texte(x, y, 700, nomJour(r.DATE));
         b.texte(1180, y, 650, QStringLiteral("Origine:"));
-        pointages(b, y, r.POINTAGE_ORIGINE, 1850, 640, 290);
+        pointages(b, y, r.POINTAGE_ORIGINE, 1850, 700, 290);
         y += HauteurLigne;
         b.texte(x, y, 700, texteDate(r.DATE));
         b.texte(1180, y, 650, QStringLiteral("Programme:"));
-        pointages(b, y, r.POINTAGE_PROGRAMME, 1850, 640, 290);
+        pointages(b, y, r.POINTAGE_PROGRAMME, 1850, 700, 290);
         y += HauteurLigne;
         b.texte(x, y, 200, TexteSemaine(r.NUM_SEMAINE));
         b.texte(x + 220, y, 400, QString::number(r.NUM_ANNEE));
         b.texte(1180, y, 650, QStringLiteral("Utilisateur:"));
-        pointages(b, y, r.POINTAGE_UTILISATEUR, 1850, 640, 290);
-        b.texte(6350, y, 500, MinutesEnTexte(r.TOTAL, m_centiemes), Qt::AlignRight, true);
+        pointages(b, y, r.POINTAGE_UTILISATEUR, 1850, 700, 290);
+        b.texte(7000, y, 500, TexteDuree(r.TOTAL, m_centiemes), Qt::AlignRight, true);
         m_moteur.imprimer(b);
     }
 

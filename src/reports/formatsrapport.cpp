@@ -42,6 +42,11 @@ QString TextePointage(qint16 valeur, bool centiemes) {
     return {};
 }
 
+QString TexteDuree(qint16 minutes, bool centiemes) {
+    if (minutes >= 0 && minutes <= 1439) return TexteMinutes(minutes, centiemes);
+    return MinutesEnTexte(minutes, centiemes);
+}
+
 QString TexteTotal(qint32 minutes, bool centiemes, int positions) {
     return QString::number(MinutesEnDecimal(minutes, centiemes), 'f', 2)
         .rightJustified(positions, QLatin1Char(' '));

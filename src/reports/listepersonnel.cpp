@@ -101,15 +101,14 @@ private:
         b.texte(6100, 75, 800, NomDuJour(m_aujourdhui));
         b.texte(6900, 75, 900, DateEnTexte(m_aujourdhui));
         const int y = 340;
-        b.cadre(XIdentite, y, XParametres - XIdentite, 170);
-        b.texte(XIdentite, y + 10, XParametres - XIdentite, QStringLiteral("Identité"), Qt::AlignHCenter,
+        b.cadre(XIdentite, y, XParametres - XIdentite, 150);
+        b.texte(XIdentite, y, XParametres - XIdentite, QStringLiteral("Identité"), Qt::AlignHCenter, true);
+        b.cadre(XParametres, y, XPeriodes - XParametres, 150);
+        b.texte(XParametres, y, XPeriodes - XParametres, QStringLiteral("Paramètres"), Qt::AlignHCenter,
                 true);
-        b.cadre(XParametres, y, XPeriodes - XParametres, 170);
-        b.texte(XParametres, y + 10, XPeriodes - XParametres, QStringLiteral("Paramètres"), Qt::AlignHCenter,
+        b.cadre(XPeriodes, y, FinCorps - XPeriodes, 150);
+        b.texte(XPeriodes, y, FinCorps - XPeriodes, QStringLiteral("Périodes d'inactivité"), Qt::AlignHCenter,
                 true);
-        b.cadre(XPeriodes, y, FinCorps - XPeriodes, 170);
-        b.texte(XPeriodes, y + 10, FinCorps - XPeriodes, QStringLiteral("Périodes d'inactivité"),
-                Qt::AlignHCenter, true);
         b.trait(MargeGauche, HauteurEntete - 10, LargeurCorps);
         return b;
     }

@@ -20,7 +20,7 @@ struct Bande {
     QList<ElementPage> elements;
     bool sautApres = false; // a new page begins after it
 
-    void texte(int x, int y, int largeur, const QString& t, int alignement = 0x0001, bool gras = false,
+    void texte(int x, int y, int largeur, const QString& t, int alignement = Qt::AlignLeft, bool gras = false,
                int hauteurTexte = HauteurLigne);
     void cadre(int x, int y, int largeur, int hauteur);
     void trait(int x, int y, int largeur);

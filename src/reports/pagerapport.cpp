@@ -50,7 +50,7 @@ void PeindrePage(QPainter& peintre, const PageRapport& page, const QRectF& cible
         switch (e.sorte) {
         case ElementPage::Texte:
             peintre.setFont(PoliceDePage(e.points, e.gras));
-            peintre.drawText(e.zone, e.alignement | Qt::TextWordWrap, e.texte);
+            peintre.drawText(e.zone, e.alignement, e.texte);
             break;
         case ElementPage::Cadre:
             peintre.drawRect(e.zone);

@@ -7,9 +7,9 @@ class QRectF;
 struct ElementPage {
     enum Sorte { Texte, Cadre, Trait, CaseACocher };
     Sorte sorte = Texte;
-    QRect zone;                       // in 1/1000 inch from the sheet's top-left corner
-    QString texte;                    // Texte, and the label of a CaseACocher
-    int alignement = 0x0001 | 0x0080; // Qt::AlignLeft | Qt::AlignVCenter
+    QRect zone;    // in 1/1000 inch from the sheet's top-left corner
+    QString texte; // Texte, and the label of a CaseACocher
+    int alignement = Qt::AlignLeft | Qt::AlignVCenter;
     bool gras = false;
     int points = 8;     // font size; Liberation Sans stands for Arial
     bool coche = false; // CaseACocher

@@ -36,7 +36,7 @@ protected:
         b.texte(MargeGauche + 760, 0, 700, texteDate(r.DATE));
         pointages(b, 0, r.POINTAGE_ORIGINE, 1900, 690, 310);
         pointages(b, HauteurLigne, r.POINTAGE_UTILISATEUR, 1900, 690, 310);
-        b.texte(6800, HauteurLigne, 560, MinutesEnTexte(r.TOTAL, m_centiemes), Qt::AlignRight, true);
+        b.texte(6800, HauteurLigne, 560, TexteDuree(r.TOTAL, m_centiemes), Qt::AlignRight, true);
         m_moteur.imprimer(b);
     }
 

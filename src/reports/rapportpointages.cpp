@@ -30,16 +30,16 @@ Bande EnteteEdition(const QString& titre, qint32 date, const QString& jour, cons
     Bande b;
     b.hauteur = HauteurEntete;
     b.cadre(MargeGauche, 0, LargeurCorps, HauteurEntete);
-    QStringList lignes = CouperTexte(titre, LargeurTitre);
+    QStringList lignes = CouperTexte(titre, LargeurTitre, 8, true);
     const int place = (HauteurEntete - 40) / HauteurLigne;
     if (lignes.size() > place) {
         lignes = lignes.mid(0, place);
         QString& derniere = lignes.last();
-        while (!derniere.isEmpty() && LargeurTexte(derniere + QStringLiteral("..."), 8) > LargeurTitre)
+        while (!derniere.isEmpty() && LargeurTexte(derniere + QStringLiteral("..."), 8, true) > LargeurTitre)
             derniere.chop(1);
         derniere += QStringLiteral("...");
     }
-    const int haut = (HauteurEntete - int(lignes.size()) * HauteurLigne) / 2;
+    const int haut = 40; // the title's first line beside "Edition du:"
     for (int i = 0; i < lignes.size(); ++i)
         b.texte(MargeGauche + 60, haut + i * HauteurLigne, LargeurTitre, lignes[i], Qt::AlignLeft, true);
     const int x = MargeGauche + LargeurTitre + 300;

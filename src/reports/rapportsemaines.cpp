@@ -75,7 +75,7 @@ private:
         b.texte(MargeGauche + 60, 0, 700, nomJour(r.DATE));
         b.texte(MargeGauche + 760, 0, 700, texteDate(r.DATE));
         pointages(b, 0, r.POINTAGE_UTILISATEUR, 1900, 690, 310);
-        b.texte(6800, 0, 560, MinutesEnTexte(r.TOTAL, m_centiemes), Qt::AlignRight, true);
+        b.texte(6800, 0, 560, TexteDuree(r.TOTAL, m_centiemes), Qt::AlignRight, true);
         m_moteur.imprimer(b);
     }
 
