@@ -194,6 +194,12 @@ void TstPrevisualisation::touchesPage() {
     QCOMPARE(p.courante(), 3);
     QTest::keyClick(&p, Qt::Key_PageUp);
     QCOMPARE(p.courante(), 2);
+    // In a spin box too the keys turn the pages, not the box's value by ten.
+    auto* horizontal = p.findChild<QSpinBox*>("horizontal");
+    horizontal->setFocus();
+    QTest::keyClick(horizontal, Qt::Key_PageUp);
+    QCOMPARE(p.courante(), 1);
+    QCOMPARE(horizontal->value(), 1);
 }
 
 void TstPrevisualisation::spinBoxesRamenes() {
