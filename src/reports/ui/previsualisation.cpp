@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -37,6 +38,26 @@ const char* const TextesZone[] = {"Pas de zoom",  "Zoom (Largeur page)", "Zoom (
 // The gaps between cells and the reserve under them, in pixels.
 constexpr int Ecart = 3;
 constexpr int Reserve = 18;
+
+// A printer, drawn: the platform's icon theme may have none.
+QIcon IconeImprimante() {
+    QPixmap image(32, 32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9, 3, 14, 10)); // sheet going in
+    p.setBrush(QColor(150, 150, 150));
+    p.drawRoundedRect(QRectF(3, 12, 26, 12), 3, 3); // body
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9, 20, 14, 9)); // sheet coming out
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.drawLine(QPointF(12, 24), QPointF(20, 24));
+    p.drawLine(QPointF(12, 27), QPointF(20, 27));
+    p.end();
+    return QIcon(image);
+}
 
 QSpinBox* SpinBarre(const char* nom, int chiffres, QWidget* parent) {
     auto* spin = new SpinBorne(QLatin1String(nom), chiffres, parent);
@@ -202,10 +223,9 @@ void Previsualisation::construireBarre() {
         barre->addWidget(b);
         return b;
     };
-    QToolButton* imprimer = bouton("boutonImprimer",
-                                   QIcon::fromTheme(QStringLiteral("document-print"),
-                                                    style()->standardIcon(QStyle::SP_DialogSaveButton)),
-                                   "Imprimer", "Imprimer cet état");
+    QToolButton* imprimer =
+        bouton("boutonImprimer", QIcon::fromTheme(QStringLiteral("document-print"), IconeImprimante()),
+               "Imprimer", "Imprimer cet état");
     QToolButton* quitter = bouton("boutonQuitter", style()->standardIcon(QStyle::SP_DialogCloseButton),
                                   "Quitter", "Quitter sans imprimer");
     QToolButton* zoom = bouton(
