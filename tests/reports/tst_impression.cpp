@@ -48,6 +48,7 @@ private slots:
     void parametres();
     void commandesDuSommaire();
     void fermer();
+    void listesIlisibles();
 
 private:
     Donnees& d() { return **m_d; }
@@ -376,6 +377,25 @@ void TstImpression::fermer() {
     QVERIFY(!m_fenetre);
     QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
     QCOMPARE(d().compteur(d().personnel), 0);
+}
+
+void TstImpression::listesIlisibles() {
+    // The employee file gone between the opening and the filling of the lists: message 36 for
+    // the list's own handle, 35 for the failed read, then the window closes.
+    m_fenetre = Impression::nouvelle(d(), m_options);
+    QVERIFY(m_fenetre);
+    d().personnel.fermer();
+    m_fenetre->demarrer();
+    QCoreApplication::sendPostedEvents();
+    const QList<MessageBoite> montres = Dialogue::montres();
+    QCOMPARE(montres.size(), 2);
+    QCOMPARE(montres[0].titre, QStringLiteral("Erreur ouverture Vue"));
+    QCOMPARE(montres[1].titre, QStringLiteral("Erreur de lecture"));
+    QVERIFY(montres[1].texte.contains(QStringLiteral("PERSONNEL")));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_fenetre);
+    QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
 }
 
 QTEST_MAIN(TstImpression)
