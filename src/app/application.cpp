@@ -4,9 +4,9 @@
 #include "app/demarrage.h"
 #include "app/fenetres.h"
 #include "reports/optionsimpression.h"
-#include "store/dialoguegraphique.h"
+#include "store/ui/dialoguegraphique.h"
 #include "store/donnees.h"
-#include "store/reindex.h"
+#include "store/ui/reindexfichiers.h"
 
 #include <QApplication>
 #include <QDir>
