@@ -25,7 +25,7 @@ const QString& TexteMinutes(int minutes, bool centiemes) {
 }
 
 QString SansCode(const QString& libelle) {
-    const int espace = libelle.indexOf(QLatin1Char(' '));
+    const qsizetype espace = libelle.indexOf(QLatin1Char(' '));
     return espace < 0 ? QString() : libelle.mid(espace + 1);
 }
 

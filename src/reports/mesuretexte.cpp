@@ -83,7 +83,7 @@ QStringList CouperTexte(const QString& texte, int largeur, int points, bool gras
         if (!ligne.isEmpty()) lignes.append(ligne);
         ligne.clear();
         while (LargeurTexte(mot, points, gras) > largeur && mot.size() > 1) {
-            int n = mot.size() - 1;
+            qsizetype n = mot.size() - 1;
             while (n > 1 && LargeurTexte(mot.left(n), points, gras) > largeur)
                 --n;
             lignes.append(mot.left(n));

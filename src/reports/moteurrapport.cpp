@@ -56,6 +56,8 @@ void MoteurRapport::poser(const Bande& bande, int y) {
 }
 
 void MoteurRapport::imprimer(const Bande& bande) {
+    // An empty band (a footer that only breaks the page) never opens a page of its own.
+    if (!m_ouverte && bande.elements.isEmpty() && bande.hauteur == 0) return;
     if (!m_ouverte) ouvrirPage();
     // A band taller than the body still goes on a page of its own rather than nowhere.
     if (m_y + bande.hauteur > BasCorps && !m_corpsVide) {

@@ -47,6 +47,8 @@ public:
     ~ParcoursRapport() override { liberer(); }
 
     bool demarrer() override {
+        if (m_demarre) return !m_termine;
+        m_demarre = true;
         for (Fichier* f : m_fichiers)
             m_donnees.acquerir(*f);
         m_acquis = true;
@@ -146,6 +148,7 @@ private:
     qint64 m_octets = 0;
     qint64 m_taille = 0;
     bool m_acquis = false;
+    bool m_demarre = false;
     bool m_termine = false;
 };
 

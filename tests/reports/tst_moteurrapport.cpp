@@ -68,6 +68,16 @@ private slots:
         }
     }
 
+    void bandeVideApresSaut() {
+        MoteurRapport m = Moteur();
+        m.imprimer(BandeDe(100, QStringLiteral("bande 1"), true));
+        Bande vide;
+        vide.sautApres = true;
+        m.imprimer(vide);
+        m.fermer();
+        QCOMPARE(m.pages().size(), 1);
+    }
+
     void sansBandeAucunePage() {
         MoteurRapport m = Moteur();
         m.fermer();

@@ -331,6 +331,40 @@ private slots:
         QCOMPARE(trouves, employes);
     }
 
+    void listePersonnelOrdre_data() {
+        QTest::addColumn<char>("tri");
+        QTest::addColumn<QString>("debut");
+        QTest::addColumn<QString>("fin");
+        QTest::addColumn<QStringList>("cartes");
+        QTest::newRow("N") << 'N' << QStringLiteral("1") << QStringLiteral("9999")
+                           << QStringList{"7", "12", "45"};
+        QTest::newRow("N bornes") << 'N' << QStringLiteral("10") << QStringLiteral("50")
+                                  << QStringList{"12", "45"};
+        QTest::newRow("A") << 'A' << QStringLiteral("A") << QStringLiteral("Z")
+                           << QStringList{"45", "7", "12"};
+        QTest::newRow("A bornes") << 'A' << QStringLiteral("AUBERT") << QStringLiteral("DUPONT")
+                                  << QStringList{"45", "7"};
+        QTest::newRow("M bornes") << 'M' << QStringLiteral("M0012") << QStringLiteral("M9999")
+                                  << QStringList{"12", "45"};
+    }
+    void listePersonnelOrdre() {
+        QFETCH(char, tri);
+        QFETCH(QString, debut);
+        QFETCH(QString, fin);
+        QFETCH(QStringList, cartes);
+        ParametresRapport p = Parametres(1);
+        p.tri = tri;
+        p.carteDebut = qint16(debut.toInt());
+        p.carteFin = qint16(fin.toInt());
+        p.nomDebut = p.matriculeDebut = debut;
+        p.nomFin = p.matriculeFin = fin;
+        QStringList trouvees;
+        for (const QString& l : LignesDesPages(Generer(p)).split(QLatin1Char('\n')))
+            if (l.contains(QStringLiteral(" | Arrondis:")))
+                trouvees.append(l.section(QStringLiteral(" | "), 0, 0));
+        QCOMPARE(trouvees, cartes);
+    }
+
     void selectionVide_data() {
         QTest::addColumn<int>("sorte");
         for (int k = 1; k <= 8; ++k)
@@ -397,6 +431,12 @@ private slots:
                                              "l'arrondi de la semaine | 16/03/2026\n10:30:00\n")),
             qPrintable(lignes));
         ParametresRapport p = Parametres(3);
+        p.titre = QString(255, QLatin1Char('W')); // wider than the header: cut to three lines
+        const QStringList titre = LignesDePage(Generer(p)[0]).split(QLatin1Char('\n')).mid(0, 4);
+        const QString troisieme = titre[2].section(QStringLiteral(" | "), 0, 0);
+        QVERIFY2(troisieme.startsWith(QStringLiteral("WWW")) && troisieme.endsWith(QStringLiteral("...")),
+                 qPrintable(titre.join(QLatin1Char('\n'))));
+        QVERIFY(titre[3].startsWith(QStringLiteral("7 | DUPONT")));
         p.titre.clear(); // "/ST"
         QVERIFY(!LignesDePage(Generer(p)[0]).contains(QStringLiteral("Pointages")));
     }
