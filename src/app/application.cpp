@@ -3,6 +3,7 @@
 #include "app/cadre.h"
 #include "app/demarrage.h"
 #include "app/fenetres.h"
+#include "reports/optionsimpression.h"
 #include "store/ui/dialoguegraphique.h"
 #include "store/donnees.h"
 #include "store/ui/reindexfichiers.h"
@@ -37,6 +38,10 @@ int LancerKad(QApplication& app) {
     Donnees donnees(chemins);
     const OuvertureCadre ouverture = OuvrirFichiersDuCadre(donnees, [&] { ReindexFichiers(donnees); });
     EnregistrerFenetres(donnees);
+    // The hour format and the "/ST" switch of the print menu last as long as the application.
+    OptionsImpression optionsImpression;
+    optionsImpression.sansTitre = OptionsImpression::SansTitreDemande(QApplication::arguments());
+    EnregistrerImpression(donnees, optionsImpression);
 
     Cadre cadre(donnees, ouverture.sommaireADroite);
     cadreOuvert = &cadre;
