@@ -362,6 +362,18 @@ int Fichier::reconstruireCles() {
     return reussite();
 }
 
+int Fichier::verifierIntegrite() {
+    if (!m_ouvert) return erreurFerme();
+    sqlite3_stmt* st = requete(QStringLiteral("PRAGMA %1.quick_check(1)").arg(m_schema));
+    if (!st) return m_erreur.code;
+    Remise remise{st};
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) return echecSqlite(rc);
+    const QString resultat = ValeurColonne(st, 0).toString();
+    if (resultat != QLatin1String("ok")) return echec(ErreurFichier::de(ClesInvalides, resultat));
+    return reussite();
+}
+
 int Fichier::envoyer(const QString& reglage) {
     const QString r = reglage.trimmed();
     if (r.startsWith(QLatin1String("TCF="), Qt::CaseInsensitive)) m_connexion.setFichierControle(r.mid(4));

@@ -39,6 +39,9 @@ public:
     bool estOuvert() const { return m_ouvert; }
     int creer();
     int reconstruireCles();
+    // SQLite's quick check of the whole file (every page read once): 0 when sound, else the
+    // damage found, with code 46.
+    int verifierIntegrite();
     // Engine settings: "Recover=n", "FULLBUILD=ON", "TCF=path".
     int envoyer(const QString& reglage);
 
