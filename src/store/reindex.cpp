@@ -3,12 +3,14 @@
 #include "store/donnees.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <QWidget>
 
-void ReindexerFichiers(Donnees& donnees, const std::function<void(int)>& progression) {
+void ReindexerFichiers(Donnees& donnees, const std::function<void(int)>& progression,
+                       const std::function<void(double)>& avancement) {
     const bool onoffUtilise = donnees.compteur(donnees.onoff) > 0 && donnees.onoff.estOuvert();
     const bool datesaveUtilise = donnees.compteur(donnees.datesave) > 0 && donnees.datesave.estOuvert();
     donnees.onoff.fermer();
@@ -19,18 +21,24 @@ void ReindexerFichiers(Donnees& donnees, const std::function<void(int)>& progres
         if (progression) progression(++etape);
         f->envoyer(QStringLiteral("recover=1"));
         const bool dejaOuvert = f->estOuvert();
-        if (!dejaOuvert) f->ouvrir(Acces::EcritureRefusee);
-        f->reconstruireCles();
-        f->envoyer(QStringLiteral("FULLBUILD=ON"));
-        if (!dejaOuvert) f->fermer();
-        // The second pass needs the file to itself; one that another user holds keeps the first.
-        if (!dejaOuvert && f->ouvrir(Acces::ToutRefuse) == FichierOk) {
+        const int ouverture = dejaOuvert ? int(AccesRefuse) : f->ouvrir(Acces::ToutRefuse);
+        bool reconstruit = false;
+        if (ouverture == FichierOk) {
             if (f->verrouiller(2) == FichierOk) {
                 f->envoyer(QStringLiteral("FULLBUILD=ON"));
-                f->reconstruireCles();
+                f->reconstruireCles(avancement);
+                reconstruit = true;
             }
             f->deverrouiller();
             f->fermer();
+        }
+        // Held by another user, or its keys too damaged to open: rebuilt once all the same,
+        // others being allowed to read. A missing file is not created.
+        if (!reconstruit && ouverture != FichierAbsent) {
+            const bool ouvert = !dejaOuvert && f->ouvrir(Acces::EcritureRefusee) == FichierOk;
+            f->reconstruireCles(avancement);
+            f->envoyer(QStringLiteral("FULLBUILD=ON"));
+            if (ouvert) f->fermer();
         }
         f->envoyer(QStringLiteral("recover=1"));
     }
@@ -50,14 +58,33 @@ void ReindexFichiers(Donnees& donnees) {
     barre->setObjectName(QStringLiteral("progression"));
     barre->setRange(0, 6);
     barre->setValue(0);
+    barre->setFormat(QStringLiteral("%v / %m"));
+    // The day records can take most of the time: their own progress moves meanwhile.
+    auto* nomFichier = new QLabel(&fenetre);
+    nomFichier->setObjectName(QStringLiteral("fichier"));
+    auto* barreFichier = new QProgressBar(&fenetre);
+    barreFichier->setObjectName(QStringLiteral("progressionFichier"));
+    barreFichier->setRange(0, 100);
+    barreFichier->setValue(0);
     disposition->addWidget(texte);
     disposition->addWidget(barre);
-    fenetre.resize(360, 90);
+    disposition->addWidget(nomFichier);
+    disposition->addWidget(barreFichier);
+    fenetre.resize(360, 130);
     fenetre.show();
     QApplication::processEvents();
-    ReindexerFichiers(donnees, [&](int etape) {
-        barre->setValue(etape);
-        QApplication::processEvents();
-    });
+    const QList<Fichier*> fichiers = donnees.fichiersReindex();
+    ReindexerFichiers(
+        donnees,
+        [&](int etape) {
+            barre->setValue(etape);
+            nomFichier->setText(QFileInfo(fichiers.value(etape - 1)->chemin()).fileName());
+            barreFichier->setValue(0);
+            QApplication::processEvents();
+        },
+        [&](double fraction) {
+            barreFichier->setValue(int(fraction * 100));
+            QApplication::processEvents();
+        });
     fenetre.close();
 }
