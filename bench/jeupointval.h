@@ -44,7 +44,7 @@ public:
             Donnees d(c);
             for (Fichier* f : d.fichiersReindex())
                 d.acquerir(*f);
-            d.onoff.tampon.TEST = qint16(onoffTest);
+            d.onoff.tampon.TEST = quint8(onoffTest);
             d.onoff.ajouter();
             d.datesave.tampon.DATEAUTO = dateAuto;
             d.datesave.ajouter();

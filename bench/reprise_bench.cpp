@@ -42,7 +42,7 @@ void repriseApresFinAnormale(benchmark::State& state) {
     auto t = std::chrono::steady_clock::now();
     // Today's backup is made already: only the key rebuild is measured.
     JeuPointVal jeu(g_enregistrements, Aujourdhui(), 1);
-    std::fprintf(stderr, "  %.1f s, PointVal.kdb %.0f Mo\n", SecondesDepuis(t), jeu.taille() / 1e6);
+    std::fprintf(stderr, "  %.1f s, PointVal.kdb %.0f Mo\n", SecondesDepuis(t), double(jeu.taille()) / 1e6);
     QTemporaryDir travail;
     const QString racine = travail.path() + QStringLiteral("/Kad");
     for (auto _ : state) {

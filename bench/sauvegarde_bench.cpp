@@ -15,7 +15,7 @@ void copieControlee(benchmark::State& state) {
     std::fprintf(stderr, "Construction de %d enregistrements...\n", g_enregistrements);
     auto t = std::chrono::steady_clock::now();
     JeuPointVal jeu(g_enregistrements, 0, 0);
-    std::fprintf(stderr, "  %.1f s, PointVal.kdb %.0f Mo\n", SecondesDepuis(t), jeu.taille() / 1e6);
+    std::fprintf(stderr, "  %.1f s, PointVal.kdb %.0f Mo\n", SecondesDepuis(t), double(jeu.taille()) / 1e6);
     const QString source = jeu.chemins().pointval;
     const QString copie = jeu.chemins().saveManu + QStringLiteral("/PointVal.kdb");
     QDir().mkpath(jeu.chemins().saveManu);

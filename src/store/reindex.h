@@ -12,8 +12,3 @@ class Donnees;
 // show nothing: they surface when the files are opened again by their users.
 void ReindexerFichiers(Donnees& donnees, const std::function<void(int)>& progression = {},
                        const std::function<void(double)>& avancement = {});
-
-// The window "Reconstruction des index sur les fichiers" with its progress from 0 to 6 and,
-// below it, the progress through the current file, shown while ReindexerFichiers runs;
-// returns when it has finished.
-void ReindexFichiers(Donnees& donnees);
