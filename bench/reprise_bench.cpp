@@ -2,7 +2,7 @@
 // PointVal.kdb of n records (1,000,000 by default, about 390 MB; "--enregistrements=N" to
 // change it), one plain REINDEX of each file, then Kad's opening of the frame's files with
 // the running flag left at 1, which rebuilds every key. Each works on a fresh copy of the
-// files. Prints both times and their ratio (the goal is 1.2 at most).
+// files, in both orders. Prints the mean times and their ratio (the goal is 1.2 at most).
 #include "app/demarrage.h"
 #include "horlogefixe.h"
 #include "jeupointval.h"
@@ -46,13 +46,28 @@ void repriseApresFinAnormale(benchmark::State& state) {
     QTemporaryDir travail;
     const QString racine = travail.path() + QStringLiteral("/Kad");
     for (auto _ : state) {
-        const double sqlite = reindexSqlite(jeu.copier(racine));
-        int etapes = 0;
-        const double kad = repriseKad(jeu.copier(racine), &etapes);
-        if (sqlite < 0 || kad < 0 || etapes != 6) state.SkipWithError("reprise incomplète");
+        // Both orders, so that neither gains from the other's warm cache.
+        double sqlite = 0, kad = 0;
+        bool complete = true;
+        for (int tour = 0; tour < 2; ++tour) {
+            int etapes = 0;
+            double s = 0, k = 0;
+            if (tour == 0) {
+                s = reindexSqlite(jeu.copier(racine));
+                k = repriseKad(jeu.copier(racine), &etapes);
+            } else {
+                k = repriseKad(jeu.copier(racine), &etapes);
+                s = reindexSqlite(jeu.copier(racine));
+            }
+            complete = complete && s >= 0 && k >= 0 && etapes == 6;
+            std::fprintf(stderr, "  tour %d: REINDEX %.1f s, reprise %.1f s\n", tour + 1, s, k);
+            sqlite += s;
+            kad += k;
+        }
+        if (!complete) state.SkipWithError("reprise incomplète");
         state.counters["enregistrements"] = g_enregistrements;
-        state.counters["reindex_sqlite_s"] = sqlite;
-        state.counters["reprise_kad_s"] = kad;
+        state.counters["reindex_sqlite_s"] = sqlite / 2;
+        state.counters["reprise_kad_s"] = kad / 2;
         state.counters["rapport"] = kad / sqlite;
     }
 }
