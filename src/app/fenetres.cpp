@@ -3,6 +3,7 @@
 #include "app/lanceur.h"
 #include "maintenance/initialisejournee.h"
 #include "maintenance/utilitaires.h"
+#include "review/ui/tablepointage.h"
 #include "staff/saisieparametre.h"
 #include "staff/tablepersonnel.h"
 #include "store/donnees.h"
@@ -19,6 +20,8 @@ void EnregistrerFenetres(Donnees& donnees) {
                                     [&donnees] { return new FenetreTransfert(donnees); });
     Lanceur::instance().enregistrer(QStringLiteral("TablePersonnel"),
                                     [&donnees] { return TablePersonnel::nouvelle(donnees); });
+    Lanceur::instance().enregistrer(QStringLiteral("TablePointage"),
+                                    [&donnees] { return TablePointage::nouvelle(donnees); });
     Lanceur::instance().enregistrer(QStringLiteral("Utilitaires"),
                                     [&donnees] { return new Utilitaires(donnees); });
 }
