@@ -153,7 +153,11 @@ void CorrectionPointage::construire() {
     entete->addWidget(aide);
     tout->addLayout(entete);
 
-    const int largeurCase = fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 12;
+    const int largeurCase = fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 10;
+    const QFontMetrics fmGras(gras);
+    const int largeurJour = std::max(fmGras.horizontalAdvance(QStringLiteral("Mercredi")),
+                                     fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000"))) + 6;
+    const int largeurLigne = fontMetrics().horizontalAdvance(QStringLiteral("Programme")) + 14;
     for (int j = 0; j < 7; ++j) {
         auto* bloc = new QFrame(this);
         bloc->setObjectName(QStringLiteral("jour%1").arg(j + 1));
@@ -193,6 +197,8 @@ void CorrectionPointage::construire() {
         m_totaux[j] = CaseLecture(bloc, QStringLiteral("total%1").arg(j + 1));
         m_totaux[j]->setMinimumWidth(largeurCase + 6);
         g->addWidget(m_totaux[j], 2, 2 + CasesParJour);
+        g->setColumnMinimumWidth(0, largeurJour);
+        g->setColumnMinimumWidth(1, largeurLigne);
         g->setColumnStretch(0, 1);
         m_blocs[j] = bloc;
         tout->addWidget(bloc);
