@@ -145,16 +145,17 @@ void TablePointage::construire() {
 
     auto* dates = new QGroupBox(QStringLiteral("Dates"), this);
     auto* gd = new QGridLayout(dates);
+    gd->setVerticalSpacing(2);
     gd->addWidget(new QLabel(QStringLiteral("Début:"), dates), 0, 0);
     gd->addWidget(m_dateDebut, 0, 1);
     gd->addWidget(calDebut, 0, 2);
-    gd->addWidget(semDebut, 0, 3);
-    gd->addWidget(m_semaineDebut, 1, 1, 1, 3);
+    gd->addWidget(m_semaineDebut, 1, 1);
+    gd->addWidget(semDebut, 1, 2);
     gd->addWidget(new QLabel(QStringLiteral("Fin:"), dates), 2, 0);
     gd->addWidget(m_dateFin, 2, 1);
     gd->addWidget(calFin, 2, 2);
-    gd->addWidget(semFin, 2, 3);
-    gd->addWidget(m_semaineFin, 3, 1, 1, 3);
+    gd->addWidget(m_semaineFin, 3, 1);
+    gd->addWidget(semFin, 3, 2);
 
     m_employeDebut = new QComboBox(this);
     m_employeDebut->setObjectName(QStringLiteral("employeDebut"));
@@ -162,6 +163,10 @@ void TablePointage::construire() {
     m_employeFin = new QComboBox(this);
     m_employeFin->setObjectName(QStringLiteral("employeFin"));
     m_employeFin->setToolTip(QStringLiteral("Sélection de la personne fin par numéro"));
+    for (QComboBox* c : {m_employeDebut, m_employeFin}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(14);
+    }
     auto* employes = new QGroupBox(QStringLiteral("Personnel"), this);
     auto* ge = new QGridLayout(employes);
     ge->addWidget(new QLabel(QStringLiteral("Début:"), employes), 0, 0);
@@ -175,7 +180,11 @@ void TablePointage::construire() {
     for (const auto& [texte, lettre] : Filtres())
         m_filtres->addItem(texte);
     m_filtres->setCurrentRow(0);
-    m_filtres->setFixedHeight(m_filtres->sizeHintForRow(3) * 3 + m_filtres->sizeHintForRow(0) * 3 + 8);
+    m_filtres->setSpacing(2);
+    int hauteur = 2 * m_filtres->frameWidth();
+    for (int i = 0; i < m_filtres->count(); ++i)
+        hauteur += m_filtres->sizeHintForRow(i) + 2 * m_filtres->spacing();
+    m_filtres->setFixedHeight(hauteur);
     auto* filtres = new QGroupBox(QStringLiteral("Filtre"), this);
     auto* gf = new QVBoxLayout(filtres);
     gf->addWidget(m_filtres);
@@ -196,18 +205,16 @@ void TablePointage::construire() {
     cote->addWidget(employes);
     cote->addWidget(filtres);
     cote->addStretch();
-    auto* gauche = new QVBoxLayout;
-    gauche->setSpacing(0);
-    gauche->addWidget(m_onglets);
-    gauche->addWidget(m_vue, 1);
     auto* milieu = new QHBoxLayout;
-    milieu->addLayout(gauche, 1);
+    milieu->addWidget(m_vue, 1);
     milieu->addLayout(cote);
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
     for (QPushButton* b : {m_nouveau, m_modifier, m_supprimer, m_fermer})
         boutons->addWidget(b);
     auto* tout = new QVBoxLayout(this);
+    tout->setSpacing(2);
+    tout->addWidget(m_onglets);
     tout->addLayout(milieu, 1);
     tout->addLayout(boutons);
 
@@ -244,6 +251,8 @@ void TablePointage::construire() {
     connect(m_filtres, &QListWidget::currentRowChanged, this, [this](int i) {
         if (!m_miseAJour && i >= 0 && i < Filtres().size()) choisirFiltre(Filtres()[i].second);
     });
+    m_onglets->setExpanding(false);
+    m_vue->setMinimumWidth(m_vue->sizeHint().width());
     setFocusProxy(m_vue);
 }
 
