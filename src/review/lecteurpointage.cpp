@@ -141,7 +141,9 @@ bool LecteurPointage::extremites(POINTVAL* premier, POINTVAL* dernier, int* code
     PagePointage a, b;
     *code = lire(Depart::Debut, {}, 1, &a);
     if (*code != FichierOk || a.isEmpty()) return false;
+    const qint64 lus = m_lus;
     *code = lire(Depart::Fin, {}, 1, &b);
+    m_lus += lus;
     if (*code != FichierOk || b.isEmpty()) return false;
     *premier = a.first().pov;
     *dernier = b.first().pov;
