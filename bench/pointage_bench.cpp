@@ -59,7 +59,8 @@ Jeu& jeu() {
                 const int punches = rang % 1000 == 999 ? 3 : 4;
                 const qint16 heures[] = {480, 720, 780, 1020};
                 for (int i = 0; i < punches; ++i)
-                    pov.POINTAGE_ORIGINE[i] = pov.POINTAGE_PROGRAMME[i] = pov.POINTAGE_UTILISATEUR[i] = heures[i];
+                    pov.POINTAGE_ORIGINE[i] = pov.POINTAGE_PROGRAMME[i] = pov.POINTAGE_UTILISATEUR[i] =
+                        heures[i];
                 pov.TOTAL = TotalDesPaires(pov.POINTAGE_UTILISATEUR);
                 d.pointval.tampon = pov;
                 d.pointval.ajouter();
@@ -80,7 +81,8 @@ double balayage(qint64* lignes) {
     Donnees& d = **jeu().d;
     sqlite3* db = d.connexion().db();
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM pointval.\"POINTVAL\" ORDER BY \"DATE\", \"CARTE\"", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT * FROM pointval.\"POINTVAL\" ORDER BY \"DATE\", \"CARTE\"", -1, &st,
+                       nullptr);
     const auto t0 = std::chrono::steady_clock::now();
     *lignes = 0;
     while (sqlite3_step(st) == SQLITE_ROW)
@@ -116,10 +118,11 @@ void ouverture(benchmark::State& state, QChar filtre, const char* nom) {
         const double scan = balayage(&lignes);
         state.counters["page_ms"] = t * 1000;
         state.counters["balayage_ms"] = scan * 1000;
-        std::printf("%s: première page de %d lignes en %.1f ms (%lld enregistrements lus pour la page, %lld pour "
-                    "les extrémités); balayage SQLite ordonné de %lld enregistrements: %.1f ms\n",
-                    nom, int(page.size()), t * 1000, static_cast<long long>(l.lus()),
-                    static_cast<long long>(lusExtremites), static_cast<long long>(lignes), scan * 1000);
+        std::printf(
+            "%s: première page de %d lignes en %.1f ms (%lld enregistrements lus pour la page, %lld pour "
+            "les extrémités); balayage SQLite ordonné de %lld enregistrements: %.1f ms\n",
+            nom, int(page.size()), t * 1000, static_cast<long long>(l.lus()),
+            static_cast<long long>(lusExtremites), static_cast<long long>(lignes), scan * 1000);
     }
 }
 

@@ -187,16 +187,18 @@ IssueSauvegarde SemaineCorrection::sauver(int* jourFautif, int* caseFautive) {
         if (!jour.affiche || !jourChange(j)) continue;
         switch (m_mode) {
         case ModeSauvegarde::Annulation:
-            if (Dialogue::afficher(Icone::Question, TitreSauvegarde, QStringLiteral("Sauvegarder avant de quitter ?"),
-                                   BoutonOui | BoutonNon, BoutonOui) != BoutonOui)
+            if (Dialogue::afficher(Icone::Question, TitreSauvegarde,
+                                   QStringLiteral("Sauvegarder avant de quitter ?"), BoutonOui | BoutonNon,
+                                   BoutonOui) != BoutonOui)
                 return IssueSauvegarde::Interrompue;
             m_mode = ModeSauvegarde::Auto;
             break;
         case ModeSauvegarde::Autres: {
-            const int r = Dialogue::afficher(Icone::Question, TitreSauvegarde,
-                                             QStringLiteral("Voulez vous sauvegarder ?\r\nCliquez Oui = sauvegarde\r\n"
-                                                            "Cliquez Ok = sauvegarde et ne plus poser la question"),
-                                             BoutonOK | BoutonOui | BoutonNon, BoutonOui);
+            const int r =
+                Dialogue::afficher(Icone::Question, TitreSauvegarde,
+                                   QStringLiteral("Voulez vous sauvegarder ?\r\nCliquez Oui = sauvegarde\r\n"
+                                                  "Cliquez Ok = sauvegarde et ne plus poser la question"),
+                                   BoutonOK | BoutonOui | BoutonNon, BoutonOui);
             if (r == BoutonOK)
                 m_mode = ModeSauvegarde::Auto;
             else if (r == BoutonOui)

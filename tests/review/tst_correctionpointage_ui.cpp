@@ -354,13 +354,14 @@ void TestCorrectionPointage::aide() {
     const MessageBoite m = Dialogue::montres()[0];
     QCOMPARE(m.titre, QStringLiteral("Aide sur cet écran"));
     QCOMPARE(m.boutons, int(BoutonOK));
-    QCOMPARE(m.texte,
-             QStringLiteral("Page Haute = Carte Suivante\r\nPage Basse = Carte Précédente\r\n"
-                            "Ctrl + Page Haute = Semaine Suivante\r\nCtrl + Page Basse = Semaine Précédente\r\n"
-                            "F2 = Sauver\r\nLes 4 flèches de direction = Changement de Case\r\n"
-                            "Entrée (équivallent Tab) = Changement de Case\r\n\r\nSaisie raccourcie, exemples:\r\n"
-                            "\t10\t=\t10.00\r\n\t1\t=\t1.00\r\n\t.1\t=\t0.10\r\n\t.01\t=\t0.01\r\n\r\n"
-                            "Changez toujours de case après votre dernière saisie"));
+    QCOMPARE(
+        m.texte,
+        QStringLiteral("Page Haute = Carte Suivante\r\nPage Basse = Carte Précédente\r\n"
+                       "Ctrl + Page Haute = Semaine Suivante\r\nCtrl + Page Basse = Semaine Précédente\r\n"
+                       "F2 = Sauver\r\nLes 4 flèches de direction = Changement de Case\r\n"
+                       "Entrée (équivallent Tab) = Changement de Case\r\n\r\nSaisie raccourcie, exemples:\r\n"
+                       "\t10\t=\t10.00\r\n\t1\t=\t1.00\r\n\t.1\t=\t0.10\r\n\t.01\t=\t0.01\r\n\r\n"
+                       "Changez toujours de case après votre dernière saisie"));
     QCOMPARE(f->findChild<QPushButton*>("aide")->toolTip(),
              QStringLiteral("Une aide sur la navigation et la saisie dans cet écran"));
     f->annuler();

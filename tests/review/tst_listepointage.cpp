@@ -234,7 +234,8 @@ void TestListePointage::inactifsJamaisListes() {
     QFETCH(QChar, filtre);
     const PERSONNEL per = Employe(1, "Adam");
     ajouter(per);
-    for (const QList<int>& ligne : {Journee, Trou, QList<int>{}, QList<int>{480, 720, 780, 1020, 1080, 1140}}) {
+    for (const QList<int>& ligne :
+         {Journee, Trou, QList<int>{}, QList<int>{480, 720, 780, 1020, 1080, 1140}}) {
         static int jour = 0;
         POINTVAL pov = Jour(per, DateSerie(1, 3, 2008) + jour++, ligne);
         pov.INACTIF = 1;

@@ -313,7 +313,8 @@ void TestSemaineCorrection::questions_data() {
                                  << int(ModeSauvegarde::Auto);
     QTest::newRow("autres Non") << autres << int(BoutonNon) << interrompue << 1 << false << autres;
     QTest::newRow("autres Oui") << autres << int(BoutonOui) << complete << 1 << true << autres;
-    QTest::newRow("autres Ok") << autres << int(BoutonOK) << complete << 1 << true << int(ModeSauvegarde::Auto);
+    QTest::newRow("autres Ok") << autres << int(BoutonOK) << complete << 1 << true
+                               << int(ModeSauvegarde::Auto);
 }
 
 void TestSemaineCorrection::questions() {

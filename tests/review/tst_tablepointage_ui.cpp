@@ -107,7 +107,8 @@ TablePointage* TestTablePointage::ouvrir() {
 
 void TestTablePointage::piloterGrille(const std::function<void(CorrectionPointage&)>& pendant, int essais) {
     QTimer::singleShot(10, [this, pendant, essais] {
-        QPointer<CorrectionPointage> f = qobject_cast<CorrectionPointage*>(ListeFenetres::instance().dessus());
+        QPointer<CorrectionPointage> f =
+            qobject_cast<CorrectionPointage*>(ListeFenetres::instance().dessus());
         if (!f) {
             if (essais > 0) piloterGrille(pendant, essais - 1);
             return;
@@ -158,11 +159,13 @@ void TestTablePointage::ouvertureSurLaSemaine() {
     QCOMPARE(f->findChild<QLabel*>("semaineFin")->text(), QStringLiteral("Sem.: 16/2008"));
     QCOMPARE(f->findChild<QComboBox*>("employeDebut")->currentData().toInt(), 3);
     QCOMPARE(f->findChild<QComboBox*>("employeFin")->currentData().toInt(), 7);
-    QCOMPARE(f->findChild<QComboBox*>("employeDebut")->currentText(), QStringLiteral("\u2007\u2007\u20073 E3 Jean"));
+    QCOMPARE(f->findChild<QComboBox*>("employeDebut")->currentText(),
+             QStringLiteral("\u2007\u2007\u20073 E3 Jean"));
     QCOMPARE(f->selection().texteCarteFin, QStringLiteral("7 E7 Jean"));
     QCOMPARE(f->findChild<QListWidget*>("filtres")->currentItem()->text(), QStringLiteral("Tous"));
     QCOMPARE(f->vue()->page().size(), lignes);
-    QCOMPARE(f->vue()->textes(0), QStringList({"Lun", "14/04/2008", "   3", "E3", "Jean", "0000000003", " 4.00"}));
+    QCOMPARE(f->vue()->textes(0),
+             QStringList({"Lun", "14/04/2008", "   3", "E3", "Jean", "0000000003", " 4.00"}));
     f->close();
     Traiter();
     QVERIFY(!f);

@@ -63,7 +63,8 @@ CorrectionPointage::CorrectionPointage(Donnees& donnees, const DemandeCorrection
     construire();
     afficher();
     m_jour = JourSemaine(date) == 0 ? 7 : JourSemaine(date);
-    if (!m_semaine.jour(m_jour).affiche && !m_semaine.aucunJourAffiche()) m_jour = m_semaine.premierJourAffiche();
+    if (!m_semaine.jour(m_jour).affiche && !m_semaine.aucunJourAffiche())
+        m_jour = m_semaine.premierJourAffiche();
     m_case = 1;
     m_pret = true;
 }
@@ -156,7 +157,8 @@ void CorrectionPointage::construire() {
     const int largeurCase = fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 10;
     const QFontMetrics fmGras(gras);
     const int largeurJour = std::max(fmGras.horizontalAdvance(QStringLiteral("Mercredi")),
-                                     fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000"))) + 6;
+                                     fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000"))) +
+                            6;
     const int largeurLigne = fontMetrics().horizontalAdvance(QStringLiteral("Programme")) + 14;
     for (int j = 0; j < 7; ++j) {
         auto* bloc = new QFrame(this);
@@ -391,7 +393,8 @@ bool CorrectionPointage::eventFilter(QObject* objet, QEvent* e) {
         QTimer::singleShot(0, c, [c] { c->selectAll(); });
     } else if (e->type() == QEvent::FocusOut) {
         const auto raison = static_cast<QFocusEvent*>(e)->reason();
-        if (raison == Qt::MouseFocusReason || raison == Qt::TabFocusReason || raison == Qt::BacktabFocusReason) {
+        if (raison == Qt::MouseFocusReason || raison == Qt::TabFocusReason ||
+            raison == Qt::BacktabFocusReason) {
             if (c == cellule(m_jour, m_case) && !validerCellule()) {
                 const int j = m_jour, s = m_case;
                 QTimer::singleShot(0, this, [this, j, s] { allerA(j, s); });
@@ -491,7 +494,8 @@ QString CorrectionPointage::texteAide() {
 }
 
 void CorrectionPointage::aide() {
-    Dialogue::afficher(Icone::Information, QStringLiteral("Aide sur cet écran"), texteAide(), BoutonOK, BoutonOK);
+    Dialogue::afficher(Icone::Information, QStringLiteral("Aide sur cet écran"), texteAide(), BoutonOK,
+                       BoutonOK);
 }
 
 void CorrectionPointage::annuler() {

@@ -108,7 +108,8 @@ TablePointage::~TablePointage() {
 void TablePointage::construire() {
     m_onglets = new QTabBar(this);
     m_onglets->setObjectName(QStringLiteral("onglets"));
-    for (const char* t : {"Par Date et Carte", "Par Carte et Date", "Par Date et Nom/Prénom", "Par Nom/Prénom et Date"})
+    for (const char* t :
+         {"Par Date et Carte", "Par Carte et Date", "Par Date et Nom/Prénom", "Par Nom/Prénom et Date"})
         m_onglets->addTab(QString::fromUtf8(t));
     m_onglets->setCurrentIndex(m_selection.onglet - 1);
     m_vue = new VuePointage(m_donnees.pointval, m_donnees.personnel, this);
@@ -365,7 +366,8 @@ void TablePointage::choisirEmployeDebut(qint16 carte) {
     Table<PERSONNEL>& per = m_donnees.personnel;
     per.effacerTampon();
     per.tampon.CARTE = carte;
-    const QString texte = per.lire(PER::K_CARTE) == FichierOk ? TexteEmploye(per.tampon) : QString::number(carte);
+    const QString texte =
+        per.lire(PER::K_CARTE) == FichierOk ? TexteEmploye(per.tampon) : QString::number(carte);
     m_selection.choisirEmployeDebut(carte, texte);
     afficherSelection();
     recharger();
@@ -378,7 +380,8 @@ void TablePointage::choisirEmployeFin(qint16 carte) {
     Table<PERSONNEL>& per = m_donnees.personnel;
     per.effacerTampon();
     per.tampon.CARTE = carte;
-    const QString texte = per.lire(PER::K_CARTE) == FichierOk ? TexteEmploye(per.tampon) : QString::number(carte);
+    const QString texte =
+        per.lire(PER::K_CARTE) == FichierOk ? TexteEmploye(per.tampon) : QString::number(carte);
     m_selection.choisirEmployeFin(carte, texte);
     afficherSelection();
     recharger();

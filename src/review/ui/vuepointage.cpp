@@ -153,7 +153,8 @@ void VuePointage::paintEvent(QPaintEvent*) {
     }
     if (hasFocus() && m_selection >= 0) {
         p.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
-        p.drawRect(QRect(0, hauteurEntete() + m_selection * hauteurLigne(), largeurUtile - 1, hauteurLigne() - 1));
+        p.drawRect(
+            QRect(0, hauteurEntete() + m_selection * hauteurLigne(), largeurUtile - 1, hauteurLigne() - 1));
     }
 }
 
