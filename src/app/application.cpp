@@ -3,9 +3,9 @@
 #include "app/cadre.h"
 #include "app/demarrage.h"
 #include "app/fenetres.h"
-#include "store/dialoguegraphique.h"
+#include "store/ui/dialoguegraphique.h"
 #include "store/donnees.h"
-#include "store/reindex.h"
+#include "store/ui/reindexfichiers.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "app/fenetres.h"
 
 #include "app/lanceur.h"
-#include "maintenance/initialisejournee.h"
-#include "maintenance/utilitaires.h"
+#include "maintenance/ui/initialisejournee.h"
+#include "maintenance/ui/utilitaires.h"
 #include "review/ui/tablepointage.h"
-#include "staff/saisieparametre.h"
-#include "staff/tablepersonnel.h"
+#include "staff/ui/saisieparametre.h"
+#include "staff/ui/tablepersonnel.h"
 #include "store/donnees.h"
-#include "terminal/fenetretransfert.h"
+#include "terminal/ui/fenetretransfert.h"
 
 void EnregistrerFenetres(Donnees& donnees) {
     Q_UNUSED(donnees);

@@ -9,7 +9,3 @@ class Donnees;
 // them. progression(k) is called as file k (1 to 6) is taken. Errors show nothing: they
 // surface when the files are opened again by their users.
 void ReindexerFichiers(Donnees& donnees, const std::function<void(int)>& progression = {});
-
-// The window "Reconstruction des index sur les fichiers" with its progress from 0 to 6, shown
-// while ReindexerFichiers runs; returns when it has finished.
-void ReindexFichiers(Donnees& donnees);

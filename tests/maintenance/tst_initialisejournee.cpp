@@ -1,6 +1,6 @@
 #include "donneestemp.h"
 #include "horlogefixe.h"
-#include "maintenance/initialisejournee.h"
+#include "maintenance/ui/initialisejournee.h"
 #include "punches/dates.h"
 #include "widgets/listefenetres.h"
 #include "widgets/notifications.h"

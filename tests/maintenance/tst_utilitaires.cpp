@@ -1,6 +1,6 @@
 #include "donneestemp.h"
 #include "horlogefixe.h"
-#include "maintenance/utilitaires.h"
+#include "maintenance/ui/utilitaires.h"
 #include "maintenance/utilitaires_logique.h"
 #include "punches/dates.h"
 #include "store/fichiers.h"
@@ -180,7 +180,7 @@ void TstUtilitaires::textes() {
 }
 
 void TstUtilitaires::purgeJusquALaDate() {
-    for (qint16 carte : {7, 42})
+    for (qint16 carte : {qint16(7), qint16(42)})
         for (const char* jour : {"30/12/2007", "05/01/2008", "06/01/2008", "07/01/2008", "20/01/2008"})
             ajouterJour(carte, D(jour));
     QCOMPARE(PurgerPointages(d(), D("06/01/2008")), qint64(6));

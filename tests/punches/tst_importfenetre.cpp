@@ -2,7 +2,7 @@
 #include "horlogefixe.h"
 #include "punches/dates.h"
 #include "punches/importorigine.h"
-#include "punches/transfertorigine.h"
+#include "punches/ui/transfertorigine.h"
 #include "widgets/listefenetres.h"
 #include "widgets/notifications.h"
 

@@ -1,5 +1,5 @@
 #include "donneestemp.h"
-#include "staff/saisieparametre.h"
+#include "staff/ui/saisieparametre.h"
 #include "widgets/espacetravail.h"
 #include "widgets/listefenetres.h"
 #include "widgets/notifications.h"

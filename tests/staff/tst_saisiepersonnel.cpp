@@ -5,7 +5,7 @@
 #include "staff/fichepersonnel.h"
 #include "staff/marquagepersonnel.h"
 #include "staff/requeteformulaire.h"
-#include "staff/saisiepersonnel.h"
+#include "staff/ui/saisiepersonnel.h"
 #include "widgets/choisirdate.h"
 #include "widgets/listefenetres.h"
 #include "widgets/moiscalendrier.h"

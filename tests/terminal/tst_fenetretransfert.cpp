@@ -3,9 +3,9 @@
 #include "donneestemp.h"
 #include "horlogefixe.h"
 #include "store/fichiers.h"
-#include "terminal/fenetretransfert.h"
-#include "terminal/heureordinateur.h"
-#include "terminal/reglageetehiver.h"
+#include "terminal/ui/fenetretransfert.h"
+#include "terminal/ui/heureordinateur.h"
+#include "terminal/ui/reglageetehiver.h"
 #include "tst_simulation.h"
 #include "widgets/espacetravail.h"
 #include "widgets/listefenetres.h"
@@ -192,12 +192,11 @@ private slots:
         QVERIFY(!Visible(w, 4, "feuVert"));
 
         // The window keeps working while the run goes on: it shows the green light of each
-        // terminal in turn.
+        // terminal in turn. Every drawing of the columns is looked at, however slow the machine.
         QSet<int> vertes;
-        Surveiller(m_contexte, [&] {
+        connect(w.data(), &FenetreTransfert::colonnesAffichees, m_contexte, [&] {
             for (int c = 1; c <= 4; ++c)
                 if (w && Visible(w, c, "feuVert")) vertes.insert(c);
-            return w.isNull();
         });
         QSignalSpy fin(w.data(), &FenetreTransfert::travailTermine);
         Notification::poster(w, Notification::commande(1));

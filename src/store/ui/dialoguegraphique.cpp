@@ -1,4 +1,4 @@
-#include "store/dialoguegraphique.h"
+#include "store/ui/dialoguegraphique.h"
 
 #include "store/dialogue.h"
 

@@ -1,11 +1,11 @@
-#include "terminal/fenetretransfert.h"
+#include "terminal/ui/fenetretransfert.h"
 
 #include "punches/dates.h"
-#include "punches/transfertorigine.h"
+#include "punches/ui/transfertorigine.h"
 #include "store/donnees.h"
 #include "store/miseajour.h"
-#include "terminal/heureordinateur.h"
-#include "terminal/reglageetehiver.h"
+#include "terminal/ui/heureordinateur.h"
+#include "terminal/ui/reglageetehiver.h"
 #include "terminal/travailleurtransfert.h"
 #include "widgets/ressources.h"
 
@@ -428,6 +428,7 @@ void FenetreTransfert::afficherPage(int page) {
     m_pageTexte->setText(QStringLiteral("%1 / %2").arg(m_page).arg(m_etat.NombrePages));
     m_pagePrecedente->setEnabled(!m_occupe && m_page > 1);
     m_pageSuivante->setEnabled(!m_occupe && m_page < m_etat.NombrePages);
+    emit colonnesAffichees();
 }
 
 void FenetreTransfert::ajouterLigne(QListWidget* liste, const QString& ligne) {

@@ -1,4 +1,4 @@
-#include "punches/transfertorigine.h"
+#include "punches/ui/transfertorigine.h"
 
 #include "punches/importorigine.h"
 #include "store/dialogue.h"

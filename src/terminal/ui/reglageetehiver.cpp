@@ -1,4 +1,4 @@
-#include "terminal/reglageetehiver.h"
+#include "terminal/ui/reglageetehiver.h"
 
 #include "punches/dates.h"
 #include "terminal/choixetehiver.h"

@@ -1,9 +1,9 @@
-#include "staff/tablepersonnel.h"
+#include "staff/ui/tablepersonnel.h"
 
 #include "staff/pagepersonnel.h"
 #include "staff/requeteformulaire.h"
-#include "staff/saisiepersonnel.h"
-#include "staff/vuepersonnel.h"
+#include "staff/ui/saisiepersonnel.h"
+#include "staff/ui/vuepersonnel.h"
 #include "store/donnees.h"
 #include "store/miseajour.h"
 

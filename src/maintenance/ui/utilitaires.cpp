@@ -1,9 +1,9 @@
-#include "maintenance/utilitaires.h"
+#include "maintenance/ui/utilitaires.h"
 
 #include "maintenance/utilitaires_logique.h"
 #include "punches/dates.h"
 #include "store/donnees.h"
-#include "store/reindex.h"
+#include "store/ui/reindexfichiers.h"
 #include "widgets/calendriersemaines.h"
 #include "widgets/ressources.h"
 

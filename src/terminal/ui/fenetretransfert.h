@@ -66,6 +66,8 @@ public slots:
 signals:
     // The search or the run has ended (tests wait for it).
     void travailTermine();
+    // The columns have just been drawn again (after each step of the search or the run).
+    void colonnesAffichees();
 
 protected:
     void fermer() override { annuler(); }

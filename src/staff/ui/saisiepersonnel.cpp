@@ -1,4 +1,4 @@
-#include "staff/saisiepersonnel.h"
+#include "staff/ui/saisiepersonnel.h"
 
 #include "punches/dates.h"
 #include "punches/regles.h"

@@ -1,4 +1,4 @@
-#include "staff/saisieparametre.h"
+#include "staff/ui/saisieparametre.h"
 
 #include "store/donnees.h"
 #include "store/texte1252.h"

@@ -1,4 +1,4 @@
-#include "terminal/heureordinateur.h"
+#include "terminal/ui/heureordinateur.h"
 
 #include "punches/dates.h"
 #include "store/dialogue.h"

@@ -1,4 +1,4 @@
-#include "maintenance/initialisejournee.h"
+#include "maintenance/ui/initialisejournee.h"
 
 #include "punches/dates.h"
 

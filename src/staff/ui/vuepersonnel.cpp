@@ -1,4 +1,4 @@
-#include "staff/vuepersonnel.h"
+#include "staff/ui/vuepersonnel.h"
 
 #include "punches/dates.h"
 #include "punches/regles.h"

@@ -1,0 +1,7 @@
+#pragma once
+
+class Donnees;
+
+// The window "Reconstruction des index sur les fichiers" with its progress from 0 to 6, shown
+// while ReindexerFichiers runs; returns when it has finished.
+void ReindexFichiers(Donnees& donnees);
