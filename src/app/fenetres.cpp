@@ -5,6 +5,7 @@
 #include "maintenance/ui/utilitaires.h"
 #include "reports/optionsimpression.h"
 #include "reports/ui/impression.h"
+#include "review/ui/tablepointage.h"
 #include "staff/ui/saisieparametre.h"
 #include "staff/ui/tablepersonnel.h"
 #include "store/donnees.h"
@@ -21,6 +22,8 @@ void EnregistrerFenetres(Donnees& donnees) {
                                     [&donnees] { return new FenetreTransfert(donnees); });
     Lanceur::instance().enregistrer(QStringLiteral("TablePersonnel"),
                                     [&donnees] { return TablePersonnel::nouvelle(donnees); });
+    Lanceur::instance().enregistrer(QStringLiteral("TablePointage"),
+                                    [&donnees] { return TablePointage::nouvelle(donnees); });
     Lanceur::instance().enregistrer(QStringLiteral("Utilitaires"),
                                     [&donnees] { return new Utilitaires(donnees); });
 }
