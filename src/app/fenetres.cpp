@@ -3,6 +3,8 @@
 #include "app/lanceur.h"
 #include "maintenance/ui/initialisejournee.h"
 #include "maintenance/ui/utilitaires.h"
+#include "reports/optionsimpression.h"
+#include "reports/ui/impression.h"
 #include "review/ui/tablepointage.h"
 #include "staff/ui/saisieparametre.h"
 #include "staff/ui/tablepersonnel.h"
@@ -24,4 +26,9 @@ void EnregistrerFenetres(Donnees& donnees) {
                                     [&donnees] { return TablePointage::nouvelle(donnees); });
     Lanceur::instance().enregistrer(QStringLiteral("Utilitaires"),
                                     [&donnees] { return new Utilitaires(donnees); });
+}
+
+void EnregistrerImpression(Donnees& donnees, OptionsImpression& options) {
+    Lanceur::instance().enregistrer(QStringLiteral("Impression"),
+                                    [&donnees, &options] { return Impression::nouvelle(donnees, options); });
 }
