@@ -53,9 +53,9 @@ Jeu& jeu() {
             per.NOM = QStringLiteral("Nom%1").arg(c, 4, 10, QLatin1Char('0'));
             per.PRENOM = QStringLiteral("Prénom");
             per.MATRICULE = QString::number(c);
-            for (int j = 0; j < k_jours; ++j) {
-                POINTVAL pov = JourVide(per, r.premier + j);
-                const int rang = j * k_employes + (c - 1);
+            for (int jour = 0; jour < k_jours; ++jour) {
+                POINTVAL pov = JourVide(per, r.premier + jour);
+                const int rang = jour * k_employes + (c - 1);
                 const int punches = rang % 1000 == 999 ? 3 : 4;
                 const qint16 heures[] = {480, 720, 780, 1020};
                 for (int i = 0; i < punches; ++i)

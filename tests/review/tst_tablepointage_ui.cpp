@@ -163,6 +163,9 @@ void TestTablePointage::ouvertureSurLaSemaine() {
              QStringLiteral("\u2007\u2007\u20073 E3 Jean"));
     QCOMPARE(f->selection().texteCarteFin, QStringLiteral("7 E7 Jean"));
     QCOMPARE(f->findChild<QListWidget*>("filtres")->currentItem()->text(), QStringLiteral("Tous"));
+    // Nothing is held open for writing while the operator browses.
+    QVERIFY(!(**m_d).connexion().enLot());
+    QVERIFY(!(**m_d).connexion().enTransaction());
     QCOMPARE(f->vue()->page().size(), lignes);
     QCOMPARE(f->vue()->textes(0),
              QStringList({"Lun", "14/04/2008", "   3", "E3", "Jean", "0000000003", " 4.00"}));
@@ -328,6 +331,7 @@ void TestTablePointage::modifierOuvreLaGrillePuisRecharge() {
         QCOMPARE(g.semaine().carte(), qint16(2));
         QCOMPARE(g.jourCourant(), 2);
         QVERIFY(!f->isVisible());
+        QVERIFY(!(**m_d).connexion().enLot());
         g.allerA(2, 2);
         g.cellule(2, 2)->setText(QStringLiteral("13"));
         Dialogue::repondre(BoutonOui);
