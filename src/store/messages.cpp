@@ -1,21 +1,13 @@
 #include "store/messages.h"
 
-namespace {
-
-QString sansBlancsFinaux(QString s) {
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
-} // namespace
+#include "store/texte1252.h"
 
 QString TexteErreurMessage(const ErreurFichier& erreur) {
     QString e;
     if (erreur.code == ErreurSysteme)
-        e = sansBlancsFinaux(erreur.texteSysteme) + QStringLiteral(" (%1)").arg(erreur.codeSysteme);
+        e = SansBlancsFinaux(erreur.texteSysteme).toString() + QStringLiteral(" (%1)").arg(erreur.codeSysteme);
     else
-        e = sansBlancsFinaux(erreur.texte.isEmpty() ? TexteErreurFichier(erreur.code) : erreur.texte) +
+        e = SansBlancsFinaux(erreur.texte.isEmpty() ? TexteErreurFichier(erreur.code) : erreur.texte).toString() +
             QStringLiteral(" (%1)").arg(erreur.code);
     return e.left(150);
 }
@@ -39,8 +31,8 @@ QString TexteArret(int numero) {
 MessageBoite MessageStandard(int numero, const ErreurFichier& erreur, const QString& t1Brut,
                              const QString& t2Brut) {
     const QString e = TexteErreurMessage(erreur);
-    const QString t1 = sansBlancsFinaux(t1Brut);
-    const QString t2 = sansBlancsFinaux(t2Brut);
+    const QString t1 = SansBlancsFinaux(t1Brut).toString();
+    const QString t2 = SansBlancsFinaux(t2Brut).toString();
     const QString terminer = QStringLiteral(".  Cliquez OK pour terminer l'application.");
     const auto ex = Icone::Exclamation;
     switch (numero) {
