@@ -3,20 +3,29 @@
 #include "app/cadre.h"
 #include "app/demarrage.h"
 #include "app/fenetres.h"
+#include "reports/optionsimpression.h"
 #include "store/ui/dialoguegraphique.h"
 #include "store/donnees.h"
 #include "store/ui/reindexfichiers.h"
+#include "widgets/espacetravail.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 
 int LancerKad(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Kad"));
     QApplication::setApplicationVersion(QStringLiteral("1.20"));
-    InstallerBoitesDeMessage();
+    // Message boxes stand on the rectangle of the working windows once the frame is shown.
+    static QPointer<Cadre> cadreOuvert;
+    InstallerBoitesDeMessage([] {
+        if (!cadreOuvert || !cadreOuvert->isVisible()) return QRect();
+        const QRect travail = EspaceTravail::instance().rectangleTravail();
+        return QRect(cadreOuvert->centralWidget()->mapToGlobal(travail.topLeft()), travail.size());
+    });
     // Qt's own texts (context menus, standard dialogs) in French too, when the system has them.
     static QTranslator qtFrancais;
     if (qtFrancais.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -29,8 +38,13 @@ int LancerKad(QApplication& app) {
     Donnees donnees(chemins);
     const OuvertureCadre ouverture = OuvrirFichiersDuCadre(donnees, [&] { ReindexFichiers(donnees); });
     EnregistrerFenetres(donnees);
+    // The hour format and the "/ST" switch of the print menu last as long as the application.
+    OptionsImpression optionsImpression;
+    optionsImpression.sansTitre = OptionsImpression::SansTitreDemande(QApplication::arguments());
+    EnregistrerImpression(donnees, optionsImpression);
 
     Cadre cadre(donnees, ouverture.sommaireADroite);
+    cadreOuvert = &cadre;
     cadre.show();
     return app.exec();
 }

@@ -3,6 +3,9 @@
 #include "app/lanceur.h"
 #include "maintenance/ui/initialisejournee.h"
 #include "maintenance/ui/utilitaires.h"
+#include "reports/optionsimpression.h"
+#include "reports/ui/impression.h"
+#include "review/ui/tablepointage.h"
 #include "staff/ui/saisieparametre.h"
 #include "staff/ui/tablepersonnel.h"
 #include "store/donnees.h"
@@ -19,6 +22,13 @@ void EnregistrerFenetres(Donnees& donnees) {
                                     [&donnees] { return new FenetreTransfert(donnees); });
     Lanceur::instance().enregistrer(QStringLiteral("TablePersonnel"),
                                     [&donnees] { return TablePersonnel::nouvelle(donnees); });
+    Lanceur::instance().enregistrer(QStringLiteral("TablePointage"),
+                                    [&donnees] { return TablePointage::nouvelle(donnees); });
     Lanceur::instance().enregistrer(QStringLiteral("Utilitaires"),
                                     [&donnees] { return new Utilitaires(donnees); });
+}
+
+void EnregistrerImpression(Donnees& donnees, OptionsImpression& options) {
+    Lanceur::instance().enregistrer(QStringLiteral("Impression"),
+                                    [&donnees, &options] { return Impression::nouvelle(donnees, options); });
 }

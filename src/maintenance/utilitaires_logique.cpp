@@ -99,5 +99,5 @@ QStringList SauvegardeManuelle(Donnees& donnees, qint32 aujourdhui) {
 
     const Chemins& chemins = donnees.chemins();
     QDir().mkpath(chemins.saveManu);
-    return SauvegarderDonnees(chemins, chemins.saveManu);
+    return SauvegarderDonnees(chemins, chemins.saveManu).copies;
 }

@@ -39,18 +39,26 @@ qint64 divBas(qint64 a, qint64 b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
 
-qint32 borne32(qint64 v) {
-    return static_cast<qint32>(
-        std::clamp<qint64>(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+constexpr qint64 DATE_MIN = std::numeric_limits<qint32>::min();
+constexpr qint64 DATE_MAX = std::numeric_limits<qint32>::max();
+
+bool tientSur32(qint64 v) {
+    return v >= DATE_MIN && v <= DATE_MAX;
 }
 
-int modulo7(qint32 date) {
-    return ((date % 7) + 7) % 7;
+int modulo7(qint64 date) {
+    return static_cast<int>(((date % 7) + 7) % 7);
+}
+
+// Day number of 1 January or 31 December of any int year, in 64 bits: the week arithmetic
+// below works on these, so that no year or date an int can hold overflows it.
+qint64 jourDe(qint64 annee, int mois, int jour) {
+    return joursDepuisCivil(annee, mois, jour) - ORIGINE;
 }
 
 // Monday of ISO week 1 of the year.
-qint32 DebutSemaine1(int annee) {
-    const qint32 j1 = DateSerie(1, 1, annee);
+qint64 DebutSemaine1(qint64 annee) {
+    const qint64 j1 = jourDe(annee, 1, 1);
     const int w = modulo7(j1);
     if (w == 0) return j1 + 1;
     if (w <= 4) return j1 - (w - 1);
@@ -58,15 +66,15 @@ qint32 DebutSemaine1(int annee) {
 }
 
 // Sunday that ends the ISO year.
-qint32 FinSemaines(int annee) {
-    const qint32 d31 = DateSerie(31, 12, annee);
+qint64 FinSemaines(qint64 annee) {
+    const qint64 d31 = jourDe(annee, 12, 31);
     const int w31 = modulo7(d31);
     return w31 <= 3 ? d31 - w31 : d31 + 7 - w31;
 }
 
 // Finds the ISO year holding the date, with its first Monday and last Sunday.
-void AnneeIso(qint32 date, int* annee, qint32* debut, qint32* fin) {
-    int a = AnneeDe(date);
+void AnneeIso(qint32 date, qint64* annee, qint64* debut, qint64* fin) {
+    qint64 a = AnneeDe(date);
     for (int passe = 0; passe < 2; ++passe) {
         *debut = DebutSemaine1(a);
         *fin = FinSemaines(a);
@@ -78,6 +86,13 @@ void AnneeIso(qint32 date, int* annee, qint32* debut, qint32* fin) {
             break;
     }
     *annee = a;
+}
+
+// A week whose Monday or Sunday a 32-bit date cannot hold has no date: both are 0.
+void bornes(qint64 lundi, qint32* l, qint32* d) {
+    const bool ok = tientSur32(lundi) && tientSur32(lundi + 6);
+    if (l) *l = ok ? static_cast<qint32>(lundi) : 0;
+    if (d) *d = ok ? static_cast<qint32>(lundi + 6) : 0;
 }
 
 bool chiffres(const QString& s) {
@@ -119,7 +134,8 @@ qint32 DateSerie(int jour, int mois, int annee) {
     const qint64 m0 = static_cast<qint64>(mois) - 1;
     const qint64 a = annee + divBas(m0, 12);
     const int m = static_cast<int>(m0 - divBas(m0, 12) * 12) + 1;
-    return borne32(joursDepuisCivil(a, m, 1) - ORIGINE + jour - 1);
+    const qint64 date = joursDepuisCivil(a, m, 1) - ORIGINE + jour - 1;
+    return tientSur32(date) ? static_cast<qint32>(date) : 0;
 }
 
 void DateEnJMA(qint32 date, int* jour, int* mois, int* annee) {
@@ -188,12 +204,12 @@ qint32 Aujourdhui() {
 }
 
 void SemaineDeDate(qint32 date, qint32* semaine, qint32* annee) {
-    int a = 0;
-    qint32 debut = 0;
-    qint32 fin = 0;
+    qint64 a = 0;
+    qint64 debut = 0;
+    qint64 fin = 0;
     AnneeIso(date, &a, &debut, &fin);
-    if (semaine) *semaine = (date - debut) / 7 + 1;
-    if (annee) *annee = a;
+    if (semaine) *semaine = static_cast<qint32>((date - debut) / 7 + 1);
+    if (annee) *annee = static_cast<qint32>(a);
 }
 
 void SemaineDeDate(qint32 date, quint8* semaine, qint16* annee) {
@@ -205,25 +221,18 @@ void SemaineDeDate(qint32 date, quint8* semaine, qint16* annee) {
 }
 
 void BornesSemaine(int semaine, int annee, qint32* lundi, qint32* dimanche) {
-    const qint32 l = DebutSemaine1(annee) + 7 * (semaine - 1);
-    if (lundi) *lundi = l;
-    if (dimanche) *dimanche = l + 6;
+    bornes(DebutSemaine1(annee) + 7 * (qint64(semaine) - 1), lundi, dimanche);
 }
 
 void BornesSemaineDeDate(qint32 date, qint32* lundi, qint32* dimanche) {
     const int w = modulo7(date);
-    const qint32 l = w == 0 ? date - 6 : date - w + 1;
-    if (lundi) *lundi = l;
-    if (dimanche) *dimanche = l + 6;
+    bornes(w == 0 ? qint64(date) - 6 : qint64(date) - w + 1, lundi, dimanche);
 }
 
 void SemainesDeLAnnee(int annee, int* premiere, int* derniere) {
-    int a = 0;
-    qint32 debut = 0;
-    qint32 fin = 0;
-    AnneeIso(DateSerie(1, 7, annee), &a, &debut, &fin);
+    // 1 July always lies in the ISO year of the same number.
     if (premiere) *premiere = 1;
-    if (derniere) *derniere = (fin - debut) / 7 + 1;
+    if (derniere) *derniere = static_cast<int>((FinSemaines(annee) - DebutSemaine1(annee)) / 7 + 1);
 }
 
 QString NomDuJour(qint32 date) {

@@ -16,7 +16,7 @@
 
 // Day number of jour/mois/annee. Days and months out of range carry into the neighbouring
 // month or year: DateSerie(0, 3, 2008) is 29/02/2008, DateSerie(32, 1, 2008) is 01/02/2008,
-// DateSerie(1, 13, 2008) is 01/01/2009.
+// DateSerie(1, 13, 2008) is 01/01/2009. A day a 32-bit number cannot hold gives 0, no date.
 qint32 DateSerie(int jour, int mois, int annee);
 void DateEnJMA(qint32 date, int* jour, int* mois, int* annee);
 int AnneeDe(qint32 date);
@@ -38,9 +38,12 @@ void SemaineDeDate(qint32 date, qint32* semaine, qint32* annee);
 // Same, in the widths of POV:NUM_SEMAINE and POV:NUM_ANNEE.
 void SemaineDeDate(qint32 date, quint8* semaine, qint16* annee);
 // Monday and Sunday of an ISO week. The week is not checked: 0 is the week before week 1,
-// and a week past the year's last one runs on into the next year.
+// and a week past the year's last one runs on into the next year. Any week and year an int
+// holds are accepted; when the Monday or the Sunday is beyond a 32-bit date (years in the
+// millions, week numbers in the hundreds of millions) both are 0, no date.
 void BornesSemaine(int semaine, int annee, qint32* lundi, qint32* dimanche);
-// Monday and Sunday of the week holding the date.
+// Monday and Sunday of the week holding the date; both 0 for the weeks that straddle the
+// limits of a 32-bit date.
 void BornesSemaineDeDate(qint32 date, qint32* lundi, qint32* dimanche);
 // First (always 1) and last (52 or 53) ISO week of a year.
 void SemainesDeLAnnee(int annee, int* premiere, int* derniere);

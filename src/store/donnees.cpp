@@ -67,10 +67,12 @@ void Donnees::ouvrirStandard(Fichier& fichier) {
         return;
     case ClesInvalides:
         if (messageStandard(2, fichier.nom()) == BoutonOui) {
-            if (fichier.reconstruireCles() != FichierOk)
+            // Keys found damaged: the rest of the file is checked too before it is used.
+            if (fichier.reconstruireCles() != FichierOk || (fichier.ouvrir(Acces::RienRefuse) == FichierOk &&
+                                                            fichier.verifierIntegrite() != FichierOk)) {
+                fichier.fermer();
                 messageStandard(3, fichier.nom());
-            else
-                fichier.ouvrir(Acces::RienRefuse);
+            }
         }
         break;
     case FichierInvalide:

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
@@ -302,7 +303,37 @@ int Fichier::creer() {
     return reussite();
 }
 
-int Fichier::reconstruireCles() {
+namespace {
+
+// Follows an index build from SQLite's progress handler: the virtual machine runs about
+// (columns + 8) instructions a record to sort and insert one index entry, which turns the
+// handler's calls into a share of the build. Only whole percents are reported.
+struct SuiviConstruction {
+    static constexpr int PAS = 4096; // instructions between two calls
+    const std::function<void(double)>* avancement = nullptr;
+    double debut = 0;    // share of the file done before this index
+    double part = 0;     // share of this index
+    double attendus = 1; // calls expected for this index
+    qint64 appels = 0;
+    int dernier = -1; // last percent reported
+
+    void signaler(double f) {
+        const int pourcent = int(f * 100);
+        if (pourcent <= dernier || !*avancement) return;
+        dernier = pourcent;
+        (*avancement)(f);
+    }
+    static int appel(void* donnees) {
+        auto* s = static_cast<SuiviConstruction*>(donnees);
+        ++s->appels;
+        s->signaler(s->debut + s->part * std::min(0.99, double(s->appels) / s->attendus));
+        return 0;
+    }
+};
+
+} // namespace
+
+int Fichier::reconstruireCles(const std::function<void(double)>& avancement) {
     int rc = SQLITE_OK;
     BaseSqlite db = OuvrirBase(m_chemin, SQLITE_OPEN_READWRITE, &rc);
     if (rc != SQLITE_OK)
@@ -315,50 +346,78 @@ int Fichier::reconstruireCles() {
         const int sys = sqlite3_system_errno(db.get());
         return echec(ErreurFichier::systeme(sys ? sys : EIO, detail));
     };
-    auto integre = [&]() {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check(1)", -1, &st, nullptr) != SQLITE_OK)
-            return false;
-        RequeteSqlite garde(st);
-        return sqlite3_step(st) == SQLITE_ROW && ValeurColonne(st, 0).toString() == QLatin1String("ok");
+    auto abandon = [&](int code) {
+        const int r = erreurBase(code);
+        sqlite3_progress_handler(db.get(), 0, nullptr, nullptr);
+        Executer(db.get(), QStringLiteral("ROLLBACK"));
+        return r;
     };
 
-    // Every key is made again from the records, from scratch: drop them all, create them, check.
     rc = Executer(db.get(), QStringLiteral("BEGIN IMMEDIATE"));
     if (rc != SQLITE_OK) return erreurBase(rc);
+
+    // Indexes that are not keys of the file go; the keys are dropped one by one just before
+    // being made again, so that their pages are reused at once.
+    QStringList autres;
+    qint64 enregistrements = 0;
     {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db.get(),
                            "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", -1, &st,
                            nullptr);
         RequeteSqlite garde(st);
-        QStringList anciens;
-        int pas;
-        while (st && (pas = sqlite3_step(st)) == SQLITE_ROW)
-            anciens.append(ValeurColonne(st, 0).toString());
-        for (const QString& nom : anciens) {
-            rc = Executer(db.get(), QStringLiteral("DROP INDEX %1").arg(guillemets(nom)));
-            if (rc != SQLITE_OK) {
-                Executer(db.get(), QStringLiteral("ROLLBACK"));
-                return erreurBase(rc);
-            }
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            autres.append(ValeurColonne(st, 0).toString());
+        for (const DescriptionCle& cle : m_description.cles)
+            autres.removeAll(cle.nom);
+        // The highest record number stands for the count without reading the file.
+        const QByteArray sql =
+            QStringLiteral("SELECT max(_id) FROM %1").arg(guillemets(m_description.label)).toUtf8();
+        sqlite3_stmt* max = nullptr;
+        if (sqlite3_prepare_v2(db.get(), sql.constData(), -1, &max, nullptr) == SQLITE_OK) {
+            RequeteSqlite gardeMax(max);
+            if (sqlite3_step(max) == SQLITE_ROW) enregistrements = sqlite3_column_int64(max, 0);
         }
     }
-    for (const QString& s : sqlIndex({}, false)) {
-        rc = Executer(db.get(), s);
-        if (rc != SQLITE_OK) {
-            const int code = erreurBase(rc);
-            Executer(db.get(), QStringLiteral("ROLLBACK"));
-            return code;
-        }
+    for (const QString& nom : autres) {
+        rc = Executer(db.get(), QStringLiteral("DROP INDEX %1").arg(guillemets(nom)));
+        if (rc != SQLITE_OK) return abandon(rc);
     }
+
+    SuiviConstruction suivi;
+    suivi.avancement = &avancement;
+    const QStringList creations = sqlIndex({}, false);
+    const qsizetype n = creations.size();
+    if (avancement)
+        sqlite3_progress_handler(db.get(), SuiviConstruction::PAS, &SuiviConstruction::appel, &suivi);
+    for (qsizetype i = 0; i < n; ++i) {
+        const DescriptionCle& cle = m_description.cles[i];
+        suivi.debut = double(i) / double(n);
+        suivi.part = 1.0 / double(n);
+        suivi.appels = 0;
+        suivi.attendus = std::max(1.0, double(enregistrements) * double(cle.composants.size() + 8) /
+                                           SuiviConstruction::PAS);
+        rc = Executer(db.get(), QStringLiteral("DROP INDEX IF EXISTS %1").arg(guillemets(cle.nom)));
+        if (rc == SQLITE_OK) rc = Executer(db.get(), creations[i]);
+        if (rc != SQLITE_OK) return abandon(rc);
+        if (avancement) suivi.signaler(double(i + 1) / double(n));
+    }
+    sqlite3_progress_handler(db.get(), 0, nullptr, nullptr);
     rc = Executer(db.get(), QStringLiteral("COMMIT"));
-    if (rc != SQLITE_OK) {
-        const int code = erreurBase(rc);
-        Executer(db.get(), QStringLiteral("ROLLBACK"));
-        return code;
-    }
-    if (!integre()) return echec(ErreurFichier::de(ClesInvalides, QStringLiteral("fichier endommagé")));
+    if (rc != SQLITE_OK) return abandon(rc);
+    if (avancement && n == 0) avancement(1.0);
+    return reussite();
+}
+
+int Fichier::verifierIntegrite() {
+    if (!m_ouvert) return erreurFerme();
+    sqlite3_stmt* st = requete(QStringLiteral("PRAGMA %1.quick_check(1)").arg(m_schema));
+    if (!st) return m_erreur.code;
+    Remise remise{st};
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) return echecSqlite(rc);
+    const QString resultat = ValeurColonne(st, 0).toString();
+    if (resultat != QLatin1String("ok")) return echec(ErreurFichier::de(ClesInvalides, resultat));
     return reussite();
 }
 

@@ -5,6 +5,7 @@
 #include "store/fichiers.h"
 
 #include <QVariantList>
+#include <functional>
 #include <unordered_map>
 
 // Open modes: normal use lets other users read and write; the single-instance test and the key
@@ -38,7 +39,12 @@ public:
     int fermer();
     bool estOuvert() const { return m_ouvert; }
     int creer();
-    int reconstruireCles();
+    // Rebuilds every key from the records, from scratch (each index dropped and created again),
+    // in one transaction. avancement(f), f from 0 to 1, follows the work through the file.
+    int reconstruireCles(const std::function<void(double)>& avancement = {});
+    // SQLite's quick check of the whole file (every page read once): 0 when sound, else the
+    // damage found, with code 46.
+    int verifierIntegrite();
     // Engine settings: "Recover=n", "FULLBUILD=ON", "TCF=path".
     int envoyer(const QString& reglage);
 

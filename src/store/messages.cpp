@@ -109,3 +109,13 @@ MessageBoite MessageStandard(int numero, const ErreurFichier& erreur, const QStr
         return {};
     }
 }
+
+MessageBoite MessageCopieRefusee(const ErreurFichier& erreur, const QString& fichier, const QString& copie,
+                                 bool copiePrecedente) {
+    const QString debut =
+        "Erreur: (" + TexteErreurMessage(erreur) + ") fichier " + sansBlancsFinaux(fichier) + " endommagé. ";
+    const QString suite = copiePrecedente
+                              ? "La sauvegarde précédente " + sansBlancsFinaux(copie) + " a été conservée."
+                              : "Il n'a pas été sauvegardé : " + sansBlancsFinaux(copie) + " n'existe pas.";
+    return {Icone::Exclamation, "Erreur sauvegarde", debut + suite, BoutonOK, BoutonOK};
+}

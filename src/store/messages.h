@@ -14,3 +14,8 @@ MessageBoite MessageStandard(int numero, const ErreurFichier& erreur, const QStr
 
 // Halt text of the messages that end the application (1 to 5), empty for the others.
 QString TexteArret(int numero);
+
+// A backup copy refused because the data file `fichier` is damaged. With `copiePrecedente` the
+// earlier copy `copie` was kept; otherwise there was none and the file has no copy.
+MessageBoite MessageCopieRefusee(const ErreurFichier& erreur, const QString& fichier, const QString& copie,
+                                 bool copiePrecedente);

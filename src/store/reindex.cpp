@@ -2,7 +2,8 @@
 
 #include "store/donnees.h"
 
-void ReindexerFichiers(Donnees& donnees, const std::function<void(int)>& progression) {
+void ReindexerFichiers(Donnees& donnees, const std::function<void(int)>& progression,
+                       const std::function<void(double)>& avancement) {
     const bool onoffUtilise = donnees.compteur(donnees.onoff) > 0 && donnees.onoff.estOuvert();
     const bool datesaveUtilise = donnees.compteur(donnees.datesave) > 0 && donnees.datesave.estOuvert();
     donnees.onoff.fermer();
@@ -13,18 +14,24 @@ void ReindexerFichiers(Donnees& donnees, const std::function<void(int)>& progres
         if (progression) progression(++etape);
         f->envoyer(QStringLiteral("recover=1"));
         const bool dejaOuvert = f->estOuvert();
-        if (!dejaOuvert) f->ouvrir(Acces::EcritureRefusee);
-        f->reconstruireCles();
-        f->envoyer(QStringLiteral("FULLBUILD=ON"));
-        if (!dejaOuvert) f->fermer();
-        // The second pass needs the file to itself; one that another user holds keeps the first.
-        if (!dejaOuvert && f->ouvrir(Acces::ToutRefuse) == FichierOk) {
+        const int ouverture = dejaOuvert ? int(AccesRefuse) : f->ouvrir(Acces::ToutRefuse);
+        bool reconstruit = false;
+        if (ouverture == FichierOk) {
             if (f->verrouiller(2) == FichierOk) {
                 f->envoyer(QStringLiteral("FULLBUILD=ON"));
-                f->reconstruireCles();
+                f->reconstruireCles(avancement);
+                reconstruit = true;
             }
             f->deverrouiller();
             f->fermer();
+        }
+        // Held by another user, or its keys too damaged to open: rebuilt once all the same,
+        // others being allowed to read. A missing file is not created.
+        if (!reconstruit && ouverture != FichierAbsent) {
+            const bool ouvert = !dejaOuvert && f->ouvrir(Acces::EcritureRefusee) == FichierOk;
+            f->reconstruireCles(avancement);
+            f->envoyer(QStringLiteral("FULLBUILD=ON"));
+            if (ouvert) f->fermer();
         }
         f->envoyer(QStringLiteral("recover=1"));
     }

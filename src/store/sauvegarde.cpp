@@ -1,63 +1,137 @@
 #include "store/sauvegarde.h"
 
+#include "store/dialogue.h"
+#include "store/fichier.h"
 #include "store/fichiers.h"
+#include "store/messages.h"
+#include "store/records.h"
 #include "store/sqlite.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
-bool copierBase(const QString& source, const QString& temporaire) {
+using Controle = std::function<ErreurFichier(const QString&)>;
+
+// The copy opened alone, as the standard open would see it: same layout and keys, then every
+// page read once by the quick check.
+template <class R> ErreurFichier controler(const QString& chemin, const DescriptionFichier& description) {
+    Connexion connexion;
+    Table<R> copie(connexion, description);
+    copie.setChemin(chemin);
+    if (copie.ouvrir(Acces::ToutRefuse) != FichierOk) return copie.erreur();
+    copie.verifierIntegrite();
+    const ErreurFichier e = copie.erreur();
+    copie.fermer();
+    return e;
+}
+
+struct FichierSauve {
+    QString disque;
+    Controle controle;
+};
+
+const QList<FichierSauve>& fichiersCles() {
+    static const QList<FichierSauve> liste{
+        {DescriptionParametre().disque,
+         [](const QString& c) { return controler<PARAMETRE>(c, DescriptionParametre()); }},
+        {DescriptionTypModem().disque,
+         [](const QString& c) { return controler<TYPMODEM>(c, DescriptionTypModem()); }},
+        {DescriptionPersonnel().disque,
+         [](const QString& c) { return controler<PERSONNEL>(c, DescriptionPersonnel()); }},
+        {DescriptionPointVal().disque,
+         [](const QString& c) { return controler<POINTVAL>(c, DescriptionPointVal()); }},
+    };
+    return liste;
+}
+
+Controle controleDe(const QString& source) {
+    const QString nom = QFileInfo(source).fileName();
+    for (const FichierSauve& f : fichiersCles())
+        if (f.disque.compare(nom, Qt::CaseInsensitive) == 0) return f.controle;
+    return {};
+}
+
+// The engine's online backup; an error that comes from the source's content is returned as
+// such, so that a damaged file is told apart from a copy that merely failed.
+int copierBase(const QString& source, const QString& temporaire, QString* detail) {
     int rc = SQLITE_OK;
     BaseSqlite depuis = OuvrirBase(source, SQLITE_OPEN_READONLY, &rc);
-    if (rc != SQLITE_OK) return false;
+    if (rc != SQLITE_OK) return rc;
     BaseSqlite vers = OuvrirBase(temporaire, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &rc);
-    if (rc != SQLITE_OK) return false;
+    if (rc != SQLITE_OK) return rc;
     sqlite3_backup* copie = sqlite3_backup_init(vers.get(), "main", depuis.get(), "main");
-    if (!copie) return false;
+    if (!copie) return sqlite3_extended_errcode(vers.get());
     do {
         rc = sqlite3_backup_step(copie, -1);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(copie);
-    return rc == SQLITE_DONE;
+    if (rc != SQLITE_DONE) *detail = QString::fromUtf8(sqlite3_errstr(rc));
+    return rc;
 }
 
 } // namespace
 
-bool CopierFichierDonnees(const QString& source, const QString& destination) {
-    if (!QFileInfo(source).isFile()) return false;
+CopieFichier CopierFichierDonnees(const QString& source, const QString& destination, bool controler) {
+    if (!QFileInfo(source).isFile()) return {IssueCopie::Absente, {}};
     const QString temporaire = destination + QStringLiteral(".tmp");
     QFile::remove(temporaire);
     const bool base = source.endsWith(QLatin1String(".kdb"), Qt::CaseInsensitive);
-    const bool copie = base ? copierBase(source, temporaire) : QFile::copy(source, temporaire);
-    if (!copie) {
+    CopieFichier r{IssueCopie::Copiee, {}};
+    if (base) {
+        QString detail;
+        const int rc = copierBase(source, temporaire, &detail);
+        if ((rc & 0xff) == SQLITE_NOTADB)
+            r = {IssueCopie::Endommagee, ErreurFichier::de(FichierInvalide, detail)};
+        else if ((rc & 0xff) == SQLITE_CORRUPT)
+            r = {IssueCopie::Endommagee, ErreurFichier::de(ClesInvalides, detail)};
+        else if (rc != SQLITE_DONE)
+            r = {IssueCopie::Echouee, {}};
+        else if (const Controle c = controler ? controleDe(source) : Controle{}) {
+            const ErreurFichier e = c(temporaire);
+            if (!e.ok()) r = {IssueCopie::Endommagee, e};
+        }
+    } else if (!QFile::copy(source, temporaire)) {
+        r = {IssueCopie::Echouee, {}};
+    }
+    if (r.issue != IssueCopie::Copiee) {
         QFile::remove(temporaire);
-        return false;
+        return r;
     }
     // rename() replaces the earlier copy in one step.
     if (std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(destination).constData()) !=
         0) {
         QFile::remove(temporaire);
-        return false;
+        return {IssueCopie::Echouee, {}};
     }
-    return true;
+    return r;
 }
 
-QStringList SauvegarderDonnees(const Chemins& chemins, const QString& repertoire) {
-    QStringList noms{DescriptionParametre().disque, DescriptionTypModem().disque,
-                     DescriptionPersonnel().disque, DescriptionPointVal().disque};
+BilanSauvegarde SauvegarderDonnees(const Chemins& chemins, const QString& repertoire) {
+    QStringList noms;
+    for (const FichierSauve& f : fichiersCles())
+        noms.append(f.disque);
     for (int n = 0; n <= 50; ++n)
         noms.append(NomOrigine(n));
-    QStringList copies;
-    for (const QString& nom : noms)
-        if (CopierFichierDonnees(chemins.data + QLatin1Char('/') + nom, repertoire + QLatin1Char('/') + nom))
-            copies.append(nom);
-    return copies;
+    BilanSauvegarde bilan;
+    for (const QString& nom : noms) {
+        const QString source = chemins.data + QLatin1Char('/') + nom;
+        const QString destination = repertoire + QLatin1Char('/') + nom;
+        const bool precedente = QFileInfo::exists(destination);
+        const CopieFichier c = CopierFichierDonnees(source, destination);
+        if (c.issue == IssueCopie::Copiee) bilan.copies.append(nom);
+        if (c.issue == IssueCopie::Endommagee) {
+            bilan.refusees.append({source, destination, c.erreur, precedente});
+            Dialogue::afficher(MessageCopieRefusee(c.erreur, source, destination, precedente));
+        }
+    }
+    return bilan;
 }
 
-QStringList SauvegardeAutomatique(const Chemins& chemins) {
+BilanSauvegarde SauvegardeAutomatique(const Chemins& chemins) {
     return SauvegarderDonnees(chemins, chemins.saveAuto);
 }

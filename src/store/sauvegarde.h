@@ -1,23 +1,46 @@
 #pragma once
 
 #include "store/chemins.h"
+#include "store/erreurs.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 // Copies of the data files into a backup directory. A keyed file is copied through the
 // engine's online backup, so a copy taken while Kad has it open is a consistent file; text
-// files are copied as they are. Each copy replaces the earlier one only once it is complete.
+// files are copied as they are. Each copy replaces the earlier one only once it is complete,
+// and a keyed file's copy only once it has shown the file's layout and passed SQLite's quick
+// check: a damaged data file never takes the place of the last good copy.
 
-// Copies one file; false when the source is missing or the copy failed (nothing replaced then).
-bool CopierFichierDonnees(const QString& source, const QString& destination);
+enum class IssueCopie { Copiee, Absente, Echouee, Endommagee };
+
+struct CopieFichier {
+    IssueCopie issue = IssueCopie::Absente;
+    ErreurFichier erreur; // for Endommagee: what is wrong with the file
+};
+
+// Copies one file. A keyed file (".kdb") of one of the four saved layouts is checked when
+// `controler` is set; a copy that fails the check is thrown away and reported Endommagee.
+CopieFichier CopierFichierDonnees(const QString& source, const QString& destination, bool controler = true);
+
+// A copy refused because the data file is damaged; the earlier copy, if any, was kept.
+struct CopieRefusee {
+    QString source;
+    QString copie;
+    ErreurFichier erreur;
+    bool copiePrecedente = false;
+};
+
+struct BilanSauvegarde {
+    QStringList copies; // disk names copied, in order
+    QList<CopieRefusee> refusees;
+};
 
 // Copies Parametr.kdb, TypModem.kdb, Personne.kdb, PointVal.kdb, then Origin00.txt to
-// Origin50.txt into a backup directory; a file that is missing or cannot be copied is skipped.
-// Returns the names copied.
-QStringList SauvegarderDonnees(const Chemins& chemins, const QString& repertoire);
+// Origin50.txt into a backup directory. A file that is missing or cannot be copied is skipped
+// silently; a damaged keyed file is not copied and the operator is told, one message a file.
+BilanSauvegarde SauvegarderDonnees(const Chemins& chemins, const QString& repertoire);
 
-// The daily automatic backup: Parametr.kdb, TypModem.kdb, Personne.kdb, PointVal.kdb, then
-// Origin00.txt to Origin50.txt, into the automatic backup directory. A file that is missing or
-// cannot be copied is skipped. Returns the names copied.
-QStringList SauvegardeAutomatique(const Chemins& chemins);
+// The daily automatic backup into the automatic backup directory, as SauvegarderDonnees.
+BilanSauvegarde SauvegardeAutomatique(const Chemins& chemins);

@@ -26,7 +26,7 @@ LectureTypModem LireTypModemTexte(const QString& texte) {
         auto erreur = [&](const QString& pourquoi) {
             r.erreurs.append(QStringLiteral("ligne %1 : %2").arg(i + 1).arg(pourquoi));
         };
-        const int egal = ligne.indexOf(QLatin1Char('='));
+        const qsizetype egal = ligne.indexOf(QLatin1Char('='));
         if (egal < 0) {
             erreur(QStringLiteral("« clé = valeur » attendu"));
             continue;

@@ -1,5 +1,7 @@
 #include "store/vue.h"
 
+#include <limits>
+
 Vue::Vue(Fichier& fichier, int cle, QList<Condition> conditions)
     : m_fichier(fichier)
     , m_cle(cle)
@@ -10,6 +12,32 @@ Vue::~Vue() {
 }
 
 int Vue::ouvrir() {
+    return preparer(false, {}, {});
+}
+
+int Vue::ouvrirArriere() {
+    return preparer(true, {}, {});
+}
+
+int Vue::ouvrirDepuis(const Position& p, bool arriere, bool inclus) {
+    fermer();
+    // The file finds the key values of p (35 when p is gone).
+    const int code = m_fichier.repositionner(m_cle, p);
+    if (code != FichierOk) {
+        m_erreur = m_fichier.erreur();
+        return code;
+    }
+    const QString op = arriere ? (inclus ? "<=" : "<") : (inclus ? ">=" : ">");
+    return preparer(arriere, m_fichier.m_curseur, op);
+}
+
+int Vue::ouvrirDepuisTampon() {
+    QVariantList curseur = m_fichier.valeursCle(m_cle, m_fichier.valeursTampon());
+    curseur.append(std::numeric_limits<qint64>::min());
+    return preparer(false, curseur, QStringLiteral(">="));
+}
+
+int Vue::preparer(bool arriere, const QVariantList& curseur, const QString& operateur) {
     fermer();
     static const char* const operateurs[] = {"=", "<>", "<", "<=", ">", ">="};
     if (!m_fichier.estOuvert()) {
@@ -24,9 +52,18 @@ int Vue::ouvrir() {
         }
         conditions.append(QStringLiteral("\"%1\" %2 ?").arg(c.champ, QLatin1String(operateurs[c.operateur])));
     }
+    if (!curseur.isEmpty()) {
+        QStringList cols;
+        if (m_cle >= 0)
+            for (const QString& c : m_fichier.description().cles[m_cle].composants)
+                cols.append(QLatin1Char('"') + c + QLatin1Char('"'));
+        cols.append(QStringLiteral("_id"));
+        const QStringList params(cols.size(), QStringLiteral("?"));
+        conditions.append(QStringLiteral("(%1) %2 (%3)").arg(cols.join(", "), operateur, params.join(", ")));
+    }
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_fichier.listeColonnes(), m_fichier.table());
     if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ") + m_fichier.ordreCle(m_cle, false);
+    sql += QStringLiteral(" ORDER BY ") + m_fichier.ordreCle(m_cle, arriere);
 
     sqlite3_stmt* st = nullptr;
     const QByteArray u = sql.toUtf8();
@@ -37,8 +74,11 @@ int Vue::ouvrir() {
         m_requete.reset();
         return m_erreur.code;
     }
-    for (int i = 0; i < m_conditions.size(); ++i)
+    int i = 0;
+    for (; i < m_conditions.size(); ++i)
         Lier(st, i + 1, m_conditions[i].valeur);
+    for (const QVariant& v : curseur)
+        Lier(st, ++i, v);
     m_erreur = {};
     return FichierOk;
 }

@@ -1,5 +1,6 @@
 #include "app/cadre.h"
 #include "app/demarrage.h"
+#include "degats.h"
 #include "donneestemp.h"
 #include "horlogefixe.h"
 #include "punches/dates.h"
@@ -172,6 +173,65 @@ private slots:
         sauvegarde.acquerir(sauvegarde.personnel);
         QCOMPARE(sauvegarde.personnel.nombre(), 1); // the committed state, whole
         ouvert.personnel.viderLot();
+    }
+
+    // A damaged day file at the first start of a day: the last good copy stays in SaveAuto, the
+    // operator is told which file is damaged, and the rest of the backup goes on.
+    void pointvalEndommageGardeLaSauvegarde_data() {
+        QTest::addColumn<Degat>("degat");
+        QTest::newRow("autre disposition") << Degat::AutreDisposition;
+        QTest::newRow("pages écrasées") << Degat::PagesEcrasees;
+        QTest::newRow("pas une base") << Degat::PasUneBase;
+    }
+    void pointvalEndommageGardeLaSauvegarde() {
+        QFETCH(Degat, degat);
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
+        KadTemp kad;
+        std::unique_ptr<Donnees> d;
+        demarrer(kad.racine(), d);
+        RemplirPointVal(*d, 3000);
+        FermerFichiersDuCadre(*d);
+        d.reset();
+        horloge.fixer(QDateTime(QDate(2008, 4, 17), QTime(8, 0)));
+        demarrer(kad.racine(), d);
+        FermerFichiersDuCadre(*d);
+        const Chemins c = d->chemins();
+        d.reset();
+        const QString copie = c.saveAuto + "/PointVal.kdb";
+        QFile bonne(copie);
+        QVERIFY(bonne.open(QIODevice::ReadOnly));
+        const QByteArray octets = bonne.readAll();
+        bonne.close();
+        QVERIFY(octets.size() > 100000);
+
+        Endommager(c.pointval, degat);
+        QFile brut(c.origine);
+        QVERIFY(brut.open(QIODevice::WriteOnly));
+        brut.write("0042,18/04/2008,07.58,03\r\n");
+        brut.close();
+        Dialogue::oublier();
+        horloge.fixer(QDateTime(QDate(2008, 4, 18), QTime(8, 0)));
+        const Lancement l = demarrer(kad.racine(), d);
+
+        QVERIFY(l.ouverture.sauvegardeFaite);
+        QVERIFY(bonne.open(QIODevice::ReadOnly));
+        QVERIFY(bonne.readAll() == octets);
+        QVERIFY(!QFile::exists(copie + ".tmp"));
+        QCOMPARE(Dialogue::montres().size(), 1);
+        const MessageBoite m = Dialogue::montres().value(0);
+        QCOMPARE(m.titre, QStringLiteral("Erreur sauvegarde"));
+        QCOMPARE(m.icone, Icone::Exclamation);
+        QCOMPARE(m.boutons, int(BoutonOK));
+        QVERIFY2(m.texte.startsWith("Erreur: ("), qPrintable(m.texte));
+        QVERIFY2(m.texte.endsWith(") fichier " + c.pointval + " endommagé. La sauvegarde précédente " +
+                                  copie + " a été conservée."),
+                 qPrintable(m.texte));
+        // The other files were still copied and the day is marked done.
+        QFile origine(c.saveAuto + "/Origin00.txt");
+        QVERIFY(origine.open(QIODevice::ReadOnly));
+        QCOMPARE(origine.readAll(), QByteArray("0042,18/04/2008,07.58,03\r\n"));
+        d->lirePremier(d->datesave);
+        QCOMPARE(d->datesave.tampon.DATEAUTO, DateSerie(18, 4, 2008));
     }
 
     void finAnormaleReconstruitLesCles() {

@@ -1,3 +1,4 @@
+#include "degats.h"
 #include "donneestemp.h"
 #include "horlogefixe.h"
 #include "maintenance/ui/utilitaires.h"
@@ -42,6 +43,8 @@ private slots:
     void purgeRefuseeQuandPointvalEstPris_data();
     void purgeRefuseeQuandPointvalEstPris();
     void sauvegardeManuelle();
+    void sauvegardeManuelleRefuseUnFichierEndommage_data();
+    void sauvegardeManuelleRefuseUnFichierEndommage();
 
     void fenetre();
     void fenetrePurgeImpossibleSeFerme();
@@ -180,7 +183,7 @@ void TstUtilitaires::textes() {
 }
 
 void TstUtilitaires::purgeJusquALaDate() {
-    for (qint16 carte : {7, 42})
+    for (qint16 carte : {qint16(7), qint16(42)})
         for (const char* jour : {"30/12/2007", "05/01/2008", "06/01/2008", "07/01/2008", "20/01/2008"})
             ajouterJour(carte, D(jour));
     QCOMPARE(PurgerPointages(d(), D("06/01/2008")), qint64(6));
@@ -262,6 +265,60 @@ void TstUtilitaires::sauvegardeManuelle() {
     QCOMPARE(sauvee.pointval.ouvrir(), int(FichierOk));
     QCOMPARE(sauvee.pointval.nombre(), qint64(1));
     sauvee.pointval.fermer();
+}
+
+void TstUtilitaires::sauvegardeManuelleRefuseUnFichierEndommage_data() {
+    QTest::addColumn<Degat>("degat");
+    QTest::addColumn<bool>("copiePrecedente");
+    QTest::newRow("autre disposition, copie précédente") << Degat::AutreDisposition << true;
+    QTest::newRow("pages écrasées, copie précédente") << Degat::PagesEcrasees << true;
+    QTest::newRow("pages écrasées, aucune copie") << Degat::PagesEcrasees << false;
+    QTest::newRow("pas une base, aucune copie") << Degat::PasUneBase << false;
+}
+
+// A damaged day file never takes the place of the last good copy in SaveManu, and the
+// operator is told; the other files are still saved.
+void TstUtilitaires::sauvegardeManuelleRefuseUnFichierEndommage() {
+    QFETCH(Degat, degat);
+    QFETCH(bool, copiePrecedente);
+    RemplirPointVal(d(), 3000);
+    const Chemins& c = d().chemins();
+    {
+        QFile brut(c.origine);
+        QVERIFY(brut.open(QIODevice::WriteOnly));
+        brut.write("0042,15/04/2008,07.58,03\r\n");
+    }
+    const QString copie = c.saveManu + "/" + DescriptionPointVal().disque;
+    QByteArray octets;
+    if (copiePrecedente) {
+        QVERIFY(SauvegardeManuelle(d(), D("15/04/2008")).contains(DescriptionPointVal().disque));
+        QFile bonne(copie);
+        QVERIFY(bonne.open(QIODevice::ReadOnly));
+        octets = bonne.readAll();
+        QVERIFY(octets.size() > 100000);
+    }
+    Endommager(c.pointval, degat);
+    Dialogue::oublier();
+
+    const QStringList copies = SauvegardeManuelle(d(), D("16/04/2008"));
+    QVERIFY(!copies.contains(DescriptionPointVal().disque));
+    QCOMPARE(copies, QStringList{NomOrigine(0)});
+    QCOMPARE(QFile::exists(copie), copiePrecedente);
+    if (copiePrecedente) {
+        QFile gardee(copie);
+        QVERIFY(gardee.open(QIODevice::ReadOnly));
+        QVERIFY(gardee.readAll() == octets);
+    }
+    QVERIFY(!QFile::exists(copie + ".tmp"));
+    QCOMPARE(Dialogue::montres().size(), 1);
+    const MessageBoite m = Dialogue::montres().value(0);
+    QCOMPARE(m.titre, QStringLiteral("Erreur sauvegarde"));
+    QCOMPARE(m.icone, Icone::Exclamation);
+    const QString fin = copiePrecedente
+                            ? " endommagé. La sauvegarde précédente " + copie + " a été conservée."
+                            : " endommagé. Il n'a pas été sauvegardé : " + copie + " n'existe pas.";
+    QVERIFY2(m.texte.startsWith("Erreur: (") && m.texte.endsWith(") fichier " + c.pointval + fin),
+             qPrintable(m.texte));
 }
 
 void TstUtilitaires::fenetre() {

@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <array>
+#include <limits>
 
 namespace {
 // Test dates are written the way the operator reads them.
@@ -30,6 +31,12 @@ private slots:
     void bornesSemaine();
     void bornesSemaineDeDate_data();
     void bornesSemaineDeDate();
+    void bornesSemaineDeDateAuxLimites_data();
+    void bornesSemaineDeDateAuxLimites();
+    void bornesSemaineHorsLimites_data();
+    void bornesSemaineHorsLimites();
+    void semaineDeDateAuxLimites_data();
+    void semaineDeDateAuxLimites();
     void semainesDeLAnnee_data();
     void semainesDeLAnnee();
     void nomDuJour_data();
@@ -230,6 +237,82 @@ void TstDates::bornesSemaineDeDate() {
     BornesSemaineDeDate(date, &l, &d);
     QCOMPARE(DateEnTexte(l), DateEnTexte(lundi));
     QCOMPARE(d, lundi + 6);
+}
+
+// The weeks at the ends of the 32-bit day numbers: those that fit keep their Monday and Sunday,
+// those that would run past the limit have no date.
+void TstDates::bornesSemaineDeDateAuxLimites_data() {
+    QTest::addColumn<qint32>("date");
+    QTest::addColumn<qint32>("lundi");
+    QTest::addColumn<qint32>("dimanche");
+    constexpr qint32 max = std::numeric_limits<qint32>::max(); // a Monday
+    constexpr qint32 min = std::numeric_limits<qint32>::min(); // a Friday
+
+    QTest::newRow("max, un lundi") << max << 0 << 0;
+    QTest::newRow("max - 1, un dimanche") << max - 1 << max - 7 << max - 1;
+    QTest::newRow("max - 4, un jeudi") << max - 4 << max - 7 << max - 1;
+    QTest::newRow("min, un vendredi") << min << 0 << 0;
+    QTest::newRow("min + 2, un dimanche") << min + 2 << 0 << 0;
+    QTest::newRow("min + 3, un lundi") << min + 3 << min + 3 << min + 9;
+    QTest::newRow("min + 9, un dimanche") << min + 9 << min + 3 << min + 9;
+}
+
+void TstDates::bornesSemaineDeDateAuxLimites() {
+    QFETCH(qint32, date);
+    QFETCH(qint32, lundi);
+    QFETCH(qint32, dimanche);
+    qint32 l = -1, d = -1;
+    BornesSemaineDeDate(date, &l, &d);
+    QCOMPARE(l, lundi);
+    QCOMPARE(d, dimanche);
+}
+
+void TstDates::bornesSemaineHorsLimites_data() {
+    QTest::addColumn<int>("semaine");
+    QTest::addColumn<int>("annee");
+    constexpr int max = std::numeric_limits<int>::max();
+    constexpr int min = std::numeric_limits<int>::min();
+
+    QTest::newRow("an 6 000 000") << 1 << 6000000;
+    QTest::newRow("an -6 000 000") << 1 << -6000000;
+    QTest::newRow("an max") << 1 << max;
+    QTest::newRow("an min") << 53 << min;
+    QTest::newRow("semaine max") << max << 2008;
+    QTest::newRow("semaine min") << min << 2008;
+    QTest::newRow("semaine 310 000 000") << 310000000 << 2008;
+}
+
+void TstDates::bornesSemaineHorsLimites() {
+    QFETCH(int, semaine);
+    QFETCH(int, annee);
+    qint32 l = -1, d = -1;
+    BornesSemaine(semaine, annee, &l, &d);
+    QCOMPARE(l, 0);
+    QCOMPARE(d, 0);
+}
+
+// Dates near both limits still get their ISO week, and that week's bounds give them back.
+void TstDates::semaineDeDateAuxLimites_data() {
+    QTest::addColumn<qint32>("dimanche");
+    QTest::newRow("dernier dimanche") << std::numeric_limits<qint32>::max() - 1;
+    QTest::newRow("premier dimanche entier") << std::numeric_limits<qint32>::min() + 9;
+    QTest::newRow("an 5 000 000") << qint32(DateSerie(28, 12, 5000000) / 7 * 7);
+}
+
+void TstDates::semaineDeDateAuxLimites() {
+    QFETCH(qint32, dimanche);
+    QCOMPARE(JourSemaine(dimanche), 0);
+    qint32 semaine = 0, annee = 0;
+    SemaineDeDate(dimanche, &semaine, &annee);
+    QVERIFY(semaine >= 1 && semaine <= 53);
+    qint32 l = 0, d = 0;
+    BornesSemaine(semaine, annee, &l, &d);
+    QCOMPARE(l, dimanche - 6);
+    QCOMPARE(d, dimanche);
+    int premiere = 0, derniere = 0;
+    SemainesDeLAnnee(annee, &premiere, &derniere);
+    QVERIFY(derniere == 52 || derniere == 53);
+    QVERIFY(semaine <= derniere);
 }
 
 void TstDates::semainesDeLAnnee_data() {

@@ -15,7 +15,7 @@ POINTVAL jour(const PERSONNEL& p, qint32 date) {
     IdentiteEmploye::de(p).copierDans(v);
     v.DATE = date;
     v.viderPointages();
-    v.POINTAGE_ORIGINE[0] = 478 + date % 7;
+    v.POINTAGE_ORIGINE[0] = qint16(478 + date % 7);
     v.POINTAGE_ORIGINE[1] = 720;
     v.POINTAGE_PROGRAMME[0] = 480;
     v.POINTAGE_PROGRAMME[1] = 720;
@@ -24,7 +24,7 @@ POINTVAL jour(const PERSONNEL& p, qint32 date) {
     v.TERMINAL[0] = 3;
     v.TOTAL = 990;
     v.MODIF = 1;
-    v.INACTIF = date % 2;
+    v.INACTIF = quint8(date % 2);
     v.NUM_SEMAINE = 12;
     v.NUM_ANNEE = 2008;
     return v;

@@ -1,11 +1,40 @@
+#include "degats.h"
 #include "donneestemp.h"
 #include "store/messages.h"
 #include "store/reindex.h"
+#include "store/sqlite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <unistd.h>
+
+namespace {
+
+// SQLite's file change counter (header bytes 24 to 27): one more for every write transaction.
+quint32 changements(const QString& chemin) {
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(24)) return 0;
+    const QByteArray b = f.read(4);
+    return b.size() == 4 ? (quint32(quint8(b[0])) << 24 | quint32(quint8(b[1])) << 16 |
+                            quint32(quint8(b[2])) << 8 | quint32(quint8(b[3])))
+                         : 0;
+}
+
+QStringList index(const QString& chemin) {
+    int rc = 0;
+    BaseSqlite db = OuvrirBase(chemin, SQLITE_OPEN_READONLY, &rc);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db.get(), "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name", -1, &st,
+                       nullptr);
+    RequeteSqlite garde(st);
+    QStringList r;
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        r.append(ValeurColonne(st, 0).toString());
+    return r;
+}
+
+} // namespace
 
 class TestOuverture : public QObject {
     Q_OBJECT
@@ -223,6 +252,75 @@ private slots:
         // Files that did not exist are not created by it.
         QVERIFY(!QFile::exists(d.chemins().pointval));
         QVERIFY(Dialogue::montres().isEmpty());
+    }
+
+    // Every key of every file is rebuilt from scratch, and each file with keys is written once:
+    // one transaction a file, whether it is free or held by another user.
+    void reindexUneFoisParFichier_data() {
+        QTest::addColumn<bool>("personnelTenu");
+        QTest::newRow("fichiers libres") << false;
+        QTest::newRow("PERSONNEL tenu par une autre station") << true;
+    }
+    void reindexUneFoisParFichier() {
+        QFETCH(bool, personnelTenu);
+        auto& d = **m_d;
+        for (Fichier* f : d.fichiersReindex()) {
+            d.acquerir(*f);
+            d.liberer(*f);
+        }
+        RemplirPointVal(d, 500);
+        {
+            int rc = 0;
+            BaseSqlite db = OuvrirBase(d.chemins().pointval, SQLITE_OPEN_READWRITE, &rc);
+            QCOMPARE(Executer(db.get(), "DROP INDEX K_NOM_DATE"), SQLITE_OK);
+            QCOMPARE(Executer(db.get(), "CREATE INDEX etranger ON POINTVAL(TOTAL)"), SQLITE_OK);
+        }
+        std::unique_ptr<Donnees> autre = m_d->autreSession();
+        if (personnelTenu) autre->acquerir(autre->personnel);
+        QHash<QString, quint32> avant;
+        for (Fichier* f : d.fichiersReindex())
+            avant[f->chemin()] = changements(f->chemin());
+
+        ReindexerFichiers(d);
+
+        for (Fichier* f : d.fichiersReindex()) // a file without keys has nothing to write
+            QCOMPARE(changements(f->chemin()),
+                     avant[f->chemin()] + (f->description().cles.isEmpty() ? 0 : 1));
+        QStringList cles;
+        for (const DescriptionCle& c : DescriptionPointVal().cles)
+            cles.append(c.nom);
+        cles.sort();
+        QCOMPARE(index(d.chemins().pointval), cles);
+        QCOMPARE(d.pointval.ouvrir(), int(FichierOk));
+        QCOMPARE(d.pointval.nombre(), qint64(500));
+        d.pointval.fermer();
+        QVERIFY(Dialogue::montres().isEmpty());
+    }
+
+    // The progress moves through the day records' keys before the next file is taken.
+    void reindexAvanceDansLeFichier() {
+        auto& d = **m_d;
+        RemplirPointVal(d, 2000);
+        QList<QPair<int, double>> suivi;
+        int etape = 0;
+        ReindexerFichiers(
+            d,
+            [&](int e) {
+                etape = e;
+                suivi.append({e, 0.0});
+            },
+            [&](double f) {
+                suivi.append({etape, f});
+            });
+        QList<double> pointval;
+        for (const auto& [e, f] : suivi)
+            if (e == 1 && f > 0) pointval.append(f);
+        QVERIFY2(pointval.size() >= DescriptionPointVal().cles.size(),
+                 qPrintable(QString::number(pointval.size())));
+        QVERIFY(std::is_sorted(pointval.begin(), pointval.end()));
+        QVERIFY(std::adjacent_find(pointval.begin(), pointval.end()) == pointval.end());
+        QCOMPARE(pointval.constLast(), 1.0);
+        QCOMPARE(suivi.constLast().first, 6);
     }
 
 private:

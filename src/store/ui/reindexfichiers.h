@@ -2,6 +2,7 @@
 
 class Donnees;
 
-// The window "Reconstruction des index sur les fichiers" with its progress from 0 to 6, shown
-// while ReindexerFichiers runs; returns when it has finished.
+// The window "Reconstruction des index sur les fichiers" with its progress from 0 to 6 and,
+// below it, the progress through the current file, shown while ReindexerFichiers runs;
+// returns when it has finished.
 void ReindexFichiers(Donnees& donnees);

@@ -1,0 +1,104 @@
+#include "reports/employesimpression.h"
+
+#include "store/donnees.h"
+#include "store/vue.h"
+
+namespace {
+int CleDuTri(char tri) {
+    switch (tri) {
+    case 'A':
+        return PER::K_NOM_PRENOM;
+    case 'M':
+        return PER::K_MATRICULE;
+    default:
+        return PER::K_CARTE;
+    }
+}
+
+LigneEmploye LigneDe(const PERSONNEL& per) {
+    return {per.CARTE, per.NOM.trimmed(), per.PRENOM.trimmed(), per.MATRICULE.trimmed()};
+}
+
+QString Cadre(const QString& texte, int n) {
+    return texte.leftJustified(n, QLatin1Char(' '), true);
+}
+} // namespace
+
+int IndiceTri(char tri) {
+    return tri == 'A' ? 1 : tri == 'M' ? 2 : 0;
+}
+
+QString TexteEmploye(char tri, const LigneEmploye& l) {
+    const QString carte = QString::number(l.carte);
+    const QString espace = QStringLiteral(" ");
+    switch (tri) {
+    case 'A':
+        return l.nom + espace + l.prenom + espace + carte + espace + Cadre(l.matricule, 10);
+    case 'M':
+        return l.matricule + espace + l.nom + espace + l.prenom + espace + carte;
+    default:
+        return carte + espace + l.nom + espace + l.prenom + espace + Cadre(l.matricule, 10);
+    }
+}
+
+QStringList ColonnesEmploye(char tri, const LigneEmploye& l) {
+    const QString carte = QString::number(l.carte);
+    switch (tri) {
+    case 'A':
+        return {l.nom, l.prenom, carte, l.matricule};
+    case 'M':
+        return {l.matricule, carte, l.nom, l.prenom};
+    default:
+        return {carte, l.nom, l.prenom, l.matricule};
+    }
+}
+
+bool ValeursInversees(char tri, const LigneEmploye& debut, const LigneEmploye& fin) {
+    switch (tri) {
+    case 'A':
+        return Cadre(debut.nom, 20).compare(Cadre(fin.nom, 20), Qt::CaseInsensitive) > 0;
+    case 'M':
+        return Cadre(debut.matricule, 10).compare(Cadre(fin.matricule, 10), Qt::CaseInsensitive) > 0;
+    default:
+        return debut.carte > fin.carte;
+    }
+}
+
+bool MemeValeur(char tri, const LigneEmploye& a, const LigneEmploye& b) {
+    return !ValeursInversees(tri, a, b) && !ValeursInversees(tri, b, a);
+}
+
+bool LireBornesEmployes(Donnees& donnees, BornesEmployes* bornes) {
+    Table<PERSONNEL>& per = donnees.personnel;
+    if (per.nombre() <= 0) return false;
+    for (char tri : {'N', 'A', 'M'}) {
+        const int i = IndiceTri(tri);
+        const int cle = CleDuTri(tri);
+        if (per.positionnerCle(cle) == FichierOk && per.suivant() == FichierOk)
+            bornes->debut[i] = LigneDe(per.tampon);
+        if (per.positionnerCle(cle) == FichierOk && per.precedent() == FichierOk)
+            bornes->fin[i] = LigneDe(per.tampon);
+    }
+    return true;
+}
+
+bool LireEmployes(Donnees& donnees, char tri, QList<LigneEmploye>* lignes) {
+    lignes->clear();
+    Table<PERSONNEL>& per = donnees.personnel;
+    Vue vue(per, CleDuTri(tri), {});
+    const bool vueOuverte = vue.ouvrir() == FichierOk;
+    int code = FichierOk;
+    if (!vueOuverte) {
+        donnees.sauverErreur(vue.erreur());
+        donnees.messageStandard(36);
+        code = per.positionnerCle(CleDuTri(tri));
+    }
+    while (code == FichierOk) {
+        code = vueOuverte ? vue.suivant() : per.suivant();
+        if (code == FichierOk) lignes->append(LigneDe(per.tampon));
+    }
+    if (code == PasDEnregistrement) return true;
+    donnees.sauverErreur(vueOuverte ? vue.erreur() : per.erreur());
+    donnees.messageStandard(35, QStringLiteral("PERSONNEL"));
+    return false;
+}

@@ -1,0 +1,75 @@
+#include "reports/moteurrapport.h"
+
+void Bande::texte(int x, int y, int largeur, const QString& t, int alignement, bool gras, int hauteurTexte) {
+    if (t.trimmed().isEmpty()) return; // a blank field prints nothing
+    ElementPage e;
+    e.zone = QRect(x, y, largeur, hauteurTexte);
+    e.texte = t;
+    e.alignement = alignement | (alignement & Qt::AlignVertical_Mask ? 0 : int(Qt::AlignVCenter));
+    e.gras = gras;
+    elements.append(e);
+}
+
+void Bande::cadre(int x, int y, int largeur, int h) {
+    ElementPage e;
+    e.sorte = ElementPage::Cadre;
+    e.zone = QRect(x, y, largeur, h);
+    elements.append(e);
+}
+
+void Bande::trait(int x, int y, int largeur) {
+    ElementPage e;
+    e.sorte = ElementPage::Trait;
+    e.zone = QRect(x, y, largeur, 0);
+    elements.append(e);
+}
+
+void Bande::caseACocher(int x, int y, int largeur, int h, const QString& libelle, bool coche) {
+    ElementPage e;
+    e.sorte = ElementPage::CaseACocher;
+    e.zone = QRect(x, y, largeur, h);
+    e.texte = libelle;
+    e.coche = coche;
+    elements.append(e);
+}
+
+void MoteurRapport::ouvrirPage() {
+    m_pages.append(PageRapport{});
+    m_ouverte = true;
+    m_corpsVide = true;
+    m_y = HautCorps;
+    if (m_entete) poser(m_entete(int(m_pages.size())), HautEntete);
+}
+
+void MoteurRapport::fermerPage() {
+    if (!m_ouverte) return;
+    if (m_pied) poser(m_pied(int(m_pages.size())), BasCorps);
+    m_ouverte = false;
+}
+
+void MoteurRapport::poser(const Bande& bande, int y) {
+    QList<ElementPage>& elements = m_pages.last().elements;
+    for (ElementPage e : bande.elements) {
+        e.zone.translate(0, y);
+        elements.append(std::move(e));
+    }
+}
+
+void MoteurRapport::imprimer(const Bande& bande) {
+    // An empty band (a footer that only breaks the page) never opens a page of its own.
+    if (!m_ouverte && bande.elements.isEmpty() && bande.hauteur == 0) return;
+    if (!m_ouverte) ouvrirPage();
+    // A band taller than the body still goes on a page of its own rather than nowhere.
+    if (m_y + bande.hauteur > BasCorps && !m_corpsVide) {
+        fermerPage();
+        ouvrirPage();
+    }
+    poser(bande, m_y);
+    m_y += bande.hauteur;
+    m_corpsVide = false;
+    if (bande.sautApres) fermerPage();
+}
+
+void MoteurRapport::fermer() {
+    fermerPage();
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include "reports/pagerapport.h"
+
+#include <functional>
+
+// The page frame, in 1/1000 inch.
+constexpr int MargeGauche = 396;
+constexpr int LargeurCorps = 7458;
+constexpr int HautEntete = 396;
+constexpr int HauteurEntete = 531;
+constexpr int HautCorps = 927;
+constexpr int BasCorps = 11000;
+constexpr int HauteurPied = 688;
+constexpr int HauteurLigne = 150; // one line of the base font with its leading
+
+// A band: what one header, footer, detail or total prints, its elements placed from the band's
+// top (x from the sheet's left edge).
+struct Bande {
+    int hauteur = 0;
+    QList<ElementPage> elements;
+    bool sautApres = false; // a new page begins after it
+
+    void texte(int x, int y, int largeur, const QString& t, int alignement = Qt::AlignLeft, bool gras = false,
+               int hauteurTexte = HauteurLigne);
+    void cadre(int x, int y, int largeur, int hauteur);
+    void trait(int x, int y, int largeur);
+    void caseACocher(int x, int y, int largeur, int hauteur, const QString& libelle, bool coche);
+};
+
+// Lays bands out into pages: a page opens with its header when the first band comes for it,
+// a band that does not fit in the body goes to the next page, and a page closes with its footer.
+class MoteurRapport {
+public:
+    using Fabrique = std::function<Bande(int page)>;
+    void definirEntete(Fabrique entete) { m_entete = std::move(entete); }
+    void definirPied(Fabrique pied) { m_pied = std::move(pied); }
+
+    void imprimer(const Bande& bande);
+    // Closes the last page; the pages are then complete.
+    void fermer();
+    const QList<PageRapport>& pages() const { return m_pages; }
+    bool pageOuverte() const { return m_ouverte; }
+
+private:
+    void ouvrirPage();
+    void fermerPage();
+    void poser(const Bande& bande, int y);
+
+    Fabrique m_entete, m_pied;
+    QList<PageRapport> m_pages;
+    bool m_ouverte = false;
+    bool m_corpsVide = true;
+    int m_y = HautCorps;
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include <QList>
+#include <QRect>
+#include <QString>
+class QPainter;
+class QRectF;
+struct ElementPage {
+    enum Sorte { Texte, Cadre, Trait, CaseACocher };
+    Sorte sorte = Texte;
+    QRect zone;    // in 1/1000 inch from the sheet's top-left corner
+    QString texte; // Texte, and the label of a CaseACocher
+    int alignement = Qt::AlignLeft | Qt::AlignVCenter;
+    bool gras = false;
+    int points = 8;     // font size; Liberation Sans stands for Arial
+    bool coche = false; // CaseACocher
+};
+struct PageRapport {
+    QList<ElementPage> elements;
+};
+constexpr int LargeurFeuille = 8268; // A4 portrait, 1/1000 inch
+constexpr int HauteurFeuille = 11693;
+// Draws the page scaled into `cible` (device coordinates of the painter): preview, printer and PDF alike.
+void PeindrePage(QPainter& peintre, const PageRapport& page, const QRectF& cible);
+// One line per element, in order, for tests and debugging: a plain-text dump of what the page shows.
+QString TexteDePage(const PageRapport& page);
+// Writes the pages to a PDF file (QPdfWriter, A4); false with a reason on failure.
+bool EcrirePdf(const QList<PageRapport>& pages, const QString& chemin, QString* erreur = nullptr);

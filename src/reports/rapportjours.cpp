@@ -1,0 +1,73 @@
+// Kinds 4 and 5: the origin and user lines of each day, grouped by employee, with the plain sum
+// of the day totals.
+#include "punches/dates.h"
+#include "reports/formatsrapport.h"
+#include "reports/rapportpointages.h"
+
+namespace {
+
+class PointagesOrigineUtilisateur : public RapportPointages {
+public:
+    PointagesOrigineUtilisateur(Donnees& d, const ParametresRapport& p)
+        : RapportPointages(d, p, false, false)
+        , m_pageParEmploye(p.sorte == 4)
+        , m_positions(p.sorte == 4 ? 6 : 10) {}
+
+protected:
+    void imprimer(const POINTVAL& r) override {
+        const bool nouvelEmploye = !m_enCours || r.CARTE != m_carte;
+        if (m_enCours && nouvelEmploye) piedEmploye();
+        if (nouvelEmploye) {
+            m_carte = r.CARTE;
+            m_identite = r;
+            m_total = 0;
+            Bande b;
+            b.hauteur = 280;
+            b.cadre(MargeGauche, 40, LargeurCorps, 190);
+            Identite(b, 60, r, true);
+            m_moteur.imprimer(b);
+        }
+        m_total += r.TOTAL;
+        m_enCours = true;
+
+        Bande b;
+        b.hauteur = 2 * HauteurLigne + 40;
+        b.texte(MargeGauche + 60, 0, 700, nomJour(r.DATE));
+        b.texte(MargeGauche + 760, 0, 700, texteDate(r.DATE));
+        pointages(b, 0, r.POINTAGE_ORIGINE, 1900, 690, 310);
+        pointages(b, HauteurLigne, r.POINTAGE_UTILISATEUR, 1900, 690, 310);
+        b.texte(6800, HauteurLigne, 560, TexteDuree(r.TOTAL, m_centiemes), Qt::AlignRight, true);
+        m_moteur.imprimer(b);
+    }
+
+    void cloturer() override {
+        if (m_enCours) piedEmploye();
+    }
+
+private:
+    void piedEmploye() {
+        Bande b;
+        b.hauteur = 280;
+        b.cadre(MargeGauche, 40, LargeurCorps, 190);
+        b.texte(MargeGauche + 60, 60, 1100, QStringLiteral("Total général de:"), Qt::AlignLeft, true);
+        b.texte(1600, 60, 400, QString::number(m_identite.CARTE), Qt::AlignRight, true);
+        b.texte(2150, 60, 1500, m_identite.NOM, Qt::AlignLeft, true);
+        b.texte(3700, 60, 1000, m_identite.PRENOM, Qt::AlignLeft, true);
+        b.texte(4700, 60, 900, TexteTotal(m_total, m_centiemes, m_positions), Qt::AlignRight, true);
+        b.sautApres = m_pageParEmploye;
+        m_moteur.imprimer(b);
+    }
+
+    const bool m_pageParEmploye;
+    const int m_positions;
+    bool m_enCours = false;
+    qint16 m_carte = 0;
+    POINTVAL m_identite;
+    qint32 m_total = 0;
+};
+
+} // namespace
+
+std::unique_ptr<ProcedureRapport> CreerPointagesOrigineUtilisateur(Donnees& d, const ParametresRapport& p) {
+    return std::make_unique<PointagesOrigineUtilisateur>(d, p);
+}

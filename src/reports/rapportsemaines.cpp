@@ -1,0 +1,128 @@
+// Kinds 2, 3 and 6: the user line of each day, grouped by employee and week, with the week's
+// normal and rounded totals and the employee's total of rounded weeks.
+#include "punches/dates.h"
+#include "punches/regles.h"
+#include "reports/formatsrapport.h"
+#include "reports/rapportpointages.h"
+
+namespace {
+
+struct SemaineVue {
+    int semaine = 0;
+    int annee = 0;
+    qint32 arrondi = 0;
+};
+
+class PointagesUtilisateur : public RapportPointages {
+public:
+    PointagesUtilisateur(Donnees& d, const ParametresRapport& p)
+        : RapportPointages(d, p, true, false)
+        , m_pageParEmploye(p.sorte == 2)
+        , m_detail(p.sorte != 6) {}
+
+protected:
+    void imprimer(const POINTVAL& r) override {
+        const bool nouvelEmploye = !m_enCours || r.CARTE != m_carte;
+        const bool nouvelleSemaine = nouvelEmploye || r.NUM_SEMAINE != m_semaine || r.NUM_ANNEE != m_annee;
+        if (m_enCours) {
+            if (nouvelleSemaine) piedSemaine();
+            if (nouvelEmploye) piedEmploye();
+        }
+        if (nouvelEmploye) {
+            m_carte = r.CARTE;
+            m_identite = r;
+            m_semaines.clear();
+            m_code =
+                lireEmploye(r.CARTE) ? m_donnees.personnel.tampon.ARRONDI_SEMAINE : QStringLiteral("000");
+            m_libelle = LibelleArrondiSemaine(m_code);
+            enteteEmploye();
+        }
+        if (nouvelleSemaine) {
+            m_semaine = r.NUM_SEMAINE;
+            m_annee = r.NUM_ANNEE;
+            m_normal = r.TOTAL;
+            m_semaines.append({m_semaine, m_annee, 0});
+        } else {
+            m_normal += r.TOTAL;
+        }
+        m_arrondi = ArrondiSemaine(m_normal, m_code);
+        m_semaines.last().arrondi = m_arrondi;
+        m_totalEmploye = 0;
+        for (const SemaineVue& s : m_semaines)
+            m_totalEmploye += s.arrondi;
+        m_enCours = true;
+        if (m_detail) detail(r);
+    }
+
+    void cloturer() override {
+        if (!m_enCours) return;
+        piedSemaine();
+        piedEmploye();
+    }
+
+private:
+    void enteteEmploye() {
+        Bande b;
+        b.hauteur = 280;
+        b.cadre(MargeGauche, 40, LargeurCorps, 190);
+        Identite(b, 60, m_identite, true);
+        m_moteur.imprimer(b);
+    }
+
+    void detail(const POINTVAL& r) {
+        Bande b;
+        b.hauteur = HauteurLigne;
+        b.texte(MargeGauche + 60, 0, 700, nomJour(r.DATE));
+        b.texte(MargeGauche + 760, 0, 700, texteDate(r.DATE));
+        pointages(b, 0, r.POINTAGE_UTILISATEUR, 1900, 690, 310);
+        b.texte(6800, 0, 560, TexteDuree(r.TOTAL, m_centiemes), Qt::AlignRight, true);
+        m_moteur.imprimer(b);
+    }
+
+    void piedSemaine() {
+        Bande b;
+        b.hauteur = 400;
+        b.trait(MargeGauche, 20, LargeurCorps);
+        const int x = MargeGauche + 60;
+        b.texte(x, 50, 600, QStringLiteral("Semaine:"));
+        b.texte(x + 600, 50, 200, TexteSemaine(m_semaine));
+        b.texte(x + 800, 50, 80, QStringLiteral("/"));
+        b.texte(x + 880, 50, 400, QString::number(m_annee));
+        b.texte(3000, 50, 1700, QStringLiteral("Total normal de la semaine:"));
+        b.texte(4700, 50, 600, TexteTotal(m_normal, m_centiemes), Qt::AlignRight, true);
+        b.texte(x, 200, 2500, m_libelle);
+        b.texte(3000, 200, 1700, QStringLiteral("Total arrondi de la semaine:"));
+        b.texte(4700, 200, 600, TexteTotal(m_arrondi, m_centiemes), Qt::AlignRight, true);
+        b.trait(MargeGauche, 370, LargeurCorps);
+        m_moteur.imprimer(b);
+    }
+
+    void piedEmploye() {
+        Bande b;
+        b.hauteur = 280;
+        b.cadre(MargeGauche, 40, LargeurCorps, 190);
+        b.texte(MargeGauche + 60, 60, 1100, QStringLiteral("Total général de:"), Qt::AlignLeft, true);
+        b.texte(1600, 60, 400, QString::number(m_identite.CARTE), Qt::AlignRight, true);
+        b.texte(2150, 60, 1500, m_identite.NOM, Qt::AlignLeft, true);
+        b.texte(3700, 60, 1000, m_identite.PRENOM, Qt::AlignLeft, true);
+        b.texte(4700, 60, 600, TexteTotal(m_totalEmploye, m_centiemes), Qt::AlignRight, true);
+        b.sautApres = m_pageParEmploye;
+        m_moteur.imprimer(b);
+    }
+
+    const bool m_pageParEmploye;
+    const bool m_detail;
+    bool m_enCours = false;
+    qint16 m_carte = 0;
+    POINTVAL m_identite;
+    QString m_code, m_libelle;
+    int m_semaine = 0, m_annee = 0;
+    qint32 m_normal = 0, m_arrondi = 0, m_totalEmploye = 0;
+    QList<SemaineVue> m_semaines;
+};
+
+} // namespace
+
+std::unique_ptr<ProcedureRapport> CreerPointagesUtilisateur(Donnees& d, const ParametresRapport& p) {
+    return std::make_unique<PointagesUtilisateur>(d, p);
+}

@@ -1,0 +1,85 @@
+// Kind 7: one line per employee with his total over the period, then the total of the edition.
+#include "punches/dates.h"
+#include "reports/formatsrapport.h"
+#include "reports/rapportpointages.h"
+
+namespace {
+
+class TotalPeriode : public RapportPointages {
+public:
+    TotalPeriode(Donnees& d, const ParametresRapport& p)
+        : RapportPointages(d, p, false, false) {}
+
+protected:
+    // The first pass counts the selected records; nothing is printed when there is none.
+    bool avantLecture() override {
+        LecteurRapport comptage(m_donnees, m_table, m_cle, m_label);
+        comptage.ouvrir();
+        m_selectionnes = 0;
+        while (comptage.suivant())
+            if (selectionne(m_table.tampon)) ++m_selectionnes;
+        comptage.fermer();
+        return m_selectionnes > 0;
+    }
+
+    void imprimer(const POINTVAL& r) override {
+        const bool nouvelEmploye = !m_enCours || r.CARTE != m_carte;
+        if (m_enCours && nouvelEmploye) ligneEmploye();
+        if (nouvelEmploye) {
+            m_carte = r.CARTE;
+            m_identite = r;
+            m_total = 0;
+        }
+        m_total += r.TOTAL;
+        m_grandTotal += r.TOTAL;
+        ++m_compte;
+        m_enCours = true;
+    }
+
+    // The grand total follows the last employee line, once, whatever other stations did to the
+    // file between the two passes.
+    void cloturer() override {
+        if (!m_enCours) return;
+        ligneEmploye();
+        Bande b;
+        b.hauteur = 300;
+        b.cadre(MargeGauche, 60, LargeurCorps, 190);
+        b.texte(MargeGauche + 60, 80, 2500, QStringLiteral("Total général de l'édition:"), Qt::AlignLeft,
+                true);
+        b.texte(6900, 80, 900, TexteTotal(m_grandTotal, m_centiemes, 10), Qt::AlignRight, true);
+        m_moteur.imprimer(b);
+    }
+
+private:
+    void ligneEmploye() {
+        Bande b;
+        b.hauteur = HauteurLigne + 30;
+        const int y = 15;
+        b.texte(MargeGauche + 40, y, 300, QString::number(m_identite.CARTE), Qt::AlignRight);
+        b.texte(800, y, 1300, m_identite.NOM);
+        b.texte(2150, y, 900, m_identite.PRENOM);
+        b.texte(3100, y, 750, m_identite.MATRICULE);
+        b.texte(3900, y, 200, QStringLiteral("Du"));
+        b.texte(4120, y, 600, nomJour(m_p.dateDebut));
+        b.texte(4720, y, 650, texteDate(m_p.dateDebut));
+        b.texte(5420, y, 200, QStringLiteral("au"));
+        b.texte(5640, y, 600, nomJour(m_p.dateFin));
+        b.texte(6240, y, 650, texteDate(m_p.dateFin));
+        b.texte(6900, y, 900, TexteTotal(m_total, m_centiemes, 10), Qt::AlignRight, true);
+        m_moteur.imprimer(b);
+    }
+
+    qint64 m_selectionnes = 0;
+    qint64 m_compte = 0;
+    bool m_enCours = false;
+    qint16 m_carte = 0;
+    POINTVAL m_identite;
+    qint32 m_total = 0;
+    qint32 m_grandTotal = 0;
+};
+
+} // namespace
+
+std::unique_ptr<ProcedureRapport> CreerTotalPeriode(Donnees& d, const ParametresRapport& p) {
+    return std::make_unique<TotalPeriode>(d, p);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "reports/employesimpression.h"
+#include "reports/parametresrapport.h"
+#include "reports/periodeimpression.h"
+#include "widgets/fenetretravail.h"
+
+#include <QList>
+#include <functional>
+#include <memory>
+
+class BoiteSelecteur;
+class Donnees;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPrinter;
+class QPushButton;
+class QToolButton;
+struct OptionsImpression;
+
+// The print menu "Impression": the eight report kinds, the period by weeks or by dates within
+// the limits of the kind, the employees by card, surname or employee number (which also sets
+// the order of the report) and the hour format; "Imprimer" runs the chosen report through its
+// preview. The window stays open after a report until the user closes it.
+//
+// Controls (object names): "imprimer", "configImp", "fermer", "sortes" (the kind list),
+// "formatMn", "format100e", "debut", "fin" (column headings), "groupeSemaines" with
+// "semaineDebut", "calSemaineDebut", "semaineFin", "calSemaineFin" and its selector
+// "selectionSemaines"; "groupeDates" with "dateDebut", "calDateDebut", "dateFin", "calDateFin"
+// and "selectionDates"; "groupeNumero" with "numeroDebut", "numeroFin" and "triNumero";
+// "groupeNom" with "nomDebut", "nomFin" and "triNom"; "groupeMatricule" with "matriculeDebut",
+// "matriculeFin" and "triMatricule".
+class Impression : public FenetreTravail {
+    Q_OBJECT
+
+public:
+    // The menu, ready to start; nullptr when the employee file holds no record (no message).
+    // `options` belongs to the frame and outlives the window.
+    static Impression* nouvelle(Donnees& donnees, OptionsImpression& options, QWidget* parent = nullptr);
+    ~Impression() override;
+
+    // What "Imprimer" does with the parameters of the chosen kind: the report run by default.
+    using Executeur = std::function<void(const ParametresRapport&)>;
+    void definirExecuteur(Executeur executeur) { m_executeur = std::move(executeur); }
+
+    const PeriodeImpression& periode() const { return m_periode; }
+    char tri() const { return m_tri; }
+    // Start and end of the sort 'N', 'A' or 'M', and their display texts.
+    LigneEmploye borneDebut(char tri) const { return m_debut[IndiceTri(tri)]; }
+    LigneEmploye borneFin(char tri) const { return m_fin[IndiceTri(tri)]; }
+    QString texteDebut(char tri) const;
+    QString texteFin(char tri) const;
+    // The parameters "Imprimer" passes for the selected kind.
+    ParametresRapport parametres() const;
+
+    // The choices of the user, as the controls make them.
+    void choisirSorte(int sorte); // 1 to 8
+    void choisirSemaineDebut(qint32 semaine, qint32 annee);
+    void choisirSemaineFin(qint32 semaine, qint32 annee);
+    void choisirDateDebut(qint32 date);
+    void choisirDateFin(qint32 date);
+    void choisirMode(QChar mode);
+    void choisirFormat(bool centiemes);
+    void choisirTri(char tri);
+    // A row of a start or end list of the sort's group.
+    void choisirEmploye(char tri, bool debut, int ligne);
+    void imprimer();
+    void configurer();
+
+protected:
+    void commande(int k) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    Impression(Donnees& donnees, OptionsImpression& options, QWidget* parent);
+    void construire();
+    bool remplirListes();
+    void positionnerListes(char tri);
+    void sorteChoisie();
+    void montrerPeriode();
+    void montrerFormat();
+    void montrerTri();
+
+    Donnees& m_donnees;
+    OptionsImpression& m_options;
+    bool m_acquis = false;
+    bool m_vide = false;
+    bool m_listesRemplies = false;
+    PeriodeImpression m_periode;
+    char m_tri = 'N';
+    LigneEmploye m_debut[3];
+    LigneEmploye m_fin[3];
+    QList<LigneEmploye> m_lignes[3];
+    Executeur m_executeur;
+    std::unique_ptr<QPrinter> m_imprimante;
+
+    QPushButton* m_imprimer = nullptr;
+    QPushButton* m_configImp = nullptr;
+    QPushButton* m_fermer = nullptr;
+    QListWidget* m_sortes = nullptr;
+    BoiteSelecteur* m_formatMn = nullptr;
+    BoiteSelecteur* m_format100e = nullptr;
+    BoiteSelecteur* m_selSemaines = nullptr;
+    BoiteSelecteur* m_selDates = nullptr;
+    BoiteSelecteur* m_selTri[3] = {};
+    QWidget* m_groupeSemaines = nullptr;
+    QWidget* m_groupeDates = nullptr;
+    QWidget* m_groupeTri[3] = {};
+    QLabel* m_semaineDebut = nullptr;
+    QLabel* m_semaineFin = nullptr;
+    QLabel* m_dateDebut = nullptr;
+    QLabel* m_dateFin = nullptr;
+    QComboBox* m_listes[3][2] = {};
+};

@@ -1,0 +1,102 @@
+#include "reports/ui/impressionpages.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+DialogueImprimante::Reponse g_reponse;
+int g_demandes = 0;
+
+const char* const Procedures[] = {"ListePersonnel",
+                                  "PointagesUtilisateurPage",
+                                  "PointagesUtilisateur",
+                                  "PointagesOrigineUtilisateurPage",
+                                  "PointagesOrigineUtilisateur",
+                                  "TotauxSemaines",
+                                  "TotalPeriode",
+                                  "EditionControle"};
+// The platform's dialog proposes the PDF file in the current directory, which for Kad is the
+// installation directory: propose the user's home folder instead, named after the report.
+void ProposerFichierPdf(QPrintDialog& dialogue, const QPrinter& imprimante) {
+    if (imprimante.docName().isEmpty() || !imprimante.outputFileName().isEmpty()) return;
+    if (auto* champ = dialogue.findChild<QLineEdit*>(QStringLiteral("filename")))
+        champ->setText(QDir::home().filePath(imprimante.docName() + QStringLiteral(".pdf")));
+}
+} // namespace
+
+namespace DialogueImprimante {
+
+bool demander(QPrinter& imprimante, int pages, QWidget* parent) {
+    ++g_demandes;
+    if (g_reponse) return std::exchange(g_reponse, nullptr)(imprimante);
+    imprimante.setFromTo(0, 0);
+    QPrintDialog dialogue(&imprimante, parent);
+    dialogue.setWindowTitle(QStringLiteral("Imprimer"));
+    dialogue.setMinMax(1, qMax(1, pages));
+    dialogue.setOption(QAbstractPrintDialog::PrintPageRange, pages > 1);
+    dialogue.setOption(QAbstractPrintDialog::PrintToFile, true);
+    ProposerFichierPdf(dialogue, imprimante);
+    return dialogue.exec() == QDialog::Accepted;
+}
+
+bool configurer(QPrinter& imprimante, QWidget* parent) {
+    ++g_demandes;
+    if (g_reponse) return std::exchange(g_reponse, nullptr)(imprimante);
+    // The print dialog is where a printer is chosen on this platform; its settings stay on the
+    // printer the reports use.
+    QPrintDialog dialogue(&imprimante, parent);
+    dialogue.setWindowTitle(QStringLiteral("Configuration de l'imprimante"));
+    dialogue.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialogue.setOption(QAbstractPrintDialog::PrintToFile, true);
+    return dialogue.exec() == QDialog::Accepted;
+}
+
+void repondre(Reponse reponse) {
+    g_reponse = std::move(reponse);
+}
+
+int demandes() {
+    return std::exchange(g_demandes, 0);
+}
+
+} // namespace DialogueImprimante
+
+QString NomDocument(int sorte, const QDate& jour) {
+    const QString procedure =
+        sorte >= 1 && sorte <= 8 ? QLatin1String(Procedures[sorte - 1]) : QStringLiteral("Rapport");
+    return procedure + QLatin1Char('_') + jour.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+bool ImprimerPages(QPrinter& imprimante, const QList<PageRapport>& pages, QString* erreur) {
+    if (pages.isEmpty()) return true;
+    int premiere = 1;
+    int derniere = static_cast<int>(pages.size());
+    if (imprimante.printRange() == QPrinter::PageRange && imprimante.fromPage() > 0) {
+        premiere = qBound(1, imprimante.fromPage(), derniere);
+        derniere = qBound(premiere, imprimante.toPage() > 0 ? imprimante.toPage() : derniere, derniere);
+    }
+    imprimante.setPageSize(QPageSize(QPageSize::A4));
+    imprimante.setPageOrientation(QPageLayout::Portrait);
+    imprimante.setFullPage(true);
+    QPainter peintre;
+    if (!peintre.begin(&imprimante)) {
+        if (erreur)
+            *erreur = imprimante.outputFileName().isEmpty()
+                          ? QStringLiteral("L'imprimante %1 ne répond pas.").arg(imprimante.printerName())
+                          : QStringLiteral("Le fichier %1 ne peut pas être écrit.")
+                                .arg(imprimante.outputFileName());
+        return false;
+    }
+    // The whole sheet, whatever margins the printer keeps: the pages place their own frames.
+    const QRectF feuille = imprimante.pageLayout().fullRectPixels(imprimante.resolution());
+    for (int i = premiere; i <= derniere; ++i) {
+        if (i > premiere) imprimante.newPage();
+        PeindrePage(peintre, pages.at(i - 1), feuille);
+    }
+    return peintre.end();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "reports/pagerapport.h"
+
+#include <QWidget>
+
+// One page image of a report: a white sheet with the page drawn to its size.
+class VuePage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit VuePage(QWidget* parent = nullptr);
+
+    // The page shown (not owned: the page list stays the caller's); nullptr shows a blank sheet.
+    void definirPage(const PageRapport* page);
+    const PageRapport* page() const { return m_page; }
+
+signals:
+    void clique();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    const PageRapport* m_page = nullptr;
+};
+
+// The cursor over a page that a click enlarges: a magnifying glass.
+QCursor CurseurZoom();

@@ -1,0 +1,141 @@
+#include "review/selectionpointage.h"
+
+#include "punches/dates.h"
+#include "store/fichiers.h"
+
+#include <utility>
+
+QString FiltreStatut::lettres() {
+    return QStringLiteral("TPAI=~");
+}
+
+bool FiltreAvecNombre(QChar filtre) {
+    return filtre == FiltreStatut::Egal || filtre == FiltreStatut::Different;
+}
+
+bool PasseFiltre(const POINTVAL& pov, QChar filtre, int nombre) {
+    if (filtre == FiltreStatut::Tous) return true;
+    int pointages = 0;
+    int paires = 0;
+    for (int i = 0; i < 14; ++i)
+        if (pov.POINTAGE_UTILISATEUR[i] >= 0) ++pointages;
+    for (int i = 0; i < 14; i += 2)
+        if (pov.POINTAGE_UTILISATEUR[i] >= 0 && pov.POINTAGE_UTILISATEUR[i + 1] >= 0) ++paires;
+    const bool pair = pointages % 2 == 0;
+    if (filtre == FiltreStatut::Presence) return pointages > 0;
+    if (filtre == FiltreStatut::Absence) return pointages == 0;
+    if (filtre == FiltreStatut::Impairs) return !pair;
+    if (filtre == FiltreStatut::Egal) return pair && paires == nombre / 2;
+    if (filtre == FiltreStatut::Different) return pair && paires >= 1 && paires != nombre / 2;
+    return true;
+}
+
+int CleDeLOngletPointage(int onglet) {
+    switch (onglet) {
+    case 2:
+        return POV::K_CARTE_DATE;
+    case 3:
+        return POV::K_DATE_NOM;
+    case 4:
+        return POV::K_NOM_DATE;
+    default:
+        return POV::K_DATE_CARTE;
+    }
+}
+
+QString TexteSemaine(int semaine, int annee) {
+    return QStringLiteral("Sem.: %1/%2").arg(semaine).arg(annee);
+}
+
+namespace {
+QString SansBlancs(QString t) {
+    while (!t.isEmpty() && t.back() == QLatin1Char(' '))
+        t.chop(1);
+    return t;
+}
+} // namespace
+
+QString TexteEmploye(const PERSONNEL& per) {
+    return (QString::number(per.CARTE) + QLatin1Char(' ') + SansBlancs(per.NOM) + QLatin1Char(' ') +
+            SansBlancs(per.PRENOM))
+        .left(41);
+}
+
+void SelectionPointage::ouvrir(qint32 aujourdhui) {
+    qint32 lundi = 0, dimanche = 0;
+    BornesSemaineDeDate(aujourdhui, &lundi, &dimanche);
+    dateDebut = lundi;
+    dateFin = aujourdhui;
+    SemaineDeDate(dateDebut, &semaineDebut, &anneeDebut);
+    semaineFin = semaineDebut;
+    anneeFin = anneeDebut;
+    filtre = FiltreStatut::Tous;
+}
+
+void SelectionPointage::ordonnerDates() {
+    if (dateFin < dateDebut) {
+        std::swap(dateDebut, dateFin);
+        std::swap(semaineDebut, semaineFin);
+        std::swap(anneeDebut, anneeFin);
+    }
+}
+
+void SelectionPointage::choisirDateDebut(qint32 date) {
+    dateDebut = date;
+    SemaineDeDate(dateDebut, &semaineDebut, &anneeDebut);
+    ordonnerDates();
+}
+
+void SelectionPointage::choisirDateFin(qint32 date) {
+    dateFin = date;
+    SemaineDeDate(dateFin, &semaineFin, &anneeFin);
+    ordonnerDates();
+}
+
+void SelectionPointage::ordonnerSemaines() {
+    if (std::pair(anneeFin, semaineFin) < std::pair(anneeDebut, semaineDebut)) {
+        std::swap(semaineDebut, semaineFin);
+        std::swap(anneeDebut, anneeFin);
+    }
+    qint32 lundi = 0, dimanche = 0;
+    BornesSemaine(semaineDebut, anneeDebut, &dateDebut, &dimanche);
+    BornesSemaine(semaineFin, anneeFin, &lundi, &dateFin);
+}
+
+void SelectionPointage::choisirSemaineDebut(qint32 semaine, qint32 annee) {
+    semaineDebut = semaine;
+    anneeDebut = annee;
+    ordonnerSemaines();
+}
+
+void SelectionPointage::choisirSemaineFin(qint32 semaine, qint32 annee) {
+    semaineFin = semaine;
+    anneeFin = annee;
+    ordonnerSemaines();
+}
+
+void SelectionPointage::choisirEmployeDebut(qint16 carte, const QString& texte) {
+    carteDebut = carte;
+    texteCarteDebut = texte;
+    if (carteFin < carteDebut) {
+        std::swap(carteDebut, carteFin);
+        std::swap(texteCarteDebut, texteCarteFin);
+    }
+}
+
+void SelectionPointage::choisirEmployeFin(qint16 carte, const QString& texte) {
+    carteFin = carte;
+    texteCarteFin = texte;
+    if (carteFin < carteDebut) {
+        std::swap(carteDebut, carteFin);
+        std::swap(texteCarteDebut, texteCarteFin);
+    }
+}
+
+QString JourCourt(qint32 date) {
+    return NomDuJour(date).left(3);
+}
+
+QString TexteTotalListe(qint16 total) {
+    return total == 0 ? QString() : MinutesEnTexte(total, false);
+}

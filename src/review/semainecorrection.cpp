@@ -1,0 +1,286 @@
+#include "review/semainecorrection.h"
+
+#include "punches/dates.h"
+#include "punches/journees.h"
+#include "punches/regles.h"
+#include "store/dialogue.h"
+#include "store/donnees.h"
+#include "store/fichiers.h"
+
+namespace {
+
+const QString TitreSauvegarde = QStringLiteral("Sauvegarde de la semaine");
+
+QString SansBlancs(const QString& t) {
+    QString r = t;
+    while (!r.isEmpty() && r.back() == QLatin1Char(' '))
+        r.chop(1);
+    return r;
+}
+
+CellulesJour Cellules(const std::array<qint16, 20>& ligne) {
+    CellulesJour c;
+    for (int i = 0; i < CasesParJour; ++i)
+        c[i] = TexteCellule(ligne[i]);
+    return c;
+}
+
+int LireJour(Table<POINTVAL>& pointval, qint16 carte, qint32 date) {
+    pointval.effacerTampon();
+    pointval.tampon.CARTE = carte;
+    pointval.tampon.DATE = date;
+    return pointval.lire(POV::K_CARTE_DATE);
+}
+
+QString TexteDecimal(qint32 minutes) {
+    return QString::number(MinutesEnDecimal(minutes, false), 'f', 2);
+}
+
+} // namespace
+
+SemaineCorrection::SemaineCorrection(Donnees& donnees)
+    : m_donnees(donnees) {}
+
+bool SemaineCorrection::chargerEmployes(int* code) {
+    m_employes.clear();
+    Table<PERSONNEL>& per = m_donnees.personnel;
+    int c = per.positionnerCle(PER::K_NOM_PRENOM);
+    while (c == FichierOk) {
+        c = per.suivant();
+        if (c == FichierOk) m_employes.append({per.tampon.NOM, per.tampon.PRENOM, per.tampon.CARTE});
+    }
+    if (code) *code = c == PasDEnregistrement ? int(FichierOk) : c;
+    return c == PasDEnregistrement;
+}
+
+bool SemaineCorrection::choisirEmploye(qint16 carte) {
+    Table<PERSONNEL>& per = m_donnees.personnel;
+    per.effacerTampon();
+    per.tampon.CARTE = carte;
+    if (per.lire(PER::K_CARTE) != FichierOk) return false;
+    m_employe = per.tampon;
+    return true;
+}
+
+QString SemaineCorrection::entete() const {
+    return (SansBlancs(m_employe.NOM) + QLatin1Char(' ') + SansBlancs(m_employe.PRENOM) + QLatin1Char(' ') +
+            QString::number(m_employe.CARTE))
+        .left(41);
+}
+
+void SemaineCorrection::chargerSemaine(qint32 date) {
+    SemaineDeDate(date, &m_semaine, &m_annee);
+    qint32 dimanche = 0;
+    BornesSemaine(m_semaine, m_annee, &m_lundi, &dimanche);
+    Table<POINTVAL>& pov = m_donnees.pointval;
+    // Every active day gets its record and every record's INACTIF is brought up to date.
+    for (int j = 0; j < 7; ++j)
+        MarquerJourInactif(pov, m_employe, m_lundi + j);
+
+    m_totalSemaine = 0;
+    for (int j = 0; j < 7; ++j) {
+        JourCorrection& jour = m_jours[j];
+        jour = JourCorrection{};
+        jour.date = m_lundi + j;
+        if (LireJour(pov, m_employe.CARTE, jour.date) != FichierOk || pov.tampon.INACTIF != 0) continue;
+        const POINTVAL& r = pov.tampon;
+        jour.affiche = true;
+        jour.modif = r.MODIF;
+        jour.total = MinutesEnTexte(r.TOTAL, false);
+        m_totalSemaine += r.TOTAL;
+        jour.origine = Cellules(r.POINTAGE_ORIGINE);
+        jour.programme = Cellules(r.POINTAGE_PROGRAMME);
+        jour.utilisateur = Cellules(r.POINTAGE_UTILISATEUR);
+        jour.utilisateurCharge = jour.utilisateur;
+        jour.modifCharge = jour.modif;
+    }
+}
+
+QString SemaineCorrection::texteSemaine() const {
+    return QStringLiteral("Sem.: %1/%2").arg(m_semaine).arg(m_annee);
+}
+
+QString SemaineCorrection::texteDu() const {
+    return QStringLiteral("Du ") + DateEnTexte(m_lundi);
+}
+
+QString SemaineCorrection::texteAu() const {
+    return QStringLiteral("au ") + DateEnTexte(m_lundi + 6);
+}
+
+bool SemaineCorrection::aucunJourAffiche() const {
+    return premierJourAffiche() == 0;
+}
+
+int SemaineCorrection::premierJourAffiche() const {
+    for (int j = 0; j < 7; ++j)
+        if (m_jours[j].affiche) return j + 1;
+    return 0;
+}
+
+qint32 SemaineCorrection::totalArrondi() const {
+    return ArrondiSemaine(m_totalSemaine, m_employe.ARRONDI_SEMAINE);
+}
+
+QString SemaineCorrection::texteTotal() const {
+    return TexteDecimal(m_totalSemaine);
+}
+
+QString SemaineCorrection::texteTotalArrondi() const {
+    return TexteDecimal(totalArrondi());
+}
+
+void SemaineCorrection::recalculerJour(JourCorrection& jour) {
+    jour.total = MinutesEnTexte(qint16(std::clamp(TotalCellules(jour.utilisateur), -32768, 32767)), false);
+}
+
+void SemaineCorrection::recalculerSemaine() {
+    m_totalSemaine = 0;
+    for (const JourCorrection& jour : m_jours)
+        if (jour.affiche) m_totalSemaine += TexteEnMinutes(jour.total);
+}
+
+SaisieCellule SemaineCorrection::saisir(int j, int s, const QString& texte, int* caseFautive) {
+    if (j < 1 || j > 7 || s < 1 || s > CasesParJour || !m_jours[j - 1].affiche) return SaisieCellule::Refusee;
+    QString cellule;
+    if (!LireCellule(texte, &cellule)) return SaisieCellule::Refusee;
+    JourCorrection& jour = m_jours[j - 1];
+    jour.utilisateur[s - 1] = cellule;
+    const int second = SecondPassageMinuit(jour.utilisateur);
+    if (second >= 0) {
+        if (caseFautive) *caseFautive = second + 1;
+        return SaisieCellule::DoubleMinuit;
+    }
+    recalculerJour(jour);
+    recalculerSemaine();
+    return SaisieCellule::Acceptee;
+}
+
+bool SemaineCorrection::jourChange(int j) const {
+    const JourCorrection& jour = m_jours[j - 1];
+    const quint8 modif = jour.utilisateur != jour.programme ? 1 : 0;
+    return modif != jour.modifCharge || jour.utilisateur != jour.utilisateurCharge;
+}
+
+int SemaineCorrection::ecrireJour(const JourCorrection& jour, bool* disparu) {
+    Table<POINTVAL>& pov = m_donnees.pointval;
+    *disparu = false;
+    const int code = LireJour(pov, m_employe.CARTE, jour.date);
+    if (code == CleAbsente) {
+        *disparu = true;
+        return FichierOk;
+    }
+    if (code != FichierOk) return code;
+    POINTVAL& r = pov.tampon;
+    r.TOTAL = qint16(TexteEnMinutes(jour.total));
+    r.MODIF = jour.utilisateur != jour.programme ? 1 : 0;
+    const MinutesJour minutes = MinutesLigne(jour.utilisateur);
+    for (int i = 0; i < CasesParJour; ++i)
+        r.POINTAGE_UTILISATEUR[i] = minutes[i];
+    // Outside bulk mode the write is committed (and on disk) when it returns.
+    return pov.reecrire();
+}
+
+IssueSauvegarde SemaineCorrection::sauver(int* jourFautif, int* caseFautive) {
+    for (int j = 1; j <= 7; ++j) {
+        JourCorrection& jour = m_jours[j - 1];
+        if (!jour.affiche || !jourChange(j)) continue;
+        switch (m_mode) {
+        case ModeSauvegarde::Annulation:
+            if (Dialogue::afficher(Icone::Question, TitreSauvegarde,
+                                   QStringLiteral("Sauvegarder avant de quitter ?"), BoutonOui | BoutonNon,
+                                   BoutonOui) != BoutonOui)
+                return IssueSauvegarde::Interrompue;
+            m_mode = ModeSauvegarde::Auto;
+            break;
+        case ModeSauvegarde::Autres: {
+            const int r =
+                Dialogue::afficher(Icone::Question, TitreSauvegarde,
+                                   QStringLiteral("Voulez vous sauvegarder ?\r\nCliquez Oui = sauvegarde\r\n"
+                                                  "Cliquez Ok = sauvegarde et ne plus poser la question"),
+                                   BoutonOK | BoutonOui | BoutonNon, BoutonOui);
+            if (r == BoutonOK)
+                m_mode = ModeSauvegarde::Auto;
+            else if (r == BoutonOui)
+                m_mode = ModeSauvegarde::Manuel;
+            else
+                return IssueSauvegarde::Interrompue;
+            break;
+        }
+        default:
+            break;
+        }
+        // A line crossing midnight twice has no stored form: it stays on screen to be mended.
+        const int second = SecondPassageMinuit(jour.utilisateur);
+        if (second >= 0) {
+            if (jourFautif) *jourFautif = j;
+            if (caseFautive) *caseFautive = second + 1;
+            return IssueSauvegarde::DoubleMinuit;
+        }
+        bool disparu = false;
+        const int code = ecrireJour(jour, &disparu);
+        if (code != FichierOk) {
+            m_donnees.sauverErreur(m_donnees.pointval);
+            m_donnees.messageStandard(15, QStringLiteral("POINTVAL"));
+            return IssueSauvegarde::Echec;
+        }
+        if (disparu) continue;
+        jour.utilisateurCharge = jour.utilisateur;
+        jour.modif = jour.modifCharge = jour.utilisateur != jour.programme ? 1 : 0;
+    }
+    if (m_mode == ModeSauvegarde::Manuel) m_mode = ModeSauvegarde::Autres;
+    return IssueSauvegarde::Complete;
+}
+
+IssueSauvegarde SemaineCorrection::sauverSansQuestion(int* jourFautif, int* caseFautive) {
+    const ModeSauvegarde avant = m_mode;
+    m_mode = ModeSauvegarde::Aucun;
+    const IssueSauvegarde issue = sauver(jourFautif, caseFautive);
+    m_mode = avant;
+    if (issue == IssueSauvegarde::Complete) chargerSemaine(m_lundi);
+    return issue;
+}
+
+bool SemaineCorrection::employeVoisin(bool parNom, bool suivant) {
+    Table<PERSONNEL>& per = m_donnees.personnel;
+    const int cle = parNom ? PER::K_NOM_PRENOM : PER::K_CARTE;
+    per.tampon = m_employe;
+    int code = per.positionnerCleTampon(cle);
+    // Past the current employee in the order of the key, then around from the other end.
+    if (code == FichierOk) {
+        code = suivant ? per.suivant() : per.precedent();
+        if (code == FichierOk && per.tampon.CARTE == m_employe.CARTE)
+            code = suivant ? per.suivant() : per.precedent();
+    }
+    if (code == PasDEnregistrement) {
+        code = per.positionnerCle(cle);
+        if (code == FichierOk) code = suivant ? per.suivant() : per.precedent();
+    }
+    if (code != FichierOk) return false;
+    m_employe = per.tampon;
+    return true;
+}
+
+bool EffacerLigneUtilisateur(Donnees& donnees, const Position& p) {
+    const int reponse = Dialogue::afficher(
+        Icone::Question, QStringLiteral("Confirmer effacement"),
+        QStringLiteral("Les pointages des lignes origine et programme ne seront pas modifiés.\r\n"
+                       "Les pointages de la ligne utilisateur vont être supprimés et le total de la "
+                       "journée sera positionné à 0.\r\nCliquez OUI pour confirmer votre intention."),
+        BoutonOui | BoutonAnnuler, BoutonAnnuler);
+    if (reponse != BoutonOui) return false;
+    Table<POINTVAL>& pov = donnees.pointval;
+    int code = pov.relire(p);
+    if (code == FichierOk) {
+        pov.tampon.POINTAGE_UTILISATEUR.fill(POINTAGE_VIDE);
+        pov.tampon.TOTAL = 0;
+        pov.tampon.MODIF = LigneModifiee(pov.tampon);
+        code = pov.reecrire();
+    }
+    if (code != FichierOk) {
+        donnees.sauverErreur(pov);
+        donnees.messageStandard(15, QStringLiteral("POINTVAL"));
+        return false;
+    }
+    return true;
+}

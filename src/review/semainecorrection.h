@@ -1,0 +1,142 @@
+#pragma once
+
+#include "review/cellules.h"
+#include "store/fichier.h"
+#include "store/records.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+
+class Donnees;
+
+// What the punch list hands the correction grid: the request (1 new, 2 change, 3 delete), the
+// date (a day number written as an integer) and the card, and for a delete the record chosen.
+struct DemandeCorrection {
+    enum Requete : int { Nouveau = 1, Modification = 2, Suppression = 3 };
+    int requete = Modification;
+    QString date;
+    QString carte;
+    Position position;
+};
+
+// An entry of the grid's employee selector.
+struct EmployeSelecteur {
+    QString NOM;
+    QString PRENOM;
+    qint16 CARTE = 0;
+};
+
+// One day of the week shown in the grid.
+struct JourCorrection {
+    qint32 date = 0;
+    bool affiche = false;
+    quint8 modif = 0;
+    CellulesJour origine;
+    CellulesJour programme;
+    CellulesJour utilisateur;
+    QString total;
+    // As loaded, to tell which days changed.
+    CellulesJour utilisateurCharge;
+    quint8 modifCharge = 0;
+};
+
+// When the save pass asks before writing a changed day.
+enum class ModeSauvegarde {
+    Autres,     // "others": ask, with Ok / Oui / Non
+    Annulation, // "cancel": closing, ask with Oui / Non
+    Auto,       // "saveauto": never ask again while the grid is open
+    Manuel,     // "savemanu": no question until the end of the current pass
+    Aucun,      // empty: save without asking (the "Sauver" button)
+};
+
+// Outcome of a typed cell.
+enum class SaisieCellule {
+    Acceptee,
+    Refusee,      // not a time of day: the cell keeps the text, which is to be selected
+    DoubleMinuit, // the line would cross midnight twice: the cursor goes to caseFautive
+};
+
+// Outcome of a save pass.
+enum class IssueSauvegarde {
+    Complete,     // every changed day written
+    Interrompue,  // answered Non: this day and the later ones were not written
+    DoubleMinuit, // a changed day crosses midnight twice: not written, the pass stops there
+    Echec,        // a write failed (standard message shown): the pass stops there
+};
+
+// The week of one employee in the correction grid, without any window: loading, the cells
+// the operator types, the day and week totals, and the save pass with its questions (asked
+// through the message-box wrapper). Every day the pass writes is committed before the pass
+// returns, and nothing is held open while a question waits for the operator.
+class SemaineCorrection {
+public:
+    explicit SemaineCorrection(Donnees& donnees);
+
+    // The selector's employees in name order; false with the engine code when reading fails.
+    bool chargerEmployes(int* code);
+    const QList<EmployeSelecteur>& employes() const { return m_employes; }
+
+    // Reads the employee by card; false when there is none.
+    bool choisirEmploye(qint16 carte);
+    const PERSONNEL& employe() const { return m_employe; }
+    qint16 carte() const { return m_employe.CARTE; }
+    // Name, first name and card, at most 41 characters.
+    QString entete() const;
+
+    // Loads the week holding the date for the current employee.
+    void chargerSemaine(qint32 date);
+    qint32 lundi() const { return m_lundi; }
+    qint32 semaine() const { return m_semaine; }
+    qint32 annee() const { return m_annee; }
+    // "Sem.: " week "/" year; "Du " Monday; "au " Sunday.
+    QString texteSemaine() const;
+    QString texteDu() const;
+    QString texteAu() const;
+
+    // Day 1 (Monday) to 7.
+    const JourCorrection& jour(int j) const { return m_jours[j - 1]; }
+    bool aucunJourAffiche() const;
+    int premierJourAffiche() const;
+    // The week total and its rounding by PER:ARRONDI_SEMAINE, minutes and as shown (h.mm).
+    qint32 totalSemaine() const { return m_totalSemaine; }
+    qint32 totalArrondi() const;
+    QString texteTotal() const;
+    QString texteTotalArrondi() const;
+
+    // A cell of day j, slot s (1 to 14) typed by the operator.
+    SaisieCellule saisir(int j, int s, const QString& texte, int* caseFautive = nullptr);
+
+    ModeSauvegarde mode() const { return m_mode; }
+    void definirMode(ModeSauvegarde mode) { m_mode = mode; }
+    // Days whose user line or MODIF differ from the loaded ones.
+    bool jourChange(int j) const;
+    // The save pass in the current mode. *jourFautif gets the day and *caseFautive the slot of
+    // a double crossing of midnight.
+    IssueSauvegarde sauver(int* jourFautif = nullptr, int* caseFautive = nullptr);
+    // "Sauver": a pass without question, the mode kept; then the week again.
+    IssueSauvegarde sauverSansQuestion(int* jourFautif = nullptr, int* caseFautive = nullptr);
+
+    // The next or previous employee by card or by name, wrapping around; false when there is
+    // none to go to. No save pass: the caller runs it first.
+    bool employeVoisin(bool parNom, bool suivant);
+
+private:
+    void recalculerJour(JourCorrection& jour);
+    void recalculerSemaine();
+    int ecrireJour(const JourCorrection& jour, bool* disparu);
+
+    Donnees& m_donnees;
+    QList<EmployeSelecteur> m_employes;
+    PERSONNEL m_employe;
+    qint32 m_lundi = 0;
+    qint32 m_semaine = 0;
+    qint32 m_annee = 0;
+    std::array<JourCorrection, 7> m_jours;
+    qint32 m_totalSemaine = 0;
+    ModeSauvegarde m_mode = ModeSauvegarde::Autres;
+};
+
+// The delete request on the record at p: asks "Confirmer effacement"; on Oui empties the user
+// line, sets TOTAL to 0, recomputes MODIF and writes the record back. True when carried out.
+bool EffacerLigneUtilisateur(Donnees& donnees, const Position& p);

@@ -1,0 +1,550 @@
+#include "review/ui/correctionpointage.h"
+
+#include "punches/dates.h"
+#include "store/dialogue.h"
+#include "store/donnees.h"
+#include "widgets/calendriersemaines.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList NomsJours{"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"};
+
+QString SansBlancs(QString t) {
+    while (!t.isEmpty() && t.back() == QLatin1Char(' '))
+        t.chop(1);
+    return t;
+}
+
+QLabel* CaseLecture(QWidget* parent, const QString& nom) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(nom);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    return l;
+}
+
+} // namespace
+
+CorrectionPointage::CorrectionPointage(Donnees& donnees, const DemandeCorrection& demande, QWidget* parent)
+    : FenetreTravail(QStringLiteral("CorrectionPointage"), parent)
+    , m_donnees(donnees)
+    , m_semaine(donnees) {
+    m_donnees.acquerir(m_donnees.personnel);
+    m_donnees.acquerir(m_donnees.pointval);
+    m_fichiersAcquis = true;
+    int code = FichierOk;
+    if (!m_semaine.chargerEmployes(&code)) {
+        m_donnees.sauverErreur(m_donnees.personnel);
+        m_donnees.messageStandard(35, QStringLiteral("PERSONNEL"));
+        libererFichiers();
+        return;
+    }
+    m_semaine.definirMode(ModeSauvegarde::Autres);
+    if (!m_semaine.choisirEmploye(qint16(demande.carte.trimmed().toInt()))) {
+        libererFichiers();
+        return;
+    }
+    const qint32 date = demande.date.trimmed().toInt();
+    m_semaine.chargerSemaine(date);
+    construire();
+    afficher();
+    m_jour = JourSemaine(date) == 0 ? 7 : JourSemaine(date);
+    if (!m_semaine.jour(m_jour).affiche && !m_semaine.aucunJourAffiche())
+        m_jour = m_semaine.premierJourAffiche();
+    m_case = 1;
+    m_pret = true;
+}
+
+CorrectionPointage::~CorrectionPointage() {
+    detacherControles();
+    libererFichiers();
+}
+
+bool CorrectionPointage::executer(Donnees& donnees, const DemandeCorrection& demande) {
+    if (demande.requete == DemandeCorrection::Suppression) {
+        donnees.acquerir(donnees.pointval);
+        const bool faite = EffacerLigneUtilisateur(donnees, demande.position);
+        donnees.liberer(donnees.pointval);
+        return faite;
+    }
+    CorrectionPointage fenetre(donnees, demande);
+    if (!fenetre.pret()) return false;
+    QTimer::singleShot(0, &fenetre, [&fenetre] { fenetre.allerA(fenetre.m_jour, fenetre.m_case); });
+    fenetre.appeler();
+    return false;
+}
+
+void CorrectionPointage::libererFichiers() {
+    if (!m_fichiersAcquis) return;
+    m_fichiersAcquis = false;
+    m_donnees.liberer(m_donnees.pointval);
+    m_donnees.liberer(m_donnees.personnel);
+}
+
+// --- building ----------------------------------------------------------------------------------
+
+void CorrectionPointage::construire() {
+    auto* tout = new QVBoxLayout(this);
+    tout->setSpacing(3);
+
+    auto* entete = new QHBoxLayout;
+    m_entete = new QLabel(this);
+    m_entete->setObjectName(QStringLiteral("entete"));
+    QFont gras = m_entete->font();
+    gras.setBold(true);
+    m_entete->setFont(gras);
+    m_selecteur = new QComboBox(this);
+    m_selecteur->setObjectName(QStringLiteral("selecteur"));
+    m_selecteur->setToolTip(QStringLiteral("Sélection du personnel par nom et prénom"));
+    for (const EmployeSelecteur& e : m_semaine.employes())
+        m_selecteur->addItem(SansBlancs(e.NOM) + QLatin1Char(' ') + SansBlancs(e.PRENOM) + QLatin1Char(' ') +
+                                 QString::number(e.CARTE),
+                             int(e.CARTE));
+    m_semaineTexte = new QLabel(this);
+    m_semaineTexte->setObjectName(QStringLiteral("semaine"));
+    m_du = new QLabel(this);
+    m_du->setObjectName(QStringLiteral("du"));
+    m_au = new QLabel(this);
+    m_au->setObjectName(QStringLiteral("au"));
+    m_total = new QLabel(this);
+    m_total->setObjectName(QStringLiteral("totalSemaine"));
+    m_totalArrondi = new QLabel(this);
+    m_totalArrondi->setObjectName(QStringLiteral("totalArrondi"));
+    for (QLabel* l : {m_total, m_totalArrondi}) {
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.00")) + 10);
+    }
+    auto* calendrier = new QPushButton(QStringLiteral("Semaine..."), this);
+    calendrier->setObjectName(QStringLiteral("calendrier"));
+    calendrier->setToolTip(QStringLiteral("Sélectionne la semaine"));
+    auto* aide = new QPushButton(QStringLiteral("?"), this);
+    aide->setObjectName(QStringLiteral("aide"));
+    aide->setToolTip(QStringLiteral("Une aide sur la navigation et la saisie dans cet écran"));
+    aide->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("?")) + 24);
+    entete->addWidget(m_entete);
+    entete->addSpacing(8);
+    entete->addWidget(m_selecteur, 1);
+    entete->addSpacing(8);
+    entete->addWidget(m_semaineTexte);
+    entete->addWidget(calendrier);
+    entete->addSpacing(8);
+    entete->addWidget(m_du);
+    entete->addWidget(m_au);
+    entete->addSpacing(8);
+    entete->addWidget(new QLabel(QStringLiteral("Total:"), this));
+    entete->addWidget(m_total);
+    entete->addWidget(new QLabel(QStringLiteral("Arrondi:"), this));
+    entete->addWidget(m_totalArrondi);
+    entete->addWidget(aide);
+    tout->addLayout(entete);
+
+    const int largeurCase = fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 10;
+    const QFontMetrics fmGras(gras);
+    const int largeurJour = std::max(fmGras.horizontalAdvance(QStringLiteral("Mercredi")),
+                                     fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000"))) +
+                            6;
+    const int largeurLigne = fontMetrics().horizontalAdvance(QStringLiteral("Programme")) + 14;
+    for (int j = 0; j < 7; ++j) {
+        auto* bloc = new QFrame(this);
+        bloc->setObjectName(QStringLiteral("jour%1").arg(j + 1));
+        bloc->setFrameShape(QFrame::StyledPanel);
+        auto* g = new QGridLayout(bloc);
+        g->setContentsMargins(4, 2, 4, 2);
+        g->setHorizontalSpacing(2);
+        g->setVerticalSpacing(1);
+        auto* nom = new QLabel(NomsJours[j], bloc);
+        nom->setFont(gras);
+        m_dates[j] = new QLabel(bloc);
+        m_dates[j]->setObjectName(QStringLiteral("date%1").arg(j + 1));
+        g->addWidget(nom, 0, 0);
+        g->addWidget(m_dates[j], 1, 0);
+        const QStringList lignes{QStringLiteral("Origine"), QStringLiteral("Programme"),
+                                 QStringLiteral("Utilisateur")};
+        for (int l = 0; l < 3; ++l)
+            g->addWidget(new QLabel(lignes[l], bloc), l, 1);
+        for (int s = 0; s < CasesParJour; ++s) {
+            const QString suffixe = QStringLiteral("%1_%2").arg(j + 1).arg(s + 1);
+            m_origine[j][s] = CaseLecture(bloc, QStringLiteral("o") + suffixe);
+            m_programme[j][s] = CaseLecture(bloc, QStringLiteral("p") + suffixe);
+            auto* c = new QLineEdit(bloc);
+            c->setObjectName(QStringLiteral("u") + suffixe);
+            c->setMaxLength(5);
+            c->setAlignment(Qt::AlignRight);
+            c->setFixedWidth(largeurCase);
+            m_origine[j][s]->setFixedWidth(largeurCase);
+            m_programme[j][s]->setFixedWidth(largeurCase);
+            c->installEventFilter(this);
+            m_cellules[j][s] = c;
+            g->addWidget(m_origine[j][s], 0, 2 + s);
+            g->addWidget(m_programme[j][s], 1, 2 + s);
+            g->addWidget(c, 2, 2 + s);
+        }
+        g->addWidget(new QLabel(QStringLiteral("Total"), bloc), 1, 2 + CasesParJour, Qt::AlignRight);
+        m_totaux[j] = CaseLecture(bloc, QStringLiteral("total%1").arg(j + 1));
+        m_totaux[j]->setMinimumWidth(largeurCase + 6);
+        g->addWidget(m_totaux[j], 2, 2 + CasesParJour);
+        g->setColumnMinimumWidth(0, largeurJour);
+        g->setColumnMinimumWidth(1, largeurLigne);
+        g->setColumnStretch(0, 1);
+        m_blocs[j] = bloc;
+        tout->addWidget(bloc);
+    }
+    tout->addStretch();
+
+    struct Def {
+        const char* nom;
+        const char* texte;
+        std::function<void()> action;
+    };
+    const QList<Def> defs{
+        {"semSuivante", "Sem suivante", [this] { semaineVoisine(true); }},
+        {"semPrecedente", "Sem precedente", [this] { semaineVoisine(false); }},
+        {"carteSuivante", "Carte suivante", [this] { employeVoisin(false, true); }},
+        {"cartePrecedente", "Carte precedente", [this] { employeVoisin(false, false); }},
+        {"nomSuivant", "Nom suivant", [this] { employeVoisin(true, true); }},
+        {"nomPrecedent", "Nom precedent", [this] { employeVoisin(true, false); }},
+        {"sauver", "Sauver", [this] { sauver(); }},
+        {"annuler", "Annuler", [this] { annuler(); }},
+    };
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    for (const Def& d : defs) {
+        auto* b = new QPushButton(QString::fromUtf8(d.texte), this);
+        b->setObjectName(QString::fromUtf8(d.nom));
+        b->setFocusPolicy(Qt::TabFocus);
+        connect(b, &QPushButton::clicked, this, d.action);
+        boutons->addWidget(b);
+        m_boutons.append(b);
+    }
+    tout->addLayout(boutons);
+    for (QPushButton* b : {calendrier, aide}) {
+        b->setFocusPolicy(Qt::TabFocus);
+        m_boutons.append(b);
+    }
+    connect(calendrier, &QPushButton::clicked, this, &CorrectionPointage::choisirSemaine);
+    connect(aide, &QPushButton::clicked, this, &CorrectionPointage::aide);
+    connect(m_selecteur, &QComboBox::activated, this,
+            [this](int i) { choisirEmploye(qint16(m_selecteur->itemData(i).toInt())); });
+    m_selecteur->installEventFilter(this);
+    for (QPushButton* b : m_boutons)
+        b->installEventFilter(this);
+    installEventFilter(this);
+}
+
+void CorrectionPointage::afficher() {
+    m_miseAJour = true;
+    m_entete->setText(m_semaine.entete());
+    const int i = m_selecteur->findData(int(m_semaine.carte()));
+    if (i >= 0) m_selecteur->setCurrentIndex(i);
+    m_semaineTexte->setText(m_semaine.texteSemaine());
+    m_du->setText(m_semaine.texteDu());
+    m_au->setText(m_semaine.texteAu());
+    for (int j = 0; j < 7; ++j) {
+        const JourCorrection& jour = m_semaine.jour(j + 1);
+        m_dates[j]->setText(DateEnTexte(jour.date));
+        m_totaux[j]->setText(jour.total);
+        for (int s = 0; s < CasesParJour; ++s) {
+            m_origine[j][s]->setText(jour.origine[s]);
+            m_programme[j][s]->setText(jour.programme[s]);
+            m_cellules[j][s]->setText(jour.utilisateur[s]);
+        }
+        m_blocs[j]->setVisible(jour.affiche);
+    }
+    afficherTotaux();
+    m_miseAJour = false;
+}
+
+void CorrectionPointage::afficherTotaux() {
+    m_total->setText(m_semaine.texteTotal());
+    m_totalArrondi->setText(m_semaine.texteTotalArrondi());
+    for (int j = 0; j < 7; ++j)
+        m_totaux[j]->setText(m_semaine.jour(j + 1).total);
+}
+
+// --- cells -------------------------------------------------------------------------------------
+
+void CorrectionPointage::allerA(int j, int s) {
+    if (j < 1 || j > 7 || s < 1 || s > CasesParJour || !m_semaine.jour(j).affiche) return;
+    m_jour = j;
+    m_case = s;
+    QLineEdit* c = cellule(j, s);
+    c->setFocus(Qt::OtherFocusReason);
+    c->selectAll();
+}
+
+void CorrectionPointage::refuser(int j, int s) {
+    QApplication::beep();
+    allerA(j, s);
+}
+
+bool CorrectionPointage::validerCellule() {
+    if (m_semaine.aucunJourAffiche() || !m_semaine.jour(m_jour).affiche) return true;
+    QLineEdit* c = cellule(m_jour, m_case);
+    const QString texte = c->text();
+    if (texte == m_semaine.jour(m_jour).utilisateur[m_case - 1]) return true;
+    int fautive = 0;
+    switch (m_semaine.saisir(m_jour, m_case, texte, &fautive)) {
+    case SaisieCellule::Acceptee:
+        c->setText(m_semaine.jour(m_jour).utilisateur[m_case - 1]);
+        afficherTotaux();
+        return true;
+    case SaisieCellule::DoubleMinuit:
+        c->setText(m_semaine.jour(m_jour).utilisateur[m_case - 1]);
+        refuser(m_jour, fautive);
+        return false;
+    case SaisieCellule::Refusee:
+        break;
+    }
+    refuser(m_jour, m_case);
+    return false;
+}
+
+void CorrectionPointage::deplacer(int dj, int ds) {
+    if (!validerCellule()) return;
+    int j = m_jour, s = m_case;
+    if (ds != 0) s = (s - 1 + ds + CasesParJour) % CasesParJour + 1;
+    if (dj != 0)
+        for (int n = 0; n < 7; ++n) {
+            j = (j - 1 + dj + 7) % 7 + 1;
+            if (m_semaine.jour(j).affiche) break;
+        }
+    allerA(j, s);
+}
+
+void CorrectionPointage::suivante() {
+    if (!validerCellule()) return;
+    int j = m_jour, s = m_case + 1;
+    if (s > CasesParJour) {
+        s = 1;
+        for (int n = 0; n < 7; ++n) {
+            j = j % 7 + 1;
+            if (m_semaine.jour(j).affiche) break;
+        }
+    }
+    allerA(j, s);
+}
+
+bool CorrectionPointage::eventFilter(QObject* objet, QEvent* e) {
+    auto* c = qobject_cast<QLineEdit*>(objet);
+    const bool estCellule = c && c->objectName().startsWith(QLatin1Char('u'));
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool ctrl = k->modifiers() & Qt::ControlModifier;
+        switch (k->key()) {
+        case Qt::Key_PageUp:
+            ctrl ? semaineVoisine(true) : employeVoisin(false, true);
+            return true;
+        case Qt::Key_PageDown:
+            ctrl ? semaineVoisine(false) : employeVoisin(false, false);
+            return true;
+        case Qt::Key_F2:
+            sauver();
+            return true;
+        default:
+            break;
+        }
+        if (!estCellule) return false;
+        switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            suivante();
+            return true;
+        case Qt::Key_Left:
+            deplacer(0, -1);
+            return true;
+        case Qt::Key_Right:
+            deplacer(0, 1);
+            return true;
+        case Qt::Key_Up:
+            deplacer(-1, 0);
+            return true;
+        case Qt::Key_Down:
+            deplacer(1, 0);
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (!estCellule || m_miseAJour) return false;
+    if (e->type() == QEvent::FocusIn) {
+        // A click (or Tab) makes the cell the current one, once the one left was accepted.
+        for (int j = 0; j < 7; ++j)
+            for (int s = 0; s < CasesParJour; ++s)
+                if (m_cellules[j][s] == c) {
+                    m_jour = j + 1;
+                    m_case = s + 1;
+                }
+        QTimer::singleShot(0, c, [c] { c->selectAll(); });
+    } else if (e->type() == QEvent::FocusOut) {
+        const auto raison = static_cast<QFocusEvent*>(e)->reason();
+        if (raison == Qt::MouseFocusReason || raison == Qt::TabFocusReason ||
+            raison == Qt::BacktabFocusReason) {
+            if (c == cellule(m_jour, m_case) && !validerCellule()) {
+                const int j = m_jour, s = m_case;
+                QTimer::singleShot(0, this, [this, j, s] { allerA(j, s); });
+            }
+        }
+    }
+    return false;
+}
+
+// --- actions -----------------------------------------------------------------------------------
+
+bool CorrectionPointage::passeSauvegarde() {
+    if (!validerCellule()) return false;
+    int j = 0, s = 0;
+    switch (m_semaine.sauver(&j, &s)) {
+    case IssueSauvegarde::DoubleMinuit:
+        refuser(j, s);
+        return false;
+    case IssueSauvegarde::Echec:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void CorrectionPointage::apresNavigation() {
+    afficher();
+    m_jour = std::max(1, m_semaine.premierJourAffiche());
+    m_case = 1;
+    allerA(m_jour, m_case);
+}
+
+void CorrectionPointage::sauver() {
+    if (!validerCellule()) return;
+    int j = 0, s = 0;
+    const IssueSauvegarde issue = m_semaine.sauverSansQuestion(&j, &s);
+    if (issue == IssueSauvegarde::DoubleMinuit) {
+        refuser(j, s);
+        return;
+    }
+    const int jour = m_jour, cas = m_case;
+    afficher();
+    allerA(jour, cas);
+}
+
+void CorrectionPointage::semaineVoisine(bool suivante) {
+    if (!passeSauvegarde()) return;
+    m_semaine.chargerSemaine(m_semaine.lundi() + (suivante ? 7 : -7));
+    apresNavigation();
+}
+
+void CorrectionPointage::employeVoisin(bool parNom, bool suivant) {
+    if (!passeSauvegarde()) return;
+    if (m_semaine.employeVoisin(parNom, suivant)) m_semaine.chargerSemaine(m_semaine.lundi());
+    apresNavigation();
+}
+
+void CorrectionPointage::choisirEmploye(qint16 carte) {
+    if (carte == m_semaine.carte() || !passeSauvegarde()) {
+        afficher();
+        return;
+    }
+    if (m_semaine.choisirEmploye(carte)) m_semaine.chargerSemaine(m_semaine.lundi());
+    apresNavigation();
+}
+
+void CorrectionPointage::choisirSemaine() {
+    if (!validerCellule()) return;
+    qint32 semaine = m_semaine.semaine(), annee = m_semaine.annee();
+    if (!CalendrierSemaines::appeler(semaine, annee, this)) return;
+    if (!passeSauvegarde()) return;
+    qint32 lundi = 0, dimanche = 0;
+    BornesSemaine(semaine, annee, &lundi, &dimanche);
+    m_semaine.chargerSemaine(lundi);
+    apresNavigation();
+}
+
+QString CorrectionPointage::texteAide() {
+    return QStringList{
+        QStringLiteral("Page Haute = Carte Suivante"),
+        QStringLiteral("Page Basse = Carte Précédente"),
+        QStringLiteral("Ctrl + Page Haute = Semaine Suivante"),
+        QStringLiteral("Ctrl + Page Basse = Semaine Précédente"),
+        QStringLiteral("F2 = Sauver"),
+        QStringLiteral("Les 4 flèches de direction = Changement de Case"),
+        QStringLiteral("Entrée (équivallent Tab) = Changement de Case"),
+        QString(),
+        QStringLiteral("Saisie raccourcie, exemples:"),
+        QStringLiteral("\t10\t=\t10.00"),
+        QStringLiteral("\t1\t=\t1.00"),
+        QStringLiteral("\t.1\t=\t0.10"),
+        QStringLiteral("\t.01\t=\t0.01"),
+        QString(),
+        QStringLiteral("Changez toujours de case après votre dernière saisie"),
+    }
+        .join(QStringLiteral("\r\n"));
+}
+
+void CorrectionPointage::aide() {
+    Dialogue::afficher(Icone::Information, QStringLiteral("Aide sur cet écran"), texteAide(), BoutonOK,
+                       BoutonOK);
+}
+
+void CorrectionPointage::annuler() {
+    close();
+}
+
+bool CorrectionPointage::peutFermer() {
+    if (m_ferme) return true;
+    // Closing always runs a save pass that asks first; only a line that cannot be stored keeps
+    // the grid open.
+    if (!validerCellule()) return false;
+    const ModeSauvegarde avant = m_semaine.mode();
+    if (avant != ModeSauvegarde::Auto) m_semaine.definirMode(ModeSauvegarde::Annulation);
+    int j = 0, s = 0;
+    const IssueSauvegarde issue = m_semaine.sauver(&j, &s);
+    if (issue == IssueSauvegarde::DoubleMinuit) {
+        m_semaine.definirMode(avant);
+        refuser(j, s);
+        return false;
+    }
+    m_ferme = true;
+    libererFichiers();
+    return true;
+}
+
+void CorrectionPointage::commande(int k) {
+    switch (k) {
+    case 1:
+        sauver();
+        break;
+    case 2:
+        employeVoisin(false, true);
+        break;
+    case 3:
+        employeVoisin(false, false);
+        break;
+    case 4:
+        employeVoisin(true, true);
+        break;
+    case 5:
+        employeVoisin(true, false);
+        break;
+    case 6:
+        semaineVoisine(true);
+        break;
+    case 7:
+        semaineVoisine(false);
+        break;
+    default:
+        break;
+    }
+}

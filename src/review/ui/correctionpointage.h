@@ -1,0 +1,100 @@
+#pragma once
+
+#include "review/semainecorrection.h"
+#include "widgets/fenetretravail.h"
+
+#include <QList>
+#include <array>
+
+class Donnees;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// The weekly correction grid of one employee: seven day blocks with the origin and programme
+// lines read-only and the fourteen cells of the user line, the day and week totals, and the
+// buttons that save, move to another week or employee, and close. Called by the punch list,
+// which waits; every navigation and the closing run a save pass first.
+//
+// Controls (object names): "entete", "selecteur", "semaine", "du", "au", "totalSemaine",
+// "totalArrondi", "jour1".."jour7" (blocks, with "date<j>", "total<j>", "o<j>_<s>", "p<j>_<s>"
+// and the cells "u<j>_<s>", s = 1..14), "semSuivante", "semPrecedente", "carteSuivante",
+// "cartePrecedente", "nomSuivant", "nomPrecedent", "sauver", "annuler", "calendrier", "aide".
+class CorrectionPointage : public FenetreTravail {
+    Q_OBJECT
+
+public:
+    CorrectionPointage(Donnees& donnees, const DemandeCorrection& demande, QWidget* parent = nullptr);
+    ~CorrectionPointage() override;
+
+    // The punch list's call: a delete request is carried out without the grid; the others
+    // open the grid and wait for it. True when a delete was carried out.
+    static bool executer(Donnees& donnees, const DemandeCorrection& demande);
+
+    // False when the grid could not open (no employee, employee list unreadable).
+    bool pret() const { return m_pret; }
+    const SemaineCorrection& semaine() const { return m_semaine; }
+    // Current cell: day 1 to 7, slot 1 to 14.
+    int jourCourant() const { return m_jour; }
+    int caseCourante() const { return m_case; }
+    QLineEdit* cellule(int j, int s) const { return m_cellules[j - 1][s - 1]; }
+    void allerA(int j, int s);
+
+    // The buttons.
+    void sauver();
+    void semaineVoisine(bool suivante);
+    void employeVoisin(bool parNom, bool suivant);
+    void choisirEmploye(qint16 carte);
+    void choisirSemaine();
+    void aide();
+    void annuler();
+
+    static QString texteAide();
+
+protected:
+    void commande(int k) override;
+    void fermer() override { annuler(); }
+    bool peutFermer() override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
+
+private:
+    void construire();
+    void afficher();
+    void afficherTotaux();
+    // Takes the current cell's text into the week; false (with a beep) when it is refused.
+    bool validerCellule();
+    // The save pass in the current mode; false when the action that asked for it must stop.
+    bool passeSauvegarde();
+    void apresNavigation();
+    void deplacer(int dj, int ds);
+    void suivante();
+    void refuser(int j, int s);
+    void libererFichiers();
+
+    Donnees& m_donnees;
+    SemaineCorrection m_semaine;
+    bool m_pret = false;
+    bool m_fichiersAcquis = false;
+    bool m_ferme = false;
+    bool m_miseAJour = false;
+    int m_jour = 1;
+    int m_case = 1;
+
+    QLabel* m_entete = nullptr;
+    QComboBox* m_selecteur = nullptr;
+    QLabel* m_semaineTexte = nullptr;
+    QLabel* m_du = nullptr;
+    QLabel* m_au = nullptr;
+    QLabel* m_total = nullptr;
+    QLabel* m_totalArrondi = nullptr;
+    std::array<QFrame*, 7> m_blocs{};
+    std::array<QLabel*, 7> m_dates{};
+    std::array<QLabel*, 7> m_totaux{};
+    std::array<std::array<QLabel*, CasesParJour>, 7> m_origine{};
+    std::array<std::array<QLabel*, CasesParJour>, 7> m_programme{};
+    std::array<std::array<QLineEdit*, CasesParJour>, 7> m_cellules{};
+    QList<QPushButton*> m_boutons;
+};

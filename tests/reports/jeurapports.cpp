@@ -1,0 +1,181 @@
+#include "jeurapports.h"
+
+#include "punches/dates.h"
+#include "reports/sortesrapport.h"
+
+#include <QMap>
+#include <QTest>
+#include <algorithm>
+
+qint32 D(const char* jjmmaaaa) {
+    return TexteEnDate(QString::fromLatin1(jjmmaaaa));
+}
+
+namespace {
+
+PERSONNEL Employe(int carte, const char* nom, const QString& prenom, const char* matricule,
+                  const char* semaine) {
+    PERSONNEL per;
+    per.CARTE = qint16(carte);
+    per.NOM = QString::fromUtf8(nom);
+    per.PRENOM = prenom;
+    per.MATRICULE = QString::fromLatin1(matricule);
+    per.EXTENSION = 600;
+    per.NOMBRE = 4;
+    per.ARRONDI_ENTREE = QStringLiteral("00");
+    per.ARRONDI_SORTIE = QStringLiteral("00");
+    per.ARRONDI_SEMAINE = QString::fromLatin1(semaine);
+    per.DATE_EMBAUCHE = D("01/01/2020");
+    per.DATE_DEBAUCHE = D("31/12/2099");
+    per.AUTORISATION.fill(1);
+    return per;
+}
+
+// A day whose three lines hold the punches given.
+POINTVAL Jour(const PERSONNEL& per, const char* date, std::initializer_list<qint16> punches) {
+    POINTVAL v;
+    v.CARTE = per.CARTE;
+    v.NOM = per.NOM;
+    v.PRENOM = per.PRENOM;
+    v.MATRICULE = per.MATRICULE;
+    v.DATE = D(date);
+    SemaineDeDate(v.DATE, &v.NUM_SEMAINE, &v.NUM_ANNEE);
+    v.viderPointages();
+    int i = 0;
+    for (qint16 p : punches)
+        v.POINTAGE_ORIGINE[i++] = p;
+    v.POINTAGE_PROGRAMME = v.POINTAGE_UTILISATEUR = v.POINTAGE_ORIGINE;
+    v.TOTAL = TotalDesPaires(v.POINTAGE_UTILISATEUR);
+    return v;
+}
+
+void Ajouter(Donnees& d, const POINTVAL& v) {
+    d.pointval.tampon = v;
+    QCOMPARE(d.pointval.ajouter(), int(FichierOk));
+}
+
+} // namespace
+
+void RemplirJeu(Donnees& d) {
+    d.acquerir(d.personnel);
+    d.acquerir(d.pointval);
+    const PERSONNEL dupont = Employe(7, "DUPONT", QStringLiteral("Jean"), "M0007", "+15");
+    const PERSONNEL martin = Employe(12, "MARTIN", QStringLiteral("Paul"), "M0012", "-15");
+    const PERSONNEL bernard = Employe(30, "BERNARD", QStringLiteral("Luc"), "B0030", "+60");
+    PERSONNEL aubert = Employe(45, "AUBERT", QStringLiteral("Zoé"), "M0045", "000");
+    aubert.ARRONDI_ENTREE = QStringLiteral("15");
+    aubert.ARRONDI_SORTIE = QStringLiteral("05");
+    aubert.TOLERANCE_ENTREE = 5;
+    aubert.DECALAGE_SORTIE = 10;
+    aubert.DECALAGE_MINUIT = 90;
+    aubert.PERIODE_INACTIVITE_DEBUT[0] = D("01/02/2026");
+    aubert.PERIODE_INACTIVITE_FIN[0] = D("14/02/2026");
+    aubert.PERIODE_INACTIVITE_DEBUT[1] = D("20/04/2026");
+    aubert.PERIODE_INACTIVITE_FIN[1] = D("24/04/2026");
+    for (const PERSONNEL& p : {dupont, martin, aubert}) { // BERNARD's record is missing
+        d.personnel.tampon = p;
+        QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+    }
+
+    // DUPONT: 08:00-12:00 13:00-16:58 (478) and 08:00-12:00 13:00-17:00 (480) in week 10, an
+    // inactive Thursday, 08:00-12:00 13:00-17:30 (510) in week 11.
+    Ajouter(d, Jour(dupont, "02/03/2026", {480, 720, 780, 1018}));
+    Ajouter(d, Jour(dupont, "03/03/2026", {480, 720, 780, 1020}));
+    POINTVAL inactif = Jour(dupont, "05/03/2026", {480, 780});
+    inactif.INACTIF = 1;
+    Ajouter(d, inactif);
+    Ajouter(d, Jour(dupont, "11/03/2026", {480, 720, 780, 1050}));
+
+    // MARTIN: the same 478 and 480 in week 10, the second one corrected by hand (origin 07:52);
+    // in week 11 a night from 22:00 to 01:00 the next morning (1500), 180 minutes.
+    Ajouter(d, Jour(martin, "02/03/2026", {480, 720, 780, 1018}));
+    POINTVAL corrige = Jour(martin, "04/03/2026", {480, 720, 780, 1020});
+    corrige.POINTAGE_ORIGINE[0] = 472;
+    corrige.POINTAGE_PROGRAMME[0] = 480;
+    corrige.MODIF = 1;
+    Ajouter(d, corrige);
+    Ajouter(d, Jour(martin, "13/03/2026", {1320, 1500}));
+
+    // BERNARD, without an employee record: 08:00-12:00 on Monday of week 11.
+    Ajouter(d, Jour(bernard, "09/03/2026", {480, 720}));
+
+    // AUBERT: only a day before the period.
+    Ajouter(d, Jour(aubert, "27/02/2026", {480, 720}));
+
+    d.liberer(d.pointval);
+    d.liberer(d.personnel);
+}
+
+ParametresRapport Parametres(int sorte) {
+    ParametresRapport p;
+    p.sorte = sorte;
+    p.tri = 'N';
+    p.carteDebut = 1;
+    p.carteFin = 9999;
+    p.nomDebut = QStringLiteral("A");
+    p.nomFin = QStringLiteral("ZZZZZZZZZZZZZZZZZZZZ");
+    p.matriculeDebut = QStringLiteral("0");
+    p.matriculeFin = QStringLiteral("ZZZZZZZZZZ");
+    p.titre = SortesRapport().at(sorte - 1).description;
+    p.dateDebut = D("02/03/2026");
+    p.dateFin = sorte == 8 ? D("08/03/2026") : D("15/03/2026");
+    return p;
+}
+
+namespace {
+
+struct Champ {
+    int x;
+    QString texte;
+};
+
+QMap<int, QList<Champ>> Rangees(const PageRapport& page) {
+    QMap<int, QList<Champ>> rangees;
+    for (const ElementPage& e : page.elements) {
+        if (e.sorte == ElementPage::Texte)
+            rangees[e.zone.top()].append({e.zone.left(), e.texte.trimmed()});
+        else if (e.sorte == ElementPage::CaseACocher)
+            rangees[e.zone.top()].append(
+                {e.zone.left(), (e.coche ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) + e.texte});
+    }
+    for (QList<Champ>& r : rangees)
+        std::stable_sort(r.begin(), r.end(), [](const Champ& a, const Champ& b) { return a.x < b.x; });
+    return rangees;
+}
+
+} // namespace
+
+QString LignesDePage(const PageRapport& page) {
+    QString sortie;
+    const auto rangees = Rangees(page);
+    for (const QList<Champ>& r : rangees) {
+        QStringList textes;
+        for (const Champ& c : r)
+            textes.append(c.texte);
+        sortie += textes.join(QStringLiteral(" | ")) + QLatin1Char('\n');
+    }
+    return sortie;
+}
+
+QString LignesDesPages(const QList<PageRapport>& pages) {
+    QString sortie;
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        sortie += QStringLiteral("=== page %1\n").arg(i + 1) + LignesDePage(pages[i]);
+    return sortie;
+}
+
+QString ValeurApres(const PageRapport& page, const QString& libelle, int occurrence) {
+    const auto rangees = Rangees(page);
+    for (const QList<Champ>& r : rangees)
+        for (qsizetype i = 0; i + 1 < r.size(); ++i)
+            if (r[i].texte == libelle && occurrence-- == 0) return r[i + 1].texte;
+    return {};
+}
+
+QString FinDeRangee(const PageRapport& page, const QString& libelle, int occurrence) {
+    const auto rangees = Rangees(page);
+    for (const QList<Champ>& r : rangees)
+        for (const Champ& c : r)
+            if (c.texte == libelle && occurrence-- == 0) return r.last().texte;
+    return {};
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "reports/pagerapport.h"
+#include "reports/parametresrapport.h"
+#include "store/donnees.h"
+
+// A small set of employees and day records over the two weeks from Monday 02/03/2026 (ISO weeks
+// 10 and 11), with a night shift, an inactive day, a corrected day and day records whose
+// employee record is missing:
+//   card 7  DUPONT Jean   "+15"  week 10: 478 + 480, an inactive day; week 11: 510 (8 h 30)
+//   card 12 MARTIN Paul   "-15"  week 10: 478 + 480 (one corrected); week 11: night 22:00-01:00
+//   card 30 BERNARD Luc   (no employee record) week 11: 240
+//   card 45 AUBERT Zoé    "000"  one day before the period only; two inactivity periods
+void RemplirJeu(Donnees& d);
+qint32 D(const char* jjmmaaaa);
+// Kind k over the two weeks, every card, in card order.
+ParametresRapport Parametres(int sorte);
+// What a page shows, a line per row of texts (top to bottom, each row left to right, " | "
+// between fields; a check box as [x] or [ ] and its label); frames and rules are left out.
+QString LignesDePage(const PageRapport& page);
+QString LignesDesPages(const QList<PageRapport>& pages);
+// The value printed right after the label on the same row, trimmed; empty when none.
+QString ValeurApres(const PageRapport& page, const QString& libelle, int occurrence = 0);
+// The last field of the row that holds the label.
+QString FinDeRangee(const PageRapport& page, const QString& libelle, int occurrence = 0);

@@ -1,0 +1,402 @@
+#include "donneestemp.h"
+#include "employesessai.h"
+#include "horlogefixe.h"
+#include "reports/employesimpression.h"
+#include "reports/optionsimpression.h"
+#include "reports/sortesrapport.h"
+#include "reports/ui/boiteselecteur.h"
+#include "reports/ui/impression.h"
+#include "reports/ui/impressionpages.h"
+#include "widgets/listefenetres.h"
+#include "widgets/notifications.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+qint32 D(const char* texte) {
+    return TexteEnDate(QString::fromLatin1(texte));
+}
+using C = BoiteSelecteur::Couleur;
+} // namespace
+
+class TstImpression : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fichierVideNeSOuvrePas();
+    void ouverture();
+    void sortes_data();
+    void sortes();
+    void selecteursDePeriode();
+    void formatPourToutLeProgramme();
+    void tri_data();
+    void tri();
+    void employesEchanges_data();
+    void employesEchanges();
+    void parametres_data();
+    void parametres();
+    void commandesDuSommaire();
+    void fermer();
+    void listesIlisibles();
+
+private:
+    Donnees& d() { return **m_d; }
+    Impression* ouvrir(OptionsImpression& options);
+    template <class T> T* controle(const char* nom) {
+        T* c = m_fenetre ? m_fenetre->findChild<T*>(QLatin1String(nom)) : nullptr;
+        if (!c) qWarning("control %s missing", nom);
+        return c;
+    }
+    C couleur(const char* nom) { return controle<BoiteSelecteur>(nom)->couleur(); }
+
+    std::unique_ptr<HorlogeFixe> m_horloge;
+    std::unique_ptr<DonneesTemp> m_d;
+    std::unique_ptr<QWidget> m_principale;
+    QPointer<Impression> m_fenetre;
+    OptionsImpression m_options;
+};
+
+void TstImpression::init() {
+    ListeFenetres::instance().reinitialiser();
+    m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
+    m_d = std::make_unique<DonneesTemp>();
+    m_principale = std::make_unique<QWidget>();
+    ListeFenetres::instance().ajouter(m_principale.get(), QStringLiteral("FenetrePrincipale"));
+    m_options = OptionsImpression{};
+    Dialogue::oublier();
+    AjouterEmploye(d(), 12, "Bernard", "Luc", "M07");
+    AjouterEmploye(d(), 3, "Martin", "Pierre", "M01");
+    AjouterEmploye(d(), 7, "Durand", "Anne", "M12");
+}
+
+void TstImpression::cleanup() {
+    delete m_fenetre.data();
+    m_principale.reset();
+    m_d.reset();
+    m_horloge.reset();
+    ListeFenetres::instance().reinitialiser();
+}
+
+Impression* TstImpression::ouvrir(OptionsImpression& options) {
+    m_fenetre = Impression::nouvelle(d(), options);
+    if (!m_fenetre) return nullptr;
+    m_fenetre->demarrer();
+    QCoreApplication::sendPostedEvents(); // the show/hide pass shows it
+    return m_fenetre;
+}
+
+void TstImpression::fichierVideNeSOuvrePas() {
+    m_d = std::make_unique<DonneesTemp>();
+    QVERIFY(!Impression::nouvelle(d(), m_options));
+    QVERIFY(Dialogue::montres().isEmpty());
+    QCOMPARE(d().compteur(d().personnel), 0);
+    QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
+}
+
+void TstImpression::ouverture() {
+    QVERIFY(ouvrir(m_options));
+    QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("Impression"));
+    QVERIFY(m_fenetre->isVisible());
+    QCOMPARE(d().compteur(d().personnel), 1);
+
+    for (const char* nom : {"imprimer", "configImp", "fermer"})
+        QVERIFY(controle<QPushButton>(nom));
+    QCOMPARE(controle<QPushButton>("imprimer")->text(), QStringLiteral("Imprimer"));
+    QCOMPARE(controle<QPushButton>("configImp")->text(), QStringLiteral("Config. Imp."));
+    QCOMPARE(controle<QPushButton>("fermer")->text(), QStringLiteral("Fermer"));
+    auto* sortes = controle<QListWidget>("sortes");
+    QCOMPARE(sortes->count(), 8);
+    QCOMPARE(sortes->currentRow(), 0);
+    QCOMPARE(sortes->item(0)->text(), QStringLiteral("Liste du personnel"));
+    QCOMPARE(sortes->item(7)->text(), SortesRapport().at(7).description);
+
+    // Last week, both week texts alike.
+    QCOMPARE(controle<QLabel>("semaineDebut")->text(), QStringLiteral("Sem.: 15/2008"));
+    QCOMPARE(controle<QLabel>("semaineFin")->text(), QStringLiteral("Sem.: 15/2008"));
+    QCOMPARE(controle<QLabel>("dateDebut")->text(), QStringLiteral("07/04/2008"));
+    QCOMPARE(controle<QLabel>("dateFin")->text(), QStringLiteral("13/04/2008"));
+    QCOMPARE(controle<QToolButton>("calSemaineDebut")->toolTip(),
+             QStringLiteral("Sélectionne la semaine début"));
+    QCOMPARE(controle<QToolButton>("calSemaineFin")->toolTip(), QStringLiteral("Sélectionne la semaine fin"));
+    QCOMPARE(controle<QToolButton>("calDateDebut")->toolTip(), QStringLiteral("Sélectionne la date début"));
+    QCOMPARE(controle<QToolButton>("calDateFin")->toolTip(), QStringLiteral("Sélectionne la date fin"));
+
+    // No period nor hour format for the employee list; sorted by card.
+    for (const char* nom : {"formatMn", "format100e", "selectionSemaines", "selectionDates"}) {
+        QCOMPARE(couleur(nom), C::Gris);
+        QVERIFY(!controle<QWidget>(nom)->isEnabled());
+    }
+    QVERIFY(!controle<QWidget>("groupeSemaines")->isEnabled());
+    QVERIFY(!controle<QWidget>("groupeDates")->isEnabled());
+    QCOMPARE(couleur("triNumero"), C::Vert);
+    QCOMPARE(couleur("triNom"), C::Rouge);
+    QCOMPARE(couleur("triMatricule"), C::Rouge);
+    QVERIFY(controle<QWidget>("groupeNumero")->isEnabled());
+    QVERIFY(!controle<QWidget>("groupeNom")->isEnabled());
+    QVERIFY(!controle<QWidget>("groupeMatricule")->isEnabled());
+    QCOMPARE(BoiteSelecteur::Rgb(C::Vert), QColor(128, 255, 128));
+    QCOMPARE(BoiteSelecteur::Rgb(C::Rouge), QColor(255, 128, 128));
+    QCOMPARE(BoiteSelecteur::Rgb(C::Gris), QColor(128, 128, 128));
+
+    // Every employee included, whatever the sort; each list on its value.
+    QCOMPARE(controle<QComboBox>("numeroDebut")->currentText(), QStringLiteral("3 Martin Pierre M01       "));
+    QCOMPARE(controle<QComboBox>("numeroFin")->currentText(), QStringLiteral("12 Bernard Luc M07       "));
+    QCOMPARE(controle<QComboBox>("nomDebut")->currentText(), QStringLiteral("Bernard Luc 12 M07       "));
+    QCOMPARE(controle<QComboBox>("nomFin")->currentText(), QStringLiteral("Martin Pierre 3 M01       "));
+    QCOMPARE(controle<QComboBox>("matriculeDebut")->currentText(), QStringLiteral("M01 Martin Pierre 3"));
+    QCOMPARE(controle<QComboBox>("matriculeFin")->currentText(), QStringLiteral("M12 Durand Anne 7"));
+    QCOMPARE(controle<QComboBox>("numeroDebut")->count(), 3);
+    QCOMPARE(controle<QComboBox>("nomDebut")->itemText(1), QStringLiteral("Durand Anne 7 M12       "));
+    QCOMPARE(controle<QComboBox>("nomFin")->toolTip(),
+             QStringLiteral("Sélection de la personne fin par nom"));
+    QCOMPARE(controle<QComboBox>("matriculeDebut")->toolTip(),
+             QStringLiteral("Sélection de la personne début par matricule"));
+}
+
+void TstImpression::sortes_data() {
+    QTest::addColumn<int>("sorte");
+    QTest::addColumn<int>("semaines");
+    QTest::addColumn<int>("dates");
+    QTest::addColumn<bool>("groupeSemaines");
+    QTest::addColumn<bool>("groupeDates");
+    QTest::addColumn<bool>("selecteursActifs");
+    QTest::addColumn<int>("formatMn");
+
+    QTest::newRow("1 liste du personnel")
+        << 1 << int(C::Gris) << int(C::Gris) << false << false << false << int(C::Gris);
+    QTest::newRow("2 1/5s") << 2 << int(C::Vert) << int(C::Gris) << true << false << false << int(C::Vert);
+    QTest::newRow("4 1/31j") << 4 << int(C::Gris) << int(C::Vert) << false << true << false << int(C::Vert);
+    QTest::newRow("5 1/xj") << 5 << int(C::Vert) << int(C::Rouge) << true << true << true << int(C::Vert);
+    QTest::newRow("8 1s") << 8 << int(C::Vert) << int(C::Gris) << true << false << false << int(C::Vert);
+}
+
+void TstImpression::sortes() {
+    QFETCH(int, sorte);
+    QFETCH(bool, selecteursActifs);
+    QVERIFY(ouvrir(m_options));
+    m_fenetre->choisirSorte(7); // a kind with both groups open first
+    m_fenetre->choisirMode(QLatin1Char('D'));
+    m_fenetre->choisirSorte(sorte);
+    QTEST(int(couleur("selectionSemaines")), "semaines");
+    QTEST(int(couleur("selectionDates")), "dates");
+    QTEST(controle<QWidget>("groupeSemaines")->isEnabled(), "groupeSemaines");
+    QTEST(controle<QWidget>("groupeDates")->isEnabled(), "groupeDates");
+    QCOMPARE(controle<QWidget>("selectionSemaines")->isEnabled(), selecteursActifs);
+    QCOMPARE(controle<QWidget>("selectionDates")->isEnabled(), selecteursActifs);
+    QTEST(int(couleur("formatMn")), "formatMn");
+    QCOMPARE(couleur("format100e"), sorte == 1 ? C::Gris : C::Rouge);
+    QCOMPARE(controle<QWidget>("formatMn")->isEnabled(), sorte != 1);
+}
+
+void TstImpression::selecteursDePeriode() {
+    QVERIFY(ouvrir(m_options));
+    m_fenetre->choisirSorte(7); // "1/xj"
+    QTest::mouseClick(controle<QWidget>("selectionDates"), Qt::LeftButton);
+    QCOMPARE(m_fenetre->periode().mode(), QLatin1Char('D'));
+    QCOMPARE(couleur("selectionDates"), C::Vert);
+    QCOMPARE(couleur("selectionSemaines"), C::Rouge);
+    QVERIFY(controle<QWidget>("groupeDates")->isEnabled());
+    QVERIFY(!controle<QWidget>("groupeSemaines")->isEnabled());
+    m_fenetre->choisirDateFin(D("20/05/2008"));
+    QCOMPARE(controle<QLabel>("dateFin")->text(), QStringLiteral("20/05/2008"));
+    QCOMPARE(controle<QLabel>("semaineFin")->text(), QStringLiteral("Sem.: 21/2008"));
+    QTest::mouseClick(controle<QWidget>("selectionSemaines"), Qt::LeftButton);
+    QCOMPARE(m_fenetre->periode().mode(), QLatin1Char('S'));
+    QCOMPARE(couleur("selectionSemaines"), C::Vert);
+    QCOMPARE(couleur("selectionDates"), C::Rouge);
+    QVERIFY(!controle<QWidget>("groupeDates")->isEnabled());
+    QVERIFY(controle<QWidget>("groupeSemaines")->isEnabled());
+
+    // Another kind: the selectors are not offered; a click on a grey box does nothing.
+    m_fenetre->choisirSorte(2);
+    QTest::mouseClick(controle<QWidget>("selectionDates"), Qt::LeftButton);
+    QCOMPARE(m_fenetre->periode().mode(), QLatin1Char('S'));
+    QCOMPARE(couleur("selectionDates"), C::Gris);
+}
+
+void TstImpression::formatPourToutLeProgramme() {
+    QVERIFY(ouvrir(m_options));
+    m_fenetre->choisirSorte(3);
+    QTest::mouseClick(controle<QWidget>("format100e"), Qt::LeftButton);
+    QVERIFY(m_options.FormatCentiemes);
+    QCOMPARE(couleur("format100e"), C::Vert);
+    QCOMPARE(couleur("formatMn"), C::Rouge);
+    QVERIFY(m_fenetre->parametres().formatCentiemes);
+    m_fenetre->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_fenetre); // started windows are deleted when they close
+
+    // Opened again, the menu keeps the format of the application.
+    QVERIFY(ouvrir(m_options));
+    m_fenetre->choisirSorte(2);
+    QCOMPARE(couleur("format100e"), C::Vert);
+    QTest::mouseClick(controle<QWidget>("formatMn"), Qt::LeftButton);
+    QVERIFY(!m_options.FormatCentiemes);
+    QCOMPARE(couleur("formatMn"), C::Vert);
+}
+
+void TstImpression::tri_data() {
+    QTest::addColumn<QString>("selecteur");
+    QTest::addColumn<char>("tri");
+    QTest::addColumn<QString>("groupe");
+    QTest::newRow("nom") << "triNom" << 'A' << "groupeNom";
+    QTest::newRow("matricule") << "triMatricule" << 'M' << "groupeMatricule";
+    QTest::newRow("numero") << "triNumero" << 'N' << "groupeNumero";
+}
+
+void TstImpression::tri() {
+    QFETCH(QString, selecteur);
+    QFETCH(QString, groupe);
+    QVERIFY(ouvrir(m_options));
+    m_fenetre->choisirTri('M');
+    QTest::mouseClick(controle<QWidget>(selecteur.toLatin1().constData()), Qt::LeftButton);
+    QTEST(m_fenetre->tri(), "tri");
+    for (const char* nom : {"triNumero", "triNom", "triMatricule"})
+        QCOMPARE(couleur(nom), selecteur == QLatin1String(nom) ? C::Vert : C::Rouge);
+    for (const char* nom : {"groupeNumero", "groupeNom", "groupeMatricule"})
+        QCOMPARE(controle<QWidget>(nom)->isEnabled(), groupe == QLatin1String(nom));
+    QTEST(m_fenetre->parametres().tri, "tri");
+}
+
+void TstImpression::employesEchanges_data() {
+    QTest::addColumn<char>("tri");
+    QTest::addColumn<bool>("debut");
+    QTest::addColumn<int>("ligne");
+    QTest::addColumn<QString>("texteDebut");
+    QTest::addColumn<QString>("texteFin");
+
+    // Rows by surname: Bernard, Durand, Martin; by card: 3, 7, 12; by number: M01, M07, M12.
+    QTest::newRow("nom apres la fin: echange") << 'A' << true << 2 << "Martin Pierre 3 M01       "
+                                               << "Martin Pierre 3 M01       ";
+    QTest::newRow("fin avant le debut: echange") << 'A' << false << 0 << "Bernard Luc 12 M07       "
+                                                 << "Durand Anne 7 M12       ";
+    QTest::newRow("nom dans l'ordre") << 'A' << false << 1 << "Bernard Luc 12 M07       "
+                                      << "Durand Anne 7 M12       ";
+    QTest::newRow("carte 7 a 3: echange numerique") << 'N' << true << 1 << "7 Durand Anne M12       "
+                                                    << "12 Bernard Luc M07       ";
+    QTest::newRow("matricule debut M12") << 'M' << true << 2 << "M12 Durand Anne 7"
+                                         << "M12 Durand Anne 7";
+}
+
+void TstImpression::employesEchanges() {
+    QFETCH(char, tri);
+    QFETCH(bool, debut);
+    QFETCH(int, ligne);
+    QVERIFY(ouvrir(m_options));
+    if (tri == 'A' && !debut && ligne == 0) m_fenetre->choisirEmploye('A', true, 1); // Durand first
+    m_fenetre->choisirEmploye(tri, debut, ligne);
+    QTEST(m_fenetre->texteDebut(tri), "texteDebut");
+    QTEST(m_fenetre->texteFin(tri), "texteFin");
+    const char* const listes[3][2] = {
+        {"numeroDebut", "numeroFin"}, {"nomDebut", "nomFin"}, {"matriculeDebut", "matriculeFin"}};
+    const int i = IndiceTri(tri);
+    QCOMPARE(controle<QComboBox>(listes[i][0])->currentText(), m_fenetre->texteDebut(tri));
+    QCOMPARE(controle<QComboBox>(listes[i][1])->currentText(), m_fenetre->texteFin(tri));
+}
+
+void TstImpression::parametres_data() {
+    QTest::addColumn<int>("sorte");
+    QTest::addColumn<bool>("sansTitre");
+    QTest::addColumn<bool>("avecTitre");
+    QTest::addColumn<bool>("avecDates");
+    QTest::newRow("liste du personnel") << 1 << false << false << false;
+    QTest::newRow("kind 3") << 3 << false << true << true;
+    QTest::newRow("kind 3 /ST") << 3 << true << false << true;
+    QTest::newRow("kind 8 /ST") << 8 << true << false << true;
+}
+
+void TstImpression::parametres() {
+    QFETCH(int, sorte);
+    QFETCH(bool, sansTitre);
+    QFETCH(bool, avecTitre);
+    QFETCH(bool, avecDates);
+    m_options.sansTitre = sansTitre;
+    QVERIFY(ouvrir(m_options));
+    QList<ParametresRapport> appels;
+    m_fenetre->definirExecuteur([&](const ParametresRapport& p) { appels.append(p); });
+    m_fenetre->choisirSorte(sorte);
+    m_fenetre->choisirTri('A');
+    m_fenetre->choisirEmploye('A', false, 1);
+    controle<QPushButton>("imprimer")->click();
+    QCOMPARE(appels.size(), 1);
+    const ParametresRapport& p = appels.first();
+    QCOMPARE(p.sorte, sorte);
+    QCOMPARE(p.tri, 'A');
+    QCOMPARE(p.nomDebut, QStringLiteral("Bernard"));
+    QCOMPARE(p.nomFin, QStringLiteral("Durand"));
+    QCOMPARE(p.carteDebut, qint16(3));
+    QCOMPARE(p.carteFin, qint16(12));
+    QCOMPARE(p.matriculeDebut, QStringLiteral("M01"));
+    QCOMPARE(p.matriculeFin, QStringLiteral("M12"));
+    QCOMPARE(p.titre, avecTitre ? SortesRapport().at(sorte - 1).description : QString());
+    QCOMPARE(p.dateDebut, avecDates ? m_fenetre->periode().dateDebut() : 0);
+    QCOMPARE(p.dateFin, avecDates ? m_fenetre->periode().dateFin() : 0);
+    // The window keeps every choice after the report.
+    QVERIFY(m_fenetre->isVisible());
+    QCOMPARE(m_fenetre->tri(), 'A');
+}
+
+void TstImpression::commandesDuSommaire() {
+    QVERIFY(ouvrir(m_options));
+    int appels = 0;
+    m_fenetre->definirExecuteur([&](const ParametresRapport&) { ++appels; });
+    m_fenetre->choisirSorte(6);
+    Notification::poster(m_fenetre, Notification::commande(1));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(appels, 1);
+
+    DialogueImprimante::demandes();
+    bool configure = false;
+    DialogueImprimante::repondre([&](QPrinter&) { return configure = true; });
+    Notification::poster(m_fenetre, Notification::commande(2));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(configure);
+    QCOMPARE(DialogueImprimante::demandes(), 1);
+
+    Notification::poster(m_fenetre, Notification::Fermer);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_fenetre);
+}
+
+void TstImpression::fermer() {
+    QVERIFY(ouvrir(m_options));
+    QTest::mouseClick(controle<QPushButton>("fermer"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_fenetre);
+    QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
+    QCOMPARE(d().compteur(d().personnel), 0);
+}
+
+void TstImpression::listesIlisibles() {
+    // The employee file gone between the opening and the filling of the lists: message 36 for
+    // the list's own handle, 35 for the failed read, then the window closes.
+    m_fenetre = Impression::nouvelle(d(), m_options);
+    QVERIFY(m_fenetre);
+    d().personnel.fermer();
+    m_fenetre->demarrer();
+    QCoreApplication::sendPostedEvents();
+    const QList<MessageBoite> montres = Dialogue::montres();
+    QCOMPARE(montres.size(), 2);
+    QCOMPARE(montres[0].titre, QStringLiteral("Erreur ouverture Vue"));
+    QCOMPARE(montres[1].titre, QStringLiteral("Erreur de lecture"));
+    QVERIFY(montres[1].texte.contains(QStringLiteral("PERSONNEL")));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_fenetre);
+    QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
+}
+
+QTEST_MAIN(TstImpression)
+#include "tst_impression.moc"

@@ -1,0 +1,146 @@
+// The report engine: bands laid out into pages, and the text measure used to wrap the title.
+#include "jeurapports.h"
+#include "reports/mesuretexte.h"
+#include "reports/moteurrapport.h"
+
+#include <QTest>
+
+class TestMoteurRapport : public QObject {
+    Q_OBJECT
+
+private:
+    static Bande BandeDe(int hauteur, const QString& texte, bool saut = false) {
+        Bande b;
+        b.hauteur = hauteur;
+        b.texte(MargeGauche, 0, 1000, texte);
+        b.sautApres = saut;
+        return b;
+    }
+    static MoteurRapport Moteur() {
+        MoteurRapport m;
+        m.definirEntete(
+            [](int page) { return BandeDe(HauteurEntete, QStringLiteral("entête %1").arg(page)); });
+        m.definirPied([](int page) { return BandeDe(HauteurPied, QStringLiteral("pied %1").arg(page)); });
+        return m;
+    }
+
+private slots:
+    void miseEnPages_data() {
+        QTest::addColumn<QList<int>>("hauteurs");
+        QTest::addColumn<QList<bool>>("sauts");
+        QTest::addColumn<QList<int>>("bandesParPage");
+        const int corps = BasCorps - HautCorps; // 10073
+        QTest::newRow("une page") << QList<int>{1000, 1000} << QList<bool>{false, false} << QList<int>{2};
+        QTest::newRow("dix par page") << QList<int>(11, 1000) << QList<bool>(11, false) << QList<int>{10, 1};
+        QTest::newRow("tout juste") << QList<int>{corps - 100, 100, 1} << QList<bool>(3, false)
+                                    << QList<int>{2, 1};
+        QTest::newRow("saut après") << QList<int>{100, 100, 100} << QList<bool>{true, false, false}
+                                    << QList<int>{1, 2};
+        QTest::newRow("saut après la dernière")
+            << QList<int>{100, 100} << QList<bool>{false, true} << QList<int>{2};
+        QTest::newRow("plus haute que le corps")
+            << QList<int>{100, corps + 500, 100} << QList<bool>(3, false) << QList<int>{1, 1, 1};
+    }
+    void miseEnPages() {
+        QFETCH(QList<int>, hauteurs);
+        QFETCH(QList<bool>, sauts);
+        QFETCH(QList<int>, bandesParPage);
+        MoteurRapport m = Moteur();
+        for (int i = 0; i < hauteurs.size(); ++i)
+            m.imprimer(BandeDe(hauteurs[i], QStringLiteral("bande %1").arg(i + 1), sauts[i]));
+        m.fermer();
+        QCOMPARE(m.pages().size(), bandesParPage.size());
+        int bande = 1;
+        for (int p = 0; p < m.pages().size(); ++p) {
+            const QList<ElementPage>& e = m.pages()[p].elements;
+            QCOMPARE(e.size(), bandesParPage[p] + 2);
+            QCOMPARE(e.first().texte, QStringLiteral("entête %1").arg(p + 1));
+            QCOMPARE(e.first().zone.top(), HautEntete);
+            QCOMPARE(e.last().texte, QStringLiteral("pied %1").arg(p + 1));
+            QCOMPARE(e.last().zone.top(), BasCorps);
+            int y = HautCorps;
+            for (int i = 1; i <= bandesParPage[p]; ++i, ++bande) {
+                QCOMPARE(e[i].texte, QStringLiteral("bande %1").arg(bande));
+                QCOMPARE(e[i].zone.top(), y);
+                y += hauteurs[bande - 1];
+                if (i > 1) QVERIFY(y <= BasCorps);
+            }
+        }
+    }
+
+    void bandeVideApresSaut() {
+        MoteurRapport m = Moteur();
+        m.imprimer(BandeDe(100, QStringLiteral("bande 1"), true));
+        Bande vide;
+        vide.sautApres = true;
+        m.imprimer(vide);
+        m.fermer();
+        QCOMPARE(m.pages().size(), 1);
+    }
+
+    void sansBandeAucunePage() {
+        MoteurRapport m = Moteur();
+        m.fermer();
+        QVERIFY(m.pages().isEmpty());
+    }
+
+    void texteDePage() {
+        PageRapport page;
+        Bande b;
+        b.texte(100, 200, 300, QStringLiteral("Lundi"), Qt::AlignRight, true);
+        b.texte(100, 200, 300, QStringLiteral("   ")); // blank: nothing printed
+        b.cadre(1, 2, 3, 4);
+        b.trait(5, 6, 7);
+        b.caseACocher(8, 9, 10, 11, QStringLiteral("Enregistrement inactif"), true);
+        page.elements = b.elements;
+        QCOMPARE(TexteDePage(page), QStringLiteral("texte 100,200 300x150 gras \"Lundi\"\n"
+                                                   "cadre 1,2 3x4\n"
+                                                   "trait 5,6 7x0\n"
+                                                   "case 8,9 10x11 [x] \"Enregistrement inactif\"\n"));
+    }
+
+    void largeurs_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("gras");
+        QTest::addColumn<int>("largeur");
+        // Arial: a digit is 1139/2048 em, a point 569/2048; 8 points are 8/72 inch.
+        QTest::newRow("8.30") << QStringLiteral("8.30") << 8 << false << 217; // 3986 units
+        QTest::newRow("vide") << QString() << 8 << false << 0;
+        QTest::newRow("W gras 10 pt") << QStringLiteral("W") << 10 << true << 132; // 1933 units
+        QTest::newRow("é") << QStringLiteral("é") << 72 << false << 557;           // 1139 units
+    }
+    void largeurs() {
+        QFETCH(QString, texte);
+        QFETCH(int, points);
+        QFETCH(bool, gras);
+        QFETCH(int, largeur);
+        QCOMPARE(LargeurTexte(texte, points, gras), largeur);
+    }
+
+    void coupure_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("largeur");
+        QTest::addColumn<int>("lignes");
+        const QString titre =
+            QStringLiteral("Pointages Utilisateur (3e ligne), totaux jours, semaines et "
+                           "employés, de 1 à 5 semaines, gestion de l'arrondi de la semaine");
+        QTest::newRow("tient") << QStringLiteral("Liste du personnel") << 5300 << 1;
+        QTest::newRow("titre") << titre << 5300 << 2;
+        QTest::newRow("étroit") << titre << 1000 << 8;
+        QTest::newRow("mot trop long") << QStringLiteral("Abcdefghijklmnopqrstuvwxyz") << 500 << 3;
+    }
+    void coupure() {
+        QFETCH(QString, texte);
+        QFETCH(int, largeur);
+        QFETCH(int, lignes);
+        const QStringList l = CouperTexte(texte, largeur);
+        QCOMPARE(l.size(), lignes);
+        for (const QString& s : l)
+            QVERIFY2(LargeurTexte(s) <= largeur, qPrintable(s));
+        QCOMPARE(l.join(QString()).remove(QLatin1Char(' ')), QString(texte).remove(QLatin1Char(' ')));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMoteurRapport)
+#include "tst_moteurrapport.moc"

@@ -1,0 +1,588 @@
+#include "donneestemp.h"
+#include "horlogefixe.h"
+#include "punches/dates.h"
+#include "punches/importorigine.h"
+#include "punches/regles.h"
+#include "review/cellules.h"
+#include "review/semainecorrection.h"
+#include "store/fichiers.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Wednesday 16/04/2008: the week of 14/04/2008 to 20/04/2008.
+const qint32 Lundi = DateSerie(14, 4, 2008);
+
+PERSONNEL Employe(int carte, const QString& nom, const QString& prenom = QStringLiteral("Jean")) {
+    PERSONNEL p;
+    p.CARTE = qint16(carte);
+    p.NOM = nom;
+    p.PRENOM = prenom;
+    p.MATRICULE = QStringLiteral("%1").arg(carte, 10, 10, QLatin1Char('0'));
+    p.NOMBRE = 4;
+    p.EXTENSION = 600;
+    p.ARRONDI_ENTREE = p.ARRONDI_SORTIE = QStringLiteral("00");
+    p.ARRONDI_SEMAINE = QStringLiteral("000");
+    p.DATE_EMBAUCHE = DateSerie(1, 1, 2008);
+    p.DATE_DEBAUCHE = DateSerie(31, 12, 2099);
+    p.AUTORISATION.fill(1);
+    return p;
+}
+
+// A day record with the same punches on its three lines.
+POINTVAL Jour(const PERSONNEL& per, qint32 date, std::initializer_list<int> punches) {
+    POINTVAL pov = JourVide(per, date);
+    int i = 0;
+    for (int m : punches) {
+        pov.POINTAGE_ORIGINE[i] = pov.POINTAGE_PROGRAMME[i] = pov.POINTAGE_UTILISATEUR[i] = qint16(m);
+        ++i;
+    }
+    pov.TOTAL = TotalDesPaires(pov.POINTAGE_UTILISATEUR);
+    return pov;
+}
+
+} // namespace
+
+class TestSemaineCorrection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void celluleSaisie_data();
+    void celluleSaisie();
+    void celluleStockee_data();
+    void celluleStockee();
+    void secondPassageMinuit_data();
+    void secondPassageMinuit();
+
+    void chargementDeLaSemaine();
+    void semaineInactiveMasqueTout();
+    void equipeDeNuit();
+    void doubleMinuitRefuse();
+    void questions_data();
+    void questions();
+    void okUneFoisPuisPlusDeQuestion();
+    void doubleMinuitNeSEcritPas();
+    void jourDisparuIgnore();
+    void aucuneTransactionPendantLaQuestion();
+    void employeVoisin_data();
+    void employeVoisin();
+    void effacementPuisImport();
+    void effacementAnnule();
+    void sauvegardeSurvitAUnArretBrutal();
+
+private:
+    void ajouter(const PERSONNEL& p);
+    void ajouter(const POINTVAL& p);
+    POINTVAL lire(qint16 carte, qint32 date);
+
+    std::unique_ptr<DonneesTemp> m_d;
+    HorlogeFixe m_horloge{QDateTime(QDate(2008, 4, 16), QTime(10, 0))};
+};
+
+void TestSemaineCorrection::init() {
+    m_d = std::make_unique<DonneesTemp>();
+    Donnees& d = **m_d;
+    d.acquerir(d.personnel);
+    d.acquerir(d.pointval);
+}
+
+void TestSemaineCorrection::cleanup() {
+    Donnees& d = **m_d;
+    d.liberer(d.pointval);
+    d.liberer(d.personnel);
+    m_d.reset();
+}
+
+void TestSemaineCorrection::ajouter(const PERSONNEL& p) {
+    Donnees& d = **m_d;
+    d.personnel.tampon = p;
+    QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+}
+
+void TestSemaineCorrection::ajouter(const POINTVAL& p) {
+    Donnees& d = **m_d;
+    d.pointval.tampon = p;
+    QCOMPARE(d.pointval.ajouter(), int(FichierOk));
+}
+
+POINTVAL TestSemaineCorrection::lire(qint16 carte, qint32 date) {
+    Donnees& d = **m_d;
+    d.pointval.effacerTampon();
+    d.pointval.tampon.CARTE = carte;
+    d.pointval.tampon.DATE = date;
+    if (d.pointval.lire(POV::K_CARTE_DATE) != FichierOk) return {};
+    return d.pointval.tampon;
+}
+
+// --- cells -------------------------------------------------------------------------------------
+
+void TestSemaineCorrection::celluleSaisie_data() {
+    QTest::addColumn<QString>("saisie");
+    QTest::addColumn<bool>("acceptee");
+    QTest::addColumn<QString>("cellule");
+    QTest::newRow("8") << "8" << true << " 8.00";
+    QTest::newRow(".3") << ".3" << true << " 0.30";
+    QTest::newRow("10") << "10" << true << "10.00";
+    QTest::newRow("1") << "1" << true << " 1.00";
+    QTest::newRow(".1") << ".1" << true << " 0.10";
+    QTest::newRow(".01") << ".01" << true << " 0.01";
+    QTest::newRow("23.59") << "23.59" << true << "23.59";
+    QTest::newRow("0") << "0" << true << " 0.00";
+    QTest::newRow("blancs") << "   " << true << "";
+    QTest::newRow("vide") << "" << true << "";
+    QTest::newRow("7.75 minutes") << "7.75" << false << "";
+    QTest::newRow("24 heures") << "24" << false << "";
+    QTest::newRow("8h3") << "8h3" << false << "";
+    QTest::newRow("deux points") << "8.3.1" << false << "";
+    QTest::newRow("trois decimales") << "1.234" << false << "";
+    QTest::newRow("point seul") << "." << false << "";
+    QTest::newRow("virgule") << "8,30" << false << "";
+    QTest::newRow("six caracteres") << "008.30" << false << "";
+}
+
+void TestSemaineCorrection::celluleSaisie() {
+    QFETCH(QString, saisie);
+    QFETCH(bool, acceptee);
+    QFETCH(QString, cellule);
+    QString texte = QStringLiteral("inchangé");
+    QCOMPARE(LireCellule(saisie, &texte), acceptee);
+    if (acceptee) {
+        QCOMPARE(texte, cellule);
+        // What the grid writes reads back to the same time.
+        if (!cellule.isEmpty()) QCOMPARE(MinutesCellule(texte), TexteEnMinutes(saisie));
+    }
+}
+
+void TestSemaineCorrection::celluleStockee_data() {
+    QTest::addColumn<int>("valeur");
+    QTest::addColumn<QString>("cellule");
+    QTest::newRow("vide") << -9999 << "";
+    QTest::newRow("minuit") << 0 << " 0.00";
+    QTest::newRow("23.59") << 1439 << "23.59";
+    QTest::newRow("apres minuit") << 1800 << " 6.00";
+    QTest::newRow("1500") << 1500 << " 1.00";
+    QTest::newRow("dernier") << 2879 << "23.59";
+    QTest::newRow("trop loin") << 2880 << "";
+}
+
+void TestSemaineCorrection::celluleStockee() {
+    QFETCH(int, valeur);
+    QFETCH(QString, cellule);
+    QCOMPARE(TexteCellule(qint16(valeur)), cellule);
+}
+
+void TestSemaineCorrection::secondPassageMinuit_data() {
+    QTest::addColumn<QStringList>("cellules");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("total");
+    QTest::newRow("journee") << QStringList{"8", "12", "13", "17"} << -1 << 480;
+    QTest::newRow("nuit") << QStringList{"22", "6"} << -1 << 480;
+    QTest::newRow("nuit et pause") << QStringList{"22", "1", "1.30", "6"} << -1 << 450;
+    QTest::newRow("deux passages") << QStringList{"22", "2", "1"} << 2 << 240;
+    QTest::newRow("egalite") << QStringList{"8", "8"} << -1 << 1440;
+    QTest::newRow("trou") << QStringList{"8", "", "13", "17"} << -1 << 240;
+}
+
+void TestSemaineCorrection::secondPassageMinuit() {
+    QFETCH(QStringList, cellules);
+    QFETCH(int, second);
+    QFETCH(int, total);
+    CellulesJour c;
+    for (int i = 0; i < cellules.size(); ++i)
+        QVERIFY(LireCellule(cellules[i], &c[i]));
+    QCOMPARE(SecondPassageMinuit(c), second);
+    if (second < 0) QCOMPARE(TotalCellules(c), total);
+}
+
+// --- the week ----------------------------------------------------------------------------------
+
+void TestSemaineCorrection::chargementDeLaSemaine() {
+    PERSONNEL per = Employe(42, "Martin");
+    per.ARRONDI_SEMAINE = QStringLiteral("+15");
+    ajouter(per);
+    ajouter(Jour(per, Lundi, {480, 720, 780, 1020}));
+    ajouter(Jour(per, Lundi + 1, {480, 720, 780, 1022}));
+    POINTVAL inactif = Jour(per, Lundi + 2, {480, 720});
+    inactif.INACTIF = 1; // wrongly marked: the loading brings it back
+    ajouter(inactif);
+
+    SemaineCorrection s(**m_d);
+    QVERIFY(s.choisirEmploye(42));
+    QCOMPARE(s.entete(), QStringLiteral("Martin Jean 42"));
+    s.chargerSemaine(Lundi + 3);
+    QCOMPARE(s.lundi(), Lundi);
+    QCOMPARE(s.texteSemaine(), QStringLiteral("Sem.: 16/2008"));
+    QCOMPARE(s.texteDu(), QStringLiteral("Du 14/04/2008"));
+    QCOMPARE(s.texteAu(), QStringLiteral("au 20/04/2008"));
+    for (int j = 1; j <= 7; ++j)
+        QVERIFY2(s.jour(j).affiche, qPrintable(QString::number(j)));
+    // Every active day has its record now.
+    for (int j = 3; j < 7; ++j)
+        QCOMPARE(lire(42, Lundi + j).DATE, Lundi + j);
+    QCOMPARE(lire(42, Lundi + 2).INACTIF, quint8(0));
+    QCOMPARE(s.jour(1).utilisateur[3], QStringLiteral("17.00"));
+    QCOMPARE(s.jour(1).total, QStringLiteral(" 8.00"));
+    QCOMPARE(s.jour(3).total, QStringLiteral(" 4.00"));
+    QCOMPARE(s.totalSemaine(), 480 + 482 + 240);
+    QCOMPARE(s.texteTotal(), QStringLiteral("20.02"));
+    QCOMPARE(s.texteTotalArrondi(), QStringLiteral("20.15"));
+    QVERIFY(!s.jourChange(1));
+}
+
+void TestSemaineCorrection::semaineInactiveMasqueTout() {
+    PERSONNEL per = Employe(42, "Martin");
+    per.DATE_EMBAUCHE = Lundi + 7;
+    ajouter(per);
+    ajouter(Jour(per, Lundi + 4, {480, 720}));
+    SemaineCorrection s(**m_d);
+    QVERIFY(s.choisirEmploye(42));
+    s.chargerSemaine(Lundi);
+    QVERIFY(s.aucunJourAffiche());
+    QCOMPARE(s.premierJourAffiche(), 0);
+    QCOMPARE(s.totalSemaine(), 0);
+    // Inactive days get no record; the existing one is marked.
+    QCOMPARE(lire(42, Lundi).DATE, 0);
+    QCOMPARE(lire(42, Lundi + 4).INACTIF, quint8(1));
+    QCOMPARE(s.saisir(1, 1, "8"), SaisieCellule::Refusee);
+    QCOMPARE(s.sauver(), IssueSauvegarde::Complete);
+    QVERIFY(Dialogue::montres().isEmpty());
+}
+
+void TestSemaineCorrection::equipeDeNuit() {
+    ajouter(Employe(42, "Martin"));
+    SemaineCorrection s(**m_d);
+    QVERIFY(s.choisirEmploye(42));
+    s.chargerSemaine(Lundi);
+    QCOMPARE(s.saisir(2, 1, "22.00"), SaisieCellule::Acceptee);
+    QCOMPARE(s.saisir(2, 2, "6.00"), SaisieCellule::Acceptee);
+    QCOMPARE(s.jour(2).total, QStringLiteral(" 8.00"));
+    QCOMPARE(s.texteTotal(), QStringLiteral("8.00"));
+    QVERIFY(s.jourChange(2));
+    QCOMPARE(s.sauverSansQuestion(), IssueSauvegarde::Complete);
+    QVERIFY(Dialogue::montres().isEmpty());
+
+    const POINTVAL pov = lire(42, Lundi + 1);
+    QCOMPARE(pov.POINTAGE_UTILISATEUR[0], qint16(1320));
+    QCOMPARE(pov.POINTAGE_UTILISATEUR[1], qint16(1800));
+    QCOMPARE(pov.POINTAGE_UTILISATEUR[2], POINTAGE_VIDE);
+    QCOMPARE(pov.TOTAL, qint16(480));
+    QCOMPARE(pov.MODIF, quint8(1));
+    // Loaded again, the exit shows as 6.00.
+    QCOMPARE(s.jour(2).utilisateur[1], QStringLiteral(" 6.00"));
+    QCOMPARE(s.jour(2).total, QStringLiteral(" 8.00"));
+    QVERIFY(!s.jourChange(2));
+}
+
+void TestSemaineCorrection::doubleMinuitRefuse() {
+    ajouter(Employe(42, "Martin"));
+    SemaineCorrection s(**m_d);
+    QVERIFY(s.choisirEmploye(42));
+    s.chargerSemaine(Lundi);
+    QCOMPARE(s.saisir(1, 1, "22.00"), SaisieCellule::Acceptee);
+    QCOMPARE(s.saisir(1, 2, "2.00"), SaisieCellule::Acceptee);
+    const QString avant = s.jour(1).total;
+    int fautive = 0;
+    QCOMPARE(s.saisir(1, 3, "1.00", &fautive), SaisieCellule::DoubleMinuit);
+    QCOMPARE(fautive, 3);
+    // The text stays in its cell; the total is not recomputed.
+    QCOMPARE(s.jour(1).utilisateur[2], QStringLiteral(" 1.00"));
+    QCOMPARE(s.jour(1).total, avant);
+    QCOMPARE(s.saisir(1, 3, "7.75"), SaisieCellule::Refusee);
+}
+
+void TestSemaineCorrection::questions_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("reponse");
+    QTest::addColumn<int>("issue");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("ecrits");
+    QTest::addColumn<int>("modeApres");
+    const int annulation = int(ModeSauvegarde::Annulation), autres = int(ModeSauvegarde::Autres);
+    const int complete = int(IssueSauvegarde::Complete), interrompue = int(IssueSauvegarde::Interrompue);
+    QTest::newRow("quitter Non") << annulation << int(BoutonNon) << interrompue << 1 << false << annulation;
+    QTest::newRow("quitter Oui") << annulation << int(BoutonOui) << complete << 1 << true
+                                 << int(ModeSauvegarde::Auto);
+    QTest::newRow("autres Non") << autres << int(BoutonNon) << interrompue << 1 << false << autres;
+    QTest::newRow("autres Oui") << autres << int(BoutonOui) << complete << 1 << true << autres;
+    QTest::newRow("autres Ok") << autres << int(BoutonOK) << complete << 1 << true
+                               << int(ModeSauvegarde::Auto);
+}
+
+void TestSemaineCorrection::questions() {
+    QFETCH(int, mode);
+    QFETCH(int, reponse);
+    QFETCH(int, issue);
+    QFETCH(int, questions);
+    QFETCH(bool, ecrits);
+    QFETCH(int, modeApres);
+    ajouter(Employe(42, "Martin"));
+    SemaineCorrection s(**m_d);
+    QVERIFY(s.choisirEmploye(42));
+    s.chargerSemaine(Lundi);
+    QCOMPARE(s.saisir(1, 1, "8"), SaisieCellule::Acceptee);
+    QCOMPARE(s.saisir(1, 2, "12"), SaisieCellule::Acceptee);
+    QCOMPARE(s.saisir(3, 1, "9"), SaisieCellule::Acceptee);
+    s.definirMode(ModeSauvegarde(mode));
+    Dialogue::repondre(reponse);
+    QCOMPARE(int(s.sauver()), issue);
+    const QList<MessageBoite> montres = Dialogue::montres();
+    QCOMPARE(montres.size(), questions);
+    QCOMPARE(montres[0].titre, QStringLiteral("Sauvegarde de la semaine"));
+    if (mode == int(ModeSauvegarde::Annulation)) {
+        QCOMPARE(montres[0].texte, QStringLiteral("Sauvegarder avant de quitter ?"));
+        QCOMPARE(montres[0].boutons, BoutonOui | BoutonNon);
+    } else {
+        QCOMPARE(montres[0].texte, QStringLiteral("Voulez vous sauvegarder ?\r\nCliquez Oui = sauvegarde\r\n"
+                                                  "Cliquez Ok = sauvegarde et ne plus poser la question"));
+        QCOMPARE(montres[0].boutons, BoutonOK | BoutonOui | BoutonNon);
+    }
+    // Both changed days are written, or neither.
+    QCOMPARE(lire(42, Lundi).POINTAGE_UTILISATEUR[0] == 480, ecrits);
+    QCOMPARE(lire(42, Lundi).TOTAL == 240, ecrits);
+    QCOMPARE(lire(42, Lundi + 2).POINTAGE_UTILISATEUR[0] == 540, ecrits);
+    QCOMPARE(int(s.mode()), modeApres);
+}
+
+void TestSemaineCorrection::okUneFoisPuisPlusDeQuestion() {
+    ajouter(Employe(42, "Martin"));
+    ajouter(Employe(43, "Durand"));
+    SemaineCorrection s(**m_d);
+    QVERIFY(s.choisirEmploye(42));
+    s.chargerSemaine(Lundi);
+    QCOMPARE(s.saisir(1, 1, "8"), SaisieCellule::Acceptee);
+    Dialogue::repondre(BoutonOK);
+    QCOMPARE(s.sauver(), IssueSauvegarde::Complete);
+    QCOMPARE(Dialogue::montres().size(), 1);
+    // Next employee, next week, closing: never asked again.
+    QVERIFY(s.employeVoisin(false, true));
+    s.chargerSemaine(Lundi);
+    QCOMPARE(s.saisir(2, 1, "7"), SaisieCellule::Acceptee);
+    QCOMPARE(s.sauver(), IssueSauvegarde::Complete);
+    s.chargerSemaine(Lundi + 7);
+    QCOMPARE(s.saisir(2, 1, "6"), SaisieCellule::Acceptee);
+    s.definirMode(s.mode() == ModeSauvegarde::Auto ? ModeSauvegarde::Auto : ModeSauvegarde::Annulation);
+    QCOMPARE(s.sauver(), IssueSauvegarde::Complete);
+    QCOMPARE(Dialogue::montres().size(), 1);
+    QCOMPARE(lire(43, Lundi + 1).POINTAGE_UTILISATEUR[0], qint16(420));
+    QCOMPARE(lire(43, Lundi + 8).POINTAGE_UTILISATEUR[0], qint16(360));
+}
+
+void TestSemaineCorrection::doubleMinuitNeSEcritPas() {
+    ajouter(Employe(42, "Martin"));
+    SemaineCorrection s(**m_d);
+    QVERIFY(s.choisirEmploye(42));
+    s.chargerSemaine(Lundi);
+    QCOMPARE(s.saisir(1, 1, "8"), SaisieCellule::Acceptee);
+    QCOMPARE(s.saisir(4, 1, "22"), SaisieCellule::Acceptee);
+    QCOMPARE(s.saisir(4, 2, "2"), SaisieCellule::Acceptee);
+    QCOMPARE(s.saisir(4, 3, "1"), SaisieCellule::DoubleMinuit);
+    int jour = 0, cellule = 0;
+    QCOMPARE(s.sauverSansQuestion(&jour, &cellule), IssueSauvegarde::DoubleMinuit);
+    QCOMPARE(jour, 4);
+    QCOMPARE(cellule, 3);
+    // The day before it is written, the faulty day is not, and it stays on screen.
+    QCOMPARE(lire(42, Lundi).POINTAGE_UTILISATEUR[0], qint16(480));
+    QCOMPARE(lire(42, Lundi + 3).POINTAGE_UTILISATEUR[0], POINTAGE_VIDE);
+    QCOMPARE(s.jour(4).utilisateur[2], QStringLiteral(" 1.00"));
+}
+
+void TestSemaineCorrection::jourDisparuIgnore() {
+    ajouter(Employe(42, "Martin"));
+    SemaineCorrection s(**m_d);
+    QVERIFY(s.choisirEmploye(42));
+    s.chargerSemaine(Lundi);
+    QCOMPARE(s.saisir(1, 1, "8"), SaisieCellule::Acceptee);
+    QCOMPARE(s.saisir(2, 1, "9"), SaisieCellule::Acceptee);
+    lire(42, Lundi);
+    QCOMPARE((**m_d).pointval.supprimer(), int(FichierOk));
+    QCOMPARE(s.sauverSansQuestion(), IssueSauvegarde::Complete);
+    QCOMPARE(lire(42, Lundi + 1).POINTAGE_UTILISATEUR[0], qint16(540));
+}
+
+void TestSemaineCorrection::aucuneTransactionPendantLaQuestion() {
+    ajouter(Employe(42, "Martin"));
+    ajouter(Employe(43, "Durand"));
+    SemaineCorrection s(**m_d);
+    QVERIFY(s.choisirEmploye(42));
+    s.chargerSemaine(Lundi);
+    QCOMPARE(s.saisir(1, 1, "8"), SaisieCellule::Acceptee);
+    QCOMPARE(s.saisir(2, 1, "9"), SaisieCellule::Acceptee);
+    // While each question waits, another station writes a day record.
+    std::unique_ptr<Donnees> autre = m_d->autreSession();
+    autre->acquerir(autre->pointval);
+    QList<int> codes;
+    Dialogue::installerPresentateur([&](const MessageBoite&) {
+        autre->pointval.tampon = JourVide(Employe(43, "Durand"), Lundi + 20 + int(codes.size()));
+        codes.append(autre->pointval.ajouter());
+        return int(BoutonOui);
+    });
+    QCOMPARE(s.sauver(), IssueSauvegarde::Complete);
+    Dialogue::installerPresentateur({});
+    QCOMPARE(codes, QList<int>{int(FichierOk)});
+    // The day written before the question was already on disk for the other station.
+    autre->pointval.tampon.CARTE = 42;
+    autre->pointval.tampon.DATE = Lundi;
+    QCOMPARE(autre->pointval.lire(POV::K_CARTE_DATE), int(FichierOk));
+    QCOMPARE(autre->pointval.tampon.POINTAGE_UTILISATEUR[0], qint16(480));
+    autre->liberer(autre->pointval);
+}
+
+void TestSemaineCorrection::employeVoisin_data() {
+    QTest::addColumn<int>("depart");
+    QTest::addColumn<bool>("parNom");
+    QTest::addColumn<bool>("suivant");
+    QTest::addColumn<int>("arrivee");
+    // Cards 5 Zola, 12 Adam, 40 Martin.
+    QTest::newRow("carte suivante") << 5 << false << true << 12;
+    QTest::newRow("plus haute carte vers la plus basse") << 40 << false << true << 5;
+    QTest::newRow("plus basse carte vers la plus haute") << 5 << false << false << 40;
+    QTest::newRow("nom suivant") << 12 << true << true << 40;
+    QTest::newRow("dernier nom vers le premier") << 5 << true << true << 12;
+    QTest::newRow("premier nom vers le dernier") << 12 << true << false << 5;
+}
+
+void TestSemaineCorrection::employeVoisin() {
+    QFETCH(int, depart);
+    QFETCH(bool, parNom);
+    QFETCH(bool, suivant);
+    QFETCH(int, arrivee);
+    ajouter(Employe(12, "Adam"));
+    ajouter(Employe(40, "Martin"));
+    ajouter(Employe(5, "Zola"));
+    SemaineCorrection s(**m_d);
+    int code = -1;
+    QVERIFY(s.chargerEmployes(&code));
+    QCOMPARE(code, 0);
+    QCOMPARE(s.employes().size(), 3);
+    QCOMPARE(s.employes().first().NOM, QStringLiteral("Adam"));
+    QVERIFY(s.choisirEmploye(qint16(depart)));
+    QVERIFY(s.employeVoisin(parNom, suivant));
+    QCOMPARE(int(s.carte()), arrivee);
+}
+
+void TestSemaineCorrection::effacementPuisImport() {
+    const PERSONNEL per = Employe(42, "Martin");
+    ajouter(per);
+    ajouter(Jour(per, Lundi, {480, 720}));
+    (**m_d).pointval.tampon.CARTE = 42;
+    (**m_d).pointval.tampon.DATE = Lundi;
+    QCOMPARE((**m_d).pointval.lire(POV::K_CARTE_DATE), int(FichierOk));
+    const Position p = (**m_d).pointval.position();
+
+    Dialogue::repondre(BoutonOui);
+    QVERIFY(EffacerLigneUtilisateur(**m_d, p));
+    const QList<MessageBoite> montres = Dialogue::montres();
+    QCOMPARE(montres.size(), 1);
+    QCOMPARE(montres[0].titre, QStringLiteral("Confirmer effacement"));
+    QCOMPARE(montres[0].boutons, BoutonOui | BoutonAnnuler);
+    QCOMPARE(montres[0].texte,
+             QStringLiteral("Les pointages des lignes origine et programme ne seront pas modifiés.\r\n"
+                            "Les pointages de la ligne utilisateur vont être supprimés et le total de la "
+                            "journée sera positionné à 0.\r\nCliquez OUI pour confirmer votre intention."));
+    POINTVAL pov = lire(42, Lundi);
+    QCOMPARE(pov.TOTAL, qint16(0));
+    QCOMPARE(pov.MODIF, quint8(1));
+    QCOMPARE(pov.POINTAGE_ORIGINE[1], qint16(720));
+    QCOMPARE(pov.POINTAGE_PROGRAMME[1], qint16(720));
+    for (qint16 v : pov.POINTAGE_UTILISATEUR)
+        QCOMPARE(v, POINTAGE_VIDE);
+
+    // A punch imported later reaches the origin line only.
+    QFile brut((**m_d).chemins().origine);
+    QVERIFY(brut.open(QIODevice::WriteOnly));
+    brut.write("0042,14/04/2008,17.00,01\r\n");
+    brut.close();
+    {
+        ImportOrigine import(**m_d);
+        QVERIFY(import.ouvrir());
+        QVERIFY(import.commencer());
+        while (!import.avancer(100)) {
+        }
+        QVERIFY(import.terminer());
+    }
+    pov = lire(42, Lundi);
+    QCOMPARE(pov.POINTAGE_ORIGINE[2], qint16(1020));
+    QCOMPARE(pov.MODIF, quint8(1));
+    QCOMPARE(pov.TOTAL, qint16(0));
+    for (qint16 v : pov.POINTAGE_UTILISATEUR)
+        QCOMPARE(v, POINTAGE_VIDE);
+}
+
+void TestSemaineCorrection::effacementAnnule() {
+    const PERSONNEL per = Employe(42, "Martin");
+    ajouter(per);
+    ajouter(Jour(per, Lundi, {480, 720}));
+    const Position p = (**m_d).pointval.position();
+    Dialogue::repondre(BoutonAnnuler);
+    QVERIFY(!EffacerLigneUtilisateur(**m_d, p));
+    const POINTVAL pov = lire(42, Lundi);
+    QCOMPARE(pov.TOTAL, qint16(240));
+    QCOMPARE(pov.POINTAGE_UTILISATEUR[0], qint16(480));
+}
+
+// The child process: saves a night shift, says so, then waits to be killed.
+static int Enfant(const QString& racine) {
+    Donnees d(Chemins::depuis(racine));
+    d.acquerir(d.personnel);
+    d.acquerir(d.pointval);
+    SemaineCorrection s(d);
+    if (!s.choisirEmploye(42)) return 2;
+    s.chargerSemaine(Lundi);
+    if (s.saisir(5, 1, "22") != SaisieCellule::Acceptee || s.saisir(5, 2, "6") != SaisieCellule::Acceptee)
+        return 3;
+    s.definirMode(ModeSauvegarde::Auto);
+    if (s.sauver() != IssueSauvegarde::Complete) return 4;
+    std::fputs("sauve\n", stdout);
+    std::fflush(stdout);
+    std::getchar(); // the parent kills us here
+    return 0;
+}
+
+void TestSemaineCorrection::sauvegardeSurvitAUnArretBrutal() {
+    ajouter(Employe(42, "Martin"));
+    QProcess enfant;
+    enfant.setProgram(QCoreApplication::applicationFilePath());
+    enfant.setArguments({QStringLiteral("--enfant-sauvegarde"), m_d->kad().racine()});
+    enfant.start();
+    QVERIFY(enfant.waitForStarted());
+    QByteArray sortie;
+    while (!sortie.contains("sauve\n") && enfant.state() == QProcess::Running)
+        if (enfant.waitForReadyRead(30000)) sortie += enfant.readAllStandardOutput();
+    QVERIFY2(sortie.contains("sauve\n"), enfant.readAllStandardError().constData());
+    ::kill(pid_t(enfant.processId()), SIGKILL);
+    QVERIFY(enfant.waitForFinished());
+    QCOMPARE(enfant.exitStatus(), QProcess::CrashExit);
+
+    // A fresh session reads Data/PointVal.kdb as the next start would.
+    std::unique_ptr<Donnees> apres = m_d->autreSession();
+    apres->acquerir(apres->pointval);
+    apres->pointval.tampon.CARTE = 42;
+    apres->pointval.tampon.DATE = Lundi + 4;
+    QCOMPARE(apres->pointval.lire(POV::K_CARTE_DATE), int(FichierOk));
+    QCOMPARE(apres->pointval.tampon.POINTAGE_UTILISATEUR[0], qint16(1320));
+    QCOMPARE(apres->pointval.tampon.POINTAGE_UTILISATEUR[1], qint16(1800));
+    QCOMPARE(apres->pointval.tampon.TOTAL, qint16(480));
+    apres->liberer(apres->pointval);
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--enfant-sauvegarde") {
+        Dialogue::oublier();
+        return Enfant(QString::fromLocal8Bit(argv[2]));
+    }
+    TestSemaineCorrection test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_semainecorrection.moc"
