@@ -5,9 +5,11 @@
 QString TexteErreurMessage(const ErreurFichier& erreur) {
     QString e;
     if (erreur.code == ErreurSysteme)
-        e = SansBlancsFinaux(erreur.texteSysteme).toString() + QStringLiteral(" (%1)").arg(erreur.codeSysteme);
+        e = SansBlancsFinaux(erreur.texteSysteme).toString() +
+            QStringLiteral(" (%1)").arg(erreur.codeSysteme);
     else
-        e = SansBlancsFinaux(erreur.texte.isEmpty() ? TexteErreurFichier(erreur.code) : erreur.texte).toString() +
+        e = SansBlancsFinaux(erreur.texte.isEmpty() ? TexteErreurFichier(erreur.code) : erreur.texte)
+                .toString() +
             QStringLiteral(" (%1)").arg(erreur.code);
     return e.left(150);
 }
@@ -112,10 +114,11 @@ MessageBoite MessageStandard(int numero, const ErreurFichier& erreur, const QStr
 
 MessageBoite MessageCopieRefusee(const ErreurFichier& erreur, const QString& fichier, const QString& copie,
                                  bool copiePrecedente) {
-    const QString debut =
-        "Erreur: (" + TexteErreurMessage(erreur) + ") fichier " + sansBlancsFinaux(fichier) + " endommagé. ";
-    const QString suite = copiePrecedente
-                              ? "La sauvegarde précédente " + sansBlancsFinaux(copie) + " a été conservée."
-                              : "Il n'a pas été sauvegardé : " + sansBlancsFinaux(copie) + " n'existe pas.";
+    const QString debut = "Erreur: (" + TexteErreurMessage(erreur) + ") fichier " +
+                          SansBlancsFinaux(fichier).toString() + " endommagé. ";
+    const QString suite =
+        copiePrecedente
+            ? "La sauvegarde précédente " + SansBlancsFinaux(copie).toString() + " a été conservée."
+            : "Il n'a pas été sauvegardé : " + SansBlancsFinaux(copie).toString() + " n'existe pas.";
     return {Icone::Exclamation, "Erreur sauvegarde", debut + suite, BoutonOK, BoutonOK};
 }

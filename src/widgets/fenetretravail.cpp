@@ -123,20 +123,21 @@ void FenetreTravail::travaillerParTranches(std::function<bool()> pas,
         m_tranches->setInterval(1);
     }
     m_tranches->disconnect(this);
-    connect(m_tranches, &QTimer::timeout, this, [this, pas = std::move(pas), apres = std::move(apresTranche)] {
-        if (!estOuverte()) { // closed while the work ran (end of the application)
-            m_tranches->stop();
-            return;
-        }
-        QElapsedTimer montre;
-        montre.start();
-        bool fini = false;
-        do {
-            fini = pas();
-        } while (!fini && montre.elapsed() < DureeTranche);
-        if (fini) m_tranches->stop();
-        apres(fini);
-    });
+    connect(m_tranches, &QTimer::timeout, this,
+            [this, pas = std::move(pas), apres = std::move(apresTranche)] {
+                if (!estOuverte()) { // closed while the work ran (end of the application)
+                    m_tranches->stop();
+                    return;
+                }
+                QElapsedTimer montre;
+                montre.start();
+                bool fini = false;
+                do {
+                    fini = pas();
+                } while (!fini && montre.elapsed() < DureeTranche);
+                if (fini) m_tranches->stop();
+                apres(fini);
+            });
     m_tranches->start();
 }
 

@@ -62,8 +62,7 @@ QString ListeFenetres::nomDuDessus() const {
 void ListeFenetres::passeAfficherMasquer() const {
     for (qsizetype i = 1; i + 1 < m_entrees.size(); ++i)
         Notification::poster(m_entrees[i].fenetre, Notification::Masquer);
-    if (!m_entrees.isEmpty())
-        Notification::poster(m_entrees.last().fenetre, Notification::Afficher);
+    if (!m_entrees.isEmpty()) Notification::poster(m_entrees.last().fenetre, Notification::Afficher);
 }
 
 void ListeFenetres::posterAuSommaire(int notification) const {

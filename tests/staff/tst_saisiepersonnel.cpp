@@ -193,7 +193,8 @@ void TestSaisiePersonnel::cleanup() {
 }
 
 ResultatFiche TestSaisiePersonnel::lancer(DemandeFiche::Requete requete,
-                                          const std::function<void(SaisiePersonnel&)>& pendant, bool* restee) {
+                                          const std::function<void(SaisiePersonnel&)>& pendant,
+                                          bool* restee) {
     QTimer::singleShot(0, [&pendant, restee] {
         QPointer<SaisiePersonnel> f = qobject_cast<SaisiePersonnel*>(ListeFenetres::instance().dessus());
         if (!f) return;
@@ -754,8 +755,8 @@ void TestSaisiePersonnel::modificationSansChangement() {
     QCOMPARE(autre->personnel.reecrire(), int(FichierOk));
     autre->liberer(autre->personnel);
 
-    const ResultatFiche reponse = lancer(DemandeFiche::Modification,
-                               [&](SaisiePersonnel& f) { Controle<QPushButton>(&f, "ok")->click(); });
+    const ResultatFiche reponse = lancer(
+        DemandeFiche::Modification, [&](SaisiePersonnel& f) { Controle<QPushButton>(&f, "ok")->click(); });
     // Nothing changed in the form: it closes without writing, so no conflict is reported.
     QVERIFY(reponse.faite);
     QVERIFY(Dialogue::montres().isEmpty());

@@ -12,7 +12,8 @@ PERSONNEL Employe(int carte, const QString& nom, const QString& prenom, const QS
     per.CARTE = static_cast<qint16>(carte);
     per.NOM = nom;
     per.PRENOM = prenom;
-    per.MATRICULE = matricule.isEmpty() ? QStringLiteral("%1").arg(carte, 10, 10, QLatin1Char('0')) : matricule;
+    per.MATRICULE =
+        matricule.isEmpty() ? QStringLiteral("%1").arg(carte, 10, 10, QLatin1Char('0')) : matricule;
     per.EXTENSION = 600;
     per.NOMBRE = 4;
     per.ARRONDI_ENTREE = per.ARRONDI_SORTIE = QStringLiteral("00");
@@ -27,7 +28,8 @@ POINTVAL AvecPointages(const PERSONNEL& per, qint32 date, std::initializer_list<
     POINTVAL pov = JourVide(per, date);
     int i = 0;
     for (int h : heures) {
-        pov.POINTAGE_ORIGINE[i] = pov.POINTAGE_PROGRAMME[i] = pov.POINTAGE_UTILISATEUR[i] = static_cast<qint16>(h);
+        pov.POINTAGE_ORIGINE[i] = pov.POINTAGE_PROGRAMME[i] = pov.POINTAGE_UTILISATEUR[i] =
+            static_cast<qint16>(h);
         pov.TERMINAL[i] = 3;
         ++i;
     }

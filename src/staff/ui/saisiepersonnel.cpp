@@ -132,7 +132,8 @@ SaisiePersonnel::SaisiePersonnel(Donnees& donnees, const DemandeFiche& demande, 
     m_instantane = IdentiteEmploye::de(m_fiche);
 
     if (m_requete == DemandeFiche::Suppression) {
-        m_resultat.faite = SupprimerEnregistrement(m_donnees, [this] { return SupprimerPersonnel(m_donnees); });
+        m_resultat.faite =
+            SupprimerEnregistrement(m_donnees, [this] { return SupprimerPersonnel(m_donnees); });
         m_fichiers.liberer();
         return;
     }

@@ -32,8 +32,9 @@ struct ResultatFiche {
 };
 
 // The employee form: one employee of PERSONNEL created, changed or deleted, as a DemandeFiche
-// asks; it leaves a ResultatFiche. A delete is confirmed and done without showing the form. After an employee is created, or his employment dates or inactivity periods change, his
-// day records from 90 days back are brought into line.
+// asks; it leaves a ResultatFiche. A delete is confirmed and done without showing the form.
+// After an employee is created, or his employment dates or inactivity periods change, his day
+// records from 90 days back are brought into line.
 //
 // Controls (object names): "carte", "nom", "prenom", "matricule", "arrondiEntree",
 // "arrondiSortie", "toleranceEntree", "toleranceSortie", "decalageEntree", "decalageSortie",
