@@ -1,6 +1,7 @@
 #include "punches/dates.h"
 
 #include "store/horloge.h"
+#include "store/records.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -96,6 +97,35 @@ void bornes(qint64 lundi, qint32* l, qint32* d) {
 
 bool chiffres(const QString& s) {
     return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// An h.mm text taken apart: its sign, its hour digits and its hundredths brought to two
+// decimals, half up (0 to 100). False when it is not digits with at most one point (a comma
+// counts as one) after an optional sign.
+struct PartiesHeures {
+    bool signe = false;
+    bool negatif = false;
+    QString heures;
+    int centiemes = 0;
+};
+
+bool Decomposer(const QString& texte, PartiesHeures* p) {
+    QString t = texte.trimmed();
+    t.replace(u',', u'.');
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        p->signe = true;
+        p->negatif = t.startsWith(u'-');
+        t = t.mid(1);
+    }
+    const qsizetype point = t.indexOf(u'.');
+    p->heures = point < 0 ? t : t.left(point);
+    const QString decimales = point < 0 ? QString() : t.mid(point + 1);
+    if ((p->heures.isEmpty() && decimales.isEmpty()) || (!p->heures.isEmpty() && !chiffres(p->heures)) ||
+        (!decimales.isEmpty() && !chiffres(decimales)))
+        return false;
+    p->centiemes = (decimales + QStringLiteral("00")).left(2).toInt();
+    if (decimales.size() > 2 && decimales[2].unicode() >= '5') ++p->centiemes;
+    return true;
 }
 
 } // namespace
@@ -229,39 +259,35 @@ double MinutesEnDecimal(qint32 minutes, bool centiemes) {
 }
 
 qint32 TexteEnMinutes(const QString& texte) {
-    QString t = texte.trimmed();
-    t.replace(u',', u'.');
-    bool negatif = false;
-    if (t.startsWith(u'-') || t.startsWith(u'+')) {
-        negatif = t.startsWith(u'-');
-        t = t.mid(1);
-    }
-    const qsizetype point = t.indexOf(u'.');
-    const QString entier = point < 0 ? t : t.left(point);
-    const QString decimales = point < 0 ? QString() : t.mid(point + 1);
-    if ((entier.isEmpty() && decimales.isEmpty()) || (!entier.isEmpty() && !chiffres(entier)) ||
-        (!decimales.isEmpty() && !chiffres(decimales)))
-        return 0;
-
+    PartiesHeures p;
+    if (!Decomposer(texte, &p)) return 0;
     constexpr qint64 PLAFOND = 9999; // 99.99 in hundredths
     qsizetype premier = 0;           // leading zeros do not count against the two hour digits
-    while (premier < entier.size() && entier[premier] == u'0')
+    while (premier < p.heures.size() && p.heures[premier] == u'0')
         ++premier;
     qint64 enCentiemes = PLAFOND;
-    if (entier.size() - premier <= 2) {
-        enCentiemes = (entier.isEmpty() ? 0 : entier.toLongLong()) * 100;
-        enCentiemes += (decimales + QStringLiteral("00")).left(2).toInt();
-        if (decimales.size() > 2 && decimales[2].unicode() >= '5') // brought to two decimals, half up
-            ++enCentiemes;
-        enCentiemes = std::min(enCentiemes, PLAFOND);
-    }
+    if (p.heures.size() - premier <= 2)
+        enCentiemes = std::min((p.heures.isEmpty() ? 0 : p.heures.toLongLong()) * 100 + p.centiemes, PLAFOND);
     const qint32 minutes = static_cast<qint32>(60 * (enCentiemes / 100) + enCentiemes % 100);
-    return negatif ? -minutes : minutes;
+    return p.negatif ? -minutes : minutes;
+}
+
+bool LireHeuresMinutes(const QString& texte, int maximum, int* minutes) {
+    int valeur = 0;
+    if (!texte.trimmed().isEmpty()) {
+        PartiesHeures p;
+        // More than three hour digits is far beyond any maximum; also keeps toInt() in range.
+        if (!Decomposer(texte, &p) || p.signe || p.heures.size() > 3 || p.centiemes > 59) return false;
+        valeur = p.heures.toInt() * 60 + p.centiemes;
+    }
+    if (valeur > maximum) return false;
+    if (minutes) *minutes = valeur;
+    return true;
 }
 
 qint16 TotalDesPaires(std::span<const qint16> ligne) {
     int total = 0;
-    for (std::size_t k = 0; k < 7 && 2 * k + 1 < ligne.size(); ++k) {
+    for (std::size_t k = 0; k < PointagesParJour / 2 && 2 * k + 1 < ligne.size(); ++k) {
         const qint16 entree = ligne[2 * k];
         const qint16 sortie = ligne[2 * k + 1];
         if (entree >= 0 && sortie >= 0) total += sortie - entree;

@@ -65,6 +65,9 @@ inline void MinutesEnDecimal(qint32 minutes, bool centiemes, double* destination
 // the point. The value is rounded to two decimals and held within -99.99 .. 99.99; the two
 // decimals are not checked against 60 ("8.75" gives 555). Text that is not a number gives 0.
 qint32 TexteEnMinutes(const QString& texte);
+// Reads an h.mm entry ("10.30", "8", "8.5" is 8.50). Valid when it is a number from 0 up to
+// `maximum` minutes, without sign, with a minutes part of at most .59; an empty entry is 0.00.
+bool LireHeuresMinutes(const QString& texte, int maximum, int* minutes);
 
 // Sum of the complete pairs (slots 1-2, 3-4 ... 13-14) of a punch line, in minutes; a pair
 // with an empty side counts for nothing. Slots beyond 14 are never read.

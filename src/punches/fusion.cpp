@@ -15,15 +15,15 @@ struct Entree {
 
 bool ContientPointage(const POINTVAL& pov, qint16 heure) {
     const auto debut = pov.POINTAGE_ORIGINE.begin();
-    return std::find(debut, debut + POINTAGES_PAR_JOUR, heure) != debut + POINTAGES_PAR_JOUR;
+    return std::find(debut, debut + PointagesParJour, heure) != debut + PointagesParJour;
 }
 
 Fusion FusionnerPointage(POINTVAL& pov, qint16 heure, quint8 terminal) {
     pov.MODIF = LigneModifiee(pov);
 
     std::vector<Entree> liste;
-    liste.reserve(POINTAGES_PAR_JOUR + 1);
-    for (int i = 0; i < POINTAGES_PAR_JOUR; ++i) {
+    liste.reserve(PointagesParJour + 1);
+    for (int i = 0; i < PointagesParJour; ++i) {
         if (pov.POINTAGE_ORIGINE[i] == heure) return Fusion::Doublon;
         if (pov.POINTAGE_ORIGINE[i] >= 0) liste.push_back({pov.POINTAGE_ORIGINE[i], pov.TERMINAL[i]});
     }
@@ -41,7 +41,7 @@ Fusion FusionnerPointage(POINTVAL& pov, qint16 heure, quint8 terminal) {
     pov.POINTAGE_ORIGINE.fill(POINTAGE_VIDE);
     pov.POINTAGE_PROGRAMME.fill(POINTAGE_VIDE);
     pov.TERMINAL.fill(1);
-    const int n = std::min<int>(static_cast<int>(gardees.size()), POINTAGES_PAR_JOUR);
+    const int n = std::min<int>(static_cast<int>(gardees.size()), PointagesParJour);
     for (int i = 0; i < n; ++i) {
         pov.POINTAGE_ORIGINE[i] = gardees[i].VALEUR;
         pov.TERMINAL[i] = static_cast<quint8>(gardees[i].MTP);

@@ -6,8 +6,6 @@
 
 // Merging one raw punch into the origin line of an existing day record.
 
-// Punches a day record holds at most (slots 1 to 14).
-constexpr int POINTAGES_PAR_JOUR = 14;
 // A punch less than this many minutes after the last one kept is dropped.
 constexpr int ECART_MINIMUM = 3;
 

@@ -1,20 +1,13 @@
 #include "punches/regles.h"
 
 #include "punches/dates.h"
+#include "store/texte1252.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int SLOTS_UTILISES = 14;
 constexpr int HEURE_MAX = 2879; // 23:59 of the next day
-
-QString sansBlancsFinaux(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == u' ')
-        --n;
-    return s.left(n);
-}
 
 QStringList liste(std::initializer_list<const char*> libelles) {
     QStringList l;
@@ -63,14 +56,14 @@ int ArrondiSortie(int t, const PERSONNEL& per) {
 
 int CalculProgramme(POINTVAL& pov, const PERSONNEL& per) {
     int n = 0;
-    for (int i = SLOTS_UTILISES; i >= 1 && n == 0; --i)
+    for (int i = PointagesParJour; i >= 1 && n == 0; --i)
         if (pov.POINTAGE_ORIGINE[i - 1] >= 0) n = i;
     if (n == 0) return 0;
 
     pov.POINTAGE_PROGRAMME.fill(POINTAGE_VIDE);
     const RegleArrondi entree = RegleEntree(per);
     const RegleArrondi sortie = RegleSortie(per);
-    int valeurs[SLOTS_UTILISES] = {};
+    int valeurs[PointagesParJour] = {};
     // A gap in the origin line ends the copy; only the copied slots are ordered below, so an
     // empty slot never turns into a made-up punch.
     int copies = 0;
@@ -99,13 +92,13 @@ int CalculProgramme(POINTVAL& pov, const PERSONNEL& per) {
 
 quint8 LigneModifiee(const POINTVAL& pov) {
     const auto programme = pov.POINTAGE_PROGRAMME.begin();
-    const bool egales = std::equal(programme, programme + SLOTS_UTILISES, pov.POINTAGE_UTILISATEUR.begin());
+    const bool egales = std::equal(programme, programme + PointagesParJour, pov.POINTAGE_UTILISATEUR.begin());
     return egales ? 0 : 1;
 }
 
 void RafraichirUtilisateur(POINTVAL& pov, int n) {
     if (pov.MODIF == 0)
-        std::copy_n(pov.POINTAGE_PROGRAMME.begin(), std::clamp(n, 0, SLOTS_UTILISES),
+        std::copy_n(pov.POINTAGE_PROGRAMME.begin(), std::clamp(n, 0, PointagesParJour),
                     pov.POINTAGE_UTILISATEUR.begin());
     pov.TOTAL = TotalDesPaires(pov.POINTAGE_UTILISATEUR);
 }
@@ -119,7 +112,7 @@ JourPointage JourDuPointage(qint32 date, int heure, const PERSONNEL& per, const 
 
     int c = 0;
     int dernier = 0;
-    for (int i = 0; i < SLOTS_UTILISES; ++i) {
+    for (int i = 0; i < PointagesParJour; ++i) {
         if (veille->POINTAGE_ORIGINE[i] >= 0) {
             ++c;
             dernier = veille->POINTAGE_ORIGINE[i];
@@ -155,7 +148,7 @@ QString TexteIssue(IssuePointage issue) {
 
 qint32 ArrondiSemaine(qint32 total, const QString& code) {
     static const QStringList codes = {"+05", "+10", "+15", "+30", "+60", "-05", "-10", "-15", "-30", "-60"};
-    const QString c = sansBlancsFinaux(code);
+    const QString c = SansBlancsFinaux(code).toString();
     if (!codes.contains(c)) return total;
     const int n = c.mid(1).toInt();
     if (total % n == 0) return total;
@@ -190,7 +183,7 @@ const QStringList& ArrondisSemaine() {
 }
 
 QString LibelleArrondi(const QStringList& liste, const QString& code) {
-    const QString c = sansBlancsFinaux(code);
+    const QString c = SansBlancsFinaux(code).toString();
     if (c.isEmpty()) return {};
     for (const QString& libelle : liste)
         if (libelle.startsWith(c + u' ')) return libelle;

@@ -44,34 +44,6 @@ int DecalageMaximal(int pas) {
     return pas <= 0 ? 0 : 59;
 }
 
-bool LireHeuresMinutes(const QString& texte, int maximum, int* minutes) {
-    QString t = texte.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (t.isEmpty()) {
-        if (minutes) *minutes = 0;
-        return true;
-    }
-    // Digits with at most one point: no sign, no exponent.
-    const qsizetype point = t.indexOf(QLatin1Char('.'));
-    const QString heures = point < 0 ? t : t.left(point);
-    const QString decimales = point < 0 ? QString() : t.mid(point + 1);
-    auto chiffres = [](const QString& s) {
-        return std::all_of(s.begin(), s.end(),
-                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-    };
-    if ((heures.isEmpty() && decimales.isEmpty()) || !chiffres(heures) || !chiffres(decimales)) return false;
-    if (heures.size() > 3) // far beyond any maximum; also keeps toInt() in range
-        return false;
-    // A third decimal rounds, as the two-decimal number the entry holds.
-    int m = (decimales.left(2) + QStringLiteral("00")).left(2).toInt();
-    if (decimales.size() > 2 && decimales.at(2) >= QLatin1Char('5')) ++m;
-    if (m > 59) return false;
-    const int valeur = heures.toInt() * 60 + m;
-    if (valeur > maximum) return false;
-    if (minutes) *minutes = valeur;
-    return true;
-}
-
 QString HeuresMinutesEnTexte(int minutes) {
     return MinutesEnTexte(qint16(minutes), false).trimmed();
 }

@@ -32,9 +32,6 @@ int DecalageMaximal(int pas);
 constexpr int DecalageMinuitMaximal = 720; // 12.00
 constexpr int ExtensionMaximale = 840;     // 14.00
 
-// Reads an hours.minutes entry ("10.30", "8", "8.5" is 8.50). Valid when it is a number from
-// 0 up to `maximum` minutes with a minutes part of at most .59; an empty entry is 0.00.
-bool LireHeuresMinutes(const QString& texte, int maximum, int* minutes);
 // "0.00", "10.00": how the form shows such a value.
 QString HeuresMinutesEnTexte(int minutes);
 

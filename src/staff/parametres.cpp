@@ -92,3 +92,12 @@ IssueModification EnregistrerParametres(Donnees& d, bool creation, const PARAMET
     }
     return ModifierEnregistrement(d, d.parametre.tampon == copie, [&] { return MettreAJourParametre(d); });
 }
+
+bool LireParametres(Donnees& donnees, PARAMETRE* parametre) {
+    Table<PARAMETRE>& par = donnees.parametre;
+    const PARAMETRE garde = par.tampon;
+    const bool lu = donnees.lirePremier(par);
+    *parametre = par.tampon;
+    par.tampon = garde;
+    return lu;
+}

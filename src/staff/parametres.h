@@ -19,6 +19,10 @@ QString LibelleTerminal(int n);
 // "( 1) &Utiliser le message général par défaut" ... "(16) ..."
 QString LibelleMessageDefaut(int n);
 
+// The parameters record into *parametre (cleared when PARAMETRE holds none), leaving the shared
+// PARAMETRE buffer as it was for the windows that use it. False when there is none.
+bool LireParametres(Donnees& donnees, PARAMETRE* parametre);
+
 // The record the window creates when PARAMETRE holds none.
 PARAMETRE ParametresInitiaux();
 

@@ -108,3 +108,16 @@ bool Donnees::lirePremier(Fichier& fichier) {
     fichier.effacerTampon();
     return false;
 }
+
+FichiersAcquis::FichiersAcquis(Donnees& donnees, std::initializer_list<Fichier*> fichiers)
+    : m_donnees(donnees) {
+    for (Fichier* f : fichiers) {
+        m_donnees.acquerir(*f);
+        m_fichiers.append(f);
+    }
+}
+
+void FichiersAcquis::liberer() {
+    while (!m_fichiers.isEmpty())
+        m_donnees.liberer(*m_fichiers.takeLast());
+}

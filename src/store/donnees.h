@@ -61,3 +61,20 @@ private:
     ErreurFichier m_erreurSauvee;
     bool m_erreurSauveeValide = false;
 };
+
+// Keeps data files acquired for the life of its owner, whatever way the owner ends; liberer()
+// releases them sooner, in the reverse order, and only once.
+class FichiersAcquis {
+public:
+    FichiersAcquis(Donnees& donnees, std::initializer_list<Fichier*> fichiers);
+    ~FichiersAcquis() { liberer(); }
+    FichiersAcquis(const FichiersAcquis&) = delete;
+    FichiersAcquis& operator=(const FichiersAcquis&) = delete;
+
+    void liberer();
+    bool acquis() const { return !m_fichiers.isEmpty(); }
+
+private:
+    Donnees& m_donnees;
+    QList<Fichier*> m_fichiers;
+};

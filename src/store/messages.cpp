@@ -1,21 +1,15 @@
 #include "store/messages.h"
 
-namespace {
-
-QString sansBlancsFinaux(QString s) {
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
-} // namespace
+#include "store/texte1252.h"
 
 QString TexteErreurMessage(const ErreurFichier& erreur) {
     QString e;
     if (erreur.code == ErreurSysteme)
-        e = sansBlancsFinaux(erreur.texteSysteme) + QStringLiteral(" (%1)").arg(erreur.codeSysteme);
+        e = SansBlancsFinaux(erreur.texteSysteme).toString() +
+            QStringLiteral(" (%1)").arg(erreur.codeSysteme);
     else
-        e = sansBlancsFinaux(erreur.texte.isEmpty() ? TexteErreurFichier(erreur.code) : erreur.texte) +
+        e = SansBlancsFinaux(erreur.texte.isEmpty() ? TexteErreurFichier(erreur.code) : erreur.texte)
+                .toString() +
             QStringLiteral(" (%1)").arg(erreur.code);
     return e.left(150);
 }
@@ -39,8 +33,8 @@ QString TexteArret(int numero) {
 MessageBoite MessageStandard(int numero, const ErreurFichier& erreur, const QString& t1Brut,
                              const QString& t2Brut) {
     const QString e = TexteErreurMessage(erreur);
-    const QString t1 = sansBlancsFinaux(t1Brut);
-    const QString t2 = sansBlancsFinaux(t2Brut);
+    const QString t1 = SansBlancsFinaux(t1Brut).toString();
+    const QString t2 = SansBlancsFinaux(t2Brut).toString();
     const QString terminer = QStringLiteral(".  Cliquez OK pour terminer l'application.");
     const auto ex = Icone::Exclamation;
     switch (numero) {
@@ -120,10 +114,11 @@ MessageBoite MessageStandard(int numero, const ErreurFichier& erreur, const QStr
 
 MessageBoite MessageCopieRefusee(const ErreurFichier& erreur, const QString& fichier, const QString& copie,
                                  bool copiePrecedente) {
-    const QString debut =
-        "Erreur: (" + TexteErreurMessage(erreur) + ") fichier " + sansBlancsFinaux(fichier) + " endommagé. ";
-    const QString suite = copiePrecedente
-                              ? "La sauvegarde précédente " + sansBlancsFinaux(copie) + " a été conservée."
-                              : "Il n'a pas été sauvegardé : " + sansBlancsFinaux(copie) + " n'existe pas.";
+    const QString debut = "Erreur: (" + TexteErreurMessage(erreur) + ") fichier " +
+                          SansBlancsFinaux(fichier).toString() + " endommagé. ";
+    const QString suite =
+        copiePrecedente
+            ? "La sauvegarde précédente " + SansBlancsFinaux(copie).toString() + " a été conservée."
+            : "Il n'a pas été sauvegardé : " + SansBlancsFinaux(copie).toString() + " n'existe pas.";
     return {Icone::Exclamation, "Erreur sauvegarde", debut + suite, BoutonOK, BoutonOK};
 }

@@ -6,21 +6,6 @@
 
 namespace {
 
-// Keeps POINTVAL acquired for the life of a routine, whatever way it returns.
-class PointValAcquis {
-public:
-    explicit PointValAcquis(Donnees& d)
-        : m_d(d) {
-        m_d.acquerir(m_d.pointval);
-    }
-    ~PointValAcquis() { m_d.liberer(m_d.pointval); }
-    PointValAcquis(const PointValAcquis&) = delete;
-    PointValAcquis& operator=(const PointValAcquis&) = delete;
-
-private:
-    Donnees& m_d;
-};
-
 int Echec(Donnees& d, const ErreurFichier& erreur, int message, const QString& t1) {
     d.sauverErreur(erreur); // also rolls the transaction back
     d.messageStandard(message, t1);
@@ -70,7 +55,7 @@ void IdentiteEmploye::copierDans(POINTVAL& p) const {
 }
 
 int MettreAJourPersonnel(Donnees& d, const IdentiteEmploye& instantane) {
-    PointValAcquis acquis(d);
+    const FichiersAcquis acquis(d, {&d.pointval});
     Table<PERSONNEL>& per = d.personnel;
     if (d.connexion().commencer() != FichierOk)
         return EchecTransaction(d, QStringLiteral("Update"), QStringLiteral("PERSONNEL"));
@@ -105,7 +90,7 @@ int MettreAJourPersonnel(Donnees& d, const IdentiteEmploye& instantane) {
 int SupprimerPersonnel(Donnees& d) {
     Table<PERSONNEL>& per = d.personnel;
     const Position position = per.position();
-    PointValAcquis acquis(d);
+    const FichiersAcquis acquis(d, {&d.pointval});
     if (d.connexion().commencer() != FichierOk)
         return EchecTransaction(d, QStringLiteral("Delete"), QStringLiteral("PERSONNEL"));
 

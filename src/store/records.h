@@ -17,6 +17,8 @@
 // (numbered from 1) is index n - 1 here.
 
 constexpr qint16 POINTAGE_VIDE = -9999;
+// Punches a day record holds at most: slots 1 to 14 of its punch lines, in pairs.
+constexpr int PointagesParJour = 14;
 
 struct PARAMETRE {
     quint8 POSITIONSOMMAIRE = 0;

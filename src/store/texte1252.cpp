@@ -66,24 +66,21 @@ char16_t lettreDeBase(char16_t c) {
     }
 }
 
-QStringView sansBlancsFinaux(QStringView s) {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == u' ')
-        --n;
-    return s.first(n);
-}
-
 } // namespace
 
 QString ClipTexte(const QString& texte, int n) {
     QString r = texte.left(n);
     for (QChar& c : r)
         if (versOctet(c.unicode()) < 0) c = u'?';
-    qsizetype fin = r.size();
-    while (fin > 0 && r[fin - 1] == u' ')
-        --fin;
-    r.truncate(fin);
+    r.truncate(SansBlancsFinaux(r).size());
     return r;
+}
+
+QStringView SansBlancsFinaux(QStringView texte) {
+    qsizetype n = texte.size();
+    while (n > 0 && texte[n - 1] == u' ')
+        --n;
+    return texte.first(n);
 }
 
 QByteArray VersCp1252(const QString& texte) {
@@ -110,8 +107,8 @@ QString DeCp1252(const QByteArray& octets) {
 }
 
 int ComparerCles(QStringView a, QStringView b) {
-    a = sansBlancsFinaux(a);
-    b = sansBlancsFinaux(b);
+    a = SansBlancsFinaux(a);
+    b = SansBlancsFinaux(b);
     const qsizetype n = std::min(a.size(), b.size());
     int departage = 0;
     for (qsizetype i = 0; i < n; ++i) {

@@ -10,6 +10,9 @@
 // it is cut to n characters and trailing blanks are dropped.
 QString ClipTexte(const QString& texte, int n);
 
+// The text without its trailing blanks (spaces).
+QStringView SansBlancsFinaux(QStringView texte);
+
 // Windows-1252 bytes of a text (characters outside the code page become "?"), and back.
 QByteArray VersCp1252(const QString& texte);
 QString DeCp1252(const QByteArray& octets);

@@ -7,12 +7,6 @@
 
 namespace {
 
-QString sansBlancsFinaux(QString s) {
-    while (!s.isEmpty() && s.back().isSpace())
-        s.chop(1);
-    return s;
-}
-
 bool cp1252(const QString& texte) {
     return DeCp1252(VersCp1252(texte)) == texte;
 }
@@ -25,7 +19,8 @@ LectureTypModem LireTypModemTexte(const QString& texte) {
     TYPMODEM* courante = nullptr;
     const QStringList lignes = texte.split(QLatin1Char('\n'));
     for (int i = 0; i < lignes.size(); ++i) {
-        const QString ligne = sansBlancsFinaux(lignes[i]);
+        // Key and value are trimmed: trailing blanks never count.
+        const QString& ligne = lignes[i];
         const QString brute = ligne.trimmed();
         if (brute.isEmpty() || brute.startsWith(QLatin1Char('#'))) continue;
         auto erreur = [&](const QString& pourquoi) {

@@ -5,8 +5,10 @@
 #include "widgets/notifications.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QPointer<QWidget> FenetreTravail::s_zone;
@@ -111,6 +113,36 @@ void FenetreTravail::closeEvent(QCloseEvent* e) {
     ListeFenetres::instance().desenregistrer(this);
     if (m_boucle) m_boucle->quit();
     emit fermee();
+}
+
+void FenetreTravail::travaillerParTranches(std::function<bool()> pas,
+                                           std::function<void(bool fini)> apresTranche) {
+    if (!m_tranches) {
+        // A real timer, not posted calls, which would starve the repaint and the layouts.
+        m_tranches = new QTimer(this);
+        m_tranches->setInterval(1);
+    }
+    m_tranches->disconnect(this);
+    connect(m_tranches, &QTimer::timeout, this,
+            [this, pas = std::move(pas), apres = std::move(apresTranche)] {
+                if (!estOuverte()) { // closed while the work ran (end of the application)
+                    m_tranches->stop();
+                    return;
+                }
+                QElapsedTimer montre;
+                montre.start();
+                bool fini = false;
+                do {
+                    fini = pas();
+                } while (!fini && montre.elapsed() < DureeTranche);
+                if (fini) m_tranches->stop();
+                apres(fini);
+            });
+    m_tranches->start();
+}
+
+void FenetreTravail::arreterTranches() {
+    if (m_tranches) m_tranches->stop();
 }
 
 void FenetreTravail::centrerPanneau(QLayout* panneau) {

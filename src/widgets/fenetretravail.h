@@ -3,9 +3,11 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QEventLoop;
 class QLayout;
+class QTimer;
 
 // Base of every working window: it stands on the work rectangle, registers in the open-window
 // list when it opens and leaves it when it closes, and answers the notifications of the
@@ -48,6 +50,13 @@ protected:
     void detacherControles();
     // Lays out a compact panel in the middle of the work rectangle.
     void centrerPanneau(QLayout* panneau);
+    // Long work in slices between repaints: `pas` runs again and again until it returns true
+    // (finished) or a slice has lasted DureeTranche; then `apresTranche` shows the progress,
+    // told whether the work is finished. The next slice follows on a timer. The slices stop
+    // when the work is finished, when the window is no longer open, or on arreterTranches().
+    static constexpr int DureeTranche = 40; // ms
+    void travaillerParTranches(std::function<bool()> pas, std::function<void(bool fini)> apresTranche);
+    void arreterTranches();
     // Summary button 1 of a form (notification 1024). Nothing by default.
     virtual void accepter() {}
     // Summary button 13 (notification 1025): closes by default.
@@ -70,5 +79,6 @@ private:
     bool m_demarree = false;
     bool m_ouverte = false;
     QEventLoop* m_boucle = nullptr;
+    QTimer* m_tranches = nullptr;
     static QPointer<QWidget> s_zone;
 };

@@ -14,7 +14,7 @@ void ListeFenetres::ajouter(QWidget* fenetre, const QString& nom) {
 bool ListeFenetres::retirer(const QWidget* fenetre) {
     // From the top down: the entry of a closing window is normally the last one.
     for (qsizetype i = m_entrees.size() - 1; i >= 0; --i) {
-        if (m_entrees[i].THREADFENETREACTIVE == fenetre) {
+        if (m_entrees[i].fenetre == fenetre) {
             m_entrees.removeAt(i);
             return true;
         }
@@ -43,16 +43,16 @@ bool ListeFenetres::contient(const QString& nom) const {
 
 bool ListeFenetres::contient(const QWidget* fenetre) const {
     for (const EntreeFenetre& e : m_entrees)
-        if (e.THREADFENETREACTIVE == fenetre) return true;
+        if (e.fenetre == fenetre) return true;
     return false;
 }
 
 QWidget* ListeFenetres::sommaire() const {
-    return m_entrees.isEmpty() ? nullptr : m_entrees.first().THREADFENETREACTIVE.data();
+    return m_entrees.isEmpty() ? nullptr : m_entrees.first().fenetre.data();
 }
 
 QWidget* ListeFenetres::dessus() const {
-    return m_entrees.isEmpty() ? nullptr : m_entrees.last().THREADFENETREACTIVE.data();
+    return m_entrees.isEmpty() ? nullptr : m_entrees.last().fenetre.data();
 }
 
 QString ListeFenetres::nomDuDessus() const {
@@ -61,9 +61,8 @@ QString ListeFenetres::nomDuDessus() const {
 
 void ListeFenetres::passeAfficherMasquer() const {
     for (qsizetype i = 1; i + 1 < m_entrees.size(); ++i)
-        Notification::poster(m_entrees[i].THREADFENETREACTIVE, Notification::Masquer);
-    if (!m_entrees.isEmpty())
-        Notification::poster(m_entrees.last().THREADFENETREACTIVE, Notification::Afficher);
+        Notification::poster(m_entrees[i].fenetre, Notification::Masquer);
+    if (!m_entrees.isEmpty()) Notification::poster(m_entrees.last().fenetre, Notification::Afficher);
 }
 
 void ListeFenetres::posterAuSommaire(int notification) const {
@@ -76,11 +75,11 @@ void ListeFenetres::posterAuDessus(int notification) const {
 
 void ListeFenetres::repositionnerTout() const {
     for (const EntreeFenetre& e : m_entrees)
-        Notification::poster(e.THREADFENETREACTIVE, Notification::Repositionner);
+        Notification::poster(e.fenetre, Notification::Repositionner);
 }
 
 void ListeFenetres::fermerTout() {
     for (qsizetype i = m_entrees.size() - 1; i >= 0; --i)
-        Notification::poster(m_entrees[i].THREADFENETREACTIVE, Notification::Fermer);
+        Notification::poster(m_entrees[i].fenetre, Notification::Fermer);
     m_entrees.clear();
 }

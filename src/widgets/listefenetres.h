@@ -7,7 +7,8 @@
 
 // One entry of the open-window list.
 struct EntreeFenetre {
-    QPointer<QWidget> THREADFENETREACTIVE; // the window itself: notifications are posted to it
+    // The window itself, in place of a thread number: notifications are posted to it.
+    QPointer<QWidget> fenetre;
     QString NOMFENETREACTIVE;              // name under which it registered
 };
 

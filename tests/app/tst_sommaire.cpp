@@ -232,9 +232,9 @@ void TestSommaire::deplacementDuCadre() {
     QCOMPARE(m_sommaire->width(), EspaceTravail::enPixels(EspaceTravail::LargeurSommaire));
     int visibles = 0;
     for (const EntreeFenetre& e : ListeFenetres::instance().entrees()) {
-        if (e.THREADFENETREACTIVE == m_sommaire) continue;
-        QCOMPARE(e.THREADFENETREACTIVE->geometry(), travail);
-        visibles += e.THREADFENETREACTIVE->isVisible() ? 1 : 0;
+        if (e.fenetre == m_sommaire) continue;
+        QCOMPARE(e.fenetre->geometry(), travail);
+        visibles += e.fenetre->isVisible() ? 1 : 0;
     }
     QCOMPARE(visibles, 1);
     QVERIFY(formulaire->isVisible());

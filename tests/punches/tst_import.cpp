@@ -1,4 +1,5 @@
 #include "donneestemp.h"
+#include "employes.h"
 #include "horlogefixe.h"
 #include "punches/archiveorigine.h"
 #include "punches/dates.h"
@@ -15,32 +16,12 @@
 
 namespace {
 
-qint32 D(const QString& jjmmaaaa) {
-    return TexteEnDate(jjmmaaaa);
-}
-
 // A raw line: L(42, "15/04/2008", "08.00", 3) is 0042,15/04/2008,08.00,03.
 QString L(int carte, const char* date, const char* heure, int terminal = 1) {
     return QStringLiteral("%1,%2,%3,%4")
         .arg(carte, 4, 10, QLatin1Char('0'))
         .arg(QLatin1String(date), QLatin1String(heure))
         .arg(terminal, 2, 10, QLatin1Char('0'));
-}
-
-PERSONNEL Employe(int carte, const QString& nom = QStringLiteral("Dupont")) {
-    PERSONNEL per;
-    per.CARTE = static_cast<qint16>(carte);
-    per.NOM = nom;
-    per.PRENOM = QStringLiteral("Jean");
-    per.MATRICULE = QStringLiteral("%1").arg(carte, 10, 10, QLatin1Char('0'));
-    per.EXTENSION = 600;
-    per.NOMBRE = 4;
-    per.ARRONDI_ENTREE = per.ARRONDI_SORTIE = QStringLiteral("00");
-    per.ARRONDI_SEMAINE = QStringLiteral("000");
-    per.DATE_EMBAUCHE = D(QStringLiteral("01/01/2000"));
-    per.DATE_DEBAUCHE = D(QStringLiteral("31/12/2099"));
-    per.AUTORISATION.fill(1);
-    return per;
 }
 
 QList<int> Ligne(const std::array<qint16, 20>& ligne) {

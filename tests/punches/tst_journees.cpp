@@ -1,4 +1,5 @@
 #include "donneestemp.h"
+#include "employes.h"
 #include "punches/dates.h"
 #include "punches/journees.h"
 #include "punches/premieretdernier.h"
@@ -8,25 +9,19 @@
 #include <memory>
 
 namespace {
-qint32 D(const char* jjmmaaaa) {
-    return TexteEnDate(QString::fromLatin1(jjmmaaaa));
-}
-
-PERSONNEL Employe(int carte, const QString& nom, const QString& prenom) {
-    PERSONNEL per;
-    per.CARTE = static_cast<qint16>(carte);
-    per.NOM = nom;
-    per.PRENOM = prenom;
-    per.MATRICULE = QStringLiteral("%1").arg(carte, 10, 10, QLatin1Char('0'));
+// Hired on 01/01/2008, with neither rounding nor extension nor punch count.
+PERSONNEL Embauche2008(int carte, const QString& nom, const QString& prenom) {
+    PERSONNEL per = Employe(carte, nom, prenom);
     per.DATE_EMBAUCHE = D("01/01/2008");
-    per.DATE_DEBAUCHE = D("31/12/2099");
-    per.AUTORISATION.fill(1);
+    per.EXTENSION = 0;
+    per.NOMBRE = 0;
+    per.ARRONDI_ENTREE = per.ARRONDI_SORTIE = per.ARRONDI_SEMAINE = QString();
     return per;
 }
 
 // Hired 01/01/2008, away from 07/04/2008 to 13/04/2008 (period 1).
 PERSONNEL Absent() {
-    PERSONNEL per = Employe(42, QStringLiteral("Dupont"), QStringLiteral("Jean"));
+    PERSONNEL per = Embauche2008(42, QStringLiteral("Dupont"), QStringLiteral("Jean"));
     per.PERIODE_INACTIVITE_DEBUT[0] = D("07/04/2008");
     per.PERIODE_INACTIVITE_FIN[0] = D("13/04/2008");
     return per;
@@ -39,19 +34,6 @@ bool lireJour(Table<POINTVAL>& pointval, qint16 carte, qint32 date) {
     return pointval.lire(POV::K_CARTE_DATE) == FichierOk;
 }
 
-POINTVAL AvecPointages(const PERSONNEL& per, qint32 date, std::initializer_list<int> heures) {
-    POINTVAL pov = JourVide(per, date);
-    int i = 0;
-    for (int h : heures) {
-        pov.POINTAGE_ORIGINE[i] = static_cast<qint16>(h);
-        pov.POINTAGE_PROGRAMME[i] = static_cast<qint16>(h);
-        pov.POINTAGE_UTILISATEUR[i] = static_cast<qint16>(h);
-        pov.TERMINAL[i] = 3;
-        ++i;
-    }
-    pov.TOTAL = TotalDesPaires(pov.POINTAGE_UTILISATEUR);
-    return pov;
-}
 } // namespace
 
 Q_DECLARE_METATYPE(MarquageJour)
@@ -232,7 +214,7 @@ void TstJournees::jourDuPointage() {
     QFETCH(QString, issue);
     QFETCH(int, stockee);
 
-    PERSONNEL per = Employe(7, QStringLiteral("Martin"), QStringLiteral("Paul"));
+    PERSONNEL per = Embauche2008(7, QStringLiteral("Martin"), QStringLiteral("Paul"));
     per.DECALAGE_MINUIT = static_cast<qint16>(decalageMinuit);
     per.EXTENSION = static_cast<qint16>(extension);
     const qint32 d = D("16/04/2008");
@@ -244,7 +226,7 @@ void TstJournees::jourDuPointage() {
     }
     if (jourExiste) ajouterJour(AvecPointages(per, d, {1000}));
     // Another employee's records never count.
-    ajouterJour(AvecPointages(Employe(8, "Autre", "Un"), d - 1, {1320}));
+    ajouterJour(AvecPointages(Embauche2008(8, "Autre", "Un"), d - 1, {1320}));
 
     IssuePointage obtenue{};
     const JourPointage j = JourDuPointage(pointval(), per.CARTE, d, heure, per, &obtenue);
@@ -263,8 +245,8 @@ void TstJournees::jourDuPointage() {
 }
 
 void TstJournees::premierEtDernier() {
-    for (const PERSONNEL& p : {Employe(42, "martin", "Paul"), Employe(7, "Zola", "Émile"),
-                               Employe(9999, "Abel", "Anne"), Employe(300, "Dupont", "Jean")}) {
+    for (const PERSONNEL& p : {Embauche2008(42, "martin", "Paul"), Embauche2008(7, "Zola", "Émile"),
+                               Embauche2008(9999, "Abel", "Anne"), Embauche2008(300, "Dupont", "Jean")}) {
         personnel().tampon = p;
         QCOMPARE(personnel().ajouter(), int(FichierOk));
     }
@@ -284,9 +266,9 @@ void TstJournees::premierEtDernier() {
     QCOMPARE(premierMat, QStringLiteral("0000000007"));
     QCOMPARE(dernierMat, QStringLiteral("0000009999"));
 
-    ajouterJour(JourVide(Employe(42, "martin", "Paul"), D("02/01/2008")));
-    ajouterJour(JourVide(Employe(7, "Zola", "Émile"), D("16/04/2008")));
-    ajouterJour(JourVide(Employe(7, "Zola", "Émile"), D("03/01/2008")));
+    ajouterJour(JourVide(Embauche2008(42, "martin", "Paul"), D("02/01/2008")));
+    ajouterJour(JourVide(Embauche2008(7, "Zola", "Émile"), D("16/04/2008")));
+    ajouterJour(JourVide(Embauche2008(7, "Zola", "Émile"), D("03/01/2008")));
     qint32 debut = 0, fin = 0;
     PremierEtDernier(pointval(), POV::K_DATE_CARTE, &POINTVAL::DATE, &debut, &fin);
     QCOMPARE(DateEnTexte(debut), QStringLiteral("02/01/2008"));
@@ -295,7 +277,7 @@ void TstJournees::premierEtDernier() {
 
 void TstJournees::premierEtDernierFichierVide() {
     // Whatever an earlier read left in the buffer does not leak into the results.
-    personnel().tampon = Employe(42, "Dupont", "Jean");
+    personnel().tampon = Embauche2008(42, "Dupont", "Jean");
     qint16 premiere = -1, derniere = -1;
     QVERIFY(PremierEtDernier(personnel(), PER::K_CARTE, &PERSONNEL::CARTE, &premiere, &derniere) !=
             FichierOk);

@@ -4,7 +4,6 @@
 #include "punches/regles.h"
 #include "staff/fichepersonnel.h"
 #include "staff/marquagepersonnel.h"
-#include "staff/requeteformulaire.h"
 #include "staff/ui/saisiepersonnel.h"
 #include "widgets/choisirdate.h"
 #include "widgets/listefenetres.h"
@@ -146,18 +145,23 @@ private slots:
     void suppression();
     void terminauxEnService();
     void sansParametres();
+    void employeDisparu_data();
+    void employeDisparu();
+    void tamponDesParametresIntact();
     void bullesDesChamps();
 
 private:
     // Runs the form for a request; `pendant` drives it while it is open. Afterwards a form still
     // open is cancelled, so a failing test never hangs.
-    int lancer(int requete, const std::function<void(SaisiePersonnel&)>& pendant, bool* restee = nullptr);
-    // The employee of the card, read again under watch as the list does before a change.
-    void lireSousSurveillance(int carte);
+    ResultatFiche lancer(DemandeFiche::Requete requete, const std::function<void(SaisiePersonnel&)>& pendant,
+                         bool* restee = nullptr);
+    // The employee of the card becomes the one the list has selected: requests name his place.
+    void choisir(int carte);
     void ajouter(const PERSONNEL& p);
     void ajouterJournee(const PERSONNEL& p, qint32 date);
 
     std::unique_ptr<DonneesTemp> m_d;
+    Position m_choisi;
     HorlogeFixe m_horloge{QDateTime(Aujourdhui16Avril, QTime(10, 0))};
 };
 
@@ -175,8 +179,7 @@ void TestSaisiePersonnel::init() {
     QCOMPARE(d.parametre.ajouter(), int(FichierOk));
     // The list holds PERSONNEL open while it calls the form.
     d.acquerir(d.personnel);
-    Formulaire::requete = Formulaire::AucuneRequete;
-    Formulaire::reponse = 0;
+    m_choisi = {};
 }
 
 void TestSaisiePersonnel::cleanup() {
@@ -189,9 +192,9 @@ void TestSaisiePersonnel::cleanup() {
     ListeFenetres::instance().reinitialiser();
 }
 
-int TestSaisiePersonnel::lancer(int requete, const std::function<void(SaisiePersonnel&)>& pendant,
-                                bool* restee) {
-    Formulaire::requete = requete;
+ResultatFiche TestSaisiePersonnel::lancer(DemandeFiche::Requete requete,
+                                          const std::function<void(SaisiePersonnel&)>& pendant,
+                                          bool* restee) {
     QTimer::singleShot(0, [&pendant, restee] {
         QPointer<SaisiePersonnel> f = qobject_cast<SaisiePersonnel*>(ListeFenetres::instance().dessus());
         if (!f) return;
@@ -199,15 +202,16 @@ int TestSaisiePersonnel::lancer(int requete, const std::function<void(SaisiePers
         if (restee) *restee = f && f->estOuverte();
         if (f && f->estOuverte()) f->annuler();
     });
-    return SaisiePersonnel::executer(**m_d);
+    return SaisiePersonnel::executer(**m_d, {requete, m_choisi});
 }
 
-void TestSaisiePersonnel::lireSousSurveillance(int carte) {
+void TestSaisiePersonnel::choisir(int carte) {
     Donnees& d = **m_d;
     d.personnel.effacerTampon();
     d.personnel.tampon.CARTE = qint16(carte);
     QCOMPARE(d.personnel.lire(PER::K_CARTE), int(FichierOk));
-    d.personnel.surveiller();
+    m_choisi = d.personnel.position();
+    d.personnel.effacerTampon(); // the form reads him itself
 }
 
 void TestSaisiePersonnel::ajouter(const PERSONNEL& p) {
@@ -373,7 +377,7 @@ void TestSaisiePersonnel::etendueDuMarquage() {
 
 void TestSaisiePersonnel::insertionAvecValeursParDefaut() {
     QString minuit, extension;
-    const int reponse = lancer(Formulaire::Insertion, [&](SaisiePersonnel& f) {
+    const ResultatFiche reponse = lancer(DemandeFiche::Insertion, [&](SaisiePersonnel& f) {
         minuit = Controle<QLineEdit>(&f, "decalageMinuit")->text();
         extension = Controle<QLineEdit>(&f, "extension")->text();
         Controle<QSpinBox>(&f, "carte")->setValue(42);
@@ -381,8 +385,10 @@ void TestSaisiePersonnel::insertionAvecValeursParDefaut() {
         Controle<QLineEdit>(&f, "prenom")->setText(QStringLiteral("Jean"));
         Controle<QPushButton>(&f, "ok")->click();
     });
-    QCOMPARE(reponse, int(Formulaire::Faite));
-    QCOMPARE(Formulaire::requete, int(Formulaire::AucuneRequete));
+    QVERIFY(reponse.faite);
+    // The result names the new employee's place.
+    QCOMPARE((**m_d).personnel.relire(reponse.position), int(FichierOk));
+    QCOMPARE((**m_d).personnel.tampon.CARTE, qint16(42));
     QCOMPARE(minuit, QStringLiteral("0.00"));
     QCOMPARE(extension, QStringLiteral("10.00"));
 
@@ -434,8 +440,8 @@ void TestSaisiePersonnel::doublonNommeLaPremiereCle() {
     bool restee = false;
     bool focusSurCarte = false;
     QStringList messages;
-    const int reponse = lancer(
-        Formulaire::Insertion,
+    const ResultatFiche reponse = lancer(
+        DemandeFiche::Insertion,
         [&](SaisiePersonnel& f) {
             Controle<QSpinBox>(&f, "carte")->setValue(carte);
             Controle<QLineEdit>(&f, "nom")->setText(nom);
@@ -453,7 +459,7 @@ void TestSaisiePersonnel::doublonNommeLaPremiereCle() {
         messages.first(),
         QStringLiteral("Erreur clé dupliquée | L'ajout de cet enregistrement crée un doublon dans la clé :") +
             cle);
-    QCOMPARE(reponse, int(Formulaire::Annulee));
+    QVERIFY(!reponse.faite);
     QCOMPARE(Employes(**m_d).size(), 1);
 }
 
@@ -485,8 +491,7 @@ void TestSaisiePersonnel::resserrementDesTolerances() {
     QFETCH(int, decalageAttendu);
     QFETCH(int, decalageMax);
 
-    Formulaire::requete = Formulaire::Insertion;
-    SaisiePersonnel f(**m_d);
+    SaisiePersonnel f(**m_d, {DemandeFiche::Insertion, {}});
     const char* liste = entree ? "arrondiEntree" : "arrondiSortie";
     auto* tol = Controle<QSpinBox>(&f, entree ? "toleranceEntree" : "toleranceSortie");
     auto* dec = Controle<QSpinBox>(&f, entree ? "decalageEntree" : "decalageSortie");
@@ -507,8 +512,7 @@ void TestSaisiePersonnel::resserrementDesTolerances() {
 }
 
 void TestSaisiePersonnel::exempleSuitLaDerniereRegleChangee() {
-    Formulaire::requete = Formulaire::Insertion;
-    SaisiePersonnel f(**m_d);
+    SaisiePersonnel f(**m_d, {DemandeFiche::Insertion, {}});
     auto* titre = Controle<QLabel>(&f, "exempleTitre");
     // At opening the exit example is computed first, then the entry one, which is shown.
     QCOMPARE(
@@ -564,12 +568,12 @@ void TestSaisiePersonnel::heuresMinutes() {
     PERSONNEL p = Employe(7, QStringLiteral("PETIT"), QStringLiteral("Luc"), QStringLiteral("M7"));
     p.DECALAGE_MINUIT = 60;
     ajouter(p);
-    lireSousSurveillance(7);
+    choisir(7);
     bool restee = false;
     QWidget* focus = nullptr;
     QWidget* attendu = nullptr;
-    const int reponse = lancer(
-        Formulaire::Modification,
+    const ResultatFiche reponse = lancer(
+        DemandeFiche::Modification,
         [&](SaisiePersonnel& f) {
             QCOMPARE(Controle<QLineEdit>(&f, "decalageMinuit")->text(), QStringLiteral("1.00"));
             attendu = Controle<QLineEdit>(&f, qPrintable(champ));
@@ -583,11 +587,11 @@ void TestSaisiePersonnel::heuresMinutes() {
     if (stocke < 0) {
         QVERIFY(restee);
         QCOMPARE(focus, attendu); // the cursor stays in the field
-        QCOMPARE(reponse, int(Formulaire::Annulee));
+        QVERIFY(!reponse.faite);
         QCOMPARE(lu, p);
     } else {
         QVERIFY(!restee);
-        QCOMPARE(reponse, int(Formulaire::Faite));
+        QVERIFY(reponse.faite);
         QCOMPARE(champ == QLatin1String("extension") ? lu.EXTENSION : lu.DECALAGE_MINUIT, qint16(stocke));
     }
 }
@@ -612,7 +616,7 @@ void TestSaisiePersonnel::echangeDesDates() {
     QFETCH(qint32, premier);
     QFETCH(qint32, dernier);
 
-    lancer(Formulaire::Insertion, [&](SaisiePersonnel& f) {
+    lancer(DemandeFiche::Insertion, [&](SaisiePersonnel& f) {
         Controle<QSpinBox>(&f, "carte")->setValue(5);
         ChoisirParCalendrier(&f, qPrintable(bouton), choisie);
         QCOMPARE(Controle<QLineEdit>(&f, "premierJour")->text(), DateEnTexte(premier));
@@ -626,7 +630,7 @@ void TestSaisiePersonnel::echangeDesDates() {
 
 void TestSaisiePersonnel::periodesAjouteesEtSupprimees() {
     QStringList debuts, fins;
-    lancer(Formulaire::Insertion, [&](SaisiePersonnel& f) {
+    lancer(DemandeFiche::Insertion, [&](SaisiePersonnel& f) {
         Controle<QSpinBox>(&f, "carte")->setValue(8);
         // Entry fields at today and tomorrow: a first period as they stand.
         QCOMPARE(Controle<QLineEdit>(&f, "debutInactivite")->text(), QStringLiteral("16/04/2008"));
@@ -669,7 +673,7 @@ void TestSaisiePersonnel::periodesAjouteesEtSupprimees() {
 
 void TestSaisiePersonnel::marquageDepuisQuatreVingtDixJours() {
     const qint32 aujourdhui = J(16, 4, 2008);
-    lancer(Formulaire::Insertion, [&](SaisiePersonnel& f) {
+    lancer(DemandeFiche::Insertion, [&](SaisiePersonnel& f) {
         Controle<QSpinBox>(&f, "carte")->setValue(42);
         Controle<QLineEdit>(&f, "nom")->setText(QStringLiteral("DUPONT"));
         ChoisirParCalendrier(&f, "calDateEmbauche", aujourdhui - 200);
@@ -695,12 +699,12 @@ void TestSaisiePersonnel::marquageApresChangementDEmbauche() {
     ajouter(p);
     ajouterJournee(p, J(1, 3, 2008));
     ajouterJournee(p, J(30, 4, 2008));
-    lireSousSurveillance(9);
-    const int reponse = lancer(Formulaire::Modification, [&](SaisiePersonnel& f) {
+    choisir(9);
+    const ResultatFiche reponse = lancer(DemandeFiche::Modification, [&](SaisiePersonnel& f) {
         ChoisirParCalendrier(&f, "calDateEmbauche", J(1, 4, 2008));
         Controle<QPushButton>(&f, "ok")->click();
     });
-    QCOMPARE(reponse, int(Formulaire::Faite));
+    QVERIFY(reponse.faite);
     const QList<POINTVAL> jours = Journees(**m_d, 9);
     // Days before the new hire date are inactive; every day from 01/04 to 30/04 has its record.
     QCOMPARE(jours.first().DATE, J(1, 3, 2008));
@@ -715,24 +719,24 @@ void TestSaisiePersonnel::marquageApresChangementDEmbauche() {
 void TestSaisiePersonnel::pasDeMarquageSansChangementDEmploi() {
     PERSONNEL p = Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
-    lireSousSurveillance(9);
-    const int reponse = lancer(Formulaire::Modification, [&](SaisiePersonnel& f) {
+    choisir(9);
+    const ResultatFiche reponse = lancer(DemandeFiche::Modification, [&](SaisiePersonnel& f) {
         Controle<QLineEdit>(&f, "message")->setText(QStringLiteral("Bonjour Eve"));
         Controle<QPushButton>(&f, "ok")->click();
     });
-    QCOMPARE(reponse, int(Formulaire::Faite));
+    QVERIFY(reponse.faite);
     QCOMPARE(Employes(**m_d).first().MESSAGE, QStringLiteral("Bonjour Eve"));
     QVERIFY(Journees(**m_d, 9).isEmpty());
 }
 
 void TestSaisiePersonnel::annulerNEcritRien() {
-    const int reponse = lancer(Formulaire::Insertion, [&](SaisiePersonnel& f) {
+    const ResultatFiche reponse = lancer(DemandeFiche::Insertion, [&](SaisiePersonnel& f) {
         Controle<QSpinBox>(&f, "carte")->setValue(42);
         Controle<QPushButton>(&f, "ajouterPeriode")->click();
         ChoisirParCalendrier(&f, "calDateEmbauche", J(1, 1, 2008));
         Controle<QPushButton>(&f, "annuler")->click();
     });
-    QCOMPARE(reponse, int(Formulaire::Annulee));
+    QVERIFY(!reponse.faite);
     QVERIFY(Employes(**m_d).isEmpty());
     QVERIFY(Journees(**m_d, 42).isEmpty());
     QVERIFY(Dialogue::montres().isEmpty());
@@ -741,7 +745,7 @@ void TestSaisiePersonnel::annulerNEcritRien() {
 void TestSaisiePersonnel::modificationSansChangement() {
     const PERSONNEL p = Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
-    lireSousSurveillance(9);
+    choisir(9);
     // Another station changes the record: a write from the form would be refused with 89.
     auto autre = m_d->autreSession();
     autre->acquerir(autre->personnel);
@@ -751,10 +755,10 @@ void TestSaisiePersonnel::modificationSansChangement() {
     QCOMPARE(autre->personnel.reecrire(), int(FichierOk));
     autre->liberer(autre->personnel);
 
-    const int reponse = lancer(Formulaire::Modification,
-                               [&](SaisiePersonnel& f) { Controle<QPushButton>(&f, "ok")->click(); });
+    const ResultatFiche reponse = lancer(
+        DemandeFiche::Modification, [&](SaisiePersonnel& f) { Controle<QPushButton>(&f, "ok")->click(); });
     // Nothing changed in the form: it closes without writing, so no conflict is reported.
-    QCOMPARE(reponse, int(Formulaire::Faite));
+    QVERIFY(reponse.faite);
     QVERIFY(Dialogue::montres().isEmpty());
     QCOMPARE(Employes(**m_d).first().MESSAGE, QStringLiteral("ailleurs"));
 }
@@ -764,13 +768,13 @@ void TestSaisiePersonnel::renommageReporteDansLesJournees() {
     ajouter(p);
     ajouterJournee(p, J(1, 4, 2008));
     ajouterJournee(p, J(2, 4, 2008));
-    lireSousSurveillance(9);
-    const int reponse = lancer(Formulaire::Modification, [&](SaisiePersonnel& f) {
+    choisir(9);
+    const ResultatFiche reponse = lancer(DemandeFiche::Modification, [&](SaisiePersonnel& f) {
         QCOMPARE(Controle<QLineEdit>(&f, "nom")->text(), QStringLiteral("BLANC"));
         Controle<QLineEdit>(&f, "nom")->setText(QStringLiteral("NOIR"));
         Controle<QPushButton>(&f, "ok")->click();
     });
-    QCOMPARE(reponse, int(Formulaire::Faite));
+    QVERIFY(reponse.faite);
     QCOMPARE(Employes(**m_d).first().NOM, QStringLiteral("NOIR"));
     const QList<POINTVAL> jours = Journees(**m_d, 9);
     QCOMPARE(jours.size(), 2);
@@ -782,12 +786,12 @@ void TestSaisiePersonnel::versionDUneAutreStation() {
     const PERSONNEL p = Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
     ajouterJournee(p, J(1, 4, 2008));
-    lireSousSurveillance(9);
+    choisir(9);
 
     QString nomMontre;
     bool restee = false;
-    const int reponse = lancer(
-        Formulaire::Modification,
+    const ResultatFiche reponse = lancer(
+        DemandeFiche::Modification,
         [&](SaisiePersonnel& f) {
             // Meanwhile another station renames him, carrying the name into his day records.
             auto autre = m_d->autreSession();
@@ -812,7 +816,7 @@ void TestSaisiePersonnel::versionDUneAutreStation() {
     QVERIFY(Messages().contains(
         QStringLiteral("Erreur en modification | Cet enregistrement a été modifié par une autre station.")));
     QVERIFY(!restee);
-    QCOMPARE(reponse, int(Formulaire::Faite));
+    QVERIFY(reponse.faite);
     QCOMPARE(Employes(**m_d).first().NOM, QStringLiteral("ROUX"));
     // The day record follows the identity he had when the form wrote.
     QCOMPARE(Journees(**m_d, 9).first().NOM, QStringLiteral("ROUX"));
@@ -835,11 +839,11 @@ void TestSaisiePersonnel::suppression() {
     ajouter(Employe(10, QStringLiteral("VERT"), QStringLiteral("Ali"), QStringLiteral("M10")));
     ajouterJournee(p, J(1, 4, 2008));
     ajouterJournee(p, J(2, 4, 2008));
-    lireSousSurveillance(9);
+    choisir(9);
     Dialogue::repondre(bouton);
-    Formulaire::requete = Formulaire::Suppression;
-    const int reponse = SaisiePersonnel::executer(**m_d); // never shown: no driver needed
-    QCOMPARE(reponse, supprime ? int(Formulaire::Faite) : int(Formulaire::Annulee));
+    // Never shown: no driver needed.
+    const ResultatFiche reponse = SaisiePersonnel::executer(**m_d, {DemandeFiche::Suppression, m_choisi});
+    QCOMPARE(reponse.faite, supprime);
     QCOMPARE(Messages().first(),
              QStringLiteral("Confirmer suppression | L'enregistrement sélectionné va être "
                             "supprimé. Cliquez OK pour confirmer votre intention."));
@@ -853,9 +857,9 @@ void TestSaisiePersonnel::terminauxEnService() {
     p.AUTORISATION.fill(0);
     p.AUTORISATION[1] = 1; // terminal 2, not in use
     ajouter(p);
-    lireSousSurveillance(9);
+    choisir(9);
     QList<bool> actives;
-    lancer(Formulaire::Modification, [&](SaisiePersonnel& f) {
+    lancer(DemandeFiche::Modification, [&](SaisiePersonnel& f) {
         for (int n = 1; n <= 16; ++n)
             actives
                 << Controle<QCheckBox>(&f, qPrintable(QStringLiteral("autorisation%1").arg(n)))->isEnabled();
@@ -876,16 +880,46 @@ void TestSaisiePersonnel::sansParametres() {
     d.parametre.positionnerDebut();
     QCOMPARE(d.parametre.suivant(), int(FichierOk));
     QCOMPARE(d.parametre.supprimer(), int(FichierOk));
-    Formulaire::requete = Formulaire::Insertion;
-    SaisiePersonnel f(d);
+    SaisiePersonnel f(d, {DemandeFiche::Insertion, {}});
     QVERIFY(!f.aAfficher());
-    QCOMPARE(Formulaire::reponse, int(Formulaire::Annulee));
+    QVERIFY(!f.resultat().faite);
     QCOMPARE(d.compteur(d.pointval), 0);
 }
 
+void TestSaisiePersonnel::employeDisparu_data() {
+    QTest::addColumn<int>("requete");
+    QTest::newRow("Modification") << int(DemandeFiche::Modification);
+    QTest::newRow("Suppression") << int(DemandeFiche::Suppression);
+}
+
+// Another station deleted the selected employee: the form neither opens nor asks anything.
+void TestSaisiePersonnel::employeDisparu() {
+    QFETCH(int, requete);
+    ajouter(Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9")));
+    choisir(9);
+    Donnees& d = **m_d;
+    QCOMPARE(d.personnel.relire(m_choisi), int(FichierOk));
+    QCOMPARE(d.personnel.supprimer(), int(FichierOk));
+    const ResultatFiche r = SaisiePersonnel::executer(d, {DemandeFiche::Requete(requete), m_choisi});
+    QVERIFY(!r.faite);
+    QVERIFY(Messages().isEmpty());
+    QCOMPARE(ListeFenetres::instance().nombre(), 1);
+}
+
+// The form reads the parameters for itself: what other windows hold in the shared buffer stays.
+void TestSaisiePersonnel::tamponDesParametresIntact() {
+    Donnees& d = **m_d;
+    d.parametre.effacerTampon();
+    d.parametre.tampon.TABPERSONNEL = 3;
+    SaisiePersonnel f(d, {DemandeFiche::Insertion, {}});
+    QVERIFY(f.aAfficher());
+    QCOMPARE(d.parametre.tampon.TABPERSONNEL, quint8(3));
+    QCOMPARE(d.parametre.tampon.TERMINAL[0], quint8(0));
+    f.annuler();
+}
+
 void TestSaisiePersonnel::bullesDesChamps() {
-    Formulaire::requete = Formulaire::Insertion;
-    SaisiePersonnel f(**m_d);
+    SaisiePersonnel f(**m_d, {DemandeFiche::Insertion, {}});
     // Prompt, in the order of the form, and the tip of the control it leads to.
     const QList<QPair<QString, QString>> attendu{
         {"&Numéro de carte:", "Numéro de la carte de 1 à 9999"},

@@ -3,7 +3,6 @@
 #include "punches/dates.h"
 #include "staff/fichepersonnel.h"
 #include "staff/pagepersonnel.h"
-#include "staff/requeteformulaire.h"
 #include "staff/ui/saisiepersonnel.h"
 #include "staff/ui/tablepersonnel.h"
 #include "staff/ui/vuepersonnel.h"

@@ -1,4 +1,5 @@
 #include "donneestemp.h"
+#include "employes.h"
 #include "store/miseajour.h"
 #include "store/sqlite.h"
 
@@ -7,17 +8,6 @@
 namespace {
 
 constexpr qint32 PremierJour = 39000;
-
-PERSONNEL employe(int carte, const QString& nom, const QString& prenom, const QString& matricule = {}) {
-    PERSONNEL p;
-    p.CARTE = qint16(carte);
-    p.NOM = nom;
-    p.PRENOM = prenom;
-    p.MATRICULE = matricule.isEmpty() ? QStringLiteral("%1").arg(carte, 10, 10, QLatin1Char('0')) : matricule;
-    p.EXTENSION = 600;
-    p.NOMBRE = 4;
-    return p;
-}
 
 // A day with two pairs, a total and flags that must survive any change of identity.
 POINTVAL jour(const PERSONNEL& p, qint32 date) {
@@ -160,9 +150,9 @@ void TestMiseAJour::changementDIdentiteReporte() {
     QFETCH(QString, nom);
     QFETCH(QString, prenom);
 
-    const PERSONNEL voisin = employe(41, "DUPONT", "Anne");
+    const PERSONNEL voisin = Employe(41, "DUPONT", "Anne");
     creer(voisin, 5);
-    const PERSONNEL avant = employe(42, "DUPONT", "Paul");
+    const PERSONNEL avant = Employe(42, "DUPONT", "Paul");
     creer(avant, 30);
     const QList<POINTVAL> joursAvant = journeesDe(d(), 42);
     const QList<POINTVAL> joursVoisin = journeesDe(d(), 41);
@@ -194,7 +184,7 @@ void TestMiseAJour::changementDIdentiteReporte() {
 }
 
 void TestMiseAJour::sansChangementDIdentiteLesJourneesRestent() {
-    creer(employe(42, "DUPONT", "Paul"), 3);
+    creer(Employe(42, "DUPONT", "Paul"), 3);
     const QList<POINTVAL> avant = journees(d());
     QVERIFY(lireEmploye(42));
     const IdentiteEmploye instantane = IdentiteEmploye::de(d().personnel.tampon);
@@ -213,10 +203,10 @@ void TestMiseAJour::echecEnCoursToutEstAnnule_data() {
 
 void TestMiseAJour::echecEnCoursToutEstAnnule() {
     QFETCH(bool, lot);
-    creer(employe(42, "DUPONT", "Paul"), 10);
+    creer(Employe(42, "DUPONT", "Paul"), 10);
     // A day record left by a former MARTIN Jean on the 6th day: renaming DUPONT into MARTIN Jean
     // collides there on the name-and-date key, after five day records were already rewritten.
-    POINTVAL orphelin = jour(employe(77, "MARTIN", "Jean"), PremierJour + 5);
+    POINTVAL orphelin = jour(Employe(77, "MARTIN", "Jean"), PremierJour + 5);
     d().pointval.tampon = orphelin;
     QCOMPARE(d().pointval.ajouter(), int(FichierOk));
     const QList<POINTVAL> avant = journees(d());
@@ -244,7 +234,7 @@ void TestMiseAJour::echecEnCoursToutEstAnnule() {
 }
 
 void TestMiseAJour::validationRefuseeRienNEstEcrit() {
-    creer(employe(42, "DUPONT", "Paul"), 4);
+    creer(Employe(42, "DUPONT", "Paul"), 4);
     const QList<POINTVAL> avant = journees(d());
     // Another station is in the middle of reading the day records: the commit cannot take the file.
     BaseSqlite lecteur = baseBrute(d().chemins().pointval);
@@ -268,7 +258,7 @@ void TestMiseAJour::validationRefuseeRienNEstEcrit() {
 }
 
 void TestMiseAJour::transactionImpossible() {
-    creer(employe(42, "DUPONT", "Paul"), 2);
+    creer(Employe(42, "DUPONT", "Paul"), 2);
     // Another station is writing: its transaction holds the files past the 2-second limit.
     auto autre = m_d->autreSession();
     autre->acquerir(autre->personnel);
@@ -300,9 +290,9 @@ void TestMiseAJour::transactionImpossible() {
 }
 
 void TestMiseAJour::suppressionDeQuatreCentsJournees() {
-    creer(employe(41, "DUPONT", "Anne"), 3);
-    creer(employe(42, "DUPONT", "Paul"), 400);
-    creer(employe(43, "DUPONT", "Pierre"), 3);
+    creer(Employe(41, "DUPONT", "Anne"), 3);
+    creer(Employe(42, "DUPONT", "Paul"), 400);
+    creer(Employe(43, "DUPONT", "Pierre"), 3);
     QCOMPARE(d().pointval.nombre(), qint64(406));
 
     QVERIFY(lireEmploye(42));
@@ -317,7 +307,7 @@ void TestMiseAJour::suppressionDeQuatreCentsJournees() {
 }
 
 void TestMiseAJour::suppressionEchoueeNeSupprimeRien() {
-    creer(employe(42, "DUPONT", "Paul"), 400);
+    creer(Employe(42, "DUPONT", "Paul"), 400);
     // The file refuses to lose the 250th day: the deletion fails there, for real, half-way.
     {
         BaseSqlite brute = baseBrute(d().chemins().pointval);
@@ -342,7 +332,7 @@ void TestMiseAJour::suppressionEchoueeNeSupprimeRien() {
 }
 
 void TestMiseAJour::modifieParUneAutreStation() {
-    creer(employe(42, "DUPONT", "Paul"), 3);
+    creer(Employe(42, "DUPONT", "Paul"), 3);
     const QList<POINTVAL> avant = journees(d());
     QVERIFY(lireEmploye(42));
     const IdentiteEmploye instantane = IdentiteEmploye::de(d().personnel.tampon);
@@ -438,8 +428,8 @@ void TestMiseAJour::ajoutDoublonNommeLaPremiereCle() {
     QFETCH(QString, matricule);
     QFETCH(QString, cle);
 
-    creer(employe(42, "DUPONT", "Paul"), 0);
-    d().personnel.tampon = employe(carte, nom, "Paul", matricule);
+    creer(Employe(42, "DUPONT", "Paul"), 0);
+    d().personnel.tampon = Employe(carte, nom, "Paul", matricule);
     const int code = AjouterEnregistrement(d(), d().personnel);
     if (cle.isEmpty()) {
         QCOMPARE(code, int(FichierOk));
@@ -456,7 +446,7 @@ void TestMiseAJour::ajoutDoublonNommeLaPremiereCle() {
 
 void TestMiseAJour::ajoutRefuseAutrementMessage14() {
     d().personnel.fermer(); // the file went away under the form
-    d().personnel.tampon = employe(42, "DUPONT", "Paul");
+    d().personnel.tampon = Employe(42, "DUPONT", "Paul");
     QVERIFY(AjouterEnregistrement(d(), d().personnel) != FichierOk);
     const QList<MessageBoite> vus = Dialogue::montres();
     QCOMPARE(vus.size(), 1);

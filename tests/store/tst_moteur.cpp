@@ -1,19 +1,12 @@
 #include "donneestemp.h"
+#include "employes.h"
+#include "store/texte1252.h"
 #include "store/vue.h"
 
 #include <QFile>
 #include <QTest>
 
 namespace {
-
-PERSONNEL employe(int carte, const QString& nom, const QString& prenom, const QString& matricule = {}) {
-    PERSONNEL p;
-    p.CARTE = qint16(carte);
-    p.NOM = nom;
-    p.PRENOM = prenom;
-    p.MATRICULE = matricule.isEmpty() ? QStringLiteral("%1").arg(carte, 10, 10, QLatin1Char('0')) : matricule;
-    return p;
-}
 
 POINTVAL jour(const PERSONNEL& p, qint32 date) {
     POINTVAL v;
@@ -58,7 +51,7 @@ private slots:
 
     void champsRelusTelsQuEcrits() {
         auto& per = (*m_d)->personnel;
-        PERSONNEL p = employe(42, QStringLiteral("Lefèvre"), QStringLiteral("Zoé"));
+        PERSONNEL p = Employe(42, QStringLiteral("Lefèvre"), QStringLiteral("Zoé"));
         p.EXTENSION = 600;
         p.DATE_DEBAUCHE = 73048;
         p.PERIODE_INACTIVITE_DEBUT[9] = -5;
@@ -84,9 +77,9 @@ private slots:
     void ordreDesClesSansCasseNiAccents() {
         auto& per = (*m_d)->personnel;
         const QList<PERSONNEL> entree = {
-            employe(1, "martin", "Paul"), employe(2, "Émile", "Anne"),  employe(3, "EMIL", "Bob"),
-            employe(4, "Eric", "Zoé"),    employe(5, "Durand", "éloi"), employe(6, "DURAND", "Eloise"),
-            employe(7, "Zorro", "A"),     employe(8, "Ecole", "X"),
+            Employe(1, "martin", "Paul"), Employe(2, "Émile", "Anne"),  Employe(3, "EMIL", "Bob"),
+            Employe(4, "Eric", "Zoé"),    Employe(5, "Durand", "éloi"), Employe(6, "DURAND", "Eloise"),
+            Employe(7, "Zorro", "A"),     Employe(8, "Ecole", "X"),
         };
         for (const PERSONNEL& p : entree) {
             per.tampon = p;
@@ -97,10 +90,10 @@ private slots:
                               "martin Paul", "Zorro A"}));
 
         // Case and trailing blanks do not make a different key; an accent does.
-        per.tampon = employe(9, "MARTIN  ", "paul");
+        per.tampon = Employe(9, "MARTIN  ", "paul");
         QVERIFY(per.doublon(PER::K_NOM_PRENOM));
         QCOMPARE(per.ajouter(), int(CleDupliquee));
-        per.tampon = employe(9, "Martín", "Paul");
+        per.tampon = Employe(9, "Martín", "Paul");
         QVERIFY(!per.doublon(PER::K_NOM_PRENOM));
 
         // Start at the buffer's values, then read backwards from there.
@@ -135,9 +128,9 @@ private slots:
         QFETCH(QString, matricule);
         QFETCH(int, cleDupliquee);
         auto& per = (*m_d)->personnel;
-        per.tampon = employe(42, "Dupont", "Jean", "M1");
+        per.tampon = Employe(42, "Dupont", "Jean", "M1");
         QCOMPARE(per.ajouter(), int(FichierOk));
-        per.tampon = employe(carte, nom, "jean", matricule);
+        per.tampon = Employe(carte, nom, "jean", matricule);
         int premiere = -1;
         for (int cle : {PER::K_CARTE, PER::K_NOM_PRENOM, PER::K_MATRICULE})
             if (premiere < 0 && per.doublon(cle)) premiere = cle;
@@ -148,7 +141,7 @@ private slots:
 
     void reecritureSurveilleeApresUneAutreStation() {
         auto& per = (*m_d)->personnel;
-        per.tampon = employe(7, "Bernard", "Luc");
+        per.tampon = Employe(7, "Bernard", "Luc");
         per.ajouter();
 
         per.lire(PER::K_CARTE);
@@ -179,7 +172,7 @@ private slots:
 
     void transactionAnnuleeSurLesDeuxFichiers() {
         auto& d = **m_d;
-        d.personnel.tampon = employe(5, "Petit", "Marc");
+        d.personnel.tampon = Employe(5, "Petit", "Marc");
         d.personnel.ajouter();
         for (int i = 0; i < 3; ++i) {
             d.pointval.tampon = jour(d.personnel.tampon, 1000 + i);
@@ -221,7 +214,7 @@ private slots:
         auto autre = m_d->autreSession();
         autre->acquerir(autre->personnel);
         QCOMPARE(autre->connexion().commencer(), int(FichierOk));
-        autre->personnel.tampon = employe(1, "A", "B");
+        autre->personnel.tampon = Employe(1, "A", "B");
         autre->personnel.ajouter();
         QCOMPARE((*m_d)->connexion().commencer(), int(FichierVerrouille));
         autre->connexion().valider();
@@ -231,7 +224,7 @@ private slots:
 
     void positionsEtParcours() {
         auto& pov = (*m_d)->pointval;
-        const PERSONNEL a = employe(2, "B", "b"), b = employe(1, "A", "a");
+        const PERSONNEL a = Employe(2, "B", "b"), b = Employe(1, "A", "a");
         for (qint32 date : {30, 10, 20}) {
             for (const PERSONNEL& p : {a, b}) {
                 pov.tampon = jour(p, date);
@@ -280,7 +273,7 @@ private slots:
         auto& pov = (*m_d)->pointval;
         QCOMPARE(pov.commencerLot(), int(FichierOk));
         for (int i = 0; i < 50; ++i) {
-            pov.tampon = jour(employe(1, "A", "a"), i + 1);
+            pov.tampon = jour(Employe(1, "A", "a"), i + 1);
             QCOMPARE(pov.ajouter(), int(FichierOk));
         }
         auto autre = m_d->autreSession();
@@ -348,7 +341,7 @@ private slots:
         auto& d = **m_d;
         d.pointval.commencerLot();
         for (int i = 0; i < 2000; ++i) {
-            d.pointval.tampon = jour(employe(1 + i % 50, QStringLiteral("N%1").arg(i % 50), "p"), 1 + i / 50);
+            d.pointval.tampon = jour(Employe(1 + i % 50, QStringLiteral("N%1").arg(i % 50), "p"), 1 + i / 50);
             d.pointval.ajouter();
         }
         d.pointval.viderLot();
@@ -370,7 +363,7 @@ private slots:
 
     void cleManquanteReparee() {
         auto& d = **m_d;
-        d.personnel.tampon = employe(3, "Roux", "Léa");
+        d.personnel.tampon = Employe(3, "Roux", "Léa");
         d.personnel.ajouter();
         d.personnel.fermer();
         {
@@ -383,6 +376,23 @@ private slots:
         QCOMPARE(d.personnel.ouvrir(), int(FichierOk));
         d.personnel.tampon.MATRICULE = d.personnel.tampon.MATRICULE;
         QCOMPARE(nomsDansLOrdre(d.personnel, PER::K_MATRICULE), QStringList{"Roux Léa"});
+    }
+
+    // Only spaces are blanks; what comes before them stays as it is.
+    void sansBlancsFinaux_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("vide") << QString() << QString();
+        QTest::newRow("blancs seuls") << QStringLiteral("   ") << QString();
+        QTest::newRow("aucun") << QStringLiteral("DUPONT") << QStringLiteral("DUPONT");
+        QTest::newRow("finaux") << QStringLiteral(" DU PONT  ") << QStringLiteral(" DU PONT");
+        QTest::newRow("tabulation") << QStringLiteral("A\t ") << QStringLiteral("A\t");
+    }
+    void sansBlancsFinaux() {
+        QFETCH(QString, texte);
+        QFETCH(QString, attendu);
+        QCOMPARE(SansBlancsFinaux(texte).toString(), attendu);
+        QCOMPARE(ClipTexte(texte + QStringLiteral("  "), 20), attendu.left(20));
     }
 
 private:

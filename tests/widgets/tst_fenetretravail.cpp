@@ -40,6 +40,15 @@ protected:
     void commande(int k) override { commandes << k; }
     bool peutFermer() override { return !refuserFermeture; }
     void repositionnee() override { ++repositionnements; }
+
+public:
+    // Work of `etapes` steps in slices; records the steps done and each slice's end.
+    int pas = 0;
+    QList<bool> tranches;
+    void travailler(int etapes) {
+        travaillerParTranches([this, etapes] { return ++pas >= etapes; },
+                              [this](bool fini) { tranches << fini; });
+    }
 };
 
 void traiter() {
@@ -68,6 +77,8 @@ private slots:
     void repositionnement();
     void destructionSansFermeture();
     void fermetureApresListeVidee();
+    void travailParTranches_data();
+    void travailParTranches();
 
 private:
     QWidget* m_zone = nullptr;
@@ -296,6 +307,30 @@ void TestFenetreTravail::fermetureApresListeVidee() {
     QVERIFY(liste.isNull());
     QCOMPARE(ListeFenetres::instance().nombre(), 0);
     QCOMPARE(m_sommaire->rafraichissements, avant);
+}
+
+// Every step runs once, the last slice alone says finished, and nothing runs afterwards.
+void TestFenetreTravail::travailParTranches_data() {
+    QTest::addColumn<int>("etapes");
+    QTest::newRow("une étape") << 1;
+    QTest::newRow("plusieurs") << 20;
+    QTest::newRow("beaucoup") << 200000;
+}
+
+void TestFenetreTravail::travailParTranches() {
+    QFETCH(int, etapes);
+    QPointer<Sonde> f = new Sonde("InitialiseJournee");
+    f->demarrer();
+    traiter();
+    f->travailler(etapes);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->tranches.isEmpty() && f->tranches.last(), 60000);
+    QCOMPARE(f->pas, etapes);
+    QCOMPARE(f->tranches.count(true), 1);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(f->pas, etapes);
+    QCOMPARE(f->tranches.count(true), 1);
+    f->close();
 }
 
 QTEST_MAIN(TestFenetreTravail)

@@ -2,19 +2,11 @@
 
 #include "punches/dates.h"
 
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-// Work done between two repaints of the window. The slices follow each other on a real timer,
-// not on posted calls, which would starve the repaint.
-constexpr int DureeTranche = 40; // ms
-constexpr int PauseTranche = 1;  // ms
-} // namespace
 
 InitialiseJournee::InitialiseJournee(Donnees& donnees, QWidget* parent)
     : FenetreTravail(QStringLiteral("InitialiseJournee"), parent)
@@ -45,13 +37,11 @@ InitialiseJournee::InitialiseJournee(Donnees& donnees, QWidget* parent)
     connect(m_boutonFermer, &QPushButton::clicked, this, &InitialiseJournee::quitter);
     connect(this, &FenetreTravail::fermee, this, [this] {
         m_minuterie.stop();
-        m_travail.stop();
+        arreterTranches();
         m_init.terminer();
         m_init.fermer();
     });
 
-    m_travail.setInterval(PauseTranche);
-    connect(&m_travail, &QTimer::timeout, this, &InitialiseJournee::tranche);
     m_minuterie.setInterval(PeriodeMinuterie);
     connect(&m_minuterie, &QTimer::timeout, this, &InitialiseJournee::tic);
     m_minuterie.start();
@@ -73,23 +63,12 @@ void InitialiseJournee::lancer() {
     m_init.commencer(Aujourdhui());
     m_barre->setRange(0, std::max(1, m_init.nombre()));
     m_barre->setValue(0);
-    m_travail.start();
+    travaillerParTranches([this] { return m_init.avancer(1); }, [this](bool fini) { apresTranche(fini); });
 }
 
-void InitialiseJournee::tranche() {
-    if (!estOuverte()) {
-        m_travail.stop();
-        return;
-    }
-    QElapsedTimer montre;
-    montre.start();
-    bool fini = false;
-    do {
-        fini = m_init.avancer(1);
-    } while (!fini && montre.elapsed() < DureeTranche);
+void InitialiseJournee::apresTranche(bool fini) {
     m_barre->setValue(std::min(m_init.compteur(), m_barre->maximum()));
     if (!fini) return;
-    m_travail.stop();
     m_init.terminer();
     m_boutonFermer->click();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maintenance/initialisation.h"
+#include "maintenance/initialisejournee.h"
 #include "widgets/fenetretravail.h"
 
 #include <QTimer>
@@ -22,7 +22,7 @@ public:
     explicit InitialiseJournee(Donnees& donnees, QWidget* parent = nullptr);
     ~InitialiseJournee() override;
 
-    const InitialisationJournees& initialisation() const { return m_init; }
+    const InitialiseJourneeLogique& initialisation() const { return m_init; }
 
 protected:
     void fermer() override {}
@@ -30,12 +30,11 @@ protected:
 private:
     void tic();
     void lancer();
-    void tranche();
+    void apresTranche(bool fini);
     void quitter();
 
-    InitialisationJournees m_init;
+    InitialiseJourneeLogique m_init;
     QTimer m_minuterie;
-    QTimer m_travail; // one slice of the work a tick
     int m_tics = 0;
     bool m_lancee = false;
 

@@ -5,7 +5,6 @@
 #include "store/donnees.h"
 #include "widgets/listefenetres.h"
 
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,11 +18,7 @@
 #include <algorithm>
 
 namespace {
-// Work done between two repaints of the window. The slices follow each other on a real timer,
-// not on posted calls, which would starve the repaint and the list's layout.
-constexpr int DureeTranche = 40; // ms
-constexpr int PasTranche = 64;   // records
-constexpr int PauseTranche = 1;  // ms
+constexpr int PasTranche = 64; // records
 } // namespace
 
 bool TransfertOrigine::executer(Donnees& donnees, QWidget* parent) {
@@ -134,8 +129,6 @@ TransfertOrigine::TransfertOrigine(Donnees& donnees, std::unique_ptr<ImportOrigi
     // Closing releases the files at once, not when the caller gets round to deleting the window.
     connect(this, &FenetreTravail::fermee, this, [this] { m_import->fermer(); });
 
-    m_travail.setInterval(PauseTranche);
-    connect(&m_travail, &QTimer::timeout, this, &TransfertOrigine::tranche);
     m_minuterie.setInterval(PeriodeMinuterie);
     connect(&m_minuterie, &QTimer::timeout, this, &TransfertOrigine::tic);
     m_minuterie.start();
@@ -158,21 +151,11 @@ void TransfertOrigine::lancer() {
     }
     m_barre->setRange(0, m_import->nombre());
     m_barre->setValue(0);
-    m_travail.start();
+    travaillerParTranches([this] { return m_import->avancer(PasTranche); },
+                          [this](bool fini) { apresTranche(fini); });
 }
 
-void TransfertOrigine::tranche() {
-    if (!estOuverte()) { // closed while the pass ran (end of the application)
-        m_travail.stop();
-        return;
-    }
-    QElapsedTimer montre;
-    montre.start();
-    bool fini = false;
-    do {
-        fini = m_import->avancer(PasTranche);
-    } while (!fini && montre.elapsed() < DureeTranche);
-
+void TransfertOrigine::apresTranche(bool fini) {
     m_barre->setValue(std::min(m_import->progression(), m_barre->maximum()));
     afficherPersonne();
     const QStringList& problemes = m_import->problemes();
@@ -183,10 +166,7 @@ void TransfertOrigine::tranche() {
         m_liste->setCurrentItem(ligne);
         m_liste->scrollToItem(ligne);
     }
-    if (fini) {
-        m_travail.stop();
-        finDePasse();
-    }
+    if (fini) finDePasse();
 }
 
 void TransfertOrigine::afficherPersonne() {
@@ -248,7 +228,7 @@ void TransfertOrigine::fermer() {
     if (!ListeFenetres::instance().contient(this)) {
         // The application is ending: leave the raw file for the next pass.
         m_minuterie.stop();
-        m_travail.stop();
+        arreterTranches();
         close();
         return;
     }

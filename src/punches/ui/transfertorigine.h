@@ -48,7 +48,7 @@ protected:
 private:
     void tic();
     void lancer();
-    void tranche();
+    void apresTranche(bool fini);
     void finDePasse();
     void supprimer();
     void garder();
@@ -57,7 +57,6 @@ private:
     Donnees& m_d;
     std::unique_ptr<ImportOrigine> m_import;
     QTimer m_minuterie;
-    QTimer m_travail; // one slice of the pass a tick
     int m_tics = 0;
     bool m_termine = false;
 

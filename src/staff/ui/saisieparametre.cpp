@@ -58,10 +58,8 @@ QRadioButton* choix(QWidget* parent, const QString& nom, const QString& texte) {
 
 SaisieParametre::SaisieParametre(Donnees& donnees, QWidget* parent)
     : FenetreTravail(QStringLiteral("SaisieParametre"), parent)
-    , m_donnees(donnees) {
-    m_donnees.acquerir(m_donnees.parametre);
-    m_donnees.acquerir(m_donnees.typmodem);
-    m_fichiersAcquis = true;
+    , m_donnees(donnees)
+    , m_fichiers(donnees, {&donnees.parametre, &donnees.typmodem}) {
     m_positionOuverture = EspaceTravail::instance().sommaireADroite();
 
     if (m_donnees.lirePremier(m_donnees.parametre)) {
@@ -104,7 +102,7 @@ SaisieParametre::SaisieParametre(Donnees& donnees, QWidget* parent)
 }
 
 SaisieParametre::~SaisieParametre() {
-    liberer();
+    m_fichiers.liberer();
 }
 
 QWidget* SaisieParametre::construirePointeuses() {
@@ -354,15 +352,8 @@ void SaisieParametre::annuler() {
 }
 
 void SaisieParametre::terminer(bool ecrit) {
-    liberer();
+    m_fichiers.liberer();
     // The side chosen at OK stays only when it was saved.
     if (!ecrit) EspaceTravail::instance().definirSommaireADroite(m_positionOuverture);
     if (QWidget* z = zone()) Notification::poster(z->window(), Notification::Repositionner);
-}
-
-void SaisieParametre::liberer() {
-    if (!m_fichiersAcquis) return;
-    m_fichiersAcquis = false;
-    m_donnees.liberer(m_donnees.typmodem);
-    m_donnees.liberer(m_donnees.parametre);
 }

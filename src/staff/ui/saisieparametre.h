@@ -1,11 +1,11 @@
 #pragma once
 
 #include "staff/parametres.h"
+#include "store/donnees.h"
 #include "widgets/fenetretravail.h"
 
 #include <QList>
 
-class Donnees;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -45,11 +45,10 @@ private:
     void remplirModems();
     void allerAuPremierControle();
     void terminer(bool ecrit);
-    void liberer();
 
     Donnees& m_donnees;
+    FichiersAcquis m_fichiers;
     bool m_creation = false;
-    bool m_fichiersAcquis = false;
     bool m_ecrit = false;
     bool m_positionOuverture = false; // summary side when the window opened
     PARAMETRE m_enregistrement;       // fields without a control, and the modem chosen

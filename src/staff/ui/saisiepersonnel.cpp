@@ -3,7 +3,7 @@
 #include "punches/dates.h"
 #include "punches/regles.h"
 #include "staff/marquagepersonnel.h"
-#include "staff/requeteformulaire.h"
+#include "staff/parametres.h"
 #include "store/donnees.h"
 #include "store/texte1252.h"
 #include "widgets/choisirdate.h"
@@ -105,41 +105,40 @@ void SelectionnerCode(QComboBox* liste, const QStringList& entrees, const QStrin
 
 } // namespace
 
-SaisiePersonnel::SaisiePersonnel(Donnees& donnees, QWidget* parent)
+SaisiePersonnel::SaisiePersonnel(Donnees& donnees, const DemandeFiche& demande, QWidget* parent)
     : FenetreTravail(QStringLiteral("SaisiePersonnel"), parent)
-    , m_donnees(donnees) {
-    m_requete = Formulaire::requete;
-    Formulaire::requete = Formulaire::AucuneRequete;
-    Formulaire::reponse = Formulaire::Annulee;
+    , m_donnees(donnees)
+    , m_fichiers(donnees, {&donnees.parametre, &donnees.personnel, &donnees.pointval})
+    , m_requete(demande.requete) {
 
-    m_donnees.acquerir(m_donnees.parametre);
-    m_donnees.acquerir(m_donnees.personnel);
-    m_donnees.acquerir(m_donnees.pointval);
-    m_fichiersAcquis = true;
-    m_donnees.personnel.envoyer(QStringLiteral("TCF=") + m_donnees.chemins().controle);
+    Table<PERSONNEL>& per = m_donnees.personnel;
+    if (m_requete != DemandeFiche::Insertion) {
+        // Another station may have deleted him since the list showed him.
+        if (per.relire(demande.position) != FichierOk) {
+            m_fichiers.liberer();
+            return;
+        }
+        per.surveiller();
+        m_fiche = per.tampon;
+    }
+    per.envoyer(QStringLiteral("TCF=") + m_donnees.chemins().controle);
 
-    // The list keeps its tab in the shared PARAMETRE buffer: leave it as it was.
-    const PARAMETRE garde = m_donnees.parametre.tampon;
-    const bool parametres = m_donnees.lirePremier(m_donnees.parametre);
-    m_parametre = m_donnees.parametre.tampon;
-    m_donnees.parametre.tampon = garde;
-    if (!parametres) {
-        libererFichiers();
+    if (!LireParametres(m_donnees, &m_parametre)) {
+        m_fichiers.liberer();
         return;
     }
 
-    m_fiche = m_donnees.personnel.tampon;
     m_originale = m_fiche;
     m_instantane = IdentiteEmploye::de(m_fiche);
 
-    if (m_requete == Formulaire::Suppression) {
-        if (SupprimerEnregistrement(m_donnees, [this] { return SupprimerPersonnel(m_donnees); }))
-            Formulaire::reponse = Formulaire::Faite;
-        libererFichiers();
+    if (m_requete == DemandeFiche::Suppression) {
+        m_resultat.faite =
+            SupprimerEnregistrement(m_donnees, [this] { return SupprimerPersonnel(m_donnees); });
+        m_fichiers.liberer();
         return;
     }
 
-    if (m_requete == Formulaire::Insertion) PreparerNouvelEmploye(m_fiche, Aujourdhui());
+    if (m_requete == DemandeFiche::Insertion) PreparerNouvelEmploye(m_fiche, Aujourdhui());
     m_debutInactivite = Aujourdhui();
     m_finInactivite = m_debutInactivite + 1;
     m_periodes = PeriodesDe(m_fiche);
@@ -151,21 +150,13 @@ SaisiePersonnel::SaisiePersonnel(Donnees& donnees, QWidget* parent)
 
 SaisiePersonnel::~SaisiePersonnel() {
     detacherControles();
-    libererFichiers();
+    m_fichiers.liberer();
 }
 
-int SaisiePersonnel::executer(Donnees& donnees) {
-    SaisiePersonnel fenetre(donnees);
+ResultatFiche SaisiePersonnel::executer(Donnees& donnees, const DemandeFiche& demande) {
+    SaisiePersonnel fenetre(donnees, demande);
     if (fenetre.aAfficher()) fenetre.appeler();
-    return Formulaire::reponse;
-}
-
-void SaisiePersonnel::libererFichiers() {
-    if (!m_fichiersAcquis) return;
-    m_fichiersAcquis = false;
-    m_donnees.liberer(m_donnees.pointval);
-    m_donnees.liberer(m_donnees.personnel);
-    m_donnees.liberer(m_donnees.parametre);
+    return fenetre.resultat();
 }
 
 // --- building ----------------------------------------------------------------------------------
@@ -492,7 +483,7 @@ void SaisiePersonnel::montrerExemple(bool entree) {
 // --- entries -----------------------------------------------------------------------------------
 
 void SaisiePersonnel::carteOuMatriculeEntre() {
-    if (m_requete != Formulaire::Insertion || !m_matricule->text().trimmed().isEmpty()) return;
+    if (m_requete != DemandeFiche::Insertion || !m_matricule->text().trimmed().isEmpty()) return;
     m_matricule->setText(MatriculeDeCarte(m_carte->value()));
 }
 
@@ -519,7 +510,7 @@ bool SaisiePersonnel::lireChamps() {
     m_fiche.NOM = ClipTexte(m_nom->text(), 20);
     m_fiche.PRENOM = ClipTexte(m_prenom->text(), 15);
     m_fiche.MATRICULE = ClipTexte(m_matricule->text(), 10);
-    if (m_requete == Formulaire::Insertion && CompleterMatricule(m_fiche))
+    if (m_requete == DemandeFiche::Insertion && CompleterMatricule(m_fiche))
         m_matricule->setText(m_fiche.MATRICULE);
     m_fiche.ARRONDI_ENTREE = m_arrondiEntree->currentText().left(2);
     m_fiche.ARRONDI_SORTIE = m_arrondiSortie->currentText().left(2);
@@ -577,10 +568,10 @@ void SaisiePersonnel::selectionnerPeriode(int ligne) {
 
 void SaisiePersonnel::ok() {
     if (!lireChamps()) return;
-    if (m_requete == Formulaire::Insertion || m_emploiModifie) EcrirePeriodes(m_fiche, m_periodes);
+    if (m_requete == DemandeFiche::Insertion || m_emploiModifie) EcrirePeriodes(m_fiche, m_periodes);
 
     Table<PERSONNEL>& per = m_donnees.personnel;
-    if (m_requete == Formulaire::Insertion) {
+    if (m_requete == DemandeFiche::Insertion) {
         per.tampon = m_fiche;
         if (AjouterEnregistrement(m_donnees, per) != FichierOk) {
             m_carte->setFocus();
@@ -618,15 +609,15 @@ void SaisiePersonnel::ok() {
 
 void SaisiePersonnel::terminer(bool faite) {
     if (faite) {
-        Formulaire::reponse = Formulaire::Faite;
-        if (m_requete == Formulaire::Insertion || m_emploiModifie)
+        m_resultat = {true, m_donnees.personnel.position()};
+        if (m_requete == DemandeFiche::Insertion || m_emploiModifie)
             MarquerJourneesPersonnel(m_donnees, m_fiche, Aujourdhui());
     }
     close();
 }
 
 void SaisiePersonnel::annuler() {
-    Formulaire::reponse = Formulaire::Annulee;
+    m_resultat.faite = false;
     close();
 }
 

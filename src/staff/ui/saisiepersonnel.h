@@ -1,13 +1,13 @@
 #pragma once
 
 #include "staff/fichepersonnel.h"
+#include "store/donnees.h"
 #include "store/miseajour.h"
 #include "store/records.h"
 #include "widgets/fenetretravail.h"
 
 #include <QList>
 
-class Donnees;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -16,12 +16,25 @@ class QListWidget;
 class QSpinBox;
 class QToolButton;
 
-// The employee form: one employee of PERSONNEL created, changed or deleted. It is called by the
-// employee list with the request of Formulaire (insert, change or delete, the employee to change
-// or delete being the one last read into the PERSONNEL buffer, under watch) and leaves the
-// response there: completed or cancelled. A delete is confirmed and done without showing the
-// form. After an employee is created, or his employment dates or inactivity periods change, his
-// day records from 90 days back are brought into line.
+// What the employee list asks of the form: a new employee, or a change or delete of the one at
+// `position` in PERSONNEL (the form reads him again there, under watch for other stations).
+struct DemandeFiche {
+    enum Requete { Insertion, Modification, Suppression };
+    Requete requete = Insertion;
+    Position position;
+};
+
+// What the form hands back: whether the request was carried out, and where the employee
+// created or changed now stands.
+struct ResultatFiche {
+    bool faite = false;
+    Position position;
+};
+
+// The employee form: one employee of PERSONNEL created, changed or deleted, as a DemandeFiche
+// asks; it leaves a ResultatFiche. A delete is confirmed and done without showing the form.
+// After an employee is created, or his employment dates or inactivity periods change, his day
+// records from 90 days back are brought into line.
 //
 // Controls (object names): "carte", "nom", "prenom", "matricule", "arrondiEntree",
 // "arrondiSortie", "toleranceEntree", "toleranceSortie", "decalageEntree", "decalageSortie",
@@ -34,18 +47,19 @@ class SaisiePersonnel : public FenetreTravail {
     Q_OBJECT
 
 public:
-    // Takes the request (and clears it), opens the files and prepares the record. A delete
-    // request is carried out here; so is the refusal to open without parameters.
-    explicit SaisiePersonnel(Donnees& donnees, QWidget* parent = nullptr);
+    // Opens the files and prepares the record. A delete request is carried out here; so is the
+    // refusal to open without parameters or when the employee can no longer be read.
+    SaisiePersonnel(Donnees& donnees, const DemandeFiche& demande, QWidget* parent = nullptr);
     ~SaisiePersonnel() override;
 
-    // The call of the employee list: the form for Formulaire::requete, shown when there is one
-    // to show and waited for. Returns the response.
-    static int executer(Donnees& donnees);
+    // The call of the employee list: the form for the request, shown when there is one to show
+    // and waited for.
+    static ResultatFiche executer(Donnees& donnees, const DemandeFiche& demande);
 
-    // False when there is nothing to show (delete request, no parameters).
+    // False when there is nothing to show (delete request, no parameters, employee gone).
     bool aAfficher() const { return m_aAfficher; }
-    int requete() const { return m_requete; }
+    DemandeFiche::Requete requete() const { return m_requete; }
+    ResultatFiche resultat() const { return m_resultat; }
 
     // The periods in the order of the lists.
     QList<Periode> periodes() const { return m_periodes; }
@@ -73,12 +87,12 @@ private:
     void supprimerPeriode();
     void selectionnerPeriode(int ligne);
     void terminer(bool faite);
-    void libererFichiers();
 
     Donnees& m_donnees;
-    int m_requete = 0;
+    FichiersAcquis m_fichiers;
+    DemandeFiche::Requete m_requete;
+    ResultatFiche m_resultat;
     bool m_aAfficher = false;
-    bool m_fichiersAcquis = false;
     bool m_emploiModifie = false;
     bool m_selection = false;
 

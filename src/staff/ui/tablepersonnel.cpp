@@ -1,7 +1,7 @@
 #include "staff/ui/tablepersonnel.h"
 
 #include "staff/pagepersonnel.h"
-#include "staff/requeteformulaire.h"
+#include "staff/parametres.h"
 #include "staff/ui/saisiepersonnel.h"
 #include "staff/ui/vuepersonnel.h"
 #include "store/donnees.h"
@@ -32,7 +32,7 @@ int CleDeLOnglet(int onglet) {
 
 TablePersonnel* TablePersonnel::nouvelle(Donnees& donnees, QWidget* parent) {
     auto* fenetre = new TablePersonnel(donnees, parent);
-    if (!fenetre->m_fichiersAcquis || fenetre->m_echec) {
+    if (!fenetre->m_fichiers.acquis() || fenetre->m_echec) {
         delete fenetre;
         return nullptr;
     }
@@ -42,6 +42,7 @@ TablePersonnel* TablePersonnel::nouvelle(Donnees& donnees, QWidget* parent) {
 TablePersonnel::TablePersonnel(Donnees& donnees, QWidget* parent)
     : FenetreTravail(QStringLiteral("TablePersonnel"), parent)
     , m_donnees(donnees)
+    , m_fichiers(donnees, {&donnees.parametre, &donnees.personnel})
     , m_onglets(new QTabBar(this))
     , m_vue(new VuePersonnel(donnees.personnel, this))
     , m_comptage(new QLabel(this))
@@ -49,14 +50,11 @@ TablePersonnel::TablePersonnel(Donnees& donnees, QWidget* parent)
     , m_modifier(new QPushButton(QStringLiteral("Modifier"), this))
     , m_supprimer(new QPushButton(QStringLiteral("Supprimer"), this))
     , m_fermer(new QPushButton(QStringLiteral("Fermer"), this)) {
-    m_donnees.acquerir(m_donnees.parametre);
-    m_donnees.acquerir(m_donnees.personnel);
-    m_fichiersAcquis = true;
-    if (!m_donnees.lirePremier(m_donnees.parametre)) {
+    PARAMETRE par;
+    if (!LireParametres(m_donnees, &par)) {
         terminer(); // the parameters were never saved
         return;
     }
-    const PARAMETRE& par = m_donnees.parametre.tampon;
     m_terminaux = par.TERMINAL;
     m_onglet = par.TABPERSONNEL >= 1 && par.TABPERSONNEL <= 3 ? par.TABPERSONNEL : 1;
 
@@ -104,11 +102,7 @@ TablePersonnel::TablePersonnel(Donnees& donnees, QWidget* parent)
 
 TablePersonnel::~TablePersonnel() {
     detacherControles();
-    if (m_fichiersAcquis) {
-        m_fichiersAcquis = false;
-        m_donnees.liberer(m_donnees.personnel);
-        m_donnees.liberer(m_donnees.parametre);
-    }
+    m_fichiers.liberer();
 }
 
 bool TablePersonnel::charger() {
@@ -167,46 +161,29 @@ void TablePersonnel::choisirOnglet(int onglet) {
 
 void TablePersonnel::creer() {
     if (!m_creer->isEnabled()) return;
-    m_donnees.personnel.effacerTampon();
-    Formulaire::requete = Formulaire::Insertion;
-    if (SaisiePersonnel::executer(m_donnees) == Formulaire::Faite)
-        m_vue->chargerSur(m_donnees.personnel.position());
-    else
-        m_vue->rafraichir();
-    recompter();
-}
-
-bool TablePersonnel::relireChoisi(bool permis) {
-    const LignePersonnel* choisie = m_vue->selection();
-    if (!permis || !choisie) return false;
-    // The form shares the buffer: read the employee again, watched for other stations.
-    Table<PERSONNEL>& per = m_donnees.personnel;
-    if (per.relire(choisie->position) != FichierOk) {
-        m_vue->rafraichir();
-        recompter();
-        return false;
-    }
-    per.surveiller();
-    return true;
+    demander({DemandeFiche::Insertion, {}});
 }
 
 void TablePersonnel::modifier() {
-    if (!relireChoisi(m_modifier->isEnabled())) return;
-    Formulaire::requete = Formulaire::Modification;
-    if (SaisiePersonnel::executer(m_donnees) == Formulaire::Faite)
-        m_vue->chargerSur(m_donnees.personnel.position());
-    else
-        m_vue->rafraichir();
-    recompter();
+    const LignePersonnel* choisie = m_vue->selection();
+    if (!m_modifier->isEnabled() || !choisie) return;
+    demander({DemandeFiche::Modification, choisie->position});
 }
 
 void TablePersonnel::supprimer() {
-    if (!relireChoisi(m_supprimer->isEnabled())) return;
-    Formulaire::requete = Formulaire::Suppression;
-    if (SaisiePersonnel::executer(m_donnees) == Formulaire::Faite)
+    const LignePersonnel* choisie = m_vue->selection();
+    if (!m_supprimer->isEnabled() || !choisie) return;
+    demander({DemandeFiche::Suppression, choisie->position});
+}
+
+void TablePersonnel::demander(const DemandeFiche& demande) {
+    const ResultatFiche resultat = SaisiePersonnel::executer(m_donnees, demande);
+    if (!resultat.faite)
+        m_vue->rafraichir();
+    else if (demande.requete == DemandeFiche::Suppression)
         m_vue->retirerSelection();
     else
-        m_vue->rafraichir();
+        m_vue->chargerSur(resultat.position);
     recompter();
 }
 
@@ -239,14 +216,12 @@ bool TablePersonnel::peutFermer() {
 }
 
 void TablePersonnel::terminer() {
-    if (!m_fichiersAcquis) return;
+    if (!m_fichiers.acquis()) return;
     // Keep the tab: the record is read again so that only PAR:TABPERSONNEL changes.
     if (!m_echec && m_donnees.lirePremier(m_donnees.parametre) &&
         m_donnees.parametre.tampon.TABPERSONNEL != m_onglet) {
         m_donnees.parametre.tampon.TABPERSONNEL = quint8(m_onglet);
         MettreAJourParametre(m_donnees);
     }
-    m_fichiersAcquis = false;
-    m_donnees.liberer(m_donnees.personnel);
-    m_donnees.liberer(m_donnees.parametre);
+    m_fichiers.liberer();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "store/donnees.h"
 #include "widgets/fenetretravail.h"
 
 #include <array>
 
-class Donnees;
+struct DemandeFiche;
 class QLabel;
 class QPushButton;
 class QTabBar;
@@ -36,8 +37,6 @@ public:
     void creer();
     void modifier();
     void supprimer();
-    // Reads the selected employee again, under watch; false when none may be taken.
-    bool relireChoisi(bool permis);
 
 protected:
     void commande(int k) override;
@@ -50,9 +49,11 @@ private:
     void majBoutons();
     void echecLecture(int code);
     void terminer();
+    // Runs the form and shows its outcome in the list.
+    void demander(const DemandeFiche& demande);
 
     Donnees& m_donnees;
-    bool m_fichiersAcquis = false;
+    FichiersAcquis m_fichiers;
     bool m_echec = false;
     int m_onglet = 1;
     std::array<quint8, 16> m_terminaux{};

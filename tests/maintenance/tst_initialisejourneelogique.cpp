@@ -1,5 +1,6 @@
 #include "donneestemp.h"
-#include "maintenance/initialisation.h"
+#include "employes.h"
+#include "maintenance/initialisejournee.h"
 #include "punches/dates.h"
 #include "punches/regles.h"
 #include "store/fichiers.h"
@@ -9,37 +10,7 @@
 
 namespace {
 
-qint32 D(const QString& jjmmaaaa) {
-    return TexteEnDate(jjmmaaaa);
-}
 const qint32 AUJOURDHUI = D(QStringLiteral("16/04/2008")); // a Wednesday
-
-PERSONNEL Employe(int carte, const QString& nom = QStringLiteral("Dupont")) {
-    PERSONNEL per;
-    per.CARTE = static_cast<qint16>(carte);
-    per.NOM = nom;
-    per.PRENOM = QStringLiteral("Jean");
-    per.MATRICULE = QStringLiteral("%1").arg(carte, 10, 10, QLatin1Char('0'));
-    per.EXTENSION = 600;
-    per.NOMBRE = 4;
-    per.DATE_EMBAUCHE = D(QStringLiteral("01/01/2000"));
-    per.DATE_DEBAUCHE = D(QStringLiteral("31/12/2099"));
-    per.AUTORISATION.fill(1);
-    return per;
-}
-
-POINTVAL AvecPointages(const PERSONNEL& per, qint32 date, std::initializer_list<int> heures) {
-    POINTVAL pov = JourVide(per, date);
-    int i = 0;
-    for (int h : heures) {
-        pov.POINTAGE_ORIGINE[i] = pov.POINTAGE_PROGRAMME[i] = pov.POINTAGE_UTILISATEUR[i] =
-            static_cast<qint16>(h);
-        pov.TERMINAL[i] = 3;
-        ++i;
-    }
-    pov.TOTAL = TotalDesPaires(pov.POINTAGE_UTILISATEUR);
-    return pov;
-}
 
 } // namespace
 
@@ -136,7 +107,7 @@ void TstInitialisation::periode() {
 void TstInitialisation::chaqueJourDeLaPeriode() {
     ajouter(Employe(7));
     ajouter(Employe(42, QStringLiteral("Martin")));
-    const BilanInitialisation bilan = InitialisationJournees::initialiser(d(), AUJOURDHUI);
+    const BilanInitialisation bilan = InitialiseJourneeLogique::initialiser(d(), AUJOURDHUI);
     QCOMPARE(bilan.employes, 2);
     QCOMPARE(bilan.crees, 2 * 98);
     const QList<POINTVAL> l = jours(42);
@@ -150,7 +121,7 @@ void TstInitialisation::embaucheAujourdhui() {
     PERSONNEL nouveau = Employe(42);
     nouveau.DATE_EMBAUCHE = AUJOURDHUI;
     ajouter(nouveau);
-    InitialisationJournees::initialiser(d(), AUJOURDHUI);
+    InitialiseJourneeLogique::initialiser(d(), AUJOURDHUI);
     const QList<POINTVAL> l = jours(42);
     QCOMPARE(l.size(), 5);
     for (int i = 0; i < l.size(); ++i) {
@@ -163,7 +134,7 @@ void TstInitialisation::debaucheArreteLesCreations() {
     PERSONNEL parti = Employe(42);
     parti.DATE_DEBAUCHE = D(QStringLiteral("01/03/2008"));
     ajouter(parti);
-    InitialisationJournees::initialiser(d(), AUJOURDHUI);
+    InitialiseJourneeLogique::initialiser(d(), AUJOURDHUI);
     const QList<POINTVAL> l = jours(42);
     QCOMPARE(l.size(), 18 + 29 + 1); // 14/01 to 01/03/2008
     QCOMPARE(l.last().DATE, D(QStringLiteral("01/03/2008")));
@@ -178,7 +149,7 @@ void TstInitialisation::periodeInactiviteMarqueSansCreer() {
     const POINTVAL pointe = AvecPointages(absent, D(QStringLiteral("08/04/2008")), {480, 720});
     ajouter(pointe);
 
-    const BilanInitialisation bilan = InitialisationJournees::initialiser(d(), AUJOURDHUI);
+    const BilanInitialisation bilan = InitialiseJourneeLogique::initialiser(d(), AUJOURDHUI);
     QCOMPARE(bilan.inactives, 1);
     QCOMPARE(jours(42).size(), 98 - 7 + 1);
     POINTVAL attendu = pointe;
@@ -196,7 +167,7 @@ void TstInitialisation::periodeRetireeReactive() {
     marque.INACTIF = 1;
     ajouter(marque);
 
-    const BilanInitialisation bilan = InitialisationJournees::initialiser(d(), AUJOURDHUI);
+    const BilanInitialisation bilan = InitialiseJourneeLogique::initialiser(d(), AUJOURDHUI);
     QCOMPARE(bilan.reactives, 1);
     POINTVAL attendu = marque;
     attendu.INACTIF = 0;
@@ -210,7 +181,7 @@ void TstInitialisation::horsPeriodeIntact() {
     // Before the hire date and before the period: wrongly marked active, but out of reach.
     const POINTVAL ancien = AvecPointages(per, D(QStringLiteral("02/01/2008")), {480});
     ajouter(ancien);
-    InitialisationJournees::initialiser(d(), AUJOURDHUI);
+    InitialiseJourneeLogique::initialiser(d(), AUJOURDHUI);
     QCOMPARE(jour(42, QStringLiteral("02/01/2008")), ancien);
     QCOMPARE(jours(42).size(), 1 + 20); // 01/04 to 20/04
 }
@@ -223,9 +194,9 @@ void TstInitialisation::deuxLancementsMemeResultat() {
     ajouter(Employe(7, QStringLiteral("Martin")));
     ajouter(AvecPointages(absent, D(QStringLiteral("08/04/2008")), {480, 720}));
 
-    InitialisationJournees::initialiser(d(), AUJOURDHUI);
+    InitialiseJourneeLogique::initialiser(d(), AUJOURDHUI);
     const QList<POINTVAL> premier = jours(42) + jours(7);
-    const BilanInitialisation second = InitialisationJournees::initialiser(d(), AUJOURDHUI);
+    const BilanInitialisation second = InitialiseJourneeLogique::initialiser(d(), AUJOURDHUI);
     QCOMPARE(second.crees + second.inactives + second.reactives + second.echecs, 0);
     QCOMPARE(jours(42) + jours(7), premier);
 }
@@ -233,7 +204,7 @@ void TstInitialisation::deuxLancementsMemeResultat() {
 void TstInitialisation::fichiersRendus() {
     ajouter(Employe(42));
     {
-        InitialisationJournees init(d());
+        InitialiseJourneeLogique init(d());
         init.ouvrir();
         QCOMPARE(d().compteur(d().pointval), 2);
         init.commencer(AUJOURDHUI);
@@ -251,4 +222,4 @@ void TstInitialisation::fichiersRendus() {
 }
 
 QTEST_GUILESS_MAIN(TstInitialisation)
-#include "tst_initialisation.moc"
+#include "tst_initialisejourneelogique.moc"

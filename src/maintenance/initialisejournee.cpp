@@ -1,4 +1,4 @@
-#include "maintenance/initialisation.h"
+#include "maintenance/initialisejournee.h"
 
 #include "punches/dates.h"
 #include "store/donnees.h"
@@ -12,22 +12,19 @@ void PeriodeInitialisation(qint32 aujourdhui, qint32* premier, qint32* dernier) 
     if (dernier) *dernier = dimanche;
 }
 
-InitialisationJournees::InitialisationJournees(Donnees& donnees)
+InitialiseJourneeLogique::InitialiseJourneeLogique(Donnees& donnees)
     : m_d(donnees) {}
 
-InitialisationJournees::~InitialisationJournees() {
+InitialiseJourneeLogique::~InitialiseJourneeLogique() {
     terminer();
     fermer();
 }
 
-void InitialisationJournees::ouvrir() {
-    if (m_ouvert) return;
-    m_d.acquerir(m_d.personnel);
-    m_d.acquerir(m_d.pointval);
-    m_ouvert = true;
+void InitialiseJourneeLogique::ouvrir() {
+    if (!m_fichiers) m_fichiers.emplace(m_d, std::initializer_list<Fichier*>{&m_d.personnel, &m_d.pointval});
 }
 
-void InitialisationJournees::commencer(qint32 aujourdhui) {
+void InitialiseJourneeLogique::commencer(qint32 aujourdhui) {
     ouvrir();
     PeriodeInitialisation(aujourdhui, &m_premier, &m_dernier);
     m_nombre = static_cast<int>(m_d.personnel.nombre());
@@ -39,7 +36,7 @@ void InitialisationJournees::commencer(qint32 aujourdhui) {
     m_d.personnel.positionnerCle(PER::K_CARTE);
 }
 
-bool InitialisationJournees::avancer(int pas) {
+bool InitialiseJourneeLogique::avancer(int pas) {
     if (!m_lot || m_fini) return true;
     Table<PERSONNEL>& personnel = m_d.personnel;
     for (int i = 0; i < pas; ++i) {
@@ -72,7 +69,7 @@ bool InitialisationJournees::avancer(int pas) {
     return m_fini;
 }
 
-bool InitialisationJournees::terminer() {
+bool InitialiseJourneeLogique::terminer() {
     if (!m_lot) return true;
     m_lot = false;
     const int a = m_d.pointval.viderLot();
@@ -80,15 +77,12 @@ bool InitialisationJournees::terminer() {
     return a == FichierOk && b == FichierOk;
 }
 
-void InitialisationJournees::fermer() {
-    if (!m_ouvert) return;
-    m_d.liberer(m_d.pointval);
-    m_d.liberer(m_d.personnel);
-    m_ouvert = false;
+void InitialiseJourneeLogique::fermer() {
+    m_fichiers.reset();
 }
 
-BilanInitialisation InitialisationJournees::initialiser(Donnees& donnees, qint32 aujourdhui) {
-    InitialisationJournees init(donnees);
+BilanInitialisation InitialiseJourneeLogique::initialiser(Donnees& donnees, qint32 aujourdhui) {
+    InitialiseJourneeLogique init(donnees);
     init.ouvrir();
     init.commencer(aujourdhui);
     while (!init.avancer(50)) {

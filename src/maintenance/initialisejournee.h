@@ -1,10 +1,10 @@
 #pragma once
 
 #include "punches/journees.h"
+#include "store/donnees.h"
 
 #include <QtGlobal>
-
-class Donnees;
+#include <optional>
 
 // The days the daily initialisation covers: from the Monday of the week that holds today - 90
 // days to the Sunday of today's week, both included (98 days, 91 on a Sunday).
@@ -19,17 +19,18 @@ struct BilanInitialisation {
     int echecs = 0;
 };
 
-// The daily initialisation of the day records, without any window: every employee in card
+// The daily initialisation of the day records, the work of the window InitialiseJournee
+// without it: every employee in card
 // order, every day of the period, through MarquerJourInactif. PERSONNEL and POINTVAL are held
 // by use count from ouvrir() to fermer() and are in bulk mode from commencer() to terminer(),
 // so other stations see the additions only once they are all written.
-class InitialisationJournees {
+class InitialiseJourneeLogique {
 public:
-    explicit InitialisationJournees(Donnees& donnees);
+    explicit InitialiseJourneeLogique(Donnees& donnees);
     // Writes out a run left unfinished and releases the files.
-    ~InitialisationJournees();
-    InitialisationJournees(const InitialisationJournees&) = delete;
-    InitialisationJournees& operator=(const InitialisationJournees&) = delete;
+    ~InitialiseJourneeLogique();
+    InitialiseJourneeLogique(const InitialiseJourneeLogique&) = delete;
+    InitialiseJourneeLogique& operator=(const InitialiseJourneeLogique&) = delete;
 
     // Acquires PERSONNEL and POINTVAL.
     void ouvrir();
@@ -55,7 +56,7 @@ public:
 
 private:
     Donnees& m_d;
-    bool m_ouvert = false;
+    std::optional<FichiersAcquis> m_fichiers;
     bool m_lot = false;
     bool m_fini = false;
     qint32 m_premier = 0;

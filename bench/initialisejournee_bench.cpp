@@ -1,7 +1,7 @@
 // Daily initialisation of 500 employees over their 98 days: the first run of the day creates
 // the empty day records, a second one finds them all. Prints employees and days per second.
 #include "donneestemp.h"
-#include "maintenance/initialisation.h"
+#include "maintenance/initialisejournee.h"
 #include "punches/dates.h"
 
 #include <benchmark/benchmark.h>
@@ -34,9 +34,9 @@ void initialisation(benchmark::State& state) {
         state.ResumeTiming();
 
         const auto t0 = std::chrono::steady_clock::now();
-        const BilanInitialisation premier = InitialisationJournees::initialiser(*d, aujourdhui);
+        const BilanInitialisation premier = InitialiseJourneeLogique::initialiser(*d, aujourdhui);
         const auto t1 = std::chrono::steady_clock::now();
-        const BilanInitialisation second = InitialisationJournees::initialiser(*d, aujourdhui);
+        const BilanInitialisation second = InitialiseJourneeLogique::initialiser(*d, aujourdhui);
         const auto t2 = std::chrono::steady_clock::now();
         if (premier.employes != k_employes || premier.crees != 98 * k_employes || second.crees != 0)
             state.SkipWithError("initialisation incomplète");
