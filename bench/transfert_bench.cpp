@@ -42,7 +42,7 @@ double SecondesSurLeFil() {
     qint64 octets = 0;
     for (int reste = Memoire::Taille; reste > 0; reste -= 15)
         octets += 10 + qMin(15, reste) + 6;
-    return octets * 10.0 / 9600.0; // 8 data bits, start and stop
+    return static_cast<double>(octets) * 10.0 / 9600.0; // 8 data bits, start and stop
 }
 
 void BM_TransfertMemoirePleine(benchmark::State& state) {
@@ -87,14 +87,14 @@ void BM_TransfertMemoirePleine(benchmark::State& state) {
         QElapsedTimer chrono;
         chrono.start();
         commandes.TransfererMemoire();
-        secondes += chrono.nsecsElapsed() / 1e9;
+        secondes += static_cast<double>(chrono.nsecsElapsed()) / 1e9;
         if (!valeurs.TransfertComplet) {
             state.SkipWithError("transfer failed");
             break;
         }
     }
     const double fil = SecondesSurLeFil();
-    const double parTransfert = state.iterations() > 0 ? secondes / state.iterations() : 0;
+    const double parTransfert = state.iterations() > 0 ? secondes / static_cast<double>(state.iterations()) : 0;
     state.counters["octets"] = Memoire::Taille;
     state.counters["fil_s"] = fil;
     state.counters["transfert_s"] = parTransfert;

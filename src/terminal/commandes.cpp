@@ -18,10 +18,7 @@ constexpr int CartesMax = 50;
 constexpr int TailleTexte = 16;
 
 QString Clip(const QString& texte) {
-    int fin = texte.size();
-    while (fin > 0 && texte.at(fin - 1) == QLatin1Char(' '))
-        --fin;
-    return texte.left(fin);
+    return SansBlancsFinaux(texte).toString();
 }
 
 QByteArray Octet(int valeur) {

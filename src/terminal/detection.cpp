@@ -1,5 +1,6 @@
 #include "terminal/detection.h"
 
+#include "store/texte1252.h"
 #include "terminal/commlnk.h"
 #include "terminal/journal.h"
 #include "terminal/liaison.h"
@@ -12,10 +13,7 @@ constexpr int EssaisPointeuse = 10;
 constexpr int EssaisModem = 3;
 
 QString Clip(const QString& texte) {
-    int fin = texte.size();
-    while (fin > 0 && texte.at(fin - 1) == QLatin1Char(' '))
-        --fin;
-    return texte.left(fin);
+    return SansBlancsFinaux(texte).toString();
 }
 
 bool PortValide(int port) {

@@ -1,5 +1,6 @@
 #include "terminal/liaison.h"
 
+#include "store/texte1252.h"
 #include "terminal/attente.h"
 #include "terminal/commlnk.h"
 #include "terminal/journal.h"
@@ -9,10 +10,7 @@ namespace {
 constexpr int TailleTampon = 128;
 
 QString Clip(const QString& texte) {
-    int fin = texte.size();
-    while (fin > 0 && texte.at(fin - 1) == QLatin1Char(' '))
-        --fin;
-    return texte.left(fin);
+    return SansBlancsFinaux(texte).toString();
 }
 
 // Trace lines keep the journal width: longer ones end in "...".
@@ -38,7 +36,7 @@ QByteArray TrameRequete(const QByteArray& charge) {
     trame.append(charge);
     trame.append('\x03');
     trame.append('\0');
-    trame[trame.size() - 1] = static_cast<char>(OctetControle(trame, trame.size()));
+    trame[trame.size() - 1] = static_cast<char>(OctetControle(trame, static_cast<int>(trame.size())));
     return trame;
 }
 
@@ -59,13 +57,13 @@ bool TrameReponseValide(const QByteArray& recu, int longueur) {
 
 QString PreparerTexteModem(const QString& texte, bool* codeTrouve) {
     QString t = texte;
-    const int commentaire = t.indexOf(QLatin1Char('!'));
+    const int commentaire = static_cast<int>(t.indexOf(QLatin1Char('!')));
     if (commentaire >= 0) t.truncate(commentaire);
     bool trouve = false;
     for (;;) {
-        const int ouvre = t.indexOf(QLatin1Char('['));
+        const int ouvre = static_cast<int>(t.indexOf(QLatin1Char('[')));
         if (ouvre < 0) break;
-        const int ferme = t.indexOf(QLatin1Char(']'), ouvre + 1);
+        const int ferme = static_cast<int>(t.indexOf(QLatin1Char(']'), ouvre + 1));
         if (ferme < 0) break;
         int code = 0;
         for (int i = ouvre + 1; i < ferme; ++i) {
@@ -136,7 +134,7 @@ void Liaison::FermerPort() {
 
 bool Liaison::EnvoyerTrame() {
     if (TamponEmission.size() > TailleTampon) TamponEmission.truncate(TailleTampon);
-    const int longueur = TamponEmission.size();
+    const int longueur = static_cast<int>(TamponEmission.size());
     if (!ModeBrut && longueur >= 1)
         TamponEmission[longueur - 1] = static_cast<char>(OctetControle(TamponEmission, longueur));
     if (ParModem) Attendre(10);
@@ -261,8 +259,8 @@ bool Liaison::JouerScript(int premier, int dernier, bool numero, const QString& 
         QString commande = Clip(CommandesModem.value(k - 1));
         if (commande.isEmpty()) break;
         if (numero) {
-            const int ouvre = commande.indexOf(QLatin1Char('"'));
-            const int ferme = ouvre < 0 ? -1 : commande.indexOf(QLatin1Char('"'), ouvre + 1);
+            const int ouvre = static_cast<int>(commande.indexOf(QLatin1Char('"')));
+            const int ferme = ouvre < 0 ? -1 : static_cast<int>(commande.indexOf(QLatin1Char('"'), ouvre + 1));
             if (ferme >= 0) commande.replace(ouvre, ferme - ouvre + 1, Clip(Telephone));
         }
         const QString reponse = Clip(ReponsesModem.value(k - 1));
@@ -274,7 +272,7 @@ bool Liaison::JouerScript(int premier, int dernier, bool numero, const QString& 
             resultat = true;
             TamponEmission = commande.toLatin1();
             if (!EnvoyerTrame()) continue;
-            RecevoirModem(toutAccepte ? 0 : reponse.size());
+            RecevoirModem(toutAccepte ? 0 : static_cast<int>(reponse.size()));
             if (toutAccepte) continue;
             const QString recu = QString::fromLatin1(TamponReception.left(qMax(0, NombreRecu)));
             if (Clip(recu) != reponse) {

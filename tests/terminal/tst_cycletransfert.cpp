@@ -72,9 +72,9 @@ struct Banc {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QStringList lignesOrigine() const {
-        QStringList lignes = QString::fromLatin1(origine()).split(QStringLiteral("\r\n"));
-        lignes.removeAll(QString());
-        return lignes;
+        QStringList brutes = QString::fromLatin1(origine()).split(QStringLiteral("\r\n"));
+        brutes.removeAll(QString());
+        return brutes;
     }
     // Action lines of one port beginning with a wording: "(1) Reset mémoire".
     int actions(const QString& ligne) const { return static_cast<int>(lignes.count(ligne)); }
