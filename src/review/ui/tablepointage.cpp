@@ -201,14 +201,12 @@ void TablePointage::construire() {
     for (QPushButton* b : {m_nouveau, m_modifier, m_supprimer, m_fermer})
         b->setFocusPolicy(Qt::TabFocus);
 
-    auto* cote = new QVBoxLayout;
-    cote->addWidget(dates);
-    cote->addWidget(employes);
-    cote->addWidget(filtres);
-    cote->addStretch();
-    auto* milieu = new QHBoxLayout;
-    milieu->addWidget(m_vue, 1);
-    milieu->addLayout(cote);
+    // The selection stands in a band under the list: beside it, list and groups do not both fit
+    // in the work area of the frame's default size.
+    auto* selection = new QHBoxLayout;
+    selection->addWidget(dates);
+    selection->addWidget(employes, 1);
+    selection->addWidget(filtres);
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
     for (QPushButton* b : {m_nouveau, m_modifier, m_supprimer, m_fermer})
@@ -216,7 +214,8 @@ void TablePointage::construire() {
     auto* tout = new QVBoxLayout(this);
     tout->setSpacing(2);
     tout->addWidget(m_onglets);
-    tout->addLayout(milieu, 1);
+    tout->addWidget(m_vue, 1);
+    tout->addLayout(selection);
     tout->addLayout(boutons);
 
     connect(m_onglets, &QTabBar::currentChanged, this, [this](int i) { choisirOnglet(i + 1); });
