@@ -137,8 +137,9 @@ void CorrectionPointage::construire() {
     aide->setObjectName(QStringLiteral("aide"));
     aide->setToolTip(QStringLiteral("Une aide sur la navigation et la saisie dans cet écran"));
     aide->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("?")) + 24);
-    entete->addWidget(m_entete);
-    entete->addSpacing(8);
+    // The selector already names the employee: at the frame's default size the header has no
+    // room for both.
+    m_entete->setVisible(false);
     entete->addWidget(m_selecteur, 1);
     entete->addSpacing(8);
     entete->addWidget(m_semaineTexte);
@@ -154,19 +155,18 @@ void CorrectionPointage::construire() {
     entete->addWidget(aide);
     tout->addLayout(entete);
 
-    const int largeurCase = fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 10;
+    const int largeurCase = fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 6;
     const QFontMetrics fmGras(gras);
     const int largeurJour = std::max(fmGras.horizontalAdvance(QStringLiteral("Mercredi")),
                                      fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000"))) +
                             6;
-    const int largeurLigne = fontMetrics().horizontalAdvance(QStringLiteral("Programme")) + 14;
     for (int j = 0; j < 7; ++j) {
         auto* bloc = new QFrame(this);
         bloc->setObjectName(QStringLiteral("jour%1").arg(j + 1));
         bloc->setFrameShape(QFrame::StyledPanel);
         auto* g = new QGridLayout(bloc);
         g->setContentsMargins(4, 2, 4, 2);
-        g->setHorizontalSpacing(2);
+        g->setHorizontalSpacing(1);
         g->setVerticalSpacing(1);
         auto* nom = new QLabel(NomsJours[j], bloc);
         nom->setFont(gras);
@@ -174,10 +174,6 @@ void CorrectionPointage::construire() {
         m_dates[j]->setObjectName(QStringLiteral("date%1").arg(j + 1));
         g->addWidget(nom, 0, 0);
         g->addWidget(m_dates[j], 1, 0);
-        const QStringList lignes{QStringLiteral("Origine"), QStringLiteral("Programme"),
-                                 QStringLiteral("Utilisateur")};
-        for (int l = 0; l < 3; ++l)
-            g->addWidget(new QLabel(lignes[l], bloc), l, 1);
         for (int s = 0; s < CasesParJour; ++s) {
             const QString suffixe = QStringLiteral("%1_%2").arg(j + 1).arg(s + 1);
             m_origine[j][s] = CaseLecture(bloc, QStringLiteral("o") + suffixe);
@@ -191,16 +187,20 @@ void CorrectionPointage::construire() {
             m_programme[j][s]->setFixedWidth(largeurCase);
             c->installEventFilter(this);
             m_cellules[j][s] = c;
-            g->addWidget(m_origine[j][s], 0, 2 + s);
-            g->addWidget(m_programme[j][s], 1, 2 + s);
-            g->addWidget(c, 2, 2 + s);
+            // The three lines are told apart by their look (grey, read-only above; white below)
+            // and named in their tooltips: captions would not fit beside fourteen columns.
+            m_origine[j][s]->setToolTip(QStringLiteral("Origine"));
+            m_programme[j][s]->setToolTip(QStringLiteral("Programme"));
+            c->setToolTip(QStringLiteral("Utilisateur"));
+            g->addWidget(m_origine[j][s], 0, 1 + s);
+            g->addWidget(m_programme[j][s], 1, 1 + s);
+            g->addWidget(c, 2, 1 + s);
         }
-        g->addWidget(new QLabel(QStringLiteral("Total"), bloc), 1, 2 + CasesParJour, Qt::AlignRight);
+        g->addWidget(new QLabel(QStringLiteral("Total"), bloc), 1, 1 + CasesParJour, Qt::AlignRight);
         m_totaux[j] = CaseLecture(bloc, QStringLiteral("total%1").arg(j + 1));
-        m_totaux[j]->setMinimumWidth(largeurCase + 6);
-        g->addWidget(m_totaux[j], 2, 2 + CasesParJour);
+        m_totaux[j]->setMinimumWidth(largeurCase);
+        g->addWidget(m_totaux[j], 2, 1 + CasesParJour);
         g->setColumnMinimumWidth(0, largeurJour);
-        g->setColumnMinimumWidth(1, largeurLigne);
         g->setColumnStretch(0, 1);
         m_blocs[j] = bloc;
         tout->addWidget(bloc);
@@ -222,14 +222,16 @@ void CorrectionPointage::construire() {
         {"sauver", "Sauver", [this] { sauver(); }},
         {"annuler", "Annuler", [this] { annuler(); }},
     };
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch();
+    // Two rows: eight buttons side by side are wider than the work area of the default frame.
+    auto* boutons = new QGridLayout;
+    boutons->setColumnStretch(0, 1);
     for (const Def& d : defs) {
         auto* b = new QPushButton(QString::fromUtf8(d.texte), this);
         b->setObjectName(QString::fromUtf8(d.nom));
         b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QPushButton::clicked, this, d.action);
-        boutons->addWidget(b);
+        const int rang = int(m_boutons.size());
+        boutons->addWidget(b, rang / 4, 1 + rang % 4);
         m_boutons.append(b);
     }
     tout->addLayout(boutons);
