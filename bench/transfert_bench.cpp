@@ -73,8 +73,7 @@ void BM_TransfertMemoirePleine(benchmark::State& state) {
     ValeursTransfert valeurs;
     CommandesTerminal commandes(liaison, pointeuse, valeurs);
     commandes.setFichierOrigine(&origine);
-    liaison.PortVoulu = 1;
-    liaison.OuvrirPort();
+    liaison.OuvrirPort(1);
 
     double secondes = 0;
     for (auto _ : state) {
@@ -94,7 +93,8 @@ void BM_TransfertMemoirePleine(benchmark::State& state) {
         }
     }
     const double fil = SecondesSurLeFil();
-    const double parTransfert = state.iterations() > 0 ? secondes / static_cast<double>(state.iterations()) : 0;
+    const double parTransfert =
+        state.iterations() > 0 ? secondes / static_cast<double>(state.iterations()) : 0;
     state.counters["octets"] = Memoire::Taille;
     state.counters["fil_s"] = fil;
     state.counters["transfert_s"] = parTransfert;

@@ -142,12 +142,12 @@ void CommandesTerminal::debut(const QString& libelle) {
 // An operation that writes succeeds only when every one of its writes did: a later write that
 // succeeds must not hide one the terminal never made (a reset reported as done).
 void CommandesTerminal::fin() {
-    if (!m_premierEchec.isEmpty()) m_liaison.Etat = m_premierEchec;
-    m_pointeuse.PRE_QT = m_liaison.Etat;
+    if (!m_premierEchec.isEmpty()) m_liaison.noterEtat(m_premierEchec);
+    m_pointeuse.PRE_QT = m_liaison.etat();
 }
 
 void CommandesTerminal::noterEchange() {
-    if (m_liaison.Etat != EtatOui && m_premierEchec.isEmpty()) m_premierEchec = m_liaison.Etat;
+    if (m_liaison.etat() != EtatOui && m_premierEchec.isEmpty()) m_premierEchec = m_liaison.etat();
 }
 
 void CommandesTerminal::commande(const QByteArray& charge) {
@@ -161,27 +161,26 @@ void CommandesTerminal::ecrire(qint32 adresse, const QByteArray& octets) {
 
 bool CommandesTerminal::lire(qint32 adresse, int nombre) {
     m_liaison.LireMemoire(adresse, nombre);
-    return m_liaison.Etat == EtatOui;
+    return m_liaison.etat() == EtatOui;
 }
 
 void CommandesTerminal::AccrocherTerminal() {
     debut(QStringLiteral(") Accrochage du terminal"));
     {
         PauseJournal pause(m_liaison.journal(), 10);
-        m_liaison.Silence = true;
-        m_liaison.Etat = EtatErreur;
-        for (int essai = 0; essai < 10 && m_liaison.Etat != EtatOui; ++essai) {
-            m_liaison.TamponEmission = TrameRequete("C1");
-            if (!m_liaison.EnvoyerTrame() || !m_liaison.RecevoirReponse()) m_liaison.NombreRecu = -1;
-            const int recu = m_liaison.NombreRecu;
+        m_liaison.rendreSilencieuse(true);
+        m_liaison.noterEtat(EtatErreur);
+        for (int essai = 0; essai < 10 && m_liaison.etat() != EtatOui; ++essai) {
+            const bool echange = m_liaison.EnvoyerTrame(TrameRequete("C1")) && m_liaison.RecevoirReponse();
+            const int recu = echange ? m_liaison.nombreRecu() : -1;
             if (recu == -1) {
-                m_liaison.Etat = EtatNon;
+                m_liaison.noterEtat(EtatNon);
             } else if (recu == 6) {
                 m_liaison.TracerReception();
-                const quint8 reponse = static_cast<quint8>(m_liaison.TamponReception.at(3));
+                const quint8 reponse = m_liaison.octetRecu(4);
                 if (m_liaison.VerifierReponse() && reponse == 0x06)
-                    m_liaison.Etat = EtatOui;
-                else if (m_liaison.TrameValide && reponse == 0x15)
+                    m_liaison.noterEtat(EtatOui);
+                else if (m_liaison.trameValide() && reponse == 0x15)
                     m_liaison.Erreur(QStringLiteral(") Le terminal n'a pas compris le message"));
                 else
                     m_liaison.Erreur(QStringLiteral(") Bonne longueur reçue mais contenu mauvais"));
@@ -191,9 +190,9 @@ void CommandesTerminal::AccrocherTerminal() {
                 m_liaison.Erreur(QStringLiteral(") Longueur reçue <> longueur codée"));
             }
         }
-        m_liaison.Silence = false;
+        m_liaison.rendreSilencieuse(false);
     }
-    if (m_liaison.Etat == EtatOui)
+    if (m_liaison.etat() == EtatOui)
         m_liaison.Action(QStringLiteral(") Terminal accroché"));
     else
         m_liaison.Erreur(QStringLiteral(") Impossible d'accrocher le terminal"));
@@ -231,28 +230,27 @@ void CommandesTerminal::AfficherTransfert() {
 void CommandesTerminal::LireVersion() {
     debut(QStringLiteral(") Lecture version"));
     Liaison& l = m_liaison;
-    l.TamponEmission = TrameRequete("VE");
-    l.Etat = EtatErreur;
-    if (l.EnvoyerTrame() && l.RecevoirReponse()) {
-        if (l.NombreRecu == -1) {
-            l.Etat = EtatNon;
+    l.noterEtat(EtatErreur);
+    if (l.EnvoyerTrame(TrameRequete("VE")) && l.RecevoirReponse()) {
+        if (l.nombreRecu() == -1) {
+            l.noterEtat(EtatNon);
             l.Erreur(QStringLiteral(") Pas de réception"));
-        } else if (l.NombreRecu == 7) {
+        } else if (l.nombreRecu() == 7) {
             l.TracerReception();
             if (l.VerifierReponse()) {
-                l.Etat = EtatOui;
-                m_pointeuse.VER_QT = QChar::fromLatin1(l.TamponReception.at(3)) + QLatin1Char(' ') +
-                                     Deux(static_cast<quint8>(l.TamponReception.at(4)));
+                l.noterEtat(EtatOui);
+                m_pointeuse.VER_QT = QChar::fromLatin1(static_cast<char>(l.octetRecu(4))) + QLatin1Char(' ') +
+                                     Deux(l.octetRecu(5));
             } else {
                 l.Erreur(QStringLiteral(") Bonne longueur reçue mais contenu mauvais"));
             }
-        } else if (l.NombreRecu == 6) {
+        } else if (l.nombreRecu() == 6) {
             l.TracerReception();
-            if (l.VerifierReponse() && static_cast<quint8>(l.TamponReception.at(3)) == 0x15)
+            if (l.VerifierReponse() && l.octetRecu(4) == 0x15)
                 l.Erreur(QStringLiteral(") Le terminal n'a pas compris le message"));
             else
                 l.Erreur(QStringLiteral(") Bonne longueur reçue mais contenu mauvais"));
-        } else if (l.NombreRecu == 128) {
+        } else if (l.nombreRecu() == 128) {
             l.Erreur(QStringLiteral(") La longueur reçue n'était pas celle attendue"));
         } else {
             l.Erreur(QStringLiteral(") Longueur reçue <> longueur codée"));
@@ -313,7 +311,7 @@ void CommandesTerminal::EcrireHeure() {
     octets += Octet(EnBCD(date.month()));
     octets += Octet(EnBCD(date.year() % 100));
     ecrire(Memoire::ControleHorloge, octets);
-    if (m_liaison.Etat == EtatOui) ecrire(Memoire::ControleHorloge, Octet(0x00));
+    if (m_liaison.etat() == EtatOui) ecrire(Memoire::ControleHorloge, Octet(0x00));
     fin();
 }
 
@@ -340,7 +338,7 @@ void CommandesTerminal::EcrireEteHiver() {
 void CommandesTerminal::LireHeure() {
     debut(QStringLiteral(") Lecture heure"));
     ecrire(Memoire::ControleHorloge, Octet(0x40));
-    if (m_liaison.Etat == EtatOui) {
+    if (m_liaison.etat() == EtatOui) {
         const QDateTime pc = Horloge::courante().maintenant();
         m_pointeuse.HEU_P_QT = pc.toString(QStringLiteral("hh:mm:ss"));
         m_pointeuse.DAT_P_QT = pc.toString(QStringLiteral("dd/MM/yy"));
@@ -352,9 +350,9 @@ void CommandesTerminal::LireHeure() {
             ecrire(Memoire::ControleHorloge, Octet(0x00));
         } else {
             // Never leave the terminal's clock held: it would stop counting time.
-            const QString etat = m_liaison.Etat;
+            const QString etat = m_liaison.etat();
             ecrire(Memoire::ControleHorloge, Octet(0x00));
-            m_liaison.Etat = etat;
+            m_liaison.noterEtat(etat);
         }
     }
     fin();
@@ -407,7 +405,7 @@ void CommandesTerminal::ecrireListe(qint32 baseCartes, qint32 baseTextes, const 
     for (int k = 0; k < 6; ++k)
         ecrire(baseCartes + 16 * k, cartes.mid(16 * k, 16));
     ecrire(baseCartes + 96, cartes.mid(96, 4));
-    if (m_liaison.Etat != EtatOui) return;
+    if (m_liaison.etat() != EtatOui) return;
     for (int i = 0; i < liste.size() && i < CartesMax; ++i) {
         if (liste.at(i).carte <= 0) break;
         const QString texte =
@@ -448,7 +446,7 @@ void CommandesTerminal::TransfererMemoire() {
     if (pointeur < Memoire::Debut) {
         // A pointer before the punch memory tells nothing of what it holds: leave it untouched
         // (and unreset) rather than guess.
-        m_liaison.Etat = EtatErreur;
+        m_liaison.noterEtat(EtatErreur);
         m_liaison.Erreur(QStringLiteral(") Pointeur mémoire invalide : %1").arg(pointeur));
         fin();
         return;
@@ -494,7 +492,7 @@ void CommandesTerminal::TransfererMemoire() {
         ecrit = m_origine->ajouter(lignes.at(i));
     ecrit = ecrit && m_origine->ouvrir() && m_origine->synchroniser();
     if (!ecrit) {
-        m_liaison.Etat = EtatErreur;
+        m_liaison.noterEtat(EtatErreur);
         m_liaison.Erreur(QStringLiteral(") Ecriture impossible : ") +
                          (m_origine ? m_origine->erreur() : QString()));
         fin();
@@ -506,7 +504,7 @@ void CommandesTerminal::TransfererMemoire() {
         const QString chemin = QFileInfo(m_origine->chemin()).dir().filePath(NomHorsDates);
         QString erreur;
         if (!GarderHorsDates(chemin, decodes.horsFenetre, &erreur)) {
-            m_liaison.Etat = EtatErreur;
+            m_liaison.noterEtat(EtatErreur);
             m_liaison.Erreur(QStringLiteral(") Ecriture impossible : ") + erreur);
             fin();
             return;
@@ -530,7 +528,7 @@ void CommandesTerminal::ResetMemoire() {
     debut(QStringLiteral(") Reset mémoire"));
     ecrire(Memoire::PointeurA, QByteArray::fromHex("27432743"));
     // KM tells the terminal that its pointers were reset: not when they were not.
-    if (m_liaison.Etat == EtatOui) commande("KM");
+    if (m_liaison.etat() == EtatOui) commande("KM");
     fin();
 }
 

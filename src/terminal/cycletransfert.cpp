@@ -96,8 +96,7 @@ bool CycleTransfert::Rechercher() {
         const TYPMODEM& t = typmodem.tampon;
         const TypeModemPrepare type = PreparerTypeModem(QStringList(t.COMMANDE.begin(), t.COMMANDE.end()),
                                                         QStringList(t.REPONSE.begin(), t.REPONSE.end()));
-        m_liaison.CommandesModem = type.COMMANDE;
-        m_liaison.ReponsesModem = type.REPONSE;
+        m_liaison.prendreTypeModem(type);
         m_modemUtilisable = type.utilisable;
     }
 
@@ -178,17 +177,15 @@ bool CycleTransfert::Transferer(int choixMiseAHeure) {
 
 void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
     Liaison& l = m_liaison;
-    if (l.PortOuvert != t.POR_QT) {
-        if (l.PortOuvert != 0) l.FermerPort();
-        l.PortVoulu = t.POR_QT;
-        l.OuvrirPort();
+    if (l.portOuvert() != t.POR_QT) {
+        if (l.portOuvert() != 0) l.FermerPort();
+        l.OuvrirPort(t.POR_QT);
         EtapeFaite();
-        if (l.PortOuvert != t.POR_QT) return;
+        if (l.portOuvert() != t.POR_QT) return;
     }
 
     const bool modem = t.parModem();
-    l.ParModem = modem;
-    l.Telephone = t.TEL_QT;
+    l.choisirTerminal(modem, t.TEL_QT);
     if (modem) {
         const bool reset = l.ResetModem();
         EtapeFaite();
@@ -225,7 +222,7 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
     const auto etape = [&](auto&& operation) {
         operation();
         EtapeFaite();
-        return l.Etat == EtatOui;
+        return l.etat() == EtatOui;
     };
     const auto abandonner = [&] {
         if (modem) {
@@ -233,9 +230,9 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
         } else {
             // Left hooked, the terminal may refuse badges until someone restarts it. The column
             // keeps the status that tells why the terminal was abandoned.
-            const QString etat = l.Etat;
+            const QString etat = l.etat();
             c.LibererTerminal();
-            l.Etat = etat;
+            l.noterEtat(etat);
             t.PRE_QT = etat;
         }
         EtapeFaite();
@@ -308,7 +305,7 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
     if (!etape([&] { c.AfficherTransfert(); })) return abandonner();
     c.TransfererMemoire();
     EtapeFaite();
-    if (l.Etat != EtatOui || !Valeurs.TransfertComplet) return abandonner();
+    if (l.etat() != EtatOui || !Valeurs.TransfertComplet) return abandonner();
     if (!etape([&] { c.AccrocherTerminal(); })) return abandonner();
     if (!etape([&] { c.AfficherCommunications(); })) return abandonner();
 
@@ -337,7 +334,7 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
 }
 
 void CycleTransfert::FermerLiaison() {
-    if (m_liaison.PortOuvert == 0) return;
+    if (m_liaison.portOuvert() == 0) return;
     m_liaison.FermerPort();
     Attendre(PauseFermeture);
 }

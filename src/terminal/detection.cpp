@@ -61,13 +61,13 @@ Detection::Detection(Liaison& liaison)
     , m_liaison(liaison) {}
 
 bool Detection::ouvrir(int port) {
-    if (m_liaison.PortOuvert == port) return true;
+    if (m_liaison.portOuvert() == port) return true;
     CommLnk& comm = m_liaison.comm();
-    if (m_liaison.PortOuvert != 0) fermer();
+    if (m_liaison.portOuvert() != 0) fermer();
     comm.setPort(port);
     ResultatPort& r = Resultats[port - 1];
     if (comm.OuvrePort()) {
-        m_liaison.PortOuvert = static_cast<quint8>(port);
+        m_liaison.noterPortOuvert(static_cast<quint8>(port));
         r = {QStringLiteral("Utilisation possible"), QString(), QString()};
         return true;
     }
@@ -77,7 +77,7 @@ bool Detection::ouvrir(int port) {
 
 void Detection::fermer() {
     m_liaison.comm().FermePort();
-    m_liaison.PortOuvert = 0;
+    m_liaison.noterPortOuvert(0);
 }
 
 bool Detection::accrochage() {
@@ -142,7 +142,6 @@ bool Detection::ChercherPointeuse(quint8& portLocal, quint8 portModem) {
 bool Detection::ChercherModem(quint8 portLocal, quint8& portModem) {
     CommLnk& comm = m_liaison.comm();
     comm.setTempoReceive(300);
-    m_liaison.ModeBrut = true;
     m_liaison.journal().AjouterAction(QStringLiteral("Recherche le modem ..."));
     for (const int n : OrdreRecherche(portModem, portLocal)) {
         if (n == portLocal) continue;
@@ -157,11 +156,9 @@ bool Detection::ChercherModem(quint8 portLocal, quint8& portModem) {
         }
         m_liaison.journal().AjouterAction(QStringLiteral("Modem détecté sur com %1").arg(n));
         fermer();
-        m_liaison.ModeBrut = false;
         portModem = static_cast<quint8>(n);
         return true;
     }
-    m_liaison.ModeBrut = false;
     portModem = 0;
     m_liaison.journal().AjouterErreur(QStringLiteral("Modem introuvable !"));
     signaler(QStringLiteral("Impossible de détecter le modem !"), true);

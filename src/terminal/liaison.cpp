@@ -90,16 +90,26 @@ TypeModemPrepare PreparerTypeModem(const QStringList& commandes, const QStringLi
 }
 
 Liaison::Liaison(CommLnk& comm, Journal& journal)
-    : TamponReception(TailleTampon, '\0')
-    , m_comm(comm)
-    , m_journal(journal) {}
+    : m_comm(comm)
+    , m_journal(journal)
+    , m_tamponReception(TailleTampon, '\0') {}
+
+void Liaison::choisirTerminal(bool parModem, const QString& telephone) {
+    m_parModem = parModem;
+    m_telephone = telephone;
+}
+
+void Liaison::prendreTypeModem(const TypeModemPrepare& type) {
+    m_commandesModem = type.COMMANDE;
+    m_reponsesModem = type.REPONSE;
+}
 
 void Liaison::Action(const QString& suite) {
-    m_journal.AjouterAction(QStringLiteral("(%1").arg(PortOuvert) + suite);
+    m_journal.AjouterAction(QStringLiteral("(%1").arg(m_portOuvert) + suite);
 }
 
 void Liaison::Erreur(const QString& suite) {
-    m_journal.AjouterErreur(QStringLiteral("(%1").arg(PortOuvert) + suite);
+    m_journal.AjouterErreur(QStringLiteral("(%1").arg(m_portOuvert) + suite);
 }
 
 void Liaison::ErreurSysteme(int port, const QString& quoi) {
@@ -108,86 +118,88 @@ void Liaison::ErreurSysteme(int port, const QString& quoi) {
                             QLatin1Char(' ') + Clip(m_comm.StrErreur()));
 }
 
-void Liaison::OuvrirPort() {
-    const int n = PortVoulu;
-    m_journal.AjouterAction(QStringLiteral("Ouverture de com %1").arg(n));
-    m_comm.setPort(n);
-    DernierResultat = m_comm.OuvrePort();
-    if (DernierResultat) {
-        PortOuvert = static_cast<quint8>(n);
+void Liaison::OuvrirPort(quint8 port) {
+    m_journal.AjouterAction(QStringLiteral("Ouverture de com %1").arg(port));
+    m_comm.setPort(port);
+    if (m_comm.OuvrePort()) {
+        m_portOuvert = port;
         return;
     }
-    PortOuvert = 0;
-    ErreurSysteme(n, QStringLiteral("Erreur système lors de l'ouverture de com %1").arg(n));
+    m_portOuvert = 0;
+    ErreurSysteme(port, QStringLiteral("Erreur système lors de l'ouverture de com %1").arg(port));
 }
 
 void Liaison::FermerPort() {
-    const int n = PortOuvert;
+    const int n = m_portOuvert;
     m_journal.AjouterAction(QStringLiteral("Fermeture de com %1").arg(n));
-    DernierResultat = m_comm.FermePort();
-    if (DernierResultat) {
-        PortOuvert = 0;
+    if (m_comm.FermePort()) {
+        m_portOuvert = 0;
         return;
     }
     ErreurSysteme(n, QStringLiteral("Erreur système lors de la fermeture de com %1").arg(n));
 }
 
-bool Liaison::EnvoyerTrame() {
-    if (TamponEmission.size() > TailleTampon) TamponEmission.truncate(TailleTampon);
-    const int longueur = static_cast<int>(TamponEmission.size());
-    if (!ModeBrut && longueur >= 1)
-        TamponEmission[longueur - 1] = static_cast<char>(OctetControle(TamponEmission, longueur));
-    if (ParModem) Attendre(10);
-    m_journal.AjouterAction(CouperTrace(QStringLiteral("(%1) -> ").arg(PortOuvert) + EnHexa(TamponEmission)));
+bool Liaison::EnvoyerTrame(const QByteArray& trame) {
+    return envoyer(trame, false);
+}
+
+bool Liaison::EnvoyerTexte(const QByteArray& texte) {
+    return envoyer(texte, true);
+}
+
+bool Liaison::envoyer(const QByteArray& octets, bool brut) {
+    QByteArray tampon = octets.left(TailleTampon);
+    const int longueur = static_cast<int>(tampon.size());
+    if (!brut && longueur >= 1) tampon[longueur - 1] = static_cast<char>(OctetControle(tampon, longueur));
+    if (m_parModem) Attendre(10);
+    m_journal.AjouterAction(CouperTrace(QStringLiteral("(%1) -> ").arg(m_portOuvert) + EnHexa(tampon)));
     m_comm.setEmis(longueur);
-    m_comm.setBufTx(TamponEmission + QByteArray(TailleTampon - longueur, 'Z'));
-    DernierResultat = m_comm.SendData();
-    if (!DernierResultat && !Silence) {
-        Etat = EtatErreur;
-        ErreurSysteme(PortOuvert, QStringLiteral("Erreur système lors de l'écriture"));
+    m_comm.setBufTx(tampon + QByteArray(TailleTampon - longueur, 'Z'));
+    const bool envoye = m_comm.SendData();
+    if (!envoye && !m_silence) {
+        m_etat = EtatErreur;
+        ErreurSysteme(m_portOuvert, QStringLiteral("Erreur système lors de l'écriture"));
     }
-    return DernierResultat;
+    return envoye;
 }
 
 bool Liaison::RecevoirReponse() {
-    DernierResultat = m_comm.ReceiveData();
-    TamponReception = m_comm.BufRx().left(TailleTampon);
-    TamponReception.append(QByteArray(TailleTampon - TamponReception.size(), '\0'));
-    NombreRecu = qMin(m_comm.Recu(), TailleTampon);
-    if (NombreRecu < -1) NombreRecu = -1;
-    if (!DernierResultat && !Silence) {
-        Etat = EtatErreur;
-        ErreurSysteme(PortOuvert, QStringLiteral("Erreur système lors de la lecture"));
+    const bool recu = m_comm.ReceiveData();
+    m_tamponReception = m_comm.BufRx().left(TailleTampon);
+    m_tamponReception.append(QByteArray(TailleTampon - m_tamponReception.size(), '\0'));
+    m_nombreRecu = qMax(-1, qMin(m_comm.Recu(), TailleTampon));
+    if (!recu && !m_silence) {
+        m_etat = EtatErreur;
+        ErreurSysteme(m_portOuvert, QStringLiteral("Erreur système lors de la lecture"));
     }
-    return DernierResultat;
+    return recu;
 }
 
 bool Liaison::RecevoirModem(int attendus) {
     m_comm.setRecu(attendus);
-    DernierResultat = m_comm.ReceiveDataModem();
-    TamponReception = m_comm.BufRx().left(TailleTampon);
-    TamponReception.append(QByteArray(TailleTampon - TamponReception.size(), '\0'));
-    NombreRecu = qMin(m_comm.Recu(), TailleTampon);
-    if (NombreRecu < -1) NombreRecu = -1;
-    if (!DernierResultat) ErreurSysteme(PortOuvert, QStringLiteral("Erreur système lors de la lecture"));
-    return DernierResultat;
+    const bool recu = m_comm.ReceiveDataModem();
+    m_tamponReception = m_comm.BufRx().left(TailleTampon);
+    m_tamponReception.append(QByteArray(TailleTampon - m_tamponReception.size(), '\0'));
+    m_nombreRecu = qMax(-1, qMin(m_comm.Recu(), TailleTampon));
+    if (!recu) ErreurSysteme(m_portOuvert, QStringLiteral("Erreur système lors de la lecture"));
+    return recu;
 }
 
 bool Liaison::VerifierReponse() {
-    TrameValide = TrameReponseValide(TamponReception, NombreRecu);
-    return TrameValide;
+    m_trameValide = TrameReponseValide(m_tamponReception, m_nombreRecu);
+    return m_trameValide;
 }
 
 void Liaison::TracerReception() {
-    m_journal.AjouterAction(CouperTrace(QStringLiteral("(%1) <- ").arg(PortOuvert) +
-                                        EnHexa(TamponReception.left(qMax(0, NombreRecu)))));
+    m_journal.AjouterAction(CouperTrace(QStringLiteral("(%1) <- ").arg(m_portOuvert) +
+                                        EnHexa(m_tamponReception.left(qMax(0, m_nombreRecu)))));
 }
 
 void Liaison::JugerLongueurInattendue() {
-    if (NombreRecu == -1) {
-        Etat = EtatNon;
+    if (m_nombreRecu == -1) {
+        m_etat = EtatNon;
         Erreur(QStringLiteral(") Pas de réception"));
-    } else if (NombreRecu == TailleTampon) {
+    } else if (m_nombreRecu == TailleTampon) {
         Erreur(QStringLiteral(") La longueur reçue n'était pas celle attendue"));
     } else {
         Erreur(QStringLiteral(") Longueur reçue <> longueur codée"));
@@ -195,15 +207,9 @@ void Liaison::JugerLongueurInattendue() {
 }
 
 void Liaison::EnvoyerCommande(const QByteArray& charge) {
-    Commande = charge;
-    EnvoyerCommande();
-}
-
-void Liaison::EnvoyerCommande() {
-    TamponEmission = TrameRequete(Commande.left(20));
-    Etat = EtatErreur;
-    if (!EnvoyerTrame() || !RecevoirReponse()) return;
-    if (NombreRecu != 6) {
+    m_etat = EtatErreur;
+    if (!EnvoyerTrame(TrameRequete(charge.left(20))) || !RecevoirReponse()) return;
+    if (m_nombreRecu != 6) {
         JugerLongueurInattendue();
         return;
     }
@@ -212,33 +218,29 @@ void Liaison::EnvoyerCommande() {
         Erreur(QStringLiteral(") Bonne longueur reçue mais contenu mauvais"));
         return;
     }
-    const quint8 reponse = static_cast<quint8>(TamponReception.at(3));
+    const quint8 reponse = octetRecu(4);
     if (reponse == 0x06)
-        Etat = EtatOui;
+        m_etat = EtatOui;
     else if (reponse == 0x15)
         Erreur(QStringLiteral(") Le terminal n'a pas compris le message"));
 }
 
 void Liaison::LireMemoire(qint32 adresse, int nombre) {
-    AdresseLecture = adresse;
-    NombreLecture = static_cast<quint8>(qBound(1, nombre, 15));
-    LireMemoire();
-}
-
-void Liaison::LireMemoire() {
-    const int c = qBound(1, static_cast<int>(NombreLecture), 15);
-    TamponEmission = TrameRequete(QByteArray("DR") + EnOctets(AdresseLecture, 2) + EnOctets(c, 1));
-    Etat = EtatErreur;
-    if (!EnvoyerTrame() || !RecevoirReponse()) return;
-    if (NombreRecu == c + 6) {
+    const int c = qBound(1, nombre, 15);
+    m_nombreLecture = c;
+    m_etat = EtatErreur;
+    if (!EnvoyerTrame(TrameRequete(QByteArray("DR") + EnOctets(adresse, 2) + EnOctets(c, 1))) ||
+        !RecevoirReponse())
+        return;
+    if (m_nombreRecu == c + 6) {
         TracerReception();
-        if (VerifierReponse() && static_cast<quint8>(TamponReception.at(3)) == 0x06)
-            Etat = EtatOui;
+        if (VerifierReponse() && octetRecu(4) == 0x06)
+            m_etat = EtatOui;
         else
             Erreur(QStringLiteral(") Bonne longueur reçue mais contenu mauvais"));
-    } else if (NombreRecu == 6) {
+    } else if (m_nombreRecu == 6) {
         TracerReception();
-        if (VerifierReponse() && static_cast<quint8>(TamponReception.at(3)) == 0x15)
+        if (VerifierReponse() && octetRecu(4) == 0x15)
             Erreur(QStringLiteral(") Le terminal n'a pas compris le message"));
         else
             Erreur(QStringLiteral(") Bonne longueur reçue mais contenu mauvais"));
@@ -248,33 +250,31 @@ void Liaison::LireMemoire() {
 }
 
 QByteArray Liaison::DonneesLues() const {
-    const int c = qBound(1, static_cast<int>(NombreLecture), 15);
-    return TamponReception.mid(4, c);
+    return m_tamponReception.mid(4, m_nombreLecture);
 }
 
 bool Liaison::JouerScript(int premier, int dernier, bool numero, const QString& libelle) {
     bool resultat = false;
-    ModeBrut = true;
     for (int k = premier; k <= dernier; ++k) {
-        QString commande = Clip(CommandesModem.value(k - 1));
+        QString commande = Clip(m_commandesModem.value(k - 1));
         if (commande.isEmpty()) break;
         if (numero) {
             const int ouvre = static_cast<int>(commande.indexOf(QLatin1Char('"')));
-            const int ferme = ouvre < 0 ? -1 : static_cast<int>(commande.indexOf(QLatin1Char('"'), ouvre + 1));
-            if (ferme >= 0) commande.replace(ouvre, ferme - ouvre + 1, Clip(Telephone));
+            const int ferme =
+                ouvre < 0 ? -1 : static_cast<int>(commande.indexOf(QLatin1Char('"'), ouvre + 1));
+            if (ferme >= 0) commande.replace(ouvre, ferme - ouvre + 1, Clip(m_telephone));
         }
-        const QString reponse = Clip(ReponsesModem.value(k - 1));
+        const QString reponse = Clip(m_reponsesModem.value(k - 1));
         const bool toutAccepte = reponse == QLatin1String("*");
         // The reset plays its first command three times, each answer checked.
         const int fois = (premier == 1 && k == 1) ? 3 : 1;
         bool echec = false;
         for (int f = 0; f < fois && !echec; ++f) {
             resultat = true;
-            TamponEmission = commande.toLatin1();
-            if (!EnvoyerTrame()) continue;
+            if (!EnvoyerTexte(commande.toLatin1())) continue;
             RecevoirModem(toutAccepte ? 0 : static_cast<int>(reponse.size()));
             if (toutAccepte) continue;
-            const QString recu = QString::fromLatin1(TamponReception.left(qMax(0, NombreRecu)));
+            const QString recu = QString::fromLatin1(m_tamponReception.left(qMax(0, m_nombreRecu)));
             if (Clip(recu) != reponse) {
                 resultat = false;
                 echec = true;
@@ -288,10 +288,8 @@ bool Liaison::JouerScript(int premier, int dernier, bool numero, const QString& 
         }
         if (echec) break;
     }
-    ModeBrut = false;
-    ResultatModem = resultat;
     if (!resultat) {
-        if (Clip(CommandesModem.value(premier - 1)).isEmpty())
+        if (Clip(m_commandesModem.value(premier - 1)).isEmpty())
             Erreur(QStringLiteral(") Aucune commande pour : ") + libelle);
         Erreur(QStringLiteral(") ") + libelle + QStringLiteral(" impossible"));
     }

@@ -35,7 +35,7 @@ TypeModemPrepare PreparerTypeModem(const QStringList& commandes, const QStringLi
 
 // The link layer: every exchange between the transfer window's thread and a terminal or the
 // modem, through the serial-link component. Each step is written to the journal; a failed step
-// leaves Etat other than "Oui" and error lines that say why.
+// leaves the step status other than "Oui" and error lines that say why.
 class Liaison {
 public:
     Liaison(CommLnk& comm, Journal& journal);
@@ -43,45 +43,47 @@ public:
     CommLnk& comm() { return m_comm; }
     Journal& journal() { return m_journal; }
 
-    // Link state, one per transfer window.
-    quint8 PortOuvert = 0;        // COMn open, 0 when none
-    quint8 PortVoulu = 0;         // COMn the next OuvrirPort opens
-    bool ModeBrut = false;        // send the buffer as it stands (modem text)
-    bool Silence = false;         // a failed send or receive writes no error lines
-    QByteArray TamponEmission;    // bytes of the next request (at most 128)
-    QByteArray Commande;          // payload of the next command exchange (at most 20)
-    qint32 AdresseLecture = 0;    // first address of the next read exchange
-    quint8 NombreLecture = 1;     // bytes of the next read exchange, 1 to 15
-    QByteArray TamponReception;   // 128 bytes of the last reception
-    qint32 NombreRecu = -1;       // bytes received, -1 when nothing came
-    bool TrameValide = false;     // result of the last answer check
-    bool DernierResultat = false; // what the component's last action returned
-    QString Etat = EtatErreur;    // step status of the current terminal's last step
-    bool ResultatModem = false;   // result of the last modem script
+    // The current terminal, set by the transfer run: a modem terminal waits before each send,
+    // and its number is dialled.
+    void choisirTerminal(bool parModem, const QString& telephone);
+    // The modem type in use, prepared.
+    void prendreTypeModem(const TypeModemPrepare& type);
 
-    // The current terminal, set by the transfer run.
-    bool ParModem = false;
-    QString Telephone;
-    // Prepared texts of the modem type in use (30 of each).
-    QStringList CommandesModem;
-    QStringList ReponsesModem;
+    // COMn open, 0 when none.
+    quint8 portOuvert() const { return m_portOuvert; }
+    // The search opens and closes ports itself, without journal lines: it tells the link which.
+    void noterPortOuvert(quint8 port) { m_portOuvert = port; }
+
+    // While silent, a failed send or receive writes no error lines.
+    void rendreSilencieuse(bool silencieuse) { m_silence = silencieuse; }
+    bool silencieuse() const { return m_silence; }
+
+    // Step status of the current terminal's last step.
+    const QString& etat() const { return m_etat; }
+    void noterEtat(const QString& etat) { m_etat = etat; }
+
+    // The last reception: its count (-1 when nothing came), its byte n counted from 1, and
+    // whether the last check found the frame valid.
+    qint32 nombreRecu() const { return m_nombreRecu; }
+    quint8 octetRecu(int n) const { return static_cast<quint8>(m_tamponReception.at(n - 1)); }
+    bool trameValide() const { return m_trameValide; }
 
     // Journal lines prefixed by the open port: suite begins with ")", as in ") Pas de réception".
     void Action(const QString& suite);
     void Erreur(const QString& suite);
 
-    void OuvrirPort();
+    void OuvrirPort(quint8 port);
     void FermerPort();
-    bool EnvoyerTrame();
+    // A terminal frame, its last byte replaced by the check byte; a modem text as it stands.
+    bool EnvoyerTrame(const QByteArray& trame);
+    bool EnvoyerTexte(const QByteArray& texte);
     bool RecevoirReponse();
     bool RecevoirModem(int attendus);
     bool VerifierReponse();
 
-    // Command exchange with Commande; leaves Etat.
-    void EnvoyerCommande();
+    // Command exchange with this payload (at most 20 bytes); leaves the step status.
     void EnvoyerCommande(const QByteArray& charge);
-    // Read exchange at AdresseLecture for NombreLecture bytes; on "Oui" DonneesLues() holds them.
-    void LireMemoire();
+    // Read exchange of 1 to 15 bytes; on "Oui" DonneesLues() holds them.
     void LireMemoire(qint32 adresse, int nombre);
     QByteArray DonneesLues() const;
 
@@ -93,6 +95,7 @@ public:
     bool Raccrocher();
 
 private:
+    bool envoyer(const QByteArray& octets, bool brut);
     void ErreurSysteme(int port, const QString& quoi);
     // Outcome lines of a count the exchange did not expect: -1, 128 or another.
     void JugerLongueurInattendue();
@@ -101,4 +104,17 @@ private:
 
     CommLnk& m_comm;
     Journal& m_journal;
+
+    quint8 m_portOuvert = 0;
+    bool m_silence = false;
+    QByteArray m_tamponReception; // 128 bytes of the last reception
+    qint32 m_nombreRecu = -1;
+    int m_nombreLecture = 1; // bytes of the last read exchange, 1 to 15
+    bool m_trameValide = false;
+    QString m_etat = EtatErreur;
+
+    bool m_parModem = false;
+    QString m_telephone;
+    QStringList m_commandesModem;
+    QStringList m_reponsesModem;
 };

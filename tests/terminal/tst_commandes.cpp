@@ -23,10 +23,10 @@ struct Banc {
     ValeursTransfert valeurs;
     CommandesTerminal commandes{liaison, pointeuse, valeurs};
     Banc() {
-        liaison.PortOuvert = 1;
+        liaison.noterPortOuvert(1);
         pointeuse.NUM_QT = 3;
         pointeuse.PRE_QT = QStringLiteral("Oui");
-        liaison.Etat = QStringLiteral("Oui");
+        liaison.noterEtat(QStringLiteral("Oui"));
     }
     void ecrireMemoire(int adresse, const QByteArray& octets) {
         comm.memoire.replace(adresse, octets.size(), octets);
@@ -86,12 +86,12 @@ private slots:
         QCOMPARE(b.comm.envois.size(), essais);
         for (const QByteArray& envoi : b.comm.envois)
             QCOMPARE(envoi, Octets("02010243310371"));
-        QCOMPARE(b.liaison.Etat, etat);
+        QCOMPARE(b.liaison.etat(), etat);
         QCOMPARE(b.pointeuse.PRE_QT, etat);
         QCOMPARE(b.journal.erreurs(), erreurs);
         QCOMPARE(b.journal.actions().first(), QStringLiteral("(1) Accrochage du terminal"));
         if (etat == "Oui") QCOMPARE(b.journal.actions().last(), QStringLiteral("(1) Terminal accroché"));
-        QVERIFY(!b.liaison.Silence);
+        QVERIFY(!b.liaison.silencieuse());
         QCOMPARE(b.journal.pause(), 3);
     }
 
@@ -278,7 +278,7 @@ private slots:
 
     void eteHiverLaisseNEnvoieRien() {
         Banc b;
-        b.liaison.Etat = QStringLiteral("Oui");
+        b.liaison.noterEtat(QStringLiteral("Oui"));
         b.valeurs.ChoixEteHiver = "L";
         b.commandes.EcrireEteHiver();
         QVERIFY(b.comm.envois.isEmpty());
@@ -633,7 +633,7 @@ private slots:
     void sansReset() {
         Banc b;
         b.valeurs.SansReset = true;
-        b.liaison.Etat = QStringLiteral("Non");
+        b.liaison.noterEtat(QStringLiteral("Non"));
         b.pointeuse.PRE_QT = QStringLiteral("Non");
         b.commandes.EcrireSelectionAffichage();
         b.commandes.EcrireMessageGeneral();
@@ -642,7 +642,7 @@ private slots:
         b.commandes.ResetMemoire();
         QVERIFY(b.comm.envois.isEmpty());
         QVERIFY(b.journal.actions().isEmpty());
-        QCOMPARE(b.liaison.Etat, QStringLiteral("Non"));
+        QCOMPARE(b.liaison.etat(), QStringLiteral("Non"));
         QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Non"));
         // The flag is still written around the (skipped) reset.
         b.commandes.EcrireFlagReset();

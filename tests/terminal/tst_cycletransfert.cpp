@@ -151,7 +151,7 @@ private slots:
             QVERIFY(b.sim.dump().value(t).contains(QStringLiteral("name: 0043 \"MARTIN Zoe      \"")));
         }
         c.FermerLiaison();
-        QCOMPARE(c.liaison().PortOuvert, quint8(0));
+        QCOMPARE(c.liaison().portOuvert(), quint8(0));
 
         BilanImport bilan;
         QCOMPARE(ImportOrigine::importer(*b.d, &bilan), ImportOrigine::Issue::Archive);

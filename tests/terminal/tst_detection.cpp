@@ -135,7 +135,7 @@ private slots:
         // Hooked, then released without waiting, and the port closed.
         QCOMPARE(r.ports.envois[ou], (QList<QByteArray>{TrameRequete("C1"), TrameRequete("C0")}));
         QCOMPARE(r.ports.envois[ou].last(), QByteArray::fromHex("02010243300370"));
-        QCOMPARE(r.liaison.PortOuvert, quint8(0));
+        QCOMPARE(r.liaison.portOuvert(), quint8(0));
         QCOMPARE(r.journal.actions(), (QStringList{"Recherche la pointeuse ...",
                                                    QStringLiteral("Pointeuse détectée sur com %1").arg(ou)}));
         QVERIFY(r.journal.erreurs().isEmpty());
@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(r.ports.envois[1].size(), 10);
         QCOMPARE(r.ports.envois[5].size(), 10);
         // The last port of the order (2) could not be opened: no port stays open.
-        QCOMPARE(r.liaison.PortOuvert, quint8(0));
+        QCOMPARE(r.liaison.portOuvert(), quint8(0));
         QCOMPARE(r.journal.erreurs(), QStringList{"Pointeuse introuvable !"});
         QCOMPARE(r.messages.size(), 1);
         const MessageBoite& m = r.messages.first();
@@ -182,7 +182,7 @@ private slots:
         // new ones.
         r.ports.genres[2] = Ports::Muet;
         QVERIFY(!r.detection.ChercherPointeuse(local, 2));
-        QCOMPARE(r.liaison.PortOuvert, quint8(2));
+        QCOMPARE(r.liaison.portOuvert(), quint8(2));
         QCOMPARE(r.detection.Resultats[1].Code, QStringLiteral("Pas détecté la pointeuse"));
     }
 
@@ -204,11 +204,10 @@ private slots:
         QCOMPARE(modem, quint8(trouve ? 4 : 0));
         QCOMPARE(r.ports.envois[4].first(), QByteArray("ATZ\r"));
         QCOMPARE(r.ports.envois[4].size(), trouve ? 1 : 3);
-        QVERIFY(!r.liaison.ModeBrut);
         QCOMPARE(r.journal.actions().first(), QStringLiteral("Recherche le modem ..."));
         if (trouve) {
             QCOMPARE(r.journal.actions().last(), QStringLiteral("Modem détecté sur com 4"));
-            QCOMPARE(r.liaison.PortOuvert, quint8(0));
+            QCOMPARE(r.liaison.portOuvert(), quint8(0));
         } else {
             QCOMPARE(r.journal.erreurs(), QStringList{"Modem introuvable !"});
             QCOMPARE(r.detection.Resultats[3].Code, QStringLiteral("Pas détecté le modem"));
@@ -278,7 +277,7 @@ private slots:
         QVERIFY(messages.first().texte.contains("  - Port com 2: Ouverture impossible  Erreur: 8005 "));
         tiers.FermePort();
         comm.FermePort();
-        liaison.PortOuvert = 0;
+        liaison.noterPortOuvert(0);
         sim.arreter();
 
         Simulateur autre;

@@ -18,7 +18,7 @@ private:
         FauxTerminal comm;
         Journal journal;
         Liaison liaison{comm, journal};
-        Banc() { liaison.PortOuvert = 1; }
+        Banc() { liaison.noterPortOuvert(1); }
     };
 
     static TypeModemPrepare modem(const QStringList& commandes, const QStringList& reponses) {
@@ -78,9 +78,7 @@ private slots:
         QFETCH(QByteArray, octets);
         QFETCH(QString, trace);
         Banc b;
-        b.liaison.ModeBrut = brut;
-        b.liaison.TamponEmission = octets;
-        QVERIFY(b.liaison.EnvoyerTrame());
+        QVERIFY(brut ? b.liaison.EnvoyerTexte(octets) : b.liaison.EnvoyerTrame(octets));
         QCOMPARE(b.journal.actions().last(), trace);
         QVERIFY(trace.size() <= Journal::LargeurLigne);
         QCOMPARE(b.comm.envois.last(), octets);
@@ -113,7 +111,7 @@ private slots:
         b.comm.reponsesForcees.append(reponse);
         b.liaison.EnvoyerCommande("C0");
         QCOMPARE(b.comm.charges(), QList<QByteArray>{"C0"});
-        QCOMPARE(b.liaison.Etat, etat);
+        QCOMPARE(b.liaison.etat(), etat);
         QCOMPARE(b.journal.erreurs(), erreur.isEmpty() ? QStringList() : QStringList{erreur});
     }
 
@@ -130,9 +128,9 @@ private slots:
         QFETCH(QStringList, erreurs);
         Banc b;
         b.comm.envoiOk = false;
-        b.liaison.Silence = silence;
+        b.liaison.rendreSilencieuse(silence);
         b.liaison.EnvoyerCommande("C1");
-        QCOMPARE(b.liaison.Etat, QStringLiteral("Erreur"));
+        QCOMPARE(b.liaison.etat(), QStringLiteral("Erreur"));
         QCOMPARE(b.journal.erreurs(), erreurs);
     }
 
@@ -171,7 +169,7 @@ private slots:
         b.comm.reponsesForcees.append(reponse);
         b.liaison.LireMemoire(10040, nombre);
         QCOMPARE(b.comm.envois.last().size(), 10);
-        QCOMPARE(b.liaison.Etat, etat);
+        QCOMPARE(b.liaison.etat(), etat);
         QCOMPARE(b.journal.erreurs(), erreur.isEmpty() ? QStringList() : QStringList{erreur});
         if (etat == "Oui") QCOMPARE(b.liaison.DonneesLues(), QByteArray::fromHex("0102030405"));
     }
@@ -187,19 +185,18 @@ private slots:
 
     void ouvertureEnEchec() {
         Banc b;
-        b.liaison.PortOuvert = 0;
-        b.liaison.PortVoulu = 3;
+        b.liaison.noterPortOuvert(0);
         b.comm.ouvertureOk = false;
-        b.liaison.OuvrirPort();
-        QCOMPARE(b.liaison.PortOuvert, quint8(0));
+        b.liaison.OuvrirPort(3);
+        QCOMPARE(b.liaison.portOuvert(), quint8(0));
         QCOMPARE(b.journal.actions(), QStringList{"Ouverture de com 3"});
         QCOMPARE(b.journal.erreurs(), (QStringList{"(3) Erreur système lors de l'ouverture de com 3",
                                                    "(3) 8002 Port inexistant"}));
         b.comm.ouvertureOk = true;
-        b.liaison.OuvrirPort();
-        QCOMPARE(b.liaison.PortOuvert, quint8(3));
+        b.liaison.OuvrirPort(3);
+        QCOMPARE(b.liaison.portOuvert(), quint8(3));
         b.liaison.FermerPort();
-        QCOMPARE(b.liaison.PortOuvert, quint8(0));
+        QCOMPARE(b.liaison.portOuvert(), quint8(0));
         QCOMPARE(b.journal.actions().last(), QStringLiteral("Fermeture de com 3"));
     }
 
@@ -242,32 +239,27 @@ private slots:
     void resetSansCommandeEchoue() {
         Banc b;
         const TypeModemPrepare t = modem({}, {});
-        b.liaison.CommandesModem = t.COMMANDE;
-        b.liaison.ReponsesModem = t.REPONSE;
+        b.liaison.prendreTypeModem(t);
         QVERIFY(!b.liaison.ResetModem());
         QVERIFY(b.comm.envois.isEmpty());
-        QVERIFY(!b.liaison.ModeBrut);
     }
 
     void resetJoueLaPremiereCommandeTroisFois() {
         Banc b;
         const TypeModemPrepare t = modem({"ATZ[13]", "ATE0[13]"}, {"OK", "*"});
-        b.liaison.CommandesModem = t.COMMANDE;
-        b.liaison.ReponsesModem = t.REPONSE;
+        b.liaison.prendreTypeModem(t);
         b.comm.reponsesModem = {QByteArray("OK"), QByteArray("OK"), QByteArray("OK  ")};
         QVERIFY(b.liaison.ResetModem());
         QCOMPARE(b.comm.envois, (QList<QByteArray>{"ATZ\r", "ATZ\r", "ATZ\r", "ATE0\r"}));
         QCOMPARE(b.comm.attentesModem, (QList<int>{2, 2, 2, 0}));
         QCOMPARE(b.comm.TempoReceive(), 500);
         QCOMPARE(b.journal.actions().first(), QStringLiteral("Reset modem"));
-        QVERIFY(!b.liaison.ModeBrut);
     }
 
     void resetArreteAuPremierDesaccord() {
         Banc b;
         const TypeModemPrepare t = modem({"ATZ[13]", "ATE0[13]"}, {"OK", "OK"});
-        b.liaison.CommandesModem = t.COMMANDE;
-        b.liaison.ReponsesModem = t.REPONSE;
+        b.liaison.prendreTypeModem(t);
         b.comm.reponsesModem = {QByteArray("OK"), QByteArray("ERROR")};
         QVERIFY(!b.liaison.ResetModem());
         QCOMPARE(b.comm.envois.size(), 2);
@@ -294,9 +286,8 @@ private slots:
         commandes[10] = "ATDT\"\"[13]";
         reponses[10] = attendue;
         const TypeModemPrepare t = modem(commandes, reponses);
-        b.liaison.CommandesModem = t.COMMANDE;
-        b.liaison.ReponsesModem = t.REPONSE;
-        b.liaison.Telephone = "0123456789";
+        b.liaison.prendreTypeModem(t);
+        b.liaison.choisirTerminal(false, "0123456789");
         b.comm.reponsesModem = {recue};
         QCOMPARE(b.liaison.Numeroter(), resultat);
         QCOMPARE(b.comm.attentesModem, QList<int>{attendue == "*" ? 0 : int(attendue.size())});
@@ -310,10 +301,8 @@ private slots:
         reponses[10] = "*";
         reponses[11] = "*";
         const TypeModemPrepare t = modem(commandes, reponses);
-        b.liaison.CommandesModem = t.COMMANDE;
-        b.liaison.ReponsesModem = t.REPONSE;
-        b.liaison.Telephone = "0123456789    ";
-        b.liaison.ParModem = true;
+        b.liaison.prendreTypeModem(t);
+        b.liaison.choisirTerminal(true, "0123456789    ");
         b.journal.setPause(0);
         QVERIFY(b.liaison.Numeroter());
         QCOMPARE(b.comm.envois, (QList<QByteArray>{"ATDT0123456789\r", "AT&V\r"}));
@@ -329,8 +318,7 @@ private slots:
         commandes[20] = "+++";
         reponses[20] = "*";
         const TypeModemPrepare t = modem(commandes, reponses);
-        b.liaison.CommandesModem = t.COMMANDE;
-        b.liaison.ReponsesModem = t.REPONSE;
+        b.liaison.prendreTypeModem(t);
         b.journal.setPause(0);
         QVERIFY(b.liaison.Raccrocher());
         QCOMPARE(m_pauses.first(), qMakePair(200, true));

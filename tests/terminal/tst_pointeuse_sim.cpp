@@ -77,16 +77,15 @@ struct Poste {
         comm.setTempoSend(30);
         comm.setTempoReceive(30);
         pointeuse.NUM_QT = static_cast<quint8>(port);
-        liaison.PortVoulu = static_cast<quint8>(port);
-        liaison.OuvrirPort();
-        return liaison.PortOuvert == port;
+        liaison.OuvrirPort(static_cast<quint8>(port));
+        return liaison.portOuvert() == port;
     }
     QByteArray lire(int adresse, int nombre) {
         QByteArray octets;
         while (nombre > 0) {
             const int n = qMin(15, nombre);
             liaison.LireMemoire(adresse, n);
-            if (liaison.Etat != EtatOui) return {};
+            if (liaison.etat() != EtatOui) return {};
             octets += liaison.DonneesLues();
             adresse += n;
             nombre -= n;
@@ -319,12 +318,10 @@ private slots:
         reponses[21] = "[13][10]OK[13][10]";
         const TypeModemPrepare type = PreparerTypeModem(commandes, reponses);
         QVERIFY(type.utilisable);
-        p.liaison.CommandesModem = type.COMMANDE;
-        p.liaison.ReponsesModem = type.REPONSE;
-        p.liaison.ParModem = true;
+        p.liaison.prendreTypeModem(type);
         p.pointeuse.MOD_QT = QStringLiteral("Modem com 2");
 
-        p.liaison.Telephone = QStringLiteral("0123456789");
+        p.liaison.choisirTerminal(true, QStringLiteral("0123456789"));
         QVERIFY(p.liaison.ResetModem());
         QVERIFY(p.liaison.Numeroter());
         p.comm.setTempoReceive(100);
@@ -336,7 +333,7 @@ private slots:
         QVERIFY(p.liaison.Raccrocher());
 
         // A number nobody answers: NO CARRIER, then the line is hung up all the same.
-        p.liaison.Telephone = QStringLiteral("0999999999");
+        p.liaison.choisirTerminal(true, QStringLiteral("0999999999"));
         QVERIFY(!p.liaison.Numeroter());
         QVERIFY(p.liaison.Raccrocher());
         // The failed dial says what was awaited and what came; the hang-up went through.
