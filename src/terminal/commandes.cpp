@@ -135,19 +135,20 @@ CommandesTerminal::CommandesTerminal(Liaison& liaison, PointeuseQT& pointeuse, V
     , m_valeurs(valeurs) {}
 
 void CommandesTerminal::debut(const QString& libelle) {
-    m_premierEchec.clear();
+    m_premierEchec = EtatEtape::Aucun;
     m_liaison.Action(libelle);
 }
 
 // An operation that writes succeeds only when every one of its writes did: a later write that
 // succeeds must not hide one the terminal never made (a reset reported as done).
 void CommandesTerminal::fin() {
-    if (!m_premierEchec.isEmpty()) m_liaison.noterEtat(m_premierEchec);
+    if (m_premierEchec != EtatEtape::Aucun) m_liaison.noterEtat(m_premierEchec);
     m_pointeuse.PRE_QT = m_liaison.etat();
 }
 
 void CommandesTerminal::noterEchange() {
-    if (m_liaison.etat() != EtatOui && m_premierEchec.isEmpty()) m_premierEchec = m_liaison.etat();
+    if (m_liaison.etat() != EtatEtape::Oui && m_premierEchec == EtatEtape::Aucun)
+        m_premierEchec = m_liaison.etat();
 }
 
 void CommandesTerminal::commande(const QByteArray& charge) {
@@ -161,7 +162,7 @@ void CommandesTerminal::ecrire(qint32 adresse, const QByteArray& octets) {
 
 bool CommandesTerminal::lire(qint32 adresse, int nombre) {
     m_liaison.LireMemoire(adresse, nombre);
-    return m_liaison.etat() == EtatOui;
+    return m_liaison.etat() == EtatEtape::Oui;
 }
 
 void CommandesTerminal::AccrocherTerminal() {
@@ -169,17 +170,17 @@ void CommandesTerminal::AccrocherTerminal() {
     {
         PauseJournal pause(m_liaison.journal(), 10);
         m_liaison.rendreSilencieuse(true);
-        m_liaison.noterEtat(EtatErreur);
-        for (int essai = 0; essai < 10 && m_liaison.etat() != EtatOui; ++essai) {
+        m_liaison.noterEtat(EtatEtape::Erreur);
+        for (int essai = 0; essai < 10 && m_liaison.etat() != EtatEtape::Oui; ++essai) {
             const bool echange = m_liaison.EnvoyerTrame(TrameRequete("C1")) && m_liaison.RecevoirReponse();
             const int recu = echange ? m_liaison.nombreRecu() : -1;
             if (recu == -1) {
-                m_liaison.noterEtat(EtatNon);
+                m_liaison.noterEtat(EtatEtape::Non);
             } else if (recu == 6) {
                 m_liaison.TracerReception();
                 const quint8 reponse = m_liaison.octetRecu(4);
                 if (m_liaison.VerifierReponse() && reponse == 0x06)
-                    m_liaison.noterEtat(EtatOui);
+                    m_liaison.noterEtat(EtatEtape::Oui);
                 else if (m_liaison.trameValide() && reponse == 0x15)
                     m_liaison.Erreur(QStringLiteral(") Le terminal n'a pas compris le message"));
                 else
@@ -192,7 +193,7 @@ void CommandesTerminal::AccrocherTerminal() {
         }
         m_liaison.rendreSilencieuse(false);
     }
-    if (m_liaison.etat() == EtatOui)
+    if (m_liaison.etat() == EtatEtape::Oui)
         m_liaison.Action(QStringLiteral(") Terminal accroché"));
     else
         m_liaison.Erreur(QStringLiteral(") Impossible d'accrocher le terminal"));
@@ -230,15 +231,15 @@ void CommandesTerminal::AfficherTransfert() {
 void CommandesTerminal::LireVersion() {
     debut(QStringLiteral(") Lecture version"));
     Liaison& l = m_liaison;
-    l.noterEtat(EtatErreur);
+    l.noterEtat(EtatEtape::Erreur);
     if (l.EnvoyerTrame(TrameRequete("VE")) && l.RecevoirReponse()) {
         if (l.nombreRecu() == -1) {
-            l.noterEtat(EtatNon);
+            l.noterEtat(EtatEtape::Non);
             l.Erreur(QStringLiteral(") Pas de réception"));
         } else if (l.nombreRecu() == 7) {
             l.TracerReception();
             if (l.VerifierReponse()) {
-                l.noterEtat(EtatOui);
+                l.noterEtat(EtatEtape::Oui);
                 m_pointeuse.VER_QT = QChar::fromLatin1(static_cast<char>(l.octetRecu(4))) + QLatin1Char(' ') +
                                      Deux(l.octetRecu(5));
             } else {
@@ -311,7 +312,7 @@ void CommandesTerminal::EcrireHeure() {
     octets += Octet(EnBCD(date.month()));
     octets += Octet(EnBCD(date.year() % 100));
     ecrire(Memoire::ControleHorloge, octets);
-    if (m_liaison.etat() == EtatOui) ecrire(Memoire::ControleHorloge, Octet(0x00));
+    if (m_liaison.etat() == EtatEtape::Oui) ecrire(Memoire::ControleHorloge, Octet(0x00));
     fin();
 }
 
@@ -338,7 +339,7 @@ void CommandesTerminal::EcrireEteHiver() {
 void CommandesTerminal::LireHeure() {
     debut(QStringLiteral(") Lecture heure"));
     ecrire(Memoire::ControleHorloge, Octet(0x40));
-    if (m_liaison.etat() == EtatOui) {
+    if (m_liaison.etat() == EtatEtape::Oui) {
         const QDateTime pc = Horloge::courante().maintenant();
         m_pointeuse.HEU_P_QT = pc.toString(QStringLiteral("hh:mm:ss"));
         m_pointeuse.DAT_P_QT = pc.toString(QStringLiteral("dd/MM/yy"));
@@ -350,7 +351,7 @@ void CommandesTerminal::LireHeure() {
             ecrire(Memoire::ControleHorloge, Octet(0x00));
         } else {
             // Never leave the terminal's clock held: it would stop counting time.
-            const QString etat = m_liaison.etat();
+            const EtatEtape etat = m_liaison.etat();
             ecrire(Memoire::ControleHorloge, Octet(0x00));
             m_liaison.noterEtat(etat);
         }
@@ -405,7 +406,7 @@ void CommandesTerminal::ecrireListe(qint32 baseCartes, qint32 baseTextes, const 
     for (int k = 0; k < 6; ++k)
         ecrire(baseCartes + 16 * k, cartes.mid(16 * k, 16));
     ecrire(baseCartes + 96, cartes.mid(96, 4));
-    if (m_liaison.etat() != EtatOui) return;
+    if (m_liaison.etat() != EtatEtape::Oui) return;
     for (int i = 0; i < liste.size() && i < CartesMax; ++i) {
         if (liste.at(i).carte <= 0) break;
         const QString texte =
@@ -446,7 +447,7 @@ void CommandesTerminal::TransfererMemoire() {
     if (pointeur < Memoire::Debut) {
         // A pointer before the punch memory tells nothing of what it holds: leave it untouched
         // (and unreset) rather than guess.
-        m_liaison.noterEtat(EtatErreur);
+        m_liaison.noterEtat(EtatEtape::Erreur);
         m_liaison.Erreur(QStringLiteral(") Pointeur mémoire invalide : %1").arg(pointeur));
         fin();
         return;
@@ -492,7 +493,7 @@ void CommandesTerminal::TransfererMemoire() {
         ecrit = m_origine->ajouter(lignes.at(i));
     ecrit = ecrit && m_origine->ouvrir() && m_origine->synchroniser();
     if (!ecrit) {
-        m_liaison.noterEtat(EtatErreur);
+        m_liaison.noterEtat(EtatEtape::Erreur);
         m_liaison.Erreur(QStringLiteral(") Ecriture impossible : ") +
                          (m_origine ? m_origine->erreur() : QString()));
         fin();
@@ -504,7 +505,7 @@ void CommandesTerminal::TransfererMemoire() {
         const QString chemin = QFileInfo(m_origine->chemin()).dir().filePath(NomHorsDates);
         QString erreur;
         if (!GarderHorsDates(chemin, decodes.horsFenetre, &erreur)) {
-            m_liaison.noterEtat(EtatErreur);
+            m_liaison.noterEtat(EtatEtape::Erreur);
             m_liaison.Erreur(QStringLiteral(") Ecriture impossible : ") + erreur);
             fin();
             return;
@@ -528,7 +529,7 @@ void CommandesTerminal::ResetMemoire() {
     debut(QStringLiteral(") Reset mémoire"));
     ecrire(Memoire::PointeurA, QByteArray::fromHex("27432743"));
     // KM tells the terminal that its pointers were reset: not when they were not.
-    if (m_liaison.etat() == EtatOui) commande("KM");
+    if (m_liaison.etat() == EtatEtape::Oui) commande("KM");
     fin();
 }
 

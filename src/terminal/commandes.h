@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/records.h"
+#include "terminal/etatetape.h"
 #include "terminal/pointeuseqt.h"
 
 #include <QList>
@@ -108,5 +109,5 @@ private:
     PointeuseQT& m_pointeuse;
     ValeursTransfert& m_valeurs;
     FichierOrigine* m_origine = nullptr;
-    QString m_premierEchec; // status of the operation's first failed write
+    EtatEtape m_premierEchec = EtatEtape::Aucun; // status of the operation's first failed write
 };

@@ -222,7 +222,7 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
     const auto etape = [&](auto&& operation) {
         operation();
         EtapeFaite();
-        return l.etat() == EtatOui;
+        return l.etat() == EtatEtape::Oui;
     };
     const auto abandonner = [&] {
         if (modem) {
@@ -230,7 +230,7 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
         } else {
             // Left hooked, the terminal may refuse badges until someone restarts it. The column
             // keeps the status that tells why the terminal was abandoned.
-            const QString etat = l.etat();
+            const EtatEtape etat = l.etat();
             c.LibererTerminal();
             l.noterEtat(etat);
             t.PRE_QT = etat;
@@ -305,7 +305,7 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
     if (!etape([&] { c.AfficherTransfert(); })) return abandonner();
     c.TransfererMemoire();
     EtapeFaite();
-    if (l.etat() != EtatOui || !Valeurs.TransfertComplet) return abandonner();
+    if (l.etat() != EtatEtape::Oui || !Valeurs.TransfertComplet) return abandonner();
     if (!etape([&] { c.AccrocherTerminal(); })) return abandonner();
     if (!etape([&] { c.AfficherCommunications(); })) return abandonner();
 

@@ -157,7 +157,7 @@ bool Liaison::envoyer(const QByteArray& octets, bool brut) {
     m_comm.setBufTx(tampon + QByteArray(TailleTampon - longueur, 'Z'));
     const bool envoye = m_comm.SendData();
     if (!envoye && !m_silence) {
-        m_etat = EtatErreur;
+        m_etat = EtatEtape::Erreur;
         ErreurSysteme(m_portOuvert, QStringLiteral("Erreur système lors de l'écriture"));
     }
     return envoye;
@@ -169,7 +169,7 @@ bool Liaison::RecevoirReponse() {
     m_tamponReception.append(QByteArray(TailleTampon - m_tamponReception.size(), '\0'));
     m_nombreRecu = qMax(-1, qMin(m_comm.Recu(), TailleTampon));
     if (!recu && !m_silence) {
-        m_etat = EtatErreur;
+        m_etat = EtatEtape::Erreur;
         ErreurSysteme(m_portOuvert, QStringLiteral("Erreur système lors de la lecture"));
     }
     return recu;
@@ -197,7 +197,7 @@ void Liaison::TracerReception() {
 
 void Liaison::JugerLongueurInattendue() {
     if (m_nombreRecu == -1) {
-        m_etat = EtatNon;
+        m_etat = EtatEtape::Non;
         Erreur(QStringLiteral(") Pas de réception"));
     } else if (m_nombreRecu == TailleTampon) {
         Erreur(QStringLiteral(") La longueur reçue n'était pas celle attendue"));
@@ -207,7 +207,7 @@ void Liaison::JugerLongueurInattendue() {
 }
 
 void Liaison::EnvoyerCommande(const QByteArray& charge) {
-    m_etat = EtatErreur;
+    m_etat = EtatEtape::Erreur;
     if (!EnvoyerTrame(TrameRequete(charge.left(20))) || !RecevoirReponse()) return;
     if (m_nombreRecu != 6) {
         JugerLongueurInattendue();
@@ -220,7 +220,7 @@ void Liaison::EnvoyerCommande(const QByteArray& charge) {
     }
     const quint8 reponse = octetRecu(4);
     if (reponse == 0x06)
-        m_etat = EtatOui;
+        m_etat = EtatEtape::Oui;
     else if (reponse == 0x15)
         Erreur(QStringLiteral(") Le terminal n'a pas compris le message"));
 }
@@ -228,14 +228,14 @@ void Liaison::EnvoyerCommande(const QByteArray& charge) {
 void Liaison::LireMemoire(qint32 adresse, int nombre) {
     const int c = qBound(1, nombre, 15);
     m_nombreLecture = c;
-    m_etat = EtatErreur;
+    m_etat = EtatEtape::Erreur;
     if (!EnvoyerTrame(TrameRequete(QByteArray("DR") + EnOctets(adresse, 2) + EnOctets(c, 1))) ||
         !RecevoirReponse())
         return;
     if (m_nombreRecu == c + 6) {
         TracerReception();
         if (VerifierReponse() && octetRecu(4) == 0x06)
-            m_etat = EtatOui;
+            m_etat = EtatEtape::Oui;
         else
             Erreur(QStringLiteral(") Bonne longueur reçue mais contenu mauvais"));
     } else if (m_nombreRecu == 6) {

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "terminal/etatetape.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 class CommLnk;
 class Journal;
-
-// Step statuses of a terminal exchange.
-inline const QString EtatOui = QStringLiteral("Oui");
-inline const QString EtatNon = QStringLiteral("Non");
-inline const QString EtatErreur = QStringLiteral("Erreur");
 
 // Request frame PC -> terminal: 02 01 N payload 03 check.
 QByteArray TrameRequete(const QByteArray& charge);
@@ -59,8 +56,8 @@ public:
     bool silencieuse() const { return m_silence; }
 
     // Step status of the current terminal's last step.
-    const QString& etat() const { return m_etat; }
-    void noterEtat(const QString& etat) { m_etat = etat; }
+    EtatEtape etat() const { return m_etat; }
+    void noterEtat(EtatEtape etat) { m_etat = etat; }
 
     // The last reception: its count (-1 when nothing came), its byte n counted from 1, and
     // whether the last check found the frame valid.
@@ -111,7 +108,7 @@ private:
     qint32 m_nombreRecu = -1;
     int m_nombreLecture = 1; // bytes of the last read exchange, 1 to 15
     bool m_trameValide = false;
-    QString m_etat = EtatErreur;
+    EtatEtape m_etat = EtatEtape::Erreur;
 
     bool m_parModem = false;
     QString m_telephone;

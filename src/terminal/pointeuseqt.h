@@ -1,27 +1,29 @@
 #pragma once
 
+#include "terminal/etatetape.h"
+
 #include <QString>
 
 // One entry of the transfer window's terminal list: a terminal in use and what its column shows.
 struct PointeuseQT {
-    quint8 NUM_QT = 0; // terminal number, 1 to 16
-    QString LIB_QT;    // PAR:IDENTIFICATION
-    quint8 POR_QT = 0; // COMn: PAR:PORTLOCAL for terminal 1, PAR:PORTMODEM for the others
-    QString MOD_QT;    // "Local com n" or "Modem com n"
-    QString TEL_QT;    // PAR:TELEPHONE
-    QString HEU_T_QT;  // terminal time last read
-    QString DAT_T_QT;  // terminal date last read
-    QString HEU_P_QT;  // PC time at that reading
-    QString DAT_P_QT;  // PC date at that reading
-    QString PRE_QT;    // step status of the last step: "Oui", "Non" or "Erreur"
-    quint8 TES_QT = 0; // 0 not done; 1 done; 2 transferred whole in this run
-    QString VER_QT;    // version
-    QString MEM_O_QT;  // memory occupied, a percentage
-    QString MEM_T_QT;  // memory transferred, a percentage
-    QString MES_QT;    // general message, 32 characters
-    QString EH_QT;     // summer/winter change read from the terminal
-    QString EH_D_QT;   // its date
-    QString EH_H_QT;   // its time
+    quint8 NUM_QT = 0;                   // terminal number, 1 to 16
+    QString LIB_QT;                      // PAR:IDENTIFICATION
+    quint8 POR_QT = 0;                   // COMn: PAR:PORTLOCAL for terminal 1, PAR:PORTMODEM for the others
+    QString MOD_QT;                      // "Local com n" or "Modem com n"
+    QString TEL_QT;                      // PAR:TELEPHONE
+    QString HEU_T_QT;                    // terminal time last read
+    QString DAT_T_QT;                    // terminal date last read
+    QString HEU_P_QT;                    // PC time at that reading
+    QString DAT_P_QT;                    // PC date at that reading
+    EtatEtape PRE_QT = EtatEtape::Aucun; // step status of the last step
+    quint8 TES_QT = 0;                   // 0 not done; 1 done; 2 transferred whole in this run
+    QString VER_QT;                      // version
+    QString MEM_O_QT;                    // memory occupied, a percentage
+    QString MEM_T_QT;                    // memory transferred, a percentage
+    QString MES_QT;                      // general message, 32 characters
+    QString EH_QT;                       // summer/winter change read from the terminal
+    QString EH_D_QT;                     // its date
+    QString EH_H_QT;                     // its time
 
     bool parModem() const { return MOD_QT.startsWith(QLatin1String("Modem")); }
 };

@@ -25,8 +25,8 @@ struct Banc {
     Banc() {
         liaison.noterPortOuvert(1);
         pointeuse.NUM_QT = 3;
-        pointeuse.PRE_QT = QStringLiteral("Oui");
-        liaison.noterEtat(QStringLiteral("Oui"));
+        pointeuse.PRE_QT = EtatEtape::Oui;
+        liaison.noterEtat(EtatEtape::Oui);
     }
     void ecrireMemoire(int adresse, const QByteArray& octets) {
         comm.memoire.replace(adresse, octets.size(), octets);
@@ -86,8 +86,8 @@ private slots:
         QCOMPARE(b.comm.envois.size(), essais);
         for (const QByteArray& envoi : b.comm.envois)
             QCOMPARE(envoi, Octets("02010243310371"));
-        QCOMPARE(b.liaison.etat(), etat);
-        QCOMPARE(b.pointeuse.PRE_QT, etat);
+        QCOMPARE(Texte(b.liaison.etat()), etat);
+        QCOMPARE(Texte(b.pointeuse.PRE_QT), etat);
         QCOMPARE(b.journal.erreurs(), erreurs);
         QCOMPARE(b.journal.actions().first(), QStringLiteral("(1) Accrochage du terminal"));
         if (etat == "Oui") QCOMPARE(b.journal.actions().last(), QStringLiteral("(1) Terminal accroché"));
@@ -109,7 +109,7 @@ private slots:
         b.commandes.LibererTerminal();
         QCOMPARE(b.comm.charges(), QList<QByteArray>{"C0"});
         QCOMPARE(b.journal.actions().last(), QStringLiteral("(1) Terminal libéré"));
-        QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Non"));
+        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Non);
     }
 
     void affichages() {
@@ -129,10 +129,10 @@ private slots:
         Banc b;
         b.comm.reponsesForcees = {Reponse(FauxTerminal::accepte()), Reponse()};
         b.commandes.AfficherTransfert();
-        QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Non"));
+        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Non);
         b.comm.reponsesForcees = {Reponse(), Reponse(FauxTerminal::accepte())};
         b.commandes.AfficherTransfert();
-        QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Oui);
     }
 
     void version_data() {
@@ -168,7 +168,7 @@ private slots:
         b.comm.reponsesForcees = {reponse};
         b.commandes.LireVersion();
         QCOMPARE(b.comm.envois, QList<QByteArray>{Octets("02010256450310")});
-        QCOMPARE(b.pointeuse.PRE_QT, etat);
+        QCOMPARE(Texte(b.pointeuse.PRE_QT), etat);
         QCOMPARE(b.pointeuse.VER_QT, ver);
         QCOMPARE(b.journal.erreurs(), erreur.isEmpty() ? QStringList() : QStringList{erreur});
     }
@@ -194,7 +194,7 @@ private slots:
         b.commandes.LireOctetsTest();
         QVERIFY(b.valeurs.OctetTest1 != 0x99);
         QCOMPARE(b.valeurs.OctetTest2, quint8(0xAA));
-        QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Oui);
     }
 
     void poserEtOterLeFlag() {
@@ -212,7 +212,7 @@ private slots:
         b.comm.reponsesForcees = {Reponse()};
         b.commandes.PoserFlag();
         QCOMPARE(b.comm.envois.size(), 1);
-        QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Non"));
+        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Non);
     }
 
     void miseALHeure_data() {
@@ -248,7 +248,7 @@ private slots:
         b.comm.refus = {"DW"};
         b.commandes.EcrireHeure();
         QCOMPARE(b.comm.envois.size(), 1);
-        QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Erreur"));
+        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Erreur);
     }
 
     void eteHiver_data() {
@@ -278,11 +278,11 @@ private slots:
 
     void eteHiverLaisseNEnvoieRien() {
         Banc b;
-        b.liaison.noterEtat(QStringLiteral("Oui"));
+        b.liaison.noterEtat(EtatEtape::Oui);
         b.valeurs.ChoixEteHiver = "L";
         b.commandes.EcrireEteHiver();
         QVERIFY(b.comm.envois.isEmpty());
-        QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Oui);
     }
 
     void lectureEteHiver_data() {
@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(b.pointeuse.DAT_T_QT, QStringLiteral("12/03/08"));
         QCOMPARE(b.pointeuse.HEU_P_QT, QStringLiteral("14:30:05"));
         QCOMPARE(b.pointeuse.DAT_P_QT, QStringLiteral("12/03/08"));
-        QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Oui);
     }
 
     void lectureHeureEchoueeRelacheLHorloge() {
@@ -332,7 +332,7 @@ private slots:
         b.comm.refus = {"DR"};
         b.commandes.LireHeure();
         QCOMPARE(b.comm.ecritures().last(), qMakePair(16376, Octets("00")));
-        QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Erreur"));
+        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Erreur);
         QVERIFY(b.pointeuse.HEU_T_QT.isEmpty());
     }
 
@@ -443,7 +443,7 @@ private slots:
         QCOMPARE(pauses.first(), 10);
         QCOMPARE(pauses.mid(1), QList<int>(pauses.size() - 1, 0)); // no pause during the bulk writes
         QCOMPARE(b.journal.actions().first(), QStringLiteral("(1) Ecriture des noms"));
-        QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Oui);
     }
 
     void messagesEcritsPlies() {
@@ -470,7 +470,7 @@ private slots:
         b.comm.reponsesForcees.append(Reponse());
         b.commandes.EcrireNoms({{1, "A"}, {2, "B"}});
         QCOMPARE(b.comm.envois.size(), 7);
-        QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Non"));
+        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Non);
     }
 
     void statistiques_data() {
@@ -582,7 +582,7 @@ private slots:
         b.journal.setPause(10);
         b.commandes.TransfererMemoire();
         QVERIFY(!b.valeurs.TransfertComplet);
-        QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Non"));
+        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Non);
         QCOMPARE(progres.last(), -1);
         QCOMPARE(b.journal.pause(), 10);
         QVERIFY(!QFile::exists(kad.chemin("Origin00.txt")));
@@ -598,7 +598,7 @@ private slots:
         b.commandes.TransfererMemoire();
         QVERIFY(b.comm.envois.isEmpty());
         QVERIFY(!b.valeurs.TransfertComplet);
-        QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Erreur"));
+        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Erreur);
         QCOMPARE(b.journal.erreurs().size(), 1);
     }
 
@@ -612,7 +612,7 @@ private slots:
         b.valeurs.PointeurMemoire = 10051 + 8;
         b.commandes.TransfererMemoire();
         QVERIFY(!b.valeurs.TransfertComplet);
-        QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Erreur"));
+        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Erreur);
         QVERIFY(b.journal.erreurs().last().startsWith("(1) Ecriture impossible"));
     }
 
@@ -633,8 +633,8 @@ private slots:
     void sansReset() {
         Banc b;
         b.valeurs.SansReset = true;
-        b.liaison.noterEtat(QStringLiteral("Non"));
-        b.pointeuse.PRE_QT = QStringLiteral("Non");
+        b.liaison.noterEtat(EtatEtape::Non);
+        b.pointeuse.PRE_QT = EtatEtape::Non;
         b.commandes.EcrireSelectionAffichage();
         b.commandes.EcrireMessageGeneral();
         b.commandes.EcrireMessagesPersonnels({{1, "Message"}});
@@ -642,8 +642,8 @@ private slots:
         b.commandes.ResetMemoire();
         QVERIFY(b.comm.envois.isEmpty());
         QVERIFY(b.journal.actions().isEmpty());
-        QCOMPARE(b.liaison.etat(), QStringLiteral("Non"));
-        QCOMPARE(b.pointeuse.PRE_QT, QStringLiteral("Non"));
+        QCOMPARE(b.liaison.etat(), EtatEtape::Non);
+        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Non);
         // The flag is still written around the (skipped) reset.
         b.commandes.EcrireFlagReset();
         b.commandes.EcrireFlagFin();

@@ -127,7 +127,7 @@ private slots:
         QVERIFY(c.Transferer(1));
         for (const PointeuseQT& t : c.Pointeuses) {
             QCOMPARE(t.TES_QT, quint8(1));
-            QCOMPARE(t.PRE_QT, QStringLiteral("Oui"));
+            QCOMPARE(t.PRE_QT, EtatEtape::Oui);
             QCOMPARE(t.VER_QT, QStringLiteral("K 22"));
         }
         QVERIFY2(b.journal.erreurs().isEmpty(), qPrintable(b.tout()));
@@ -538,7 +538,7 @@ private slots:
         QVERIFY(c.PointeuseTrouvee);
         QVERIFY(c.Transferer(1));
         QVERIFY2(b.journal.erreurs().contains(erreur), qPrintable(b.tout()));
-        QCOMPARE(c.Pointeuses[0].PRE_QT, etat);
+        QCOMPARE(Texte(c.Pointeuses[0].PRE_QT), etat);
         QCOMPARE(c.Pointeuses[0].TES_QT, quint8(0));
         QCOMPARE(b.sim.valeur(Local, "punches"), QStringLiteral("1"));
         QCOMPARE(b.lignesOrigine(), dansLeFichier ? QStringList{"0042,15/04/2008,07.58,01"} : QStringList{});
@@ -613,7 +613,7 @@ private slots:
         QVERIFY2(erreurs.contains(erreur), qPrintable(b.tout()));
         QVERIFY2(erreurs.contains("(1) Reset mémoire non fait : les pointages restent"),
                  qPrintable(b.tout()));
-        QCOMPARE(c.Pointeuses[0].PRE_QT, etat);
+        QCOMPARE(Texte(c.Pointeuses[0].PRE_QT), etat);
         QVERIFY(c.Pointeuses[0].TES_QT != 1);
         // KM is never sent for pointers that were not written.
         QVERIFY2(!b.lignes.contains("(1) -> 0201024B4D0305"), qPrintable(b.tout()));

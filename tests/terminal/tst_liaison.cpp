@@ -111,7 +111,7 @@ private slots:
         b.comm.reponsesForcees.append(reponse);
         b.liaison.EnvoyerCommande("C0");
         QCOMPARE(b.comm.charges(), QList<QByteArray>{"C0"});
-        QCOMPARE(b.liaison.etat(), etat);
+        QCOMPARE(Texte(b.liaison.etat()), etat);
         QCOMPARE(b.journal.erreurs(), erreur.isEmpty() ? QStringList() : QStringList{erreur});
     }
 
@@ -130,7 +130,7 @@ private slots:
         b.comm.envoiOk = false;
         b.liaison.rendreSilencieuse(silence);
         b.liaison.EnvoyerCommande("C1");
-        QCOMPARE(b.liaison.etat(), QStringLiteral("Erreur"));
+        QCOMPARE(b.liaison.etat(), EtatEtape::Erreur);
         QCOMPARE(b.journal.erreurs(), erreurs);
     }
 
@@ -169,7 +169,7 @@ private slots:
         b.comm.reponsesForcees.append(reponse);
         b.liaison.LireMemoire(10040, nombre);
         QCOMPARE(b.comm.envois.last().size(), 10);
-        QCOMPARE(b.liaison.etat(), etat);
+        QCOMPARE(Texte(b.liaison.etat()), etat);
         QCOMPARE(b.journal.erreurs(), erreur.isEmpty() ? QStringList() : QStringList{erreur});
         if (etat == "Oui") QCOMPARE(b.liaison.DonneesLues(), QByteArray::fromHex("0102030405"));
     }

@@ -85,7 +85,7 @@ struct Poste {
         while (nombre > 0) {
             const int n = qMin(15, nombre);
             liaison.LireMemoire(adresse, n);
-            if (liaison.etat() != EtatOui) return {};
+            if (liaison.etat() != EtatEtape::Oui) return {};
             octets += liaison.DonneesLues();
             adresse += n;
             nombre -= n;
@@ -126,7 +126,7 @@ private:
     }
     void accrocher() {
         m_poste->commandes.AccrocherTerminal();
-        QCOMPARE(m_poste->pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QCOMPARE(m_poste->pointeuse.PRE_QT, EtatEtape::Oui);
     }
 
 private slots:
@@ -148,7 +148,7 @@ private slots:
         Poste& p = *m_poste;
         QCOMPARE(p.journal.actions().last(), QStringLiteral("(1) Terminal accroché"));
         p.commandes.AfficherCommunications();
-        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QCOMPARE(p.pointeuse.PRE_QT, EtatEtape::Oui);
         p.commandes.LireVersion();
         QCOMPARE(p.pointeuse.VER_QT, QStringLiteral("K 22"));
         p.commandes.LireFlag();
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(p.valeurs.OctetTest1, quint8(0x99));
         QCOMPARE(p.valeurs.OctetTest2, quint8(0xAA));
         p.commandes.LibererTerminal();
-        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QCOMPARE(p.pointeuse.PRE_QT, EtatEtape::Oui);
         QVERIFY2(p.journal.erreurs().isEmpty(), qPrintable(p.journal.erreurs().join('\n')));
     }
 
@@ -171,10 +171,10 @@ private slots:
         Poste& p = *m_poste;
         p.commandes.PoserFlag();
         p.commandes.EcrireHeure();
-        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QCOMPARE(p.pointeuse.PRE_QT, EtatEtape::Oui);
         p.commandes.OterFlag();
         p.commandes.LireHeure();
-        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QCOMPARE(p.pointeuse.PRE_QT, EtatEtape::Oui);
         QCOMPARE(p.pointeuse.HEU_T_QT, QStringLiteral("09:05:01"));
         QCOMPARE(p.pointeuse.DAT_T_QT, QStringLiteral("16/03/08"));
         QCOMPARE(p.pointeuse.HEU_P_QT, QStringLiteral("09:05:00"));
@@ -191,7 +191,7 @@ private slots:
         p.valeurs.DateEteHiver = DateDe(QDate(2009, 3, 28));
         p.valeurs.HeureEteHiver = 30;
         p.commandes.EcrireEteHiver();
-        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QCOMPARE(p.pointeuse.PRE_QT, EtatEtape::Oui);
         p.commandes.LireEteHiver();
         QCOMPARE(p.pointeuse.EH_QT, QStringLiteral("Eté: +1h"));
         QCOMPARE(p.pointeuse.EH_D_QT, QStringLiteral("28/03"));
@@ -212,9 +212,9 @@ private slots:
         p.commandes.EcrireMessageGeneral();
         p.commandes.EcrireNoms(
             {{42, TexteNom("DUPONT-MARTINEZ", "Jean")}, {1234, TexteNom("LEFÈVRE", "Zoé")}});
-        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QCOMPARE(p.pointeuse.PRE_QT, EtatEtape::Oui);
         p.commandes.EcrireMessagesPersonnels({{1234, QStringLiteral("Réunion à 9h")}});
-        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QCOMPARE(p.pointeuse.PRE_QT, EtatEtape::Oui);
 
         QCOMPARE(p.lire(10050, 1), QByteArray(1, '\x14'));
         QCOMPARE(p.lire(8193, 35), QByteArray("Bonjour, glissez votre carte ...   "));
@@ -259,10 +259,10 @@ private slots:
         accrocher();
         p.commandes.EcrireFlagReset();
         p.commandes.ResetMemoire();
-        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QCOMPARE(p.pointeuse.PRE_QT, EtatEtape::Oui);
         p.commandes.EcrireOctetsTest();
         p.commandes.EcrireFlagFin();
-        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QCOMPARE(p.pointeuse.PRE_QT, EtatEtape::Oui);
         p.commandes.LireStatistiquesMemoire();
         QCOMPARE(p.valeurs.PointeurMemoire, 10051);
         p.commandes.LireFlag();
@@ -326,7 +326,7 @@ private slots:
         QVERIFY(p.liaison.Numeroter());
         p.comm.setTempoReceive(100);
         p.commandes.AccrocherTerminal();
-        QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+        QCOMPARE(p.pointeuse.PRE_QT, EtatEtape::Oui);
         p.commandes.LireVersion();
         QCOMPARE(p.pointeuse.VER_QT, QStringLiteral("M 31"));
         p.commandes.LibererTerminal();
@@ -367,10 +367,10 @@ private slots:
         Poste& p = *m_poste;
         p.commandes.AccrocherTerminal();
         if (accroche) {
-            QCOMPARE(p.pointeuse.PRE_QT, QStringLiteral("Oui"));
+            QCOMPARE(p.pointeuse.PRE_QT, EtatEtape::Oui);
             p.commandes.LireFlag();
         }
-        QCOMPARE(p.pointeuse.PRE_QT, etat);
+        QCOMPARE(Texte(p.pointeuse.PRE_QT), etat);
         QVERIFY2(p.journal.erreurs().contains(erreur), qPrintable(p.journal.erreurs().join('\n')));
         if (!accroche)
             QCOMPARE(p.journal.erreurs().last(), QStringLiteral("(1) Impossible d'accrocher le terminal"));

@@ -30,7 +30,7 @@ constexpr int EspaceLignes = 2;
 
 // The values of a column, in the order of its rows.
 QStringList Valeurs(const PointeuseQT& t) {
-    return {t.PRE_QT,   t.VER_QT,   t.MEM_O_QT, t.MEM_T_QT, t.DAT_T_QT, t.DAT_P_QT,
+    return {Texte(t.PRE_QT),   t.VER_QT,   t.MEM_O_QT, t.MEM_T_QT, t.DAT_T_QT, t.DAT_P_QT,
             t.HEU_T_QT, t.HEU_P_QT, t.EH_QT,    t.EH_D_QT,  t.EH_H_QT};
 }
 } // namespace
