@@ -1,16 +1,30 @@
 #include "terminal/choixetehiver.h"
 
-bool EteHiverModifiable(const QString& choix) {
-    return choix == QLatin1String("E") || choix == QLatin1String("H");
+QString Texte(EteHiver choix) {
+    switch (choix) {
+    case EteHiver::Laisser:
+        break;
+    case EteHiver::Sans:
+        return QStringLiteral("Sans");
+    case EteHiver::Ete:
+        return QStringLiteral("Eté + 1 heure");
+    case EteHiver::Hiver:
+        return QStringLiteral("Hiver - 1 heure");
+    }
+    return QStringLiteral("Laisser tel quel");
 }
 
-PlageHeure PlageEteHiver(const QString& choix) {
-    if (choix == QLatin1String("E")) return {0, 22 * 60 + 59};
-    if (choix == QLatin1String("H")) return {60, 23 * 60 + 59};
+bool EteHiverModifiable(EteHiver choix) {
+    return choix == EteHiver::Ete || choix == EteHiver::Hiver;
+}
+
+PlageHeure PlageEteHiver(EteHiver choix) {
+    if (choix == EteHiver::Ete) return {0, 22 * 60 + 59};
+    if (choix == EteHiver::Hiver) return {60, 23 * 60 + 59};
     return {};
 }
 
-int HeureEteHiverBornee(const QString& choix, int minutes) {
+int HeureEteHiverBornee(EteHiver choix, int minutes) {
     const PlageHeure plage = PlageEteHiver(choix);
     return minutes < plage.min || minutes > plage.max ? plage.min : minutes;
 }

@@ -5,6 +5,7 @@
 #include "store/horsdates.h"
 #include "store/origine.h"
 #include "store/texte1252.h"
+#include "terminal/choixetehiver.h"
 #include "terminal/decodeur.h"
 #include "terminal/journal.h"
 #include "terminal/liaison.h"
@@ -318,19 +319,19 @@ void CommandesTerminal::EcrireHeure() {
 
 void CommandesTerminal::EcrireEteHiver() {
     debut(QStringLiteral(") Ecriture registres été/hiver"));
-    const QString choix = m_valeurs.ChoixEteHiver;
+    const EteHiver choix = m_valeurs.ChoixEteHiver;
     int jour = 0, mois = 0, annee = 0;
     DateEnJMA(m_valeurs.DateEteHiver, &jour, &mois, &annee);
     const int heure = m_valeurs.HeureEteHiver / 60;
     const int minute = m_valeurs.HeureEteHiver % 60;
-    if (choix == QLatin1String("S")) {
+    if (choix == EteHiver::Sans) {
         ecrire(Memoire::EteHiver, QByteArray(4, '\0'));
-    } else if (choix == QLatin1String("H") || choix == QLatin1String("E")) {
+    } else if (EteHiverModifiable(choix)) {
         QByteArray octets;
         octets += Octet(EnBCD(minute));
         octets += Octet(EnBCD(heure));
         octets += Octet(EnBCD(jour));
-        octets += Octet(EnBCD(choix == QLatin1String("E") ? mois + 80 : mois));
+        octets += Octet(EnBCD(choix == EteHiver::Ete ? mois + 80 : mois));
         ecrire(Memoire::EteHiver, octets);
     }
     fin();

@@ -254,10 +254,10 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
     const bool douteux = !MemoireIntacte(Valeurs);
     if (douteux) {
         ChoixMiseAHeure = 2;
-        if (Valeurs.ChoixEteHiver == QLatin1String("L")) Valeurs.ChoixEteHiver = QStringLiteral("S");
+        if (Valeurs.ChoixEteHiver == EteHiver::Laisser) Valeurs.ChoixEteHiver = EteHiver::Sans;
     }
 
-    const bool laisserEteHiver = Valeurs.ChoixEteHiver == QLatin1String("L");
+    const bool laisserEteHiver = Valeurs.ChoixEteHiver == EteHiver::Laisser;
     if (ChoixMiseAHeure == 2 || !laisserEteHiver) {
         if (!etape([&] { c.AfficherMiseALHeure(); })) return abandonner();
         if (!etape([&] { c.PoserFlag(); })) return abandonner();

@@ -25,7 +25,7 @@ struct EtatTransfert {
     bool ModemTrouve = false;
     quint8 PORTLOCAL = 0;
     quint8 PORTMODEM = 0;
-    QString ChoixEteHiver; // a doubtful terminal turns "L" into "S"
+    EteHiver ChoixEteHiver = EteHiver::Laisser; // a doubtful terminal turns Laisser into Sans
     int ChoixMiseAHeure = 1;
 };
 

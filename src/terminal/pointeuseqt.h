@@ -1,5 +1,6 @@
 #pragma once
 
+#include "terminal/choixetehiver.h"
 #include "terminal/etatetape.h"
 
 #include <QString>
@@ -40,9 +41,9 @@ struct ValeursTransfert {
     // records it wrote since its last reset end.
     bool MemoireEntiere = false;
     qint32 PointeurLu = 0;
-    QString ChoixEteHiver = QStringLiteral("L"); // "L" leave, "S" none, "E" summer, "H" winter
-    qint32 DateEteHiver = 0;                     // serial day of the change; only day and month are sent
-    int HeureEteHiver = 60;                      // minutes from midnight of the change
+    EteHiver ChoixEteHiver = EteHiver::Laisser;
+    qint32 DateEteHiver = 0; // serial day of the change; only day and month are sent
+    int HeureEteHiver = 60;  // minutes from midnight of the change
     quint8 SelectionAffichage = 0;
     bool SansReset = false; // no-reset mode
 };

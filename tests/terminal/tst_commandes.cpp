@@ -268,7 +268,7 @@ private slots:
         QFETCH(int, heure);
         QFETCH(QByteArray, octets);
         Banc b;
-        b.valeurs.ChoixEteHiver = choix;
+        b.valeurs.ChoixEteHiver = EteHiver(QStringLiteral("LSEH").indexOf(choix));
         b.valeurs.DateEteHiver = DateDe(date);
         b.valeurs.HeureEteHiver = heure;
         b.commandes.EcrireEteHiver();
@@ -279,7 +279,7 @@ private slots:
     void eteHiverLaisseNEnvoieRien() {
         Banc b;
         b.liaison.noterEtat(EtatEtape::Oui);
-        b.valeurs.ChoixEteHiver = "L";
+        b.valeurs.ChoixEteHiver = EteHiver::Laisser;
         b.commandes.EcrireEteHiver();
         QVERIFY(b.comm.envois.isEmpty());
         QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Oui);

@@ -242,7 +242,7 @@ private slots:
 
         // Clock set on both terminals although the drop list said not to; the change cleared.
         QCOMPARE(c.ChoixMiseAHeure, 2);
-        QCOMPARE(c.Valeurs.ChoixEteHiver, QStringLiteral("S"));
+        QCOMPARE(c.Valeurs.ChoixEteHiver, EteHiver::Sans);
         for (const PointeuseQT& t : c.Pointeuses) {
             QCOMPARE(t.DAT_T_QT, QStringLiteral("16/04/08"));
             QCOMPARE(t.HEU_T_QT, QStringLiteral("10:00:01"));
@@ -384,7 +384,7 @@ private slots:
         Banc b;
         QVERIFY(b.preparer({"--local"}, Parametre({{1, {}}})));
         CycleTransfert& c = *b.cycle;
-        c.Valeurs.ChoixEteHiver = QStringLiteral("E");
+        c.Valeurs.ChoixEteHiver = EteHiver::Ete;
         c.Valeurs.DateEteHiver = TexteEnDate(QStringLiteral("29/03/2009"));
         c.Valeurs.HeureEteHiver = 120;
         QVERIFY(c.Rechercher());

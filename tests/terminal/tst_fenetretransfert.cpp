@@ -309,7 +309,7 @@ private slots:
             return vues.size() == 2;
         });
         Notification::poster(w, Notification::commande(3));
-        QTRY_COMPARE(w->choixEteHiver(), QStringLiteral("E"));
+        QTRY_COMPARE(w->choixEteHiver(), EteHiver::Ete);
         Notification::poster(w, Notification::commande(2));
         QTRY_COMPARE(vues.size(), 2);
         QCOMPARE(vues, (QStringList{"Reglage_Ete_Hiver", "Heure_ordinateur"}));
@@ -336,10 +336,10 @@ private slots:
         });
         w->eteHiver();
         QVERIFY(fait);
-        QCOMPARE(w->choixEteHiver(), QStringLiteral("H"));
+        QCOMPARE(w->choixEteHiver(), EteHiver::Hiver);
         w->recherche();
         QVERIFY(attendre(w));
-        QCOMPARE(w->choixEteHiver(), QStringLiteral("H"));
+        QCOMPARE(w->choixEteHiver(), EteHiver::Hiver);
         w->annuler();
         QTRY_VERIFY(w.isNull());
     }
@@ -351,14 +351,14 @@ private slots:
         installer(&p);
         QPointer<FenetreTransfert> w = ouvrir();
         QVERIFY(attendre(w));
-        QCOMPARE(w->choixEteHiver(), QStringLiteral("L"));
+        QCOMPARE(w->choixEteHiver(), EteHiver::Laisser);
         w->transfert();
         QVERIFY(attendre(w));
         QCOMPARE(w->etat().Pointeuses.at(0).TES_QT, quint8(1));
-        QCOMPARE(w->choixEteHiver(), QStringLiteral("S"));
+        QCOMPARE(w->choixEteHiver(), EteHiver::Sans);
         w->recherche();
         QVERIFY(attendre(w));
-        QCOMPARE(w->choixEteHiver(), QStringLiteral("S"));
+        QCOMPARE(w->choixEteHiver(), EteHiver::Sans);
         w->annuler();
         QTRY_VERIFY(w.isNull());
     }

@@ -24,6 +24,11 @@
 
 namespace {
 
+// A choice by the letter that names its button: "L", "S", "E" or "H".
+EteHiver Choix(const QString& lettre) {
+    return EteHiver(QStringLiteral("LSEH").indexOf(lettre));
+}
+
 // Runs `etape` every few milliseconds while a called window's own loop runs, until it
 // returns true.
 void Surveiller(QObject* contexte, std::function<bool()> etape) {
@@ -84,12 +89,12 @@ private slots:
         QFETCH(int, avant);
         QFETCH(int, apres);
         QFETCH(bool, modifiable);
-        QCOMPARE(HeureEteHiverBornee(choix, avant), apres);
-        QCOMPARE(EteHiverModifiable(choix), modifiable);
+        QCOMPARE(HeureEteHiverBornee(Choix(choix), avant), apres);
+        QCOMPARE(EteHiverModifiable(Choix(choix)), modifiable);
     }
 
     void eteHiverLibellesEtConseils() {
-        Reglage_Ete_Hiver w(QStringLiteral("L"), TexteEnDate("29/03/2008"), 60);
+        Reglage_Ete_Hiver w(EteHiver::Laisser, TexteEnDate("29/03/2008"), 60);
         QCOMPARE(w.findChild<QGroupBox*>("choix")->toolTip(), QStringLiteral("Sélection du choix"));
         QCOMPARE(w.findChild<QRadioButton*>("choixL")->text(), QStringLiteral("Laisser tel quel"));
         QCOMPARE(w.findChild<QRadioButton*>("choixS")->text(), QStringLiteral("Sans"));
@@ -130,16 +135,16 @@ private slots:
         QFETCH(QString, choix);
         QFETCH(int, attendue);
         QFETCH(bool, groupe);
-        Reglage_Ete_Hiver w(depart, TexteEnDate("29/03/2008"), heure);
+        Reglage_Ete_Hiver w(Choix(depart), TexteEnDate("29/03/2008"), heure);
         w.findChild<QRadioButton*>("choix" + choix)->click();
-        QCOMPARE(w.choix(), choix);
+        QCOMPARE(w.choix(), Choix(choix));
         QCOMPARE(w.findChild<QGroupBox*>("passage")->isEnabled(), groupe);
         QCOMPARE(w.heure(), attendue);
         QCOMPARE(Minutes(w.findChild<QTimeEdit*>("heure")->time()), attendue);
     }
 
     void heureLimiteeALaSaisie() {
-        Reglage_Ete_Hiver w(QStringLiteral("E"), TexteEnDate("29/03/2008"), 120);
+        Reglage_Ete_Hiver w(EteHiver::Ete, TexteEnDate("29/03/2008"), 120);
         auto* heure = w.findChild<QTimeEdit*>("heure");
         QCOMPARE(heure->maximumTime(), QTime(22, 59));
         heure->setTime(QTime(23, 30));
@@ -181,7 +186,7 @@ private slots:
         QFETCH(bool, confirme);
         QFETCH(QString, choix);
         QFETCH(int, heure);
-        QString c = depart;
+        EteHiver c = Choix(depart);
         qint32 date = TexteEnDate("29/03/2008");
         int h = 23 * 60 + 30;
         QString nom;
@@ -201,14 +206,14 @@ private slots:
         QCOMPARE(Reglage_Ete_Hiver::executer(c, date, h), confirme);
         QCOMPARE(nom, QStringLiteral("Reglage_Ete_Hiver"));
         QCOMPARE(editable, depart != "L" && depart != "S");
-        QCOMPARE(c, choix);
+        QCOMPARE(c, Choix(choix));
         QCOMPARE(h, heure);
         QCOMPARE(date, TexteEnDate("29/03/2008"));
         QVERIFY(!ListeFenetres::instance().contient(QStringLiteral("Reglage_Ete_Hiver")));
     }
 
     void dateDuPassageParLeCalendrier() {
-        Reglage_Ete_Hiver w(QStringLiteral("E"), TexteEnDate("29/03/2008"), 120);
+        Reglage_Ete_Hiver w(EteHiver::Ete, TexteEnDate("29/03/2008"), 120);
         Surveiller(m_contexte, [&] {
             auto* picker = qobject_cast<ChoisirDate*>(QApplication::activeModalWidget());
             if (!picker) return false;

@@ -187,7 +187,7 @@ private slots:
         demarrer({});
         accrocher();
         Poste& p = *m_poste;
-        p.valeurs.ChoixEteHiver = QStringLiteral("E");
+        p.valeurs.ChoixEteHiver = EteHiver::Ete;
         p.valeurs.DateEteHiver = DateDe(QDate(2009, 3, 28));
         p.valeurs.HeureEteHiver = 30;
         p.commandes.EcrireEteHiver();
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(p.pointeuse.EH_QT, QStringLiteral("Eté: +1h"));
         QCOMPARE(p.pointeuse.EH_D_QT, QStringLiteral("28/03"));
         QCOMPARE(p.pointeuse.EH_H_QT, QStringLiteral("00:30"));
-        p.valeurs.ChoixEteHiver = QStringLiteral("S");
+        p.valeurs.ChoixEteHiver = EteHiver::Sans;
         p.commandes.EcrireEteHiver();
         p.commandes.LireEteHiver();
         QCOMPARE(p.pointeuse.EH_QT, QStringLiteral("Sans"));

@@ -4,9 +4,9 @@
 #include "punches/ui/transfertorigine.h"
 #include "store/donnees.h"
 #include "store/miseajour.h"
+#include "terminal/travailleurtransfert.h"
 #include "terminal/ui/heureordinateur.h"
 #include "terminal/ui/reglageetehiver.h"
-#include "terminal/travailleurtransfert.h"
 #include "widgets/ressources.h"
 
 #include <QComboBox>
@@ -30,8 +30,8 @@ constexpr int EspaceLignes = 2;
 
 // The values of a column, in the order of its rows.
 QStringList Valeurs(const PointeuseQT& t) {
-    return {Texte(t.PRE_QT),   t.VER_QT,   t.MEM_O_QT, t.MEM_T_QT, t.DAT_T_QT, t.DAT_P_QT,
-            t.HEU_T_QT, t.HEU_P_QT, t.EH_QT,    t.EH_D_QT,  t.EH_H_QT};
+    return {Texte(t.PRE_QT), t.VER_QT,   t.MEM_O_QT, t.MEM_T_QT, t.DAT_T_QT, t.DAT_P_QT,
+            t.HEU_T_QT,      t.HEU_P_QT, t.EH_QT,    t.EH_D_QT,  t.EH_H_QT};
 }
 } // namespace
 
@@ -388,9 +388,9 @@ void FenetreTransfert::commande(int k) {
 
 void FenetreTransfert::recevoirEtat(const EtatTransfert& etat) {
     m_etat = etat;
-    // Only a run changes the choice (a doubtful terminal turns "L" into "S"); outside a run the
-    // work holds the choice of its last run, older than the window's.
-    if (m_transfertEnCours && !etat.ChoixEteHiver.isEmpty()) m_choixEteHiver = etat.ChoixEteHiver;
+    // Only a run changes the choice (a doubtful terminal turns Laisser into Sans); outside a run
+    // the work holds the choice of its last run, older than the window's.
+    if (m_transfertEnCours) m_choixEteHiver = etat.ChoixEteHiver;
     afficherPage(etat.Page);
 }
 

@@ -52,7 +52,7 @@ public:
     int pageAffichee() const { return m_page; }
     bool transfertTotal() const { return m_transfertTotal; }
     bool sansReset() const { return m_sansReset; }
-    QString choixEteHiver() const { return m_choixEteHiver; }
+    EteHiver choixEteHiver() const { return m_choixEteHiver; }
 
 public slots:
     void transfert();
@@ -111,7 +111,7 @@ private:
     EtatTransfert m_etat;
 
     // Summer/winter choice, its date and time: kept while the window is open.
-    QString m_choixEteHiver = QStringLiteral("L");
+    EteHiver m_choixEteHiver = EteHiver::Laisser;
     qint32 m_dateEteHiver = 0;
     int m_heureEteHiver = 60;
     bool m_transfertTotal = false;

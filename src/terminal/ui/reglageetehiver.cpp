@@ -18,15 +18,16 @@
 #include <QVBoxLayout>
 
 namespace {
-const QStringList Choix = {QStringLiteral("L"), QStringLiteral("S"), QStringLiteral("E"),
-                           QStringLiteral("H")};
+// The choices in the order of their buttons, and the letter that names each button.
+constexpr EteHiver Choix[] = {EteHiver::Laisser, EteHiver::Sans, EteHiver::Ete, EteHiver::Hiver};
+constexpr char Lettres[] = "LSEH";
 
 QTime EnTemps(int minutes) {
     return QTime(minutes / 60, minutes % 60);
 }
 } // namespace
 
-bool Reglage_Ete_Hiver::executer(QString& choix, qint32& date, int& heure, QWidget* parent) {
+bool Reglage_Ete_Hiver::executer(EteHiver& choix, qint32& date, int& heure, QWidget* parent) {
     Reglage_Ete_Hiver fenetre(choix, date, heure, parent);
     fenetre.appeler();
     if (!fenetre.confirme()) return false;
@@ -36,9 +37,9 @@ bool Reglage_Ete_Hiver::executer(QString& choix, qint32& date, int& heure, QWidg
     return true;
 }
 
-Reglage_Ete_Hiver::Reglage_Ete_Hiver(const QString& choix, qint32 date, int heure, QWidget* parent)
+Reglage_Ete_Hiver::Reglage_Ete_Hiver(EteHiver choix, qint32 date, int heure, QWidget* parent)
     : FenetreTravail(QStringLiteral("Reglage_Ete_Hiver"), parent)
-    , m_choix(Choix.contains(choix) ? choix : QStringLiteral("L"))
+    , m_choix(choix)
     , m_date(date)
     , m_groupeChoix(new QGroupBox(this))
     , m_boutonsChoix(new QButtonGroup(this))
@@ -51,11 +52,9 @@ Reglage_Ete_Hiver::Reglage_Ete_Hiver(const QString& choix, qint32 date, int heur
     m_groupeChoix->setObjectName(QStringLiteral("choix"));
     m_groupeChoix->setToolTip(QStringLiteral("Sélection du choix"));
     auto* dansChoix = new QVBoxLayout(m_groupeChoix);
-    const QStringList libelles = {QStringLiteral("Laisser tel quel"), QStringLiteral("Sans"),
-                                  QStringLiteral("Eté + 1 heure"), QStringLiteral("Hiver - 1 heure")};
-    for (int i = 0; i < Choix.size(); ++i) {
-        auto* bouton = new QRadioButton(libelles.at(i), m_groupeChoix);
-        bouton->setObjectName(QStringLiteral("choix") + Choix.at(i));
+    for (int i = 0; i < 4; ++i) {
+        auto* bouton = new QRadioButton(Texte(Choix[i]), m_groupeChoix);
+        bouton->setObjectName(QStringLiteral("choix") + QLatin1Char(Lettres[i]));
         m_boutonsChoix->addButton(bouton, i);
         dansChoix->addWidget(bouton);
     }
@@ -97,12 +96,13 @@ Reglage_Ete_Hiver::Reglage_Ete_Hiver(const QString& choix, qint32 date, int heur
     panneau->addLayout(boutons);
     centrerPanneau(panneau);
 
-    connect(m_boutonsChoix, &QButtonGroup::idClicked, this, [this](int id) { choisir(Choix.at(id)); });
+    connect(m_boutonsChoix, &QButtonGroup::idClicked, this, [this](int id) { choisir(Choix[id]); });
     connect(m_calendrier, &QToolButton::clicked, this, &Reglage_Ete_Hiver::choisirDate);
     connect(m_ok, &QPushButton::clicked, this, &Reglage_Ete_Hiver::ok);
     connect(m_annuler, &QPushButton::clicked, this, &Reglage_Ete_Hiver::annuler);
 
-    m_boutonsChoix->button(static_cast<int>(Choix.indexOf(m_choix)))->setChecked(true);
+    m_boutonsChoix->button(static_cast<int>(std::find(std::begin(Choix), std::end(Choix), m_choix) - Choix))
+        ->setChecked(true);
     montrerDate();
     choisir(m_choix);
 }
@@ -112,7 +112,7 @@ int Reglage_Ete_Hiver::heure() const {
     return t.hour() * 60 + t.minute();
 }
 
-void Reglage_Ete_Hiver::choisir(const QString& choix) {
+void Reglage_Ete_Hiver::choisir(EteHiver choix) {
     m_choix = choix;
     m_groupePassage->setEnabled(EteHiverModifiable(choix));
     if (!EteHiverModifiable(choix)) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "terminal/choixetehiver.h"
 #include "widgets/fenetretravail.h"
 
 class QButtonGroup;
@@ -20,13 +21,13 @@ class Reglage_Ete_Hiver : public FenetreTravail {
     Q_OBJECT
 
 public:
-    Reglage_Ete_Hiver(const QString& choix, qint32 date, int heure, QWidget* parent = nullptr);
+    Reglage_Ete_Hiver(EteHiver choix, qint32 date, int heure, QWidget* parent = nullptr);
 
     // Opens the window on the three values and waits until it closes; true when the user
     // confirmed, the values then holding what was chosen.
-    static bool executer(QString& choix, qint32& date, int& heure, QWidget* parent = nullptr);
+    static bool executer(EteHiver& choix, qint32& date, int& heure, QWidget* parent = nullptr);
 
-    QString choix() const { return m_choix; }
+    EteHiver choix() const { return m_choix; }
     qint32 date() const { return m_date; }
     int heure() const; // minutes from midnight
     bool confirme() const { return m_confirme; }
@@ -41,10 +42,10 @@ protected:
     void fermer() override { annuler(); }
 
 private:
-    void choisir(const QString& choix);
+    void choisir(EteHiver choix);
     void montrerDate();
 
-    QString m_choix;
+    EteHiver m_choix;
     qint32 m_date;
     bool m_confirme = false;
     bool m_fini = false;
