@@ -7,6 +7,7 @@
 #include "widgets/espacetravail.h"
 #include "widgets/fenetretravail.h"
 #include "widgets/listefenetres.h"
+#include "widgets/nomsfenetres.h"
 #include "widgets/notifications.h"
 
 #include <QCloseEvent>
@@ -45,9 +46,9 @@ void Cadre::showEvent(QShowEvent* e) {
 void Cadre::ouvert() {
     lireRectangle();
     m_sommaire = new FenetreSommaire(centralWidget());
-    m_sommaire->setObjectName(QStringLiteral("FenetreSommaire"));
+    m_sommaire->setObjectName(NomFenetre::FenetreSommaire);
     connect(m_sommaire, &FenetreSommaire::quitterDemande, this, &QWidget::close);
-    ListeFenetres::instance().ajouter(m_sommaire, QStringLiteral("FenetreSommaire"));
+    ListeFenetres::instance().ajouter(m_sommaire, NomFenetre::FenetreSommaire);
     m_sommaire->ouvrir();
 }
 

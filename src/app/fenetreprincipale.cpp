@@ -1,12 +1,13 @@
 #include "app/fenetreprincipale.h"
 
+#include "widgets/nomsfenetres.h"
 #include "widgets/ressources.h"
 
 #include <QLabel>
 #include <QPainter>
 
 FenetrePrincipale::FenetrePrincipale(QWidget* parent)
-    : FenetreTravail(QStringLiteral("FenetrePrincipale"), parent)
+    : FenetreTravail(NomFenetre::FenetrePrincipale, parent)
     , m_logo(new QLabel(this))
     , m_papierPeint(Ressources::pixmap(QStringLiteral("kad_2.bmp"))) {
     setAutoFillBackground(false);

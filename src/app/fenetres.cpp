@@ -10,25 +10,25 @@
 #include "staff/ui/tablepersonnel.h"
 #include "store/donnees.h"
 #include "terminal/ui/fenetretransfert.h"
+#include "widgets/nomsfenetres.h"
 
 void EnregistrerFenetres(Donnees& donnees) {
     Q_UNUSED(donnees);
     // Each working window of the main menu is plugged in here as it is built.
-    Lanceur::instance().enregistrer(QStringLiteral("InitialiseJournee"),
+    Lanceur::instance().enregistrer(NomFenetre::InitialiseJournee,
                                     [&donnees] { return new InitialiseJournee(donnees); });
-    Lanceur::instance().enregistrer(QStringLiteral("SaisieParametre"),
+    Lanceur::instance().enregistrer(NomFenetre::SaisieParametre,
                                     [&donnees] { return new SaisieParametre(donnees); });
-    Lanceur::instance().enregistrer(QStringLiteral("FenetreTransfert"),
+    Lanceur::instance().enregistrer(NomFenetre::FenetreTransfert,
                                     [&donnees] { return new FenetreTransfert(donnees); });
-    Lanceur::instance().enregistrer(QStringLiteral("TablePersonnel"),
+    Lanceur::instance().enregistrer(NomFenetre::TablePersonnel,
                                     [&donnees] { return TablePersonnel::nouvelle(donnees); });
-    Lanceur::instance().enregistrer(QStringLiteral("TablePointage"),
+    Lanceur::instance().enregistrer(NomFenetre::TablePointage,
                                     [&donnees] { return TablePointage::nouvelle(donnees); });
-    Lanceur::instance().enregistrer(QStringLiteral("Utilitaires"),
-                                    [&donnees] { return new Utilitaires(donnees); });
+    Lanceur::instance().enregistrer(NomFenetre::Utilitaires, [&donnees] { return new Utilitaires(donnees); });
 }
 
 void EnregistrerImpression(Donnees& donnees, OptionsImpression& options) {
-    Lanceur::instance().enregistrer(QStringLiteral("Impression"),
+    Lanceur::instance().enregistrer(NomFenetre::Impression,
                                     [&donnees, &options] { return Impression::nouvelle(donnees, options); });
 }

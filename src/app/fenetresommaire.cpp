@@ -7,6 +7,7 @@
 #include "widgets/boutonimage.h"
 #include "widgets/espacetravail.h"
 #include "widgets/listefenetres.h"
+#include "widgets/nomsfenetres.h"
 #include "widgets/notifications.h"
 #include "widgets/ressources.h"
 
@@ -26,7 +27,7 @@ FenetreSommaire::FenetreSommaire(QWidget* parent)
     : QWidget(parent)
     , m_quitterKad(new BoutonImage(this))
     , m_logo(new BoutonImage(this)) {
-    setObjectName(QStringLiteral("FenetreSommaire"));
+    setObjectName(NomFenetre::FenetreSommaire);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(Ressources::FondColonne));
@@ -63,7 +64,7 @@ void FenetreSommaire::definirGardeBoutons(int ms) {
 void FenetreSommaire::ouvrir() {
     ListeFenetres& liste = ListeFenetres::instance();
     // The summary must be entry 1 before the home window registers behind it.
-    if (liste.nombre() == 0) liste.ajouter(this, QStringLiteral("FenetreSommaire"));
+    if (liste.nombre() == 0) liste.ajouter(this, NomFenetre::FenetreSommaire);
     if (!FenetreTravail::zone()) FenetreTravail::definirZone(parentWidget());
 
     placer();
@@ -72,7 +73,7 @@ void FenetreSommaire::ouvrir() {
     auto* principale = new FenetrePrincipale(FenetreTravail::zone());
     m_principale = principale;
     principale->demarrer();
-    Lanceur::instance().demarrer(QStringLiteral("InitialiseJournee"));
+    Lanceur::instance().demarrer(NomFenetre::InitialiseJournee);
 }
 
 void FenetreSommaire::definirDelaiBoutons(int ms) {

@@ -1,5 +1,7 @@
 #include "app/tableboutons.h"
 
+#include "widgets/nomsfenetres.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -13,26 +15,28 @@ struct Disposition {
 const QHash<QString, Disposition>& dispositions() {
     static const QHash<QString, Disposition> table = [] {
         QHash<QString, Disposition> t;
-        t["FenetrePrincipale"] = {
+        t[NomFenetre::FenetrePrincipale] = {
             {"Transferer", "Corriger", "Imprimer", "Personnel", "Parametres", "Utilitaires"}, {}};
-        t["FenetreTransfert"] = {{"Transfert", "Mettre_le_Pc_heure", "Reglage_Ete_Hiver"}, "Quitter"};
-        for (const char* nom : {"Heure_ordinateur", "Reglage_Ete_Hiver", "SaisiePersonnel"})
+        t[NomFenetre::FenetreTransfert] = {{"Transfert", "Mettre_le_Pc_heure", "Reglage_Ete_Hiver"},
+                                           "Quitter"};
+        for (const QString& nom :
+             {NomFenetre::Heure_ordinateur, NomFenetre::Reglage_Ete_Hiver, NomFenetre::SaisiePersonnel})
             t[nom] = {{"Accepter"}, "Annuler"};
-        t["SaisieParametre"] = {{"Accepter", "Pointeuses_Utilisees", "Affichage_Pointeuses", "Divers"},
-                                "Annuler"};
-        t["TablePersonnel"] = {
+        t[NomFenetre::SaisieParametre] = {
+            {"Accepter", "Pointeuses_Utilisees", "Affichage_Pointeuses", "Divers"}, "Annuler"};
+        t[NomFenetre::TablePersonnel] = {
             {"Ajouter", "Modifier", "Supprimer", "Par_Nom_et_Prenom", "Par_n_de_Carte", "Par_Matricule"},
             "Quitter"};
-        t["TablePointage"] = {{"Ajouter", "Modifier", "Effacer_Pointages", "Par_Date_et_n_Carte",
-                               "Par_n_Carte_et_Date", "Par_Date_et_Nom", "Par_Nom_et_Date"},
-                              "Quitter"};
-        t["CorrectionPointage"] = {{"Sauver", "Carte_Suivante", "Carte_Precedente", "Nom_Suivant",
-                                    "Nom_Precedent", "Semaine_Suivante", "Semaine_Precedente"},
-                                   "Quitter"};
-        t["TransfertOrigine"] = {{"Garder"}, "Supprimer"};
-        t["Impression"] = {{"Impression", "Config_Imprimante"}, "Quitter"};
-        t["Utilitaires"] = {{}, "Quitter"};
-        t["InitialiseJournee"] = {{}, "Quitter"};
+        t[NomFenetre::TablePointage] = {{"Ajouter", "Modifier", "Effacer_Pointages", "Par_Date_et_n_Carte",
+                                         "Par_n_Carte_et_Date", "Par_Date_et_Nom", "Par_Nom_et_Date"},
+                                        "Quitter"};
+        t[NomFenetre::CorrectionPointage] = {{"Sauver", "Carte_Suivante", "Carte_Precedente", "Nom_Suivant",
+                                              "Nom_Precedent", "Semaine_Suivante", "Semaine_Precedente"},
+                                             "Quitter"};
+        t[NomFenetre::TransfertOrigine] = {{"Garder"}, "Supprimer"};
+        t[NomFenetre::Impression] = {{"Impression", "Config_Imprimante"}, "Quitter"};
+        t[NomFenetre::Utilitaires] = {{}, "Quitter"};
+        t[NomFenetre::InitialiseJournee] = {{}, "Quitter"};
         return t;
     }();
     return table;
@@ -40,8 +44,9 @@ const QHash<QString, Disposition>& dispositions() {
 
 // The main menu: slot k starts the k-th window.
 const QStringList& menuPrincipal() {
-    static const QStringList fenetres = {"FenetreTransfert", "TablePointage",   "Impression",
-                                         "TablePersonnel",   "SaisieParametre", "Utilitaires"};
+    static const QStringList fenetres = {NomFenetre::FenetreTransfert, NomFenetre::TablePointage,
+                                         NomFenetre::Impression,       NomFenetre::TablePersonnel,
+                                         NomFenetre::SaisieParametre,  NomFenetre::Utilitaires};
     return fenetres;
 }
 
@@ -55,16 +60,16 @@ struct Reponses {
 const QHash<QString, Reponses>& reponses() {
     static const QHash<QString, Reponses> table = [] {
         QHash<QString, Reponses> t;
-        t["FenetreTransfert"] = {false, 1, 3, true};
-        for (const char* nom :
-             {"Heure_ordinateur", "Reglage_Ete_Hiver", "SaisiePersonnel", "TransfertOrigine"})
+        t[NomFenetre::FenetreTransfert] = {false, 1, 3, true};
+        for (const QString& nom : {NomFenetre::Heure_ordinateur, NomFenetre::Reglage_Ete_Hiver,
+                                   NomFenetre::SaisiePersonnel, NomFenetre::TransfertOrigine})
             t[nom] = {true, 0, -1, true};
-        t["SaisieParametre"] = {true, 2, 4, true};
-        t["Impression"] = {false, 1, 2, true};
-        t["TablePersonnel"] = {false, 1, 6, true};
-        t["TablePointage"] = {false, 1, 7, true};
-        t["CorrectionPointage"] = {false, 1, 7, true};
-        t["Utilitaires"] = {false, 0, -1, true};
+        t[NomFenetre::SaisieParametre] = {true, 2, 4, true};
+        t[NomFenetre::Impression] = {false, 1, 2, true};
+        t[NomFenetre::TablePersonnel] = {false, 1, 6, true};
+        t[NomFenetre::TablePointage] = {false, 1, 7, true};
+        t[NomFenetre::CorrectionPointage] = {false, 1, 7, true};
+        t[NomFenetre::Utilitaires] = {false, 0, -1, true};
         return t;
     }();
     return table;
@@ -80,7 +85,7 @@ BoutonsSommaire boutonsPour(const QString& fenetreDuDessus) {
     const Disposition d = dispositions().value(fenetreDuDessus, Disposition{{}, "Quitter"});
     for (qsizetype i = 0; i < d.sortes.size(); ++i)
         b.sortes[i] = d.sortes[i];
-    if (fenetreDuDessus == "FenetrePrincipale")
+    if (fenetreDuDessus == NomFenetre::FenetrePrincipale)
         b.quitterKad = true;
     else
         b.sortes[NombreEmplacements - 1] = d.emplacement13;
@@ -89,7 +94,7 @@ BoutonsSommaire boutonsPour(const QString& fenetreDuDessus) {
 
 ActionBouton actionPour(const QString& fenetreDuDessus, int emplacement) {
     ActionBouton a;
-    if (fenetreDuDessus == "FenetrePrincipale") {
+    if (fenetreDuDessus == NomFenetre::FenetrePrincipale) {
         if (emplacement >= 1 && emplacement <= menuPrincipal().size()) {
             a.type = TypeAction::Demarrer;
             a.fenetre = menuPrincipal()[emplacement - 1];

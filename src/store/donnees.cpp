@@ -53,10 +53,8 @@ void Donnees::libererOrigine() {
 
 void Donnees::ouvrirStandard(Fichier& fichier) {
     int code = fichier.ouvrir(Acces::RienRefuse);
-    if (code == FichierVerrouille) {
-        fichier.envoyer(QStringLiteral("Recover=10"));
-        code = fichier.ouvrir(Acces::RienRefuse);
-    }
+    // A lock left by a vanished process is released by the system: one more try is enough.
+    if (code == FichierVerrouille) code = fichier.ouvrir(Acces::RienRefuse);
     switch (code) {
     case FichierOk:
     case DejaOuvert:

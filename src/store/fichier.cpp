@@ -421,12 +421,8 @@ int Fichier::verifierIntegrite() {
     return reussite();
 }
 
-int Fichier::envoyer(const QString& reglage) {
-    const QString r = reglage.trimmed();
-    if (r.startsWith(QLatin1String("TCF="), Qt::CaseInsensitive)) m_connexion.setFichierControle(r.mid(4));
-    // "Recover=n": a lock left by a vanished process is released by the system at once.
-    // "FULLBUILD=ON": keys are always rebuilt from scratch.
-    return reussite();
+void Fichier::choisirFichierControle(const QString& chemin) {
+    m_connexion.setFichierControle(chemin);
 }
 
 // --- reading order ---------------------------------------------------------------------------

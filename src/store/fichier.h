@@ -45,8 +45,8 @@ public:
     // SQLite's quick check of the whole file (every page read once): 0 when sound, else the
     // damage found, with code 46.
     int verifierIntegrite();
-    // Engine settings: "Recover=n", "FULLBUILD=ON", "TCF=path".
-    int envoyer(const QString& reglage);
+    // The transaction control file of the connection the file works through.
+    void choisirFichierControle(const QString& chemin);
 
     // Reading order: the file's own order, the start of a key, or the first entry of a key at
     // or after the buffer's values; then next and previous records in that order.

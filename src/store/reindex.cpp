@@ -12,13 +12,11 @@ void ReindexerFichiers(Donnees& donnees, const std::function<void(int)>& progres
     int etape = 0;
     for (Fichier* f : donnees.fichiersReindex()) {
         if (progression) progression(++etape);
-        f->envoyer(QStringLiteral("recover=1"));
         const bool dejaOuvert = f->estOuvert();
         const int ouverture = dejaOuvert ? int(AccesRefuse) : f->ouvrir(Acces::ToutRefuse);
         bool reconstruit = false;
         if (ouverture == FichierOk) {
             if (f->verrouiller(2) == FichierOk) {
-                f->envoyer(QStringLiteral("FULLBUILD=ON"));
                 f->reconstruireCles(avancement);
                 reconstruit = true;
             }
@@ -30,10 +28,8 @@ void ReindexerFichiers(Donnees& donnees, const std::function<void(int)>& progres
         if (!reconstruit && ouverture != FichierAbsent) {
             const bool ouvert = !dejaOuvert && f->ouvrir(Acces::EcritureRefusee) == FichierOk;
             f->reconstruireCles(avancement);
-            f->envoyer(QStringLiteral("FULLBUILD=ON"));
             if (ouvert) f->fermer();
         }
-        f->envoyer(QStringLiteral("recover=1"));
     }
 
     if (onoffUtilise) donnees.ouvrirStandard(donnees.onoff);

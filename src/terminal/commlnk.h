@@ -38,18 +38,8 @@ public:
 
     // Line settings written once when the transfer window opens. "9600,N,8,1": speed, parity
     // (N, E, O, M, S), data bits, stop bits; taken at the next OuvrePort (and at once when open).
+    // The line always runs without handshake; frames and modem texts are read whole, as bytes.
     virtual void setSettings(const QString& settings);
-    void setEOFEnable(int) {}
-    void setHandshaking(int) {}
-    void setBreak(int) {}
-    void setInBufferSize(int) {}
-    void setOutBufferSize(int) {}
-    void setInputMode(int) {}
-    void setNullDiscard(int) {}
-    void setParityReplace(const QString&) {}
-    void setRThreshold(int) {}
-    void setSThreshold(int) {}
-    void setInputLen(int) {}
     void setTempoSend(int hundredths) { m_tempoSend = hundredths; }
     void setTempoReceive(int hundredths) { m_tempoReceive = hundredths; }
     int TempoReceive() const { return m_tempoReceive; }

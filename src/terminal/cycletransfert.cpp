@@ -51,17 +51,6 @@ CycleTransfert::~CycleTransfert() {
 
 void CycleTransfert::PreparerComposant() {
     m_comm.setSettings(QStringLiteral("9600,N,8,1"));
-    m_comm.setEOFEnable(0);
-    m_comm.setHandshaking(0);
-    m_comm.setBreak(0);
-    m_comm.setInBufferSize(128);
-    m_comm.setOutBufferSize(128);
-    m_comm.setInputMode(0);
-    m_comm.setNullDiscard(0);
-    m_comm.setParityReplace(QStringLiteral("?"));
-    m_comm.setRThreshold(0);
-    m_comm.setSThreshold(0);
-    m_comm.setInputLen(0);
     m_comm.setTempoSend(30);
 }
 
@@ -135,8 +124,8 @@ void CycleTransfert::ConstruireListe() {
             if (a.NUM_QT == n && a.TES_QT == 1) t = a;
         t.NUM_QT = static_cast<quint8>(n);
         t.LIB_QT = Parametre.IDENTIFICATION[n - 1];
-        t.POR_QT = n == 1 ? Parametre.PORTLOCAL : Parametre.PORTMODEM;
-        t.MOD_QT = (n == 1 ? QStringLiteral("Local com ") : QStringLiteral("Modem com ")) +
+        t.POR_QT = t.parModem() ? Parametre.PORTMODEM : Parametre.PORTLOCAL;
+        t.MOD_QT = (t.parModem() ? QStringLiteral("Modem com ") : QStringLiteral("Local com ")) +
                    QString::number(t.POR_QT);
         t.TEL_QT = Parametre.TELEPHONE[n - 1];
         t.MES_QT = Parametre.USEMESSAGEDEFAUT[n - 1] != 0 ? Parametre.MESSAGEGENERALDEFAUT

@@ -26,7 +26,8 @@ struct PointeuseQT {
     QString EH_D_QT;                     // its date
     QString EH_H_QT;                     // its time
 
-    bool parModem() const { return MOD_QT.startsWith(QLatin1String("Modem")); }
+    // Terminal 1 is on a serial port of the PC, the others are reached through the modem.
+    bool parModem() const { return NUM_QT != 1; }
 };
 
 // Values of a transfer run that the terminal operations read or leave.

@@ -17,18 +17,19 @@ constexpr int RafraichirBoutons = 1028; // to the summary window only: rebuild t
 constexpr int CommandeMin = 1;
 constexpr int CommandeMax = 7;
 
-// Command k (1 to 7) of the summary's buttons. Command 1 shares 1028 with "refresh buttons":
-// the summary never receives a command, a working window never a refresh.
-constexpr int commande(int k) {
-    return 1027 + k;
-}
-
 // Reposition: the frame moved or was resized, or the summary changed sides.
 constexpr int Repositionner = QEvent::User + 2000;
 
+// Command k (1 to 7) of the summary's buttons: events of their own, so that no command is
+// ever taken for another notification (command 1 once shared 1028 with "refresh buttons").
+constexpr int CommandeBase = QEvent::User + 2100;
+constexpr int commande(int k) {
+    return CommandeBase + k;
+}
+
 // Command number carried by an event type, or 0 when it is not a command.
 constexpr int numeroCommande(int type) {
-    return type >= commande(CommandeMin) && type <= commande(CommandeMax) ? type - 1027 : 0;
+    return type >= commande(CommandeMin) && type <= commande(CommandeMax) ? type - CommandeBase : 0;
 }
 
 inline void poster(QObject* cible, int notification) {

@@ -163,10 +163,13 @@ void TestFenetreTravail::notificationsVersLesCrochets_data() {
 
     QTest::newRow("accepter") << Notification::Accepter << 1 << QList<int>{} << false;
     QTest::newRow("fermer") << Notification::Fermer << 0 << QList<int>{} << true;
-    QTest::newRow("commande 1 (1028)") << 1028 << 0 << QList<int>{1} << false;
+    QTest::newRow("commande 1") << Notification::commande(1) << 0 << QList<int>{1} << false;
     QTest::newRow("commande 4") << Notification::commande(4) << 0 << QList<int>{4} << false;
-    QTest::newRow("commande 7 (1034)") << 1034 << 0 << QList<int>{7} << false;
-    QTest::newRow("au-dela des commandes") << 1035 << 0 << QList<int>{} << false;
+    QTest::newRow("commande 7") << Notification::commande(7) << 0 << QList<int>{7} << false;
+    QTest::newRow("au-dela des commandes") << Notification::commande(7) + 1 << 0 << QList<int>{} << false;
+    // Refreshing the summary's buttons is no command, whoever receives it.
+    QTest::newRow("rafraichir les boutons") << Notification::RafraichirBoutons << 0 << QList<int>{} << false;
+    QTest::newRow("masquer") << Notification::Masquer << 0 << QList<int>{} << false;
 }
 
 void TestFenetreTravail::notificationsVersLesCrochets() {

@@ -15,7 +15,8 @@ public:
 protected:
     bool event(QEvent* e) override {
         const int type = e->type();
-        if (type >= Notification::Accepter && type <= Notification::commande(Notification::CommandeMax)) {
+        if ((type >= Notification::Accepter && type <= Notification::RafraichirBoutons) ||
+            Notification::numeroCommande(type) != 0) {
             journal << QStringLiteral("%1:%2").arg(objectName()).arg(type);
             return true;
         }

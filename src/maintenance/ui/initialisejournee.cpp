@@ -1,6 +1,7 @@
 #include "maintenance/ui/initialisejournee.h"
 
 #include "punches/dates.h"
+#include "widgets/nomsfenetres.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -9,7 +10,7 @@
 #include <algorithm>
 
 InitialiseJournee::InitialiseJournee(Donnees& donnees, QWidget* parent)
-    : FenetreTravail(QStringLiteral("InitialiseJournee"), parent)
+    : FenetreTravail(NomFenetre::InitialiseJournee, parent)
     , m_init(donnees)
     , m_barre(new QProgressBar(this))
     , m_boutonLancer(new QPushButton(QStringLiteral("lancer"), this))

@@ -5,6 +5,7 @@
 #include "store/donnees.h"
 #include "store/ui/reindexfichiers.h"
 #include "widgets/calendriersemaines.h"
+#include "widgets/nomsfenetres.h"
 #include "widgets/ressources.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ struct CurseurAttente {
 } // namespace
 
 Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
-    : FenetreTravail(QStringLiteral("Utilitaires"), parent)
+    : FenetreTravail(NomFenetre::Utilitaires, parent)
     , m_donnees(donnees)
     , m_labelPurge(texteLecture(QStringLiteral("textePurge"), this))
     , m_labelSauvegarde(texteLecture(QStringLiteral("texteSauvegarde"), this))

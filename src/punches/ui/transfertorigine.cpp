@@ -4,6 +4,7 @@
 #include "store/dialogue.h"
 #include "store/donnees.h"
 #include "widgets/listefenetres.h"
+#include "widgets/nomsfenetres.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -49,7 +50,7 @@ QString TransfertOrigine::explication() {
 }
 
 TransfertOrigine::TransfertOrigine(Donnees& donnees, std::unique_ptr<ImportOrigine> import, QWidget* parent)
-    : FenetreTravail(QStringLiteral("TransfertOrigine"), parent)
+    : FenetreTravail(NomFenetre::TransfertOrigine, parent)
     , m_d(donnees)
     , m_import(std::move(import))
     , m_liste(new QTreeWidget(this))

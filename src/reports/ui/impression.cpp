@@ -9,6 +9,7 @@
 #include "store/donnees.h"
 #include "widgets/calendriersemaines.h"
 #include "widgets/choisirdate.h"
+#include "widgets/nomsfenetres.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -80,7 +81,7 @@ Impression* Impression::nouvelle(Donnees& donnees, OptionsImpression& options, Q
 }
 
 Impression::Impression(Donnees& donnees, OptionsImpression& options, QWidget* parent)
-    : FenetreTravail(QStringLiteral("Impression"), parent)
+    : FenetreTravail(NomFenetre::Impression, parent)
     , m_donnees(donnees)
     , m_options(options)
     , m_periode(Aujourdhui()) {

@@ -4,6 +4,7 @@
 #include "store/dialogue.h"
 #include "store/donnees.h"
 #include "widgets/calendriersemaines.h"
+#include "widgets/nomsfenetres.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,7 +41,7 @@ QLabel* CaseLecture(QWidget* parent, const QString& nom) {
 } // namespace
 
 CorrectionPointage::CorrectionPointage(Donnees& donnees, const DemandeCorrection& demande, QWidget* parent)
-    : FenetreTravail(QStringLiteral("CorrectionPointage"), parent)
+    : FenetreTravail(NomFenetre::CorrectionPointage, parent)
     , m_donnees(donnees)
     , m_semaine(donnees) {
     m_donnees.acquerir(m_donnees.personnel);

@@ -10,6 +10,7 @@
 #include "store/miseajour.h"
 #include "widgets/calendriersemaines.h"
 #include "widgets/choisirdate.h"
+#include "widgets/nomsfenetres.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -58,7 +59,7 @@ TablePointage* TablePointage::nouvelle(Donnees& donnees, QWidget* parent) {
 }
 
 TablePointage::TablePointage(Donnees& donnees, QWidget* parent)
-    : FenetreTravail(QStringLiteral("TablePointage"), parent)
+    : FenetreTravail(NomFenetre::TablePointage, parent)
     , m_donnees(donnees) {
     m_donnees.acquerir(m_donnees.parametre);
     m_donnees.acquerir(m_donnees.personnel);

@@ -3,6 +3,7 @@
 #include "store/donnees.h"
 #include "store/texte1252.h"
 #include "widgets/espacetravail.h"
+#include "widgets/nomsfenetres.h"
 #include "widgets/notifications.h"
 
 #include <QCheckBox>
@@ -57,7 +58,7 @@ QRadioButton* choix(QWidget* parent, const QString& nom, const QString& texte) {
 } // namespace
 
 SaisieParametre::SaisieParametre(Donnees& donnees, QWidget* parent)
-    : FenetreTravail(QStringLiteral("SaisieParametre"), parent)
+    : FenetreTravail(NomFenetre::SaisieParametre, parent)
     , m_donnees(donnees)
     , m_fichiers(donnees, {&donnees.parametre, &donnees.typmodem}) {
     m_positionOuverture = EspaceTravail::instance().sommaireADroite();

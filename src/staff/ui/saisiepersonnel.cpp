@@ -7,6 +7,7 @@
 #include "store/donnees.h"
 #include "store/texte1252.h"
 #include "widgets/choisirdate.h"
+#include "widgets/nomsfenetres.h"
 #include "widgets/ressources.h"
 
 #include <QApplication>
@@ -106,7 +107,7 @@ void SelectionnerCode(QComboBox* liste, const QStringList& entrees, const QStrin
 } // namespace
 
 SaisiePersonnel::SaisiePersonnel(Donnees& donnees, const DemandeFiche& demande, QWidget* parent)
-    : FenetreTravail(QStringLiteral("SaisiePersonnel"), parent)
+    : FenetreTravail(NomFenetre::SaisiePersonnel, parent)
     , m_donnees(donnees)
     , m_fichiers(donnees, {&donnees.parametre, &donnees.personnel, &donnees.pointval})
     , m_requete(demande.requete) {
@@ -121,7 +122,7 @@ SaisiePersonnel::SaisiePersonnel(Donnees& donnees, const DemandeFiche& demande, 
         per.surveiller();
         m_fiche = per.tampon;
     }
-    per.envoyer(QStringLiteral("TCF=") + m_donnees.chemins().controle);
+    per.choisirFichierControle(m_donnees.chemins().controle);
 
     if (!LireParametres(m_donnees, &m_parametre)) {
         m_fichiers.liberer();

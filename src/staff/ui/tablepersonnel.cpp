@@ -6,6 +6,7 @@
 #include "staff/ui/vuepersonnel.h"
 #include "store/donnees.h"
 #include "store/miseajour.h"
+#include "widgets/nomsfenetres.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,7 +41,7 @@ TablePersonnel* TablePersonnel::nouvelle(Donnees& donnees, QWidget* parent) {
 }
 
 TablePersonnel::TablePersonnel(Donnees& donnees, QWidget* parent)
-    : FenetreTravail(QStringLiteral("TablePersonnel"), parent)
+    : FenetreTravail(NomFenetre::TablePersonnel, parent)
     , m_donnees(donnees)
     , m_fichiers(donnees, {&donnees.parametre, &donnees.personnel})
     , m_onglets(new QTabBar(this))

@@ -7,6 +7,7 @@
 #include "terminal/travailleurtransfert.h"
 #include "terminal/ui/heureordinateur.h"
 #include "terminal/ui/reglageetehiver.h"
+#include "widgets/nomsfenetres.h"
 #include "widgets/ressources.h"
 
 #include <QComboBox>
@@ -48,7 +49,7 @@ const QStringList FenetreTransfert::LibellesLignes = {QStringLiteral("Connection
                                                       QStringLiteral("à")};
 
 FenetreTransfert::FenetreTransfert(Donnees& donnees, QWidget* parent)
-    : FenetreTravail(QStringLiteral("FenetreTransfert"), parent)
+    : FenetreTravail(NomFenetre::FenetreTransfert, parent)
     , m_d(donnees)
     , m_papierPeint(Ressources::pixmap(QStringLiteral("kad_2.bmp"))) {
     m_dateEteHiver = Aujourdhui();
@@ -78,7 +79,7 @@ FenetreTransfert::FenetreTransfert(Donnees& donnees, QWidget* parent)
             [this](const QString& l) { ajouterLigne(m_actions, l); });
     connect(&m_journal, &Journal::erreurAjoutee, this,
             [this](const QString& l) { ajouterLigne(m_erreurs, l); });
-    m_fil.setObjectName(QStringLiteral("FenetreTransfert"));
+    m_fil.setObjectName(NomFenetre::FenetreTransfert);
     m_fil.start();
     if (m_parametreLu) {
         const PARAMETRE parametre = m_parametre;

@@ -4,6 +4,7 @@
 #include "store/dialogue.h"
 #include "store/horloge.h"
 #include "widgets/choisirdate.h"
+#include "widgets/nomsfenetres.h"
 #include "widgets/ressources.h"
 
 #include <QGridLayout>
@@ -23,7 +24,7 @@ bool Heure_ordinateur::executer(QWidget* parent) {
 }
 
 Heure_ordinateur::Heure_ordinateur(QWidget* parent)
-    : FenetreTravail(QStringLiteral("Heure_ordinateur"), parent)
+    : FenetreTravail(NomFenetre::Heure_ordinateur, parent)
     , m_date(Aujourdhui())
     , m_dateCourante(new QLabel(this))
     , m_heureCourante(new QLabel(this))

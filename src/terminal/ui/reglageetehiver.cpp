@@ -3,6 +3,7 @@
 #include "punches/dates.h"
 #include "terminal/choixetehiver.h"
 #include "widgets/choisirdate.h"
+#include "widgets/nomsfenetres.h"
 #include "widgets/ressources.h"
 
 #include <QButtonGroup>
@@ -38,7 +39,7 @@ bool Reglage_Ete_Hiver::executer(EteHiver& choix, qint32& date, int& heure, QWid
 }
 
 Reglage_Ete_Hiver::Reglage_Ete_Hiver(EteHiver choix, qint32 date, int heure, QWidget* parent)
-    : FenetreTravail(QStringLiteral("Reglage_Ete_Hiver"), parent)
+    : FenetreTravail(NomFenetre::Reglage_Ete_Hiver, parent)
     , m_choix(choix)
     , m_date(date)
     , m_groupeChoix(new QGroupBox(this))
