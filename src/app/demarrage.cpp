@@ -58,11 +58,11 @@ OuvertureCadre OuvrirFichiersDuCadre(Donnees& donnees, const std::function<void(
     OuvertureCadre r;
     donnees.acquerir(donnees.datesave);
     donnees.acquerir(donnees.onoff);
-    donnees.acquerir(donnees.parametre);
-
-    donnees.lirePremier(donnees.parametre);
-    r.sommaireADroite = donnees.parametre.tampon.POSITIONSOMMAIRE == 1;
-    donnees.liberer(donnees.parametre);
+    {
+        FichiersAcquis parametre(donnees, {&donnees.parametre});
+        donnees.lirePremier(donnees.parametre);
+        r.sommaireADroite = donnees.parametre.tampon.POSITIONSOMMAIRE == 1;
+    }
 
     if (!donnees.lirePremier(donnees.onoff)) {
         donnees.onoff.tampon.TEST = 1;

@@ -3,6 +3,7 @@
 #include "punches/archiveorigine.h"
 #include "punches/dates.h"
 #include "punches/fusion.h"
+#include "punches/journees.h"
 #include "punches/regles.h"
 #include "store/donnees.h"
 #include "store/horsdates.h"
@@ -56,9 +57,7 @@ ImportOrigine::~ImportOrigine() {
 
 bool ImportOrigine::ouvrir() {
     if (m_etat != Etat::Ferme) return m_etat == Etat::Ouvert;
-    m_d.acquerir(m_d.personnel);
-    m_d.acquerir(m_d.pointval);
-    m_d.acquerirOrigine();
+    m_fichiers.emplace(m_d, std::initializer_list<Fichier*>{&m_d.personnel, &m_d.pointval}, &m_d.origine);
     m_etat = Etat::Ouvert;
 
     FichierOrigine& origine = m_d.origine;
@@ -208,14 +207,6 @@ ImportOrigine::Employe* ImportOrigine::employe(int carte) {
     return &*m_employes.insert(carte, e);
 }
 
-int ImportOrigine::chercherJour(qint16 carte, qint32 date) {
-    Table<POINTVAL>& pointval = m_d.pointval;
-    pointval.effacerTampon();
-    pointval.tampon.CARTE = carte;
-    pointval.tampon.DATE = date;
-    return pointval.lire(POV::K_CARTE_DATE);
-}
-
 void ImportOrigine::echec() {
     m_d.sauverErreur(m_d.pointval);
     ++m_bilan.echecs;
@@ -237,37 +228,26 @@ void ImportOrigine::fusionner(const PointageBrut& p) {
         return -1;
     };
 
-    // The day before decides, unless the midnight shift does alone.
-    std::optional<POINTVAL> veille;
-    Position positionVeille;
-    const bool decalage = per.DECALAGE_MINUIT > 0 && p.heure <= per.DECALAGE_MINUIT;
-    if (!decalage) {
-        const int trouve = lu(chercherJour(carte, p.date - 1));
-        if (trouve < 0) return;
-        if (trouve) {
-            veille = pointval.tampon;
-            positionVeille = pointval.position();
-        }
-    }
-    const JourPointage jour = JourDuPointage(p.date, p.heure, per, veille ? &*veille : nullptr);
+    int code = FichierOk;
+    IssuePointage issue = IssuePointage::JourACreer;
+    const JourPointage jour = JourDuPointage(pointval, carte, p.date, p.heure, per, &issue, &code);
+    if (lu(code) < 0) return;
+    const bool existe = issue == IssuePointage::VeilleExistante || issue == IssuePointage::JourExistant;
 
     // A punch sent to the day before may already be filed on its own date (the employee's
     // midnight shift or extension changed since): it is a duplicate there too, never a second
     // punch. The other way round cannot happen: a punch filed on the day before always leads
     // back to it.
-    int existe = 0;
     if (jour.veille) {
-        const int trouve = lu(chercherJour(carte, p.date));
+        const Position retour = pointval.position();
+        const int trouve = lu(LireJournee(pointval, carte, p.date));
         if (trouve < 0) return;
         if (trouve && ContientPointage(pointval.tampon, static_cast<qint16>(p.heure))) {
             ++m_bilan.doublons;
             return;
         }
-        existe = lu(veille ? pointval.relire(positionVeille) : chercherJour(carte, jour.jour));
-    } else {
-        existe = lu(chercherJour(carte, jour.jour));
+        if (existe && lu(pointval.relire(retour)) < 0) return;
     }
-    if (existe < 0) return;
 
     const POINTVAL avant = pointval.tampon;
     if (existe) {
@@ -383,9 +363,7 @@ void ImportOrigine::fermer() {
         m_lot = false;
     }
     if (m_lecture.isOpen()) m_lecture.close();
-    m_d.liberer(m_d.pointval);
-    m_d.liberer(m_d.personnel);
-    m_d.libererOrigine();
+    m_fichiers.reset();
     m_etat = Etat::Ferme;
 }
 

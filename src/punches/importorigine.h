@@ -1,12 +1,14 @@
 #pragma once
 
 #include "punches/pointagebrut.h"
+#include "store/donnees.h"
 #include "store/records.h"
 
 #include <QFile>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class Donnees;
@@ -116,12 +118,12 @@ private:
     void rejeter(const PointageBrut& p, const QString& ligne, const QString& nom);
     Employe* employe(int carte);
     void fusionner(const PointageBrut& p);
-    int chercherJour(qint16 carte, qint32 date);
     void ecrireEmploye(int carte);
     void echec();
     void finirLecture();
 
     Donnees& m_d;
+    std::optional<FichiersAcquis> m_fichiers; // from ouvrir to fermer
     Etat m_etat = Etat::Ferme;
     bool m_lot = false;
     int m_nombre = 0;

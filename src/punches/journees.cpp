@@ -2,18 +2,16 @@
 
 #include "store/fichiers.h"
 
-namespace {
-int chercher(Table<POINTVAL>& pointval, qint16 carte, qint32 date) {
+int LireJournee(Table<POINTVAL>& pointval, qint16 carte, qint32 date) {
     pointval.effacerTampon();
     pointval.tampon.CARTE = carte;
     pointval.tampon.DATE = date;
     return pointval.lire(POV::K_CARTE_DATE);
 }
-} // namespace
 
 MarquageJour MarquerJourInactif(Table<POINTVAL>& pointval, const PERSONNEL& per, qint32 date) {
     const bool inactif = JourInactif(per, date);
-    const int code = chercher(pointval, per.CARTE, date);
+    const int code = LireJournee(pointval, per.CARTE, date);
     if (code == CleAbsente) {
         if (inactif) return MarquageJour::Rien;
         pointval.tampon = JourVide(per, date);
@@ -35,11 +33,23 @@ MarquageJour MarquerJourInactif(Table<POINTVAL>& pointval, const PERSONNEL& per,
 }
 
 JourPointage JourDuPointage(Table<POINTVAL>& pointval, qint16 carte, qint32 date, int heure,
-                            const PERSONNEL& per, IssuePointage* issue) {
+                            const PERSONNEL& per, IssuePointage* issue, int* code) {
+    if (code) *code = FichierOk;
+    // A lookup that failed otherwise than by finding nothing stops there when the caller
+    // wants to know; the engine's error is then still the table's.
+    const auto echoue = [&](int lu) {
+        if (lu == FichierOk || lu == CleAbsente || !code) return false;
+        *code = lu;
+        return true;
+    };
     // The midnight shift decides without the day before; otherwise its record is needed.
     const bool decalage = per.DECALAGE_MINUIT > 0 && heure >= 0 && heure <= per.DECALAGE_MINUIT;
     bool veilleTrouvee = false;
-    if (!decalage) veilleTrouvee = chercher(pointval, carte, date - 1) == FichierOk;
+    if (!decalage) {
+        const int lu = LireJournee(pointval, carte, date - 1);
+        if (echoue(lu)) return {};
+        veilleTrouvee = lu == FichierOk;
+    }
     const POINTVAL veille = veilleTrouvee ? pointval.tampon : POINTVAL{};
     const JourPointage jour = JourDuPointage(date, heure, per, veilleTrouvee ? &veille : nullptr);
 
@@ -48,7 +58,9 @@ JourPointage JourDuPointage(Table<POINTVAL>& pointval, qint16 carte, qint32 date
         pointval.tampon = veille; // still the current record: no second read
         existe = true;
     } else {
-        existe = chercher(pointval, carte, jour.jour) == FichierOk;
+        const int lu = LireJournee(pointval, carte, jour.jour);
+        if (echoue(lu)) return jour;
+        existe = lu == FichierOk;
     }
     if (issue) *issue = IssueDuPointage(jour, existe);
     return jour;

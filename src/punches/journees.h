@@ -20,8 +20,13 @@ enum class MarquageJour {
 // of an existing record, and writes only when something changes.
 MarquageJour MarquerJourInactif(Table<POINTVAL>& pointval, const PERSONNEL& per, qint32 date);
 
+// The employee's day record of date into the buffer: the engine's code (CleAbsente when none).
+int LireJournee(Table<POINTVAL>& pointval, qint16 carte, qint32 date);
+
 // The day a raw punch belongs to, looking up the employee's record of the day before, and the
 // outcome by whether the record it goes to exists. When that record exists the buffer holds it
-// on return, so it can be merged without another read.
+// on return, as the current record, so it can be merged without another read. code, when
+// given, receives FichierOk, or the engine's code of a lookup that failed otherwise than by
+// finding no record (the outcome then tells nothing).
 JourPointage JourDuPointage(Table<POINTVAL>& pointval, qint16 carte, qint32 date, int heure,
-                            const PERSONNEL& per, IssuePointage* issue);
+                            const PERSONNEL& per, IssuePointage* issue, int* code = nullptr);

@@ -107,8 +107,14 @@ bool Donnees::lirePremier(Fichier& fichier) {
     return false;
 }
 
-FichiersAcquis::FichiersAcquis(Donnees& donnees, std::initializer_list<Fichier*> fichiers)
+FichiersAcquis::FichiersAcquis(Donnees& donnees, std::initializer_list<Fichier*> fichiers,
+                               FichierOrigine* origine)
     : m_donnees(donnees) {
+    if (origine) {
+        Q_ASSERT(origine == &donnees.origine);
+        m_donnees.acquerirOrigine();
+        m_origine = true;
+    }
     for (Fichier* f : fichiers) {
         m_donnees.acquerir(*f);
         m_fichiers.append(f);
@@ -118,4 +124,6 @@ FichiersAcquis::FichiersAcquis(Donnees& donnees, std::initializer_list<Fichier*>
 void FichiersAcquis::liberer() {
     while (!m_fichiers.isEmpty())
         m_donnees.liberer(*m_fichiers.takeLast());
+    if (m_origine) m_donnees.libererOrigine();
+    m_origine = false;
 }

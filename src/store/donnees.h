@@ -63,18 +63,21 @@ private:
 };
 
 // Keeps data files acquired for the life of its owner, whatever way the owner ends; liberer()
-// releases them sooner, in the reverse order, and only once.
+// releases them sooner, in the reverse order, and only once. The raw punch file is held too when
+// given (it must be the Donnees' own).
 class FichiersAcquis {
 public:
-    FichiersAcquis(Donnees& donnees, std::initializer_list<Fichier*> fichiers);
+    FichiersAcquis(Donnees& donnees, std::initializer_list<Fichier*> fichiers,
+                   FichierOrigine* origine = nullptr);
     ~FichiersAcquis() { liberer(); }
     FichiersAcquis(const FichiersAcquis&) = delete;
     FichiersAcquis& operator=(const FichiersAcquis&) = delete;
 
     void liberer();
-    bool acquis() const { return !m_fichiers.isEmpty(); }
+    bool acquis() const { return !m_fichiers.isEmpty() || m_origine; }
 
 private:
     Donnees& m_donnees;
     QList<Fichier*> m_fichiers;
+    bool m_origine = false;
 };

@@ -176,20 +176,16 @@ void CommandesTerminal::AccrocherTerminal() {
             const bool echange = m_liaison.EnvoyerTrame(TrameRequete("C1")) && m_liaison.RecevoirReponse();
             const int recu = echange ? m_liaison.nombreRecu() : -1;
             if (recu == -1) {
+                // Silent: the hook tries again.
                 m_liaison.noterEtat(EtatEtape::Non);
             } else if (recu == 6) {
                 m_liaison.TracerReception();
-                const quint8 reponse = m_liaison.octetRecu(4);
-                if (m_liaison.VerifierReponse() && reponse == 0x06)
+                if (m_liaison.VerifierReponse() && m_liaison.octetRecu(4) == 0x06)
                     m_liaison.noterEtat(EtatEtape::Oui);
-                else if (m_liaison.trameValide() && reponse == 0x15)
-                    m_liaison.Erreur(QStringLiteral(") Le terminal n'a pas compris le message"));
                 else
-                    m_liaison.Erreur(QStringLiteral(") Bonne longueur reçue mais contenu mauvais"));
-            } else if (recu == 128) {
-                m_liaison.Erreur(QStringLiteral(") La longueur reçue n'était pas celle attendue"));
+                    m_liaison.jugerRefus();
             } else {
-                m_liaison.Erreur(QStringLiteral(") Longueur reçue <> longueur codée"));
+                m_liaison.jugerLongueurInattendue();
             }
         }
         m_liaison.rendreSilencieuse(false);
@@ -234,10 +230,7 @@ void CommandesTerminal::LireVersion() {
     Liaison& l = m_liaison;
     l.noterEtat(EtatEtape::Erreur);
     if (l.EnvoyerTrame(TrameRequete("VE")) && l.RecevoirReponse()) {
-        if (l.nombreRecu() == -1) {
-            l.noterEtat(EtatEtape::Non);
-            l.Erreur(QStringLiteral(") Pas de réception"));
-        } else if (l.nombreRecu() == 7) {
+        if (l.nombreRecu() == 7) {
             l.TracerReception();
             if (l.VerifierReponse()) {
                 l.noterEtat(EtatEtape::Oui);
@@ -248,14 +241,9 @@ void CommandesTerminal::LireVersion() {
             }
         } else if (l.nombreRecu() == 6) {
             l.TracerReception();
-            if (l.VerifierReponse() && l.octetRecu(4) == 0x15)
-                l.Erreur(QStringLiteral(") Le terminal n'a pas compris le message"));
-            else
-                l.Erreur(QStringLiteral(") Bonne longueur reçue mais contenu mauvais"));
-        } else if (l.nombreRecu() == 128) {
-            l.Erreur(QStringLiteral(") La longueur reçue n'était pas celle attendue"));
+            l.jugerRefus();
         } else {
-            l.Erreur(QStringLiteral(") Longueur reçue <> longueur codée"));
+            l.jugerLongueurInattendue();
         }
     }
     fin();

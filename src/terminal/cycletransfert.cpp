@@ -31,6 +31,7 @@ CycleTransfert::CycleTransfert(CommLnk& comm, Journal& journal, Donnees& donnees
     , m_comm(comm)
     , m_journal(journal)
     , m_d(donnees)
+    , m_fichiers(donnees, {&donnees.typmodem, &donnees.personnel}, &donnees.origine)
     , m_liaison(comm, journal)
     , m_detection(m_liaison) {
     Valeurs.DateEteHiver = Aujourdhui();
@@ -38,16 +39,9 @@ CycleTransfert::CycleTransfert(CommLnk& comm, Journal& journal, Donnees& donnees
     m_detection.message = [this](const MessageBoite& m) {
         if (message) message(m);
     };
-    m_d.acquerir(m_d.typmodem);
-    m_d.acquerir(m_d.personnel);
-    m_d.acquerirOrigine();
 }
 
-CycleTransfert::~CycleTransfert() {
-    m_d.libererOrigine();
-    m_d.liberer(m_d.personnel);
-    m_d.liberer(m_d.typmodem);
-}
+CycleTransfert::~CycleTransfert() = default;
 
 void CycleTransfert::PreparerComposant() {
     m_comm.setSettings(QStringLiteral("9600,N,8,1"));

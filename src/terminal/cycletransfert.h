@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/dialogue.h"
+#include "store/donnees.h"
 #include "store/records.h"
 #include "terminal/detection.h"
 #include "terminal/liaison.h"
@@ -95,6 +96,7 @@ private:
     CommLnk& m_comm;
     Journal& m_journal;
     Donnees& m_d;
+    FichiersAcquis m_fichiers;
     Liaison m_liaison;
     Detection m_detection;
     bool m_modemUtilisable = false;

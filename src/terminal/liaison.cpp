@@ -186,8 +186,7 @@ bool Liaison::RecevoirModem(int attendus) {
 }
 
 bool Liaison::VerifierReponse() {
-    m_trameValide = TrameReponseValide(m_tamponReception, m_nombreRecu);
-    return m_trameValide;
+    return TrameReponseValide(m_tamponReception, m_nombreRecu);
 }
 
 void Liaison::TracerReception() {
@@ -195,7 +194,7 @@ void Liaison::TracerReception() {
                                         EnHexa(m_tamponReception.left(qMax(0, m_nombreRecu)))));
 }
 
-void Liaison::JugerLongueurInattendue() {
+void Liaison::jugerLongueurInattendue() {
     if (m_nombreRecu == -1) {
         m_etat = EtatEtape::Non;
         Erreur(QStringLiteral(") Pas de réception"));
@@ -206,11 +205,18 @@ void Liaison::JugerLongueurInattendue() {
     }
 }
 
+void Liaison::jugerRefus() {
+    if (VerifierReponse() && octetRecu(4) == 0x15)
+        Erreur(QStringLiteral(") Le terminal n'a pas compris le message"));
+    else
+        Erreur(QStringLiteral(") Bonne longueur reçue mais contenu mauvais"));
+}
+
 void Liaison::EnvoyerCommande(const QByteArray& charge) {
     m_etat = EtatEtape::Erreur;
     if (!EnvoyerTrame(TrameRequete(charge.left(20))) || !RecevoirReponse()) return;
     if (m_nombreRecu != 6) {
-        JugerLongueurInattendue();
+        jugerLongueurInattendue();
         return;
     }
     TracerReception();
@@ -240,12 +246,9 @@ void Liaison::LireMemoire(qint32 adresse, int nombre) {
             Erreur(QStringLiteral(") Bonne longueur reçue mais contenu mauvais"));
     } else if (m_nombreRecu == 6) {
         TracerReception();
-        if (VerifierReponse() && octetRecu(4) == 0x15)
-            Erreur(QStringLiteral(") Le terminal n'a pas compris le message"));
-        else
-            Erreur(QStringLiteral(") Bonne longueur reçue mais contenu mauvais"));
+        jugerRefus();
     } else {
-        JugerLongueurInattendue();
+        jugerLongueurInattendue();
     }
 }
 

@@ -59,11 +59,9 @@ public:
     EtatEtape etat() const { return m_etat; }
     void noterEtat(EtatEtape etat) { m_etat = etat; }
 
-    // The last reception: its count (-1 when nothing came), its byte n counted from 1, and
-    // whether the last check found the frame valid.
+    // The last reception: its count (-1 when nothing came) and its byte n counted from 1.
     qint32 nombreRecu() const { return m_nombreRecu; }
     quint8 octetRecu(int n) const { return static_cast<quint8>(m_tamponReception.at(n - 1)); }
-    bool trameValide() const { return m_trameValide; }
 
     // Journal lines prefixed by the open port: suite begins with ")", as in ") Pas de réception".
     void Action(const QString& suite);
@@ -87,6 +85,12 @@ public:
     // Trace of a received frame, ") <- " and its bytes.
     void TracerReception();
 
+    // Error lines of an answer the exchange did not expect. A count of -1 (status "Non", "Pas
+    // de réception"), 128 (the whole buffer) or any other count:
+    void jugerLongueurInattendue();
+    // a 6-byte answer where data was awaited: a refusal, or a frame that is not valid.
+    void jugerRefus();
+
     bool ResetModem();
     bool Numeroter();
     bool Raccrocher();
@@ -94,8 +98,6 @@ public:
 private:
     bool envoyer(const QByteArray& octets, bool brut);
     void ErreurSysteme(int port, const QString& quoi);
-    // Outcome lines of a count the exchange did not expect: -1, 128 or another.
-    void JugerLongueurInattendue();
     // A failed script leaves error lines: what was awaited and what came, and which script.
     bool JouerScript(int premier, int dernier, bool numero, const QString& libelle);
 
@@ -107,7 +109,6 @@ private:
     QByteArray m_tamponReception; // 128 bytes of the last reception
     qint32 m_nombreRecu = -1;
     int m_nombreLecture = 1; // bytes of the last read exchange, 1 to 15
-    bool m_trameValide = false;
     EtatEtape m_etat = EtatEtape::Erreur;
 
     bool m_parModem = false;

@@ -52,6 +52,7 @@ struct CurseurAttente {
 Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     : FenetreTravail(NomFenetre::Utilitaires, parent)
     , m_donnees(donnees)
+    , m_fichiers(donnees, {&donnees.datesave})
     , m_labelPurge(texteLecture(QStringLiteral("textePurge"), this))
     , m_labelSauvegarde(texteLecture(QStringLiteral("texteSauvegarde"), this))
     , m_labelIndexage(texteLecture(QStringLiteral("texteIndexage"), this))
@@ -62,8 +63,6 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     , m_sauvegarder(bouton(QStringLiteral("Sauvegarder"), QStringLiteral("sauvegarder"), this))
     , m_indexer(bouton(QStringLiteral("Indexer"), QStringLiteral("indexer"), this))
     , m_fermer(bouton(QStringLiteral("Fermer"), QStringLiteral("Fermer"), this)) {
-    m_donnees.acquerir(m_donnees.datesave);
-    m_dateSavePris = true;
     m_donnees.lirePremier(m_donnees.datesave);
     const qint32 dateManu = m_donnees.datesave.tampon.DATEMANU;
 
@@ -116,9 +115,7 @@ Utilitaires::~Utilitaires() {
 
 void Utilitaires::libererDateSave() {
     // Once only, whether the window closed or was destroyed without ever opening.
-    if (!m_dateSavePris) return;
-    m_dateSavePris = false;
-    m_donnees.liberer(m_donnees.datesave);
+    m_fichiers.liberer();
 }
 
 void Utilitaires::afficherTextes() {

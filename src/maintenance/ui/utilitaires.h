@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/donnees.h"
 #include "widgets/fenetretravail.h"
 
 class Donnees;
@@ -39,7 +40,7 @@ private:
     void libererDateSave();
 
     Donnees& m_donnees;
-    bool m_dateSavePris = false;
+    FichiersAcquis m_fichiers;
     qint32 m_limite = 0;
     qint32 m_datePurge = 0;
     QString m_textePurge;

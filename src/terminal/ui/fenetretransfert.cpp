@@ -51,15 +51,10 @@ const QStringList FenetreTransfert::LibellesLignes = {QStringLiteral("Connection
 FenetreTransfert::FenetreTransfert(Donnees& donnees, QWidget* parent)
     : FenetreTravail(NomFenetre::FenetreTransfert, parent)
     , m_d(donnees)
+    , m_fichiers(donnees, {&donnees.parametre, &donnees.personnel, &donnees.typmodem}, &donnees.origine)
     , m_papierPeint(Ressources::pixmap(QStringLiteral("kad_2.bmp"))) {
     m_dateEteHiver = Aujourdhui();
 
-    // The files of the window; a file another window already uses is shared.
-    m_d.acquerirOrigine();
-    m_d.acquerir(m_d.parametre);
-    m_d.acquerir(m_d.personnel);
-    m_d.acquerir(m_d.typmodem);
-    m_fichiersAcquis = true;
     m_parametreLu = m_d.lirePremier(m_d.parametre);
     m_parametre = m_d.parametre.tampon;
 
@@ -93,12 +88,6 @@ FenetreTransfert::FenetreTransfert(Donnees& donnees, QWidget* parent)
 
 FenetreTransfert::~FenetreTransfert() {
     arreterTravailleur();
-    if (m_fichiersAcquis) {
-        m_d.liberer(m_d.typmodem);
-        m_d.liberer(m_d.personnel);
-        m_d.liberer(m_d.parametre);
-        m_d.libererOrigine();
-    }
 }
 
 int FenetreTransfert::hauteurLigne() const {
@@ -483,11 +472,7 @@ void FenetreTransfert::annuler() {
     m_fermee = true;
     m_minuterie.stop();
     ecrireParametre();
-    m_d.liberer(m_d.typmodem);
-    m_d.liberer(m_d.personnel);
-    m_d.liberer(m_d.parametre);
-    m_d.libererOrigine();
-    m_fichiersAcquis = false;
+    m_fichiers.liberer();
     arreterTravailleur();
     close();
     TransfertOrigine::executer(m_d);

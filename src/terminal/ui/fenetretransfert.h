@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/donnees.h"
 #include "store/records.h"
 #include "terminal/cycletransfert.h"
 #include "terminal/journal.h"
@@ -101,11 +102,12 @@ private:
     };
 
     Donnees& m_d;
+    // The files of the window; a file another window already uses is shared.
+    FichiersAcquis m_fichiers;
     QPixmap m_papierPeint;
     Journal m_journal;
     QThread m_fil;
     TravailleurTransfert* m_travailleur = nullptr;
-    bool m_fichiersAcquis = false;
     bool m_parametreLu = false;
     PARAMETRE m_parametre;
     EtatTransfert m_etat;
