@@ -1,4 +1,5 @@
 #include "donneestemp.h"
+#include "employes.h"
 #include "horlogefixe.h"
 #include "punches/dates.h"
 #include "punches/regles.h"
@@ -32,13 +33,12 @@ qint32 J(int jour, int mois, int annee) {
     return DateSerie(jour, mois, annee);
 }
 
-PERSONNEL Employe(int carte, const QString& nom, const QString& prenom, const QString& matricule) {
-    PERSONNEL p;
-    PreparerNouvelEmploye(p, J(1, 1, 2008));
-    p.CARTE = qint16(carte);
-    p.NOM = nom;
-    p.PRENOM = prenom;
-    p.MATRICULE = matricule;
+// The shared employee, hired on 01/01/2008 with his message shown that day only, as the form
+// prepares a new one on that day.
+PERSONNEL EmployeDe2008(int carte, const QString& nom, const QString& prenom, const QString& matricule) {
+    PERSONNEL p = Employe(carte, nom, prenom, matricule);
+    p.DATE_EMBAUCHE = p.PREMIER_JOUR = J(1, 1, 2008);
+    p.DERNIER_JOUR = J(2, 1, 2008);
     return p;
 }
 
@@ -436,7 +436,7 @@ void TestSaisiePersonnel::doublonNommeLaPremiereCle() {
     QFETCH(QString, matricule);
     QFETCH(QString, cle);
 
-    ajouter(Employe(42, QStringLiteral("MARTIN"), QStringLiteral("Paul"), QStringLiteral("A1")));
+    ajouter(EmployeDe2008(42, QStringLiteral("MARTIN"), QStringLiteral("Paul"), QStringLiteral("A1")));
     bool restee = false;
     bool focusSurCarte = false;
     QStringList messages;
@@ -565,7 +565,7 @@ void TestSaisiePersonnel::heuresMinutes() {
     QFETCH(QString, texte);
     QFETCH(int, stocke);
 
-    PERSONNEL p = Employe(7, QStringLiteral("PETIT"), QStringLiteral("Luc"), QStringLiteral("M7"));
+    PERSONNEL p = EmployeDe2008(7, QStringLiteral("PETIT"), QStringLiteral("Luc"), QStringLiteral("M7"));
     p.DECALAGE_MINUIT = 60;
     ajouter(p);
     choisir(7);
@@ -695,7 +695,7 @@ void TestSaisiePersonnel::marquageDepuisQuatreVingtDixJours() {
 
 void TestSaisiePersonnel::marquageApresChangementDEmbauche() {
     // Hired on 01/01/2008 with a day record on 30/04/2008; hired instead on 01/04/2008.
-    PERSONNEL p = Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
+    PERSONNEL p = EmployeDe2008(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
     ajouterJournee(p, J(1, 3, 2008));
     ajouterJournee(p, J(30, 4, 2008));
@@ -717,7 +717,7 @@ void TestSaisiePersonnel::marquageApresChangementDEmbauche() {
 }
 
 void TestSaisiePersonnel::pasDeMarquageSansChangementDEmploi() {
-    PERSONNEL p = Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
+    PERSONNEL p = EmployeDe2008(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
     choisir(9);
     const ResultatFiche reponse = lancer(DemandeFiche::Modification, [&](SaisiePersonnel& f) {
@@ -743,7 +743,8 @@ void TestSaisiePersonnel::annulerNEcritRien() {
 }
 
 void TestSaisiePersonnel::modificationSansChangement() {
-    const PERSONNEL p = Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
+    const PERSONNEL p =
+        EmployeDe2008(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
     choisir(9);
     // Another station changes the record: a write from the form would be refused with 89.
@@ -764,7 +765,8 @@ void TestSaisiePersonnel::modificationSansChangement() {
 }
 
 void TestSaisiePersonnel::renommageReporteDansLesJournees() {
-    const PERSONNEL p = Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
+    const PERSONNEL p =
+        EmployeDe2008(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
     ajouterJournee(p, J(1, 4, 2008));
     ajouterJournee(p, J(2, 4, 2008));
@@ -783,7 +785,8 @@ void TestSaisiePersonnel::renommageReporteDansLesJournees() {
 }
 
 void TestSaisiePersonnel::versionDUneAutreStation() {
-    const PERSONNEL p = Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
+    const PERSONNEL p =
+        EmployeDe2008(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
     ajouterJournee(p, J(1, 4, 2008));
     choisir(9);
@@ -834,9 +837,10 @@ void TestSaisiePersonnel::suppression() {
     QFETCH(int, bouton);
     QFETCH(bool, supprime);
 
-    const PERSONNEL p = Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
+    const PERSONNEL p =
+        EmployeDe2008(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
-    ajouter(Employe(10, QStringLiteral("VERT"), QStringLiteral("Ali"), QStringLiteral("M10")));
+    ajouter(EmployeDe2008(10, QStringLiteral("VERT"), QStringLiteral("Ali"), QStringLiteral("M10")));
     ajouterJournee(p, J(1, 4, 2008));
     ajouterJournee(p, J(2, 4, 2008));
     choisir(9);
@@ -853,7 +857,7 @@ void TestSaisiePersonnel::suppression() {
 }
 
 void TestSaisiePersonnel::terminauxEnService() {
-    PERSONNEL p = Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
+    PERSONNEL p = EmployeDe2008(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     p.AUTORISATION.fill(0);
     p.AUTORISATION[1] = 1; // terminal 2, not in use
     ajouter(p);
@@ -895,7 +899,7 @@ void TestSaisiePersonnel::employeDisparu_data() {
 // Another station deleted the selected employee: the form neither opens nor asks anything.
 void TestSaisiePersonnel::employeDisparu() {
     QFETCH(int, requete);
-    ajouter(Employe(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9")));
+    ajouter(EmployeDe2008(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9")));
     choisir(9);
     Donnees& d = **m_d;
     QCOMPARE(d.personnel.relire(m_choisi), int(FichierOk));

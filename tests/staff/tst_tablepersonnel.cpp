@@ -1,4 +1,5 @@
 #include "donneestemp.h"
+#include "employes.h"
 #include "horlogefixe.h"
 #include "punches/dates.h"
 #include "staff/fichepersonnel.h"
@@ -24,18 +25,8 @@
 
 namespace {
 
-PERSONNEL Employe(int carte, const QString& nom, const QString& prenom = QStringLiteral("Jean")) {
-    PERSONNEL p;
-    PreparerNouvelEmploye(p, DateSerie(1, 1, 2008));
-    p.CARTE = qint16(carte);
-    p.NOM = nom;
-    p.PRENOM = prenom;
-    p.MATRICULE = MatriculeDeCarte(carte);
-    return p;
-}
-
 // Stands for the summary window, entry 1 of the open-window list: it takes the refresh
-// notifications (1028), which a working window would take as its command 1.
+// notifications.
 class Sommaire : public QWidget {
 protected:
     bool event(QEvent* e) override {

@@ -12,6 +12,8 @@
 #include <QTest>
 
 using Reponse = std::optional<QByteArray>;
+Q_DECLARE_METATYPE(Reponse)
+Q_DECLARE_METATYPE(EtatEtape)
 
 namespace {
 // A terminal on COM1 with its operations, as a transfer run holds them.
@@ -207,12 +209,53 @@ private slots:
         QCOMPARE(b.journal.actions().count("(1) Ecriture flag"), 2);
     }
 
-    void flagNonEcritSiLaLectureEchoue() {
+    // A step the terminal fails stops the operation where the failure leaves it: no write
+    // after a read that failed, no release of a clock never held, but always the release of one
+    // that was held; the column keeps the status of the failure.
+    void echecsForces_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QList<Reponse>>("reponses");
+        QTest::addColumn<QList<QByteArray>>("refus");
+        QTest::addColumn<int>("envois");
+        QTest::addColumn<bool>("horlogeRelachee");
+        QTest::addColumn<EtatEtape>("etat");
+        QTest::newRow("flag non écrit si la lecture échoue")
+            << "PoserFlag" << QList<Reponse>{Reponse()} << QList<QByteArray>() << 1 << false
+            << EtatEtape::Non;
+        QTest::newRow("mise à l'heure refusée ne relâche pas")
+            << "EcrireHeure" << QList<Reponse>() << QList<QByteArray>{"DW"} << 1 << false
+            << EtatEtape::Erreur;
+        QTest::newRow("lecture de l'heure échouée relâche l'horloge")
+            << "LireHeure" << QList<Reponse>() << QList<QByteArray>{"DR"} << 3 << true << EtatEtape::Erreur;
+        QList<Reponse> septiemeSansReponse(6, Reponse(FauxTerminal::accepte()));
+        septiemeSansReponse.append(Reponse());
+        QTest::newRow("textes non écrits si la liste échoue")
+            << "EcrireNoms" << septiemeSansReponse << QList<QByteArray>() << 7 << false << EtatEtape::Non;
+    }
+    void echecsForces() {
+        QFETCH(QString, operation);
+        QFETCH(QList<Reponse>, reponses);
+        QFETCH(QList<QByteArray>, refus);
+        QFETCH(int, envois);
+        QFETCH(bool, horlogeRelachee);
+        QFETCH(EtatEtape, etat);
+        HorlogeFixe horloge(QDateTime(QDate(2008, 3, 12), QTime(14, 30, 5)));
         Banc b;
-        b.comm.reponsesForcees = {Reponse()};
-        b.commandes.PoserFlag();
-        QCOMPARE(b.comm.envois.size(), 1);
-        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Non);
+        b.comm.reponsesForcees = reponses;
+        b.comm.refus = refus;
+        if (operation == "PoserFlag")
+            b.commandes.PoserFlag();
+        else if (operation == "EcrireHeure")
+            b.commandes.EcrireHeure();
+        else if (operation == "LireHeure")
+            b.commandes.LireHeure();
+        else
+            b.commandes.EcrireNoms({{1, "A"}, {2, "B"}});
+        QCOMPARE(b.comm.envois.size(), envois);
+        const auto relache = qMakePair(16376, Octets("00"));
+        QCOMPARE(!b.comm.ecritures().isEmpty() && b.comm.ecritures().last() == relache, horlogeRelachee);
+        QCOMPARE(b.pointeuse.PRE_QT, etat);
+        QVERIFY(b.pointeuse.HEU_T_QT.isEmpty());
     }
 
     void miseALHeure_data() {
@@ -240,15 +283,6 @@ private slots:
         QCOMPARE(b.comm.charges().first().left(4), QByteArray("DW\x3F\xF8"));
         QCOMPARE(ecritures.at(1), qMakePair(16376, Octets("00")));
         QCOMPARE(b.journal.actions().first(), QStringLiteral("(1) Ecriture heure"));
-    }
-
-    void miseALHeureRefuseeNeRelachePas() {
-        HorlogeFixe horloge(QDateTime(QDate(2008, 3, 12), QTime(14, 30, 5)));
-        Banc b;
-        b.comm.refus = {"DW"};
-        b.commandes.EcrireHeure();
-        QCOMPARE(b.comm.envois.size(), 1);
-        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Erreur);
     }
 
     void eteHiver_data() {
@@ -324,16 +358,6 @@ private slots:
         QCOMPARE(b.pointeuse.HEU_P_QT, QStringLiteral("14:30:05"));
         QCOMPARE(b.pointeuse.DAT_P_QT, QStringLiteral("12/03/08"));
         QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Oui);
-    }
-
-    void lectureHeureEchoueeRelacheLHorloge() {
-        HorlogeFixe horloge(QDateTime(QDate(2008, 3, 12), QTime(14, 30, 5)));
-        Banc b;
-        b.comm.refus = {"DR"};
-        b.commandes.LireHeure();
-        QCOMPARE(b.comm.ecritures().last(), qMakePair(16376, Octets("00")));
-        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Erreur);
-        QVERIFY(b.pointeuse.HEU_T_QT.isEmpty());
     }
 
     void selectionAffichage_data() {
@@ -462,15 +486,6 @@ private slots:
         b.commandes.EcrireNoms({});
         QCOMPARE(b.comm.ecritures().size(), 7);
         QCOMPARE(b.comm.memoire.mid(9128, 100), QByteArray(100, '\0'));
-    }
-
-    void textesNonEcritsSiLaListeEchoue() {
-        Banc b;
-        b.comm.reponsesForcees = QList<Reponse>(6, Reponse(FauxTerminal::accepte()));
-        b.comm.reponsesForcees.append(Reponse());
-        b.commandes.EcrireNoms({{1, "A"}, {2, "B"}});
-        QCOMPARE(b.comm.envois.size(), 7);
-        QCOMPARE(b.pointeuse.PRE_QT, EtatEtape::Non);
     }
 
     void statistiques_data() {

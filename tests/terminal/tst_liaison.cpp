@@ -236,33 +236,41 @@ private slots:
         QCOMPARE(modem({}, {}).COMMANDE.size(), 30);
     }
 
-    void resetSansCommandeEchoue() {
-        Banc b;
-        const TypeModemPrepare t = modem({}, {});
-        b.liaison.prendreTypeModem(t);
-        QVERIFY(!b.liaison.ResetModem());
-        QVERIFY(b.comm.envois.isEmpty());
+    // The reset plays its first command three times, each answer checked, and stops at the
+    // first answer that differs; a modem type without any command fails.
+    void reset_data() {
+        QTest::addColumn<QStringList>("commandes");
+        QTest::addColumn<QStringList>("reponses");
+        QTest::addColumn<QList<Reponse>>("recues");
+        QTest::addColumn<bool>("resultat");
+        QTest::addColumn<QList<QByteArray>>("envois");
+        QTest::addColumn<QList<int>>("attentes");
+        QTest::newRow("sans commande, échec") << QStringList() << QStringList() << QList<Reponse>() << false
+                                              << QList<QByteArray>() << QList<int>();
+        QTest::newRow("première commande jouée trois fois")
+            << QStringList{"ATZ[13]", "ATE0[13]"} << QStringList{"OK", "*"}
+            << QList<Reponse>{QByteArray("OK"), QByteArray("OK"), QByteArray("OK  ")} << true
+            << QList<QByteArray>{"ATZ\r", "ATZ\r", "ATZ\r", "ATE0\r"} << QList<int>{2, 2, 2, 0};
+        QTest::newRow("arrêt au premier désaccord")
+            << QStringList{"ATZ[13]", "ATE0[13]"} << QStringList{"OK", "OK"}
+            << QList<Reponse>{QByteArray("OK"), QByteArray("ERROR")} << false
+            << QList<QByteArray>{"ATZ\r", "ATZ\r"} << QList<int>{2, 2};
     }
-
-    void resetJoueLaPremiereCommandeTroisFois() {
+    void reset() {
+        QFETCH(QStringList, commandes);
+        QFETCH(QStringList, reponses);
+        QFETCH(QList<Reponse>, recues);
+        QFETCH(bool, resultat);
+        QFETCH(QList<QByteArray>, envois);
+        QFETCH(QList<int>, attentes);
         Banc b;
-        const TypeModemPrepare t = modem({"ATZ[13]", "ATE0[13]"}, {"OK", "*"});
-        b.liaison.prendreTypeModem(t);
-        b.comm.reponsesModem = {QByteArray("OK"), QByteArray("OK"), QByteArray("OK  ")};
-        QVERIFY(b.liaison.ResetModem());
-        QCOMPARE(b.comm.envois, (QList<QByteArray>{"ATZ\r", "ATZ\r", "ATZ\r", "ATE0\r"}));
-        QCOMPARE(b.comm.attentesModem, (QList<int>{2, 2, 2, 0}));
+        b.liaison.prendreTypeModem(modem(commandes, reponses));
+        b.comm.reponsesModem = recues;
+        QCOMPARE(b.liaison.ResetModem(), resultat);
+        QCOMPARE(b.comm.envois, envois);
+        QCOMPARE(b.comm.attentesModem, attentes);
         QCOMPARE(b.comm.TempoReceive(), 500);
         QCOMPARE(b.journal.actions().first(), QStringLiteral("Reset modem"));
-    }
-
-    void resetArreteAuPremierDesaccord() {
-        Banc b;
-        const TypeModemPrepare t = modem({"ATZ[13]", "ATE0[13]"}, {"OK", "OK"});
-        b.liaison.prendreTypeModem(t);
-        b.comm.reponsesModem = {QByteArray("OK"), QByteArray("ERROR")};
-        QVERIFY(!b.liaison.ResetModem());
-        QCOMPARE(b.comm.envois.size(), 2);
     }
 
     void reponses_data() {
