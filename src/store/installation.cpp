@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -64,7 +65,9 @@ IssueInstallation Installation::prendre(const QString& repertoireCourant) {
     m_chemins = c;
 
     const QByteArray chemin = c.verrou.toLocal8Bit();
-    const int fd = ::open(chemin.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(chemin.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
+    // Created by another user (the nightly job's): a lock needs no write access.
+    if (fd < 0 && errno == EACCES) fd = ::open(chemin.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         m_inaccessible = c.verrou;
         return IssueInstallation::AccesImpossible;
