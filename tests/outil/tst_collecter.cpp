@@ -217,6 +217,10 @@ private slots:
             "Pointeuse 1 « Pointeuse 1 » (Local com 0) : non traitée, pointeuse introuvable\n"));
         QVERIFY(e.erreurs.contains(
             "Ni la pointeuse locale ni le modem n'ont répondu : aucune pointeuse collectée.\n"));
+        const QString log = QString::fromUtf8(Contenu(kad.kad().racine() + "/Collecte.log"));
+        QVERIFY(
+            log.contains(" kad-outil : Impossible de détecter la pointeuse ! : Résultats de la recherche\n"));
+        QVERIFY(log.endsWith("=== Fin de la collecte, code de sortie 3 ===\n"));
         FichiersAcquis f(*kad, {&kad->parametre});
         kad->lirePremier(kad->parametre);
         QCOMPARE(kad->parametre.tampon.PORTLOCAL, quint8(0));

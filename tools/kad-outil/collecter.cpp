@@ -80,43 +80,40 @@ int Collecter(const OptionsOutil& options, Donnees& donnees, Console& console) {
 
     Collecte collecte(donnees, journal);
     collecte.ChoixMiseAHeure = options.mettreALHeure ? 2 : 1;
-    collecte.pointeuseTerminee = [&](const PointeuseQT& t) {
-        const QString ligne = LigneAvancement(t);
-        console.message(ligne);
-        journalFichier.ligne(ligne);
-    };
+    // Every message goes to the log too, the search's message boxes included.
+    console.copie = [&](const QString& ligne) { journalFichier.ligne(ligne); };
+    collecte.pointeuseTerminee = [&](const PointeuseQT& t) { console.message(LigneAvancement(t)); };
     const BilanCollecte bilan = collecte.executer();
 
-    const auto dire = [&](const QString& ligne) {
-        console.message(ligne);
-        journalFichier.ligne(ligne);
-    };
     if (!bilan.parametre)
-        dire(QStringLiteral(
+        console.message(QStringLiteral(
             "Aucun paramètre enregistré : aucune pointeuse à collecter (voir les paramètres dans "
             "Kad)."));
     else if (bilan.pointeuses.isEmpty())
-        dire(QStringLiteral("Aucune pointeuse utilisée : rien à collecter (voir les paramètres dans Kad)."));
+        console.message(
+            QStringLiteral("Aucune pointeuse utilisée : rien à collecter (voir les paramètres dans Kad)."));
     else if (!bilan.recherche)
-        dire(
+        console.message(
             QStringLiteral("Ni la pointeuse locale ni le modem n'ont répondu : aucune pointeuse collectée."));
 
     const BilanImport& i = bilan.bilanImport;
     if (bilan.import != ImportOrigine::Issue::Vide)
-        dire(QStringLiteral(
-                 "Intégration : %1 ligne(s) lue(s), %2 journée(s) créée(s), %3 journée(s) modifiée(s), "
-                 "%4 déjà intégrée(s), %5 ignorée(s).")
-                 .arg(i.lus)
-                 .arg(i.crees)
-                 .arg(i.modifies)
-                 .arg(i.doublons)
-                 .arg(i.ignores));
+        console.message(
+            QStringLiteral(
+                "Intégration : %1 ligne(s) lue(s), %2 journée(s) créée(s), %3 journée(s) modifiée(s), "
+                "%4 déjà intégrée(s), %5 ignorée(s).")
+                .arg(i.lus)
+                .arg(i.crees)
+                .arg(i.modifies)
+                .arg(i.doublons)
+                .arg(i.ignores));
     for (const QString& probleme : bilan.problemes)
-        dire(QStringLiteral("Pointage non traité : ") + probleme);
-    dire(TexteImport(bilan));
+        console.message(QStringLiteral("Pointage non traité : ") + probleme);
+    console.message(TexteImport(bilan));
 
     if (bilan.import == ImportOrigine::Issue::Echec) code = Pire(code, SortieErreurFichier);
     if (!bilan.complete()) code = Pire(code, SortieIncomplet);
+    console.copie = {};
     journalFichier.titre(QStringLiteral("=== Fin de la collecte, code de sortie %1 ===").arg(code));
     return code;
 }

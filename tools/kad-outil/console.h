@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <functional>
 
 // Exit codes of kad-outil, from the best to the worst: a run keeps the worst it met.
 enum CodeSortie : int {
@@ -17,8 +18,13 @@ enum CodeSortie : int {
 struct Console {
     QIODevice& sortie;
     QIODevice& erreurs;
+    // Also receives every message when set (the collection's log file).
+    std::function<void(const QString&)> copie;
 
-    void message(const QString& ligne) { erreurs.write((ligne + QLatin1Char('\n')).toUtf8()); }
+    void message(const QString& ligne) {
+        erreurs.write((ligne + QLatin1Char('\n')).toUtf8());
+        if (copie) copie(ligne);
+    }
 };
 
 // The worse of two exit codes.

@@ -66,7 +66,7 @@ QString NomCommande(OptionsOutil::Commande c) {
 
 int ExecuterOutil(const QStringList& arguments, const QString& repertoire, QIODevice& sortie,
                   QIODevice& erreurs) {
-    Console console{sortie, erreurs};
+    Console console{sortie, erreurs, {}};
     OptionsOutil options;
     QString erreur;
     if (!LireOptions(arguments, &options, &erreur)) {
