@@ -78,64 +78,71 @@ QString Unite(bool centiemes) {
 
 } // namespace
 
-bool CalculerTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux par,
-                    QList<LigneTotaux>* lignes) {
-    lignes->clear();
+bool ParcourirTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux par,
+                     const std::function<void(const LigneTotaux&)>& ligneFinie) {
     FichiersAcquis fichiers(d, {&d.personnel, &d.pointval});
     const POINTVAL sauve = d.pointval.tampon;
     LecteurRapport lecteur(d, d.pointval, CleDuTri(p.tri), QStringLiteral("POINTVAL"));
     lecteur.ouvrir();
 
+    // The line being summed; it is handed on when the next group begins, and at the end.
+    LigneTotaux courante;
     bool enCours = false;
     QString code;
+    const auto commencer = [&](const LigneTotaux& l) {
+        if (enCours) ligneFinie(courante);
+        courante = l;
+        enCours = true;
+    };
     while (lecteur.suivant()) {
         const POINTVAL& r = d.pointval.tampon;
         if (r.DATE < p.dateDebut || r.DATE > p.dateFin || r.INACTIF != 0) continue;
         if (!DansBornes(p, r.CARTE, r.NOM, r.MATRICULE)) continue;
 
-        const bool nouvelEmploye = !enCours || r.CARTE != lignes->last().carte;
-        enCours = true;
+        const bool nouvelEmploye = !enCours || r.CARTE != courante.carte;
         switch (par) {
         case RegroupementTotaux::Jour: {
             LigneTotaux l = Identite(r);
             l.du = l.au = r.DATE;
-            l.normal = l.total = r.TOTAL;
-            lignes->append(l);
+            commencer(l);
             break;
         }
-        case RegroupementTotaux::Semaine: {
+        case RegroupementTotaux::Semaine:
             if (nouvelEmploye) code = CodeArrondi(d, r.CARTE);
-            if (nouvelEmploye || r.NUM_SEMAINE != lignes->last().semaine ||
-                r.NUM_ANNEE != lignes->last().annee) {
-                LigneTotaux l = nouvelEmploye ? Identite(r) : lignes->last();
+            if (nouvelEmploye || r.NUM_SEMAINE != courante.semaine || r.NUM_ANNEE != courante.annee) {
+                LigneTotaux l = nouvelEmploye ? Identite(r) : courante;
                 l.normal = l.total = 0;
                 l.semaine = r.NUM_SEMAINE;
                 l.annee = r.NUM_ANNEE;
                 BornesSemaine(l.semaine, l.annee, &l.du, &l.au);
                 l.du = qMax(l.du, p.dateDebut);
                 l.au = qMin(l.au, p.dateFin);
-                lignes->append(l);
+                commencer(l);
             }
-            LigneTotaux& l = lignes->last();
-            l.normal += r.TOTAL;
-            l.total = ArrondiSemaine(l.normal, code);
             break;
-        }
         case RegroupementTotaux::Periode:
             if (nouvelEmploye) {
                 LigneTotaux l = Identite(r);
                 l.du = p.dateDebut;
                 l.au = p.dateFin;
-                lignes->append(l);
+                commencer(l);
             }
-            lignes->last().normal += r.TOTAL;
-            lignes->last().total += r.TOTAL;
             break;
         }
+        courante.normal += r.TOTAL;
+        courante.total =
+            par == RegroupementTotaux::Semaine ? ArrondiSemaine(courante.normal, code) : courante.normal;
     }
+    if (enCours) ligneFinie(courante);
     lecteur.fermer();
     d.pointval.tampon = sauve;
     return !lecteur.enErreur();
+}
+
+bool CalculerTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux par,
+                    QList<LigneTotaux>* lignes) {
+    lignes->clear();
+    return ParcourirTotaux(d, p, par, [lignes](const LigneTotaux& l) { lignes->append(l); });
 }
 
 QStringList EnteteTotauxCsv(RegroupementTotaux par, bool centiemes) {
@@ -180,15 +187,14 @@ QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& l, bool c
 
 bool ExporterTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux par, QIODevice& sortie,
                     QString* erreur) {
-    QList<LigneTotaux> lignes;
-    if (!CalculerTotaux(d, p, par, &lignes)) {
+    EcrivainCsv csv(sortie);
+    csv.ligne(EnteteTotauxCsv(par, p.formatCentiemes));
+    const bool lu = ParcourirTotaux(
+        d, p, par, [&](const LigneTotaux& l) { csv.ligne(ChampsTotauxCsv(par, l, p.formatCentiemes)); });
+    if (!lu) {
         if (erreur) *erreur = QStringLiteral("lecture des journées interrompue par une erreur");
         return false;
     }
-    EcrivainCsv csv(sortie);
-    csv.ligne(EnteteTotauxCsv(par, p.formatCentiemes));
-    for (const LigneTotaux& l : lignes)
-        csv.ligne(ChampsTotauxCsv(par, l, p.formatCentiemes));
     if (!csv.ok()) {
         if (erreur) *erreur = sortie.errorString();
         return false;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Donnees;
 class QIODevice;
@@ -52,8 +53,12 @@ struct LigneTotaux {
 // The totals of the records the reports select for the same parameters (dates, sort and its
 // bounds, active days only), in the reports' order: a day is its POV:TOTAL, a week the sum of its
 // selected days rounded by the employee's PER:ARRONDI_SEMAINE ("000" without an employee), as in
-// report 6; a period the plain sum of the days, as in report 7. False when the day records could
-// not be read to the end (a standard message was shown).
+// report 6; a period the plain sum of the days, as in report 7. Each line is handed on as soon as
+// its group is complete, so that no export holds the file in memory. False when the day records
+// could not be read to the end (a standard message was shown).
+bool ParcourirTotaux(Donnees& donnees, const ParametresRapport& parametres, RegroupementTotaux par,
+                     const std::function<void(const LigneTotaux&)>& ligneFinie);
+// The same lines, gathered.
 bool CalculerTotaux(Donnees& donnees, const ParametresRapport& parametres, RegroupementTotaux par,
                     QList<LigneTotaux>* lignes);
 
@@ -62,6 +67,7 @@ bool CalculerTotaux(Donnees& donnees, const ParametresRapport& parametres, Regro
 QStringList EnteteTotauxCsv(RegroupementTotaux par, bool centiemes);
 QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& ligne, bool centiemes);
 
-// CalculerTotaux written to `sortie` as CSV; false with a reason when reading or writing failed.
+// The totals written to `sortie` as CSV as they come; false with a reason when reading or writing
+// failed (what was written before stays: write to a file that is committed only on success).
 bool ExporterTotaux(Donnees& donnees, const ParametresRapport& parametres, RegroupementTotaux par,
                     QIODevice& sortie, QString* erreur = nullptr);
