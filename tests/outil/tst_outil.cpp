@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -164,6 +165,25 @@ private slots:
         tenue.liberer();
         if (occupant.isEmpty()) d->liberer(d->onoff);
         QCOMPARE(Executer(Exporter, racine).code, 0);
+    }
+
+    // A question of the files is answered for the operator with the answer the box proposes,
+    // and said; the run then goes on, but its exit code tells that something was wrong.
+    void questionReponduePourLOperateur() {
+        DonneesTemp d;
+        RemplirJeu(*d);
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(d.chemins().pointval).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "DROP INDEX K_NOM_DATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        const Execution e = Executer(Exporter + QStringList{"--par", "periode"}, d.kad().racine());
+        QCOMPARE(e.code, 4);
+        QVERIFY2(e.erreurs.startsWith("kad-outil : Clé invalide : " + d.chemins().pointval +
+                                      " : clé invalide.  Voulez-vous reconstruire les clés?\n"
+                                      "kad-outil : réponse donnée : Oui\n"),
+                 qPrintable(e.erreurs));
+        QVERIFY(e.sortie.contains("\r\n7;DUPONT;Jean;M0007;02/03/2026;15/03/2026;24,28\r\n"));
     }
 
     // The program itself: its exit code while Kad holds the installation, and a command that
