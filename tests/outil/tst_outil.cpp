@@ -186,6 +186,45 @@ private slots:
         QVERIFY(e.sortie.contains("\r\n7;DUPONT;Jean;M0007;02/03/2026;15/03/2026;24,28\r\n"));
     }
 
+    void pasDeFichierDansLesDonnees_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("fichier");
+        QTest::newRow("export sur PointVal.kdb")
+            << (Exporter + QStringList{"--fichier", "Data/PointVal.kdb"}) << "Data/PointVal.kdb";
+        QTest::newRow("export sur Origin00.txt par un détour")
+            << (Exporter + QStringList{"--fichier", "SaveManu/../Data/Origin00.txt"}) << "Data/Origin00.txt";
+        QTest::newRow("rapport dans SaveAuto")
+            << QStringList{"rapport", "--type", "1", "--pdf", "SaveAuto/Personne.kdb"}
+            << "SaveAuto/Personne.kdb";
+    }
+    // A typing slip must not replace a data file or a backup with an export.
+    void pasDeFichierDansLesDonnees() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, fichier);
+        DonneesTemp d;
+        RemplirJeu(*d);
+        QDir().mkpath(d.kad().chemin("SaveAuto"));
+        {
+            QFile f(d.kad().chemin(fichier));
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("x");
+        }
+        const QByteArray avant = [&] {
+            QFile f(d.kad().chemin(fichier));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        const Execution e = Executer(arguments, d.kad().racine());
+        QCOMPARE(e.code, 1);
+        QVERIFY2(
+            e.erreurs.endsWith(" est dans les répertoires de données ou de sauvegarde de Kad : choisissez un "
+                               "autre fichier.\n"),
+            qPrintable(e.erreurs));
+        QFile f(d.kad().chemin(fichier));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), avant);
+    }
+
     // The program itself: its exit code while Kad holds the installation, and a command that
     // paints (a report) on a machine without any display.
     void programme() {

@@ -7,6 +7,9 @@
 #include "store/donnees.h"
 #include "store/installation.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 QString NomBouton(int bouton) {
@@ -62,6 +65,20 @@ QString NomCommande(OptionsOutil::Commande c) {
     }
 }
 
+// Whether a file the command writes would land in Data, SaveAuto or SaveManu, where it could
+// replace a data file or a backup.
+bool DansLesDonnees(const Chemins& chemins, const QString& fichier) {
+    if (fichier.isEmpty()) return false;
+    const QFileInfo cible(fichier);
+    QString repertoire = QFileInfo(cible.absolutePath()).canonicalFilePath();
+    if (repertoire.isEmpty()) repertoire = QDir::cleanPath(cible.absolutePath());
+    for (const QString& protege : {chemins.data, chemins.saveAuto, chemins.saveManu}) {
+        const QString p = QFileInfo(protege).canonicalFilePath();
+        if (!p.isEmpty() && (repertoire == p || repertoire.startsWith(p + QLatin1Char('/')))) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int ExecuterOutil(const QStringList& arguments, const QString& repertoire, QIODevice& sortie,
@@ -103,6 +120,19 @@ int ExecuterOutil(const QStringList& arguments, const QString& repertoire, QIODe
     }
     case IssueInstallation::Ok:
         break;
+    }
+
+    // A relative file name is taken in the installation directory, where the tool runs.
+    for (QString* fichier : {&options.fichier, &options.pdf})
+        if (!fichier->isEmpty())
+            *fichier = QFileInfo(QDir(installation.repertoire()), *fichier).absoluteFilePath();
+    const QString cible = options.commande == OptionsOutil::Commande::Rapport ? options.pdf : options.fichier;
+    if (DansLesDonnees(installation.chemins(), cible)) {
+        console.message(
+            QStringLiteral("kad-outil : « %1 » est dans les répertoires de données ou de sauvegarde "
+                           "de Kad : choisissez un autre fichier.")
+                .arg(cible));
+        return SortieOptions;
     }
 
     PresentateurConsole presentateur(console);
