@@ -89,7 +89,7 @@ QString LigneAvancement(const PointeuseQT& t) {
                                      : QStringLiteral("non traitée, pointeuse introuvable"));
     if (t.TES_QT != 1)
         return ligne + QStringLiteral("abandonnée (connexion : %1), voir les erreurs du journal")
-                           .arg(t.PRE_QT.isEmpty() ? QStringLiteral("Non") : t.PRE_QT);
+                           .arg(t.PRE_QT == EtatEtape::Aucun ? QStringLiteral("Non") : Texte(t.PRE_QT));
     ligne += QStringLiteral("terminée");
     if (!t.MEM_O_QT.isEmpty()) ligne += QStringLiteral(", mémoire occupée %1").arg(t.MEM_O_QT.trimmed());
     return ligne;
