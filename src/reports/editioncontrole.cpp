@@ -14,19 +14,17 @@ public:
 
 protected:
     void imprimer(const POINTVAL& r) override {
-        const bool nouvelEmploye = !m_enCours || r.CARTE != m_carte;
-        const bool nouvelleSemaine = nouvelEmploye || r.NUM_SEMAINE != m_semaine || r.NUM_ANNEE != m_annee;
-        if (m_enCours) {
-            if (nouvelleSemaine) piedSemaine();
-            if (nouvelEmploye) piedEmploye();
+        const Rupture c = rupture(r);
+        if (c.suite) {
+            if (c.semaine) piedSemaine();
+            if (c.employe) piedEmploye();
         }
-        if (nouvelEmploye) {
-            m_carte = r.CARTE;
+        if (c.employe) {
             m_connu = lireEmploye(r.CARTE);
             m_code = m_connu ? m_donnees.personnel.tampon.ARRONDI_SEMAINE : QString();
             m_libelle = m_connu ? LibelleArrondiSemaine(m_code) : QString();
         }
-        if (nouvelleSemaine) {
+        if (c.semaine) {
             // A week's footer shows that week alone, even over a longer period than one week.
             m_semaine = r.NUM_SEMAINE;
             m_annee = r.NUM_ANNEE;
@@ -34,12 +32,11 @@ protected:
         }
         if (r.INACTIF == 0) m_total += r.TOTAL;
         m_arrondi = m_connu ? ArrondiSemaine(m_total, m_code) : m_total;
-        m_enCours = true;
         detail(r);
     }
 
     void cloturer() override {
-        if (!m_enCours) return;
+        if (!groupeOuvert()) return;
         piedSemaine();
         piedEmploye();
     }
@@ -101,9 +98,7 @@ private:
         m_moteur.imprimer(b);
     }
 
-    bool m_enCours = false;
     bool m_connu = false;
-    qint16 m_carte = 0;
     QString m_code, m_libelle;
     int m_semaine = 0, m_annee = 0;
     qint32 m_total = 0, m_arrondi = 0;

@@ -15,10 +15,9 @@ public:
 
 protected:
     void imprimer(const POINTVAL& r) override {
-        const bool nouvelEmploye = !m_enCours || r.CARTE != m_carte;
-        if (m_enCours && nouvelEmploye) piedEmploye();
-        if (nouvelEmploye) {
-            m_carte = r.CARTE;
+        const Rupture c = rupture(r);
+        if (c.suite && c.employe) piedEmploye();
+        if (c.employe) {
             m_identite = r;
             m_total = 0;
             Bande b;
@@ -28,7 +27,6 @@ protected:
             m_moteur.imprimer(b);
         }
         m_total += r.TOTAL;
-        m_enCours = true;
 
         Bande b;
         b.hauteur = 2 * HauteurLigne + 40;
@@ -41,7 +39,7 @@ protected:
     }
 
     void cloturer() override {
-        if (m_enCours) piedEmploye();
+        if (groupeOuvert()) piedEmploye();
     }
 
 private:
@@ -60,8 +58,6 @@ private:
 
     const bool m_pageParEmploye;
     const int m_positions;
-    bool m_enCours = false;
-    qint16 m_carte = 0;
     POINTVAL m_identite;
     qint32 m_total = 0;
 };

@@ -106,6 +106,18 @@ void RapportPointages::pointages(Bande& b, int y, std::span<const qint16> ligne,
                 TextePointage(ligne[i], m_centiemes), Qt::AlignRight);
 }
 
+RapportPointages::Rupture RapportPointages::rupture(const POINTVAL& r) {
+    Rupture c;
+    c.suite = m_groupeOuvert;
+    c.employe = !m_groupeOuvert || r.CARTE != m_carteGroupe;
+    c.semaine = c.employe || r.NUM_SEMAINE != m_semaineGroupe || r.NUM_ANNEE != m_anneeGroupe;
+    m_groupeOuvert = true;
+    m_carteGroupe = r.CARTE;
+    m_semaineGroupe = r.NUM_SEMAINE;
+    m_anneeGroupe = r.NUM_ANNEE;
+    return c;
+}
+
 bool RapportPointages::lireEmploye(qint16 carte) {
     Table<PERSONNEL>& per = m_donnees.personnel;
     per.effacerTampon();

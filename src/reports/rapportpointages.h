@@ -22,10 +22,25 @@ protected:
     // The employee of a card into the shared buffer; false when there is none.
     bool lireEmploye(qint16 carte);
 
+    // Where a record stands against the one printed before it.
+    struct Rupture {
+        bool suite = false;   // a record came before: the groups that end are to be closed
+        bool employe = false; // the first record of an employee
+        bool semaine = false; // the first of a week (an employee's first record starts one)
+    };
+    // Judges r against the record before it; r becomes the one the next is judged against.
+    Rupture rupture(const POINTVAL& r);
+    // Whether a record was printed: the last groups are then to be closed.
+    bool groupeOuvert() const { return m_groupeOuvert; }
+
     bool m_centiemes = false;
 
 private:
     bool m_avecInactifs;
+    bool m_groupeOuvert = false;
+    qint16 m_carteGroupe = 0;
+    int m_semaineGroupe = 0;
+    int m_anneeGroupe = 0;
     qint32 m_aujourdhui = 0;
     QTime m_heure;
     QHash<qint32, QString> m_dates;

@@ -22,14 +22,12 @@ public:
 
 protected:
     void imprimer(const POINTVAL& r) override {
-        const bool nouvelEmploye = !m_enCours || r.CARTE != m_carte;
-        const bool nouvelleSemaine = nouvelEmploye || r.NUM_SEMAINE != m_semaine || r.NUM_ANNEE != m_annee;
-        if (m_enCours) {
-            if (nouvelleSemaine) piedSemaine();
-            if (nouvelEmploye) piedEmploye();
+        const Rupture c = rupture(r);
+        if (c.suite) {
+            if (c.semaine) piedSemaine();
+            if (c.employe) piedEmploye();
         }
-        if (nouvelEmploye) {
-            m_carte = r.CARTE;
+        if (c.employe) {
             m_identite = r;
             m_semaines.clear();
             m_code =
@@ -37,7 +35,7 @@ protected:
             m_libelle = LibelleArrondiSemaine(m_code);
             enteteEmploye();
         }
-        if (nouvelleSemaine) {
+        if (c.semaine) {
             m_semaine = r.NUM_SEMAINE;
             m_annee = r.NUM_ANNEE;
             m_normal = r.TOTAL;
@@ -50,12 +48,11 @@ protected:
         m_totalEmploye = 0;
         for (const SemaineVue& s : m_semaines)
             m_totalEmploye += s.arrondi;
-        m_enCours = true;
         if (m_detail) detail(r);
     }
 
     void cloturer() override {
-        if (!m_enCours) return;
+        if (!groupeOuvert()) return;
         piedSemaine();
         piedEmploye();
     }
@@ -112,8 +109,6 @@ private:
 
     const bool m_pageParEmploye;
     const bool m_detail;
-    bool m_enCours = false;
-    qint16 m_carte = 0;
     POINTVAL m_identite;
     QString m_code, m_libelle;
     int m_semaine = 0, m_annee = 0;

@@ -23,23 +23,21 @@ protected:
     }
 
     void imprimer(const POINTVAL& r) override {
-        const bool nouvelEmploye = !m_enCours || r.CARTE != m_carte;
-        if (m_enCours && nouvelEmploye) ligneEmploye();
-        if (nouvelEmploye) {
-            m_carte = r.CARTE;
+        const Rupture c = rupture(r);
+        if (c.suite && c.employe) ligneEmploye();
+        if (c.employe) {
             m_identite = r;
             m_total = 0;
         }
         m_total += r.TOTAL;
         m_grandTotal += r.TOTAL;
         ++m_compte;
-        m_enCours = true;
     }
 
     // The grand total follows the last employee line, once, whatever other stations did to the
     // file between the two passes.
     void cloturer() override {
-        if (!m_enCours) return;
+        if (!groupeOuvert()) return;
         ligneEmploye();
         Bande b;
         b.hauteur = 300;
@@ -71,8 +69,6 @@ private:
 
     qint64 m_selectionnes = 0;
     qint64 m_compte = 0;
-    bool m_enCours = false;
-    qint16 m_carte = 0;
     POINTVAL m_identite;
     qint32 m_total = 0;
     qint32 m_grandTotal = 0;
