@@ -1,7 +1,7 @@
 #include "reports/employesimpression.h"
 
+#include "reports/procedurerapport.h"
 #include "store/donnees.h"
-#include "store/vue.h"
 
 namespace {
 int CleDuTri(char tri) {
@@ -84,21 +84,10 @@ bool LireBornesEmployes(Donnees& donnees, BornesEmployes* bornes) {
 
 bool LireEmployes(Donnees& donnees, char tri, QList<LigneEmploye>* lignes) {
     lignes->clear();
-    Table<PERSONNEL>& per = donnees.personnel;
-    Vue vue(per, CleDuTri(tri), {});
-    const bool vueOuverte = vue.ouvrir() == FichierOk;
-    int code = FichierOk;
-    if (!vueOuverte) {
-        donnees.sauverErreur(vue.erreur());
-        donnees.messageStandard(36);
-        code = per.positionnerCle(CleDuTri(tri));
-    }
-    while (code == FichierOk) {
-        code = vueOuverte ? vue.suivant() : per.suivant();
-        if (code == FichierOk) lignes->append(LigneDe(per.tampon));
-    }
-    if (code == PasDEnregistrement) return true;
-    donnees.sauverErreur(vueOuverte ? vue.erreur() : per.erreur());
-    donnees.messageStandard(35, QStringLiteral("PERSONNEL"));
-    return false;
+    LecteurRapport lecteur(donnees, donnees.personnel, CleDuTri(tri), QStringLiteral("PERSONNEL"));
+    lecteur.ouvrir();
+    while (lecteur.suivant())
+        lignes->append(LigneDe(donnees.personnel.tampon));
+    lecteur.fermer();
+    return !lecteur.enErreur();
 }
