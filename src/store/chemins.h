@@ -16,7 +16,8 @@ struct Chemins {
     QString horsDates; // punches dated outside the accepted dates, kept aside
     QString datesave;
     QString onoff;
-    QString controle; // the engine's transaction-control file
+    QString correction; // the correction log
+    QString controle;   // the engine's transaction-control file
 
     static Chemins depuis(const QString& installation);
     // Path of raw punch generation n (0 to 50) in the data directory.
