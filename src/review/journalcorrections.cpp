@@ -3,6 +3,7 @@
 #include "punches/dates.h"
 #include "review/cellules.h"
 #include "store/horloge.h"
+#include "store/vue.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -81,12 +82,15 @@ QList<CORRECTION> LireJournalCorrections(const QString& chemin, int* code) {
     int c = journal.ouvrir(Acces::RienRefuse);
     if (c == FichierAbsent) c = FichierOk;
     if (journal.estOuvert()) {
-        c = journal.positionnerCle(COR::K_NUMERO);
+        // One statement stepped through: a long log reads at the pace of the disk.
+        Vue vue(journal, COR::K_NUMERO, {});
+        c = vue.ouvrir();
         while (c == FichierOk) {
-            c = journal.suivant();
+            c = vue.suivant();
             if (c == FichierOk) entrees.append(journal.tampon);
         }
         if (c == PasDEnregistrement) c = FichierOk;
+        vue.fermer();
         journal.fermer();
     }
     if (code) *code = c;
