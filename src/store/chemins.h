@@ -18,6 +18,7 @@ struct Chemins {
     QString onoff;
     QString correction; // the correction log
     QString controle;   // the engine's transaction-control file
+    QString verrou;     // held by the program that works on the installation (Kad or kad-outil)
 
     static Chemins depuis(const QString& installation);
     // Path of raw punch generation n (0 to 50) in the data directory.
