@@ -34,7 +34,8 @@ QString TexteIndexageRealise();
 // number of records deleted.
 qint64 PurgerPointages(Donnees& donnees, qint32 datePurge);
 
-// Sets DAT:DATEMANU to `aujourdhui`, then copies the four keyed files and the raw punch files
-// Origin00.txt to Origin50.txt from Data into SaveManu. Missing files are skipped; a damaged
-// keyed file keeps its earlier copy and is reported to the operator. Returns the names copied.
+// Sets DAT:DATEMANU to `aujourdhui`, then copies the four keyed files, the correction log and
+// the raw punch files Origin00.txt to Origin50.txt from Data into SaveManu. Missing files are
+// skipped; a damaged keyed file keeps its earlier copy and is reported to the operator.
+// Returns the names copied.
 QStringList SauvegardeManuelle(Donnees& donnees, qint32 aujourdhui);

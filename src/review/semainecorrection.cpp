@@ -39,7 +39,8 @@ QString TexteDecimal(qint32 minutes) {
 } // namespace
 
 SemaineCorrection::SemaineCorrection(Donnees& donnees)
-    : m_donnees(donnees) {}
+    : m_donnees(donnees)
+    , m_journal(donnees) {}
 
 bool SemaineCorrection::chargerEmployes(int* code) {
     m_employes.clear();
@@ -170,15 +171,20 @@ int SemaineCorrection::ecrireJour(const JourCorrection& jour, bool* disparu) {
         *disparu = true;
         return FichierOk;
     }
-    if (code != FichierOk) return code;
+    if (code != FichierOk) {
+        m_donnees.sauverErreur(pov);
+        m_donnees.messageStandard(15, QStringLiteral("POINTVAL"));
+        return code;
+    }
+    const POINTVAL avant = pov.tampon;
     POINTVAL& r = pov.tampon;
     r.TOTAL = qint16(TexteEnMinutes(jour.total));
     r.MODIF = jour.utilisateur != jour.programme ? 1 : 0;
     const MinutesJour minutes = MinutesLigne(jour.utilisateur);
     for (int i = 0; i < CasesParJour; ++i)
         r.POINTAGE_UTILISATEUR[i] = minutes[i];
-    // Outside bulk mode the write is committed (and on disk) when it returns.
-    return pov.reecrire();
+    // Committed with its log entry (and on disk) when it returns.
+    return m_journal.reecrireJour(avant, CORRECTION::Grille);
 }
 
 IssueSauvegarde SemaineCorrection::sauver(int* jourFautif, int* caseFautive) {
@@ -218,12 +224,7 @@ IssueSauvegarde SemaineCorrection::sauver(int* jourFautif, int* caseFautive) {
             return IssueSauvegarde::DoubleMinuit;
         }
         bool disparu = false;
-        const int code = ecrireJour(jour, &disparu);
-        if (code != FichierOk) {
-            m_donnees.sauverErreur(m_donnees.pointval);
-            m_donnees.messageStandard(15, QStringLiteral("POINTVAL"));
-            return IssueSauvegarde::Echec;
-        }
+        if (ecrireJour(jour, &disparu) != FichierOk) return IssueSauvegarde::Echec;
         if (disparu) continue;
         jour.utilisateurCharge = jour.utilisateur;
         jour.modif = jour.modifCharge = jour.utilisateur != jour.programme ? 1 : 0;
@@ -270,17 +271,15 @@ bool EffacerLigneUtilisateur(Donnees& donnees, const Position& p) {
         BoutonOui | BoutonAnnuler, BoutonAnnuler);
     if (reponse != BoutonOui) return false;
     Table<POINTVAL>& pov = donnees.pointval;
-    int code = pov.relire(p);
-    if (code == FichierOk) {
-        pov.tampon.POINTAGE_UTILISATEUR.fill(POINTAGE_VIDE);
-        pov.tampon.TOTAL = 0;
-        pov.tampon.MODIF = LigneModifiee(pov.tampon);
-        code = pov.reecrire();
-    }
-    if (code != FichierOk) {
+    JournalCorrections journal(donnees);
+    if (pov.relire(p) != FichierOk) {
         donnees.sauverErreur(pov);
         donnees.messageStandard(15, QStringLiteral("POINTVAL"));
         return false;
     }
-    return true;
+    const POINTVAL avant = pov.tampon;
+    pov.tampon.POINTAGE_UTILISATEUR.fill(POINTAGE_VIDE);
+    pov.tampon.TOTAL = 0;
+    pov.tampon.MODIF = LigneModifiee(pov.tampon);
+    return journal.reecrireJour(avant, CORRECTION::Effacement) == FichierOk;
 }

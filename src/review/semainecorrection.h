@@ -1,6 +1,7 @@
 #pragma once
 
 #include "review/cellules.h"
+#include "review/journalcorrections.h"
 #include "store/fichier.h"
 #include "store/records.h"
 
@@ -67,8 +68,9 @@ enum class IssueSauvegarde {
 
 // The week of one employee in the correction grid, without any window: loading, the cells
 // the operator types, the day and week totals, and the save pass with its questions (asked
-// through the message-box wrapper). Every day the pass writes is committed before the pass
-// returns, and nothing is held open while a question waits for the operator.
+// through the message-box wrapper). Every day the pass writes is committed, with its entry in
+// the correction log, before the pass returns, and nothing is held open while a question waits
+// for the operator.
 class SemaineCorrection {
 public:
     explicit SemaineCorrection(Donnees& donnees);
@@ -127,6 +129,7 @@ private:
     int ecrireJour(const JourCorrection& jour, bool* disparu);
 
     Donnees& m_donnees;
+    JournalCorrections m_journal;
     QList<EmployeSelecteur> m_employes;
     PERSONNEL m_employe;
     qint32 m_lundi = 0;
@@ -138,5 +141,6 @@ private:
 };
 
 // The delete request on the record at p: asks "Confirmer effacement"; on Oui empties the user
-// line, sets TOTAL to 0, recomputes MODIF and writes the record back. True when carried out.
+// line, sets TOTAL to 0, recomputes MODIF and writes the record back with its entry in the
+// correction log. True when carried out.
 bool EffacerLigneUtilisateur(Donnees& donnees, const Position& p);

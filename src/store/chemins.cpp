@@ -17,6 +17,7 @@ Chemins Chemins::depuis(const QString& installation) {
     c.horsDates = c.data + QLatin1Char('/') + NomHorsDates;
     c.datesave = c.data + QLatin1Char('/') + DescriptionDateSave().disque;
     c.onoff = c.data + QLatin1Char('/') + DescriptionOnOff().disque;
+    c.correction = c.data + QLatin1Char('/') + DescriptionCorrection().disque;
     c.controle = c.data + QStringLiteral("/Kad.tcf");
     c.verrou = c.data + QStringLiteral("/Kad.lck");
     return c;

@@ -16,8 +16,9 @@ struct Chemins {
     QString horsDates; // punches dated outside the accepted dates, kept aside
     QString datesave;
     QString onoff;
-    QString controle; // the engine's transaction-control file
-    QString verrou;   // held by the program that works on the installation (Kad or kad-outil)
+    QString correction; // the correction log
+    QString controle;   // the engine's transaction-control file
+    QString verrou;     // held by the program that works on the installation (Kad or kad-outil)
 
     static Chemins depuis(const QString& installation);
     // Path of raw punch generation n (0 to 50) in the data directory.

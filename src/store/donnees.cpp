@@ -9,6 +9,7 @@ Donnees::Donnees(const Chemins& chemins)
     , pointval(m_connexion, DescriptionPointVal())
     , datesave(m_connexion, DescriptionDateSave())
     , onoff(m_connexion, DescriptionOnOff())
+    , correction(m_connexion, DescriptionCorrection())
     , origine(chemins.origine)
     , m_chemins(chemins) {
     m_connexion.setFichierControle(chemins.controle);
@@ -18,11 +19,13 @@ Donnees::Donnees(const Chemins& chemins)
     pointval.setChemin(chemins.pointval);
     datesave.setChemin(chemins.datesave);
     onoff.setChemin(chemins.onoff);
+    correction.setChemin(chemins.correction);
 }
 
 Donnees::~Donnees() {
     for (Fichier* f : fichiersReindex())
         f->fermer();
+    correction.fermer();
     origine.fermer();
 }
 

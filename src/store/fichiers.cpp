@@ -52,6 +52,17 @@ const DescriptionFichier& DescriptionOnOff() {
     return d;
 }
 
+const DescriptionFichier& DescriptionCorrection() {
+    static const DescriptionFichier d{"CORRECTION",
+                                      "COR",
+                                      "Correct.kdb",
+                                      {
+                                          {"K_NUMERO", {"NUMERO"}, true, {}},
+                                          {"K_CARTE_JOUR", {"CARTE", "JOUR", "NUMERO"}, true, {}},
+                                      }};
+    return d;
+}
+
 QString NomOrigine(int generation) {
     return QStringLiteral("Origin%1.txt").arg(generation, 2, 10, QLatin1Char('0'));
 }

@@ -185,3 +185,42 @@ struct ONOFF {
     template <class S, class V> static void champs(S& r, V& v) { v.u8("TEST", r.TEST); }
     bool operator==(const ONOFF&) const = default;
 };
+
+// One entry of the correction log: a day record's user line and total as they were before and
+// after one write of the correction grid or one delete request. Entries are only ever added.
+struct CORRECTION {
+    enum Nature : quint8 { Grille = 1, Effacement = 2 };
+
+    qint32 NUMERO = 0; // running number, 1 for the first entry
+    qint32 DATE = 0;   // day of the change
+    qint32 HEURE = 0;  // seconds from midnight
+    QString OPERATEUR; // login name of the session
+    quint8 NATURE = 0;
+    qint16 CARTE = 0;
+    QString MATRICULE;
+    QString NOM;
+    QString PRENOM;
+    qint32 JOUR = 0; // the day record's POV:DATE
+    qint16 TOTAL_AVANT = 0;
+    qint16 TOTAL_APRES = 0;
+    std::array<qint16, PointagesParJour> POINTAGE_AVANT{};
+    std::array<qint16, PointagesParJour> POINTAGE_APRES{};
+
+    template <class S, class V> static void champs(S& r, V& v) {
+        v.i32("NUMERO", r.NUMERO);
+        v.date("DATE", r.DATE);
+        v.i32("HEURE", r.HEURE);
+        v.texte("OPERATEUR", r.OPERATEUR, 32);
+        v.u8("NATURE", r.NATURE);
+        v.i16("CARTE", r.CARTE);
+        v.texte("MATRICULE", r.MATRICULE, 10);
+        v.texte("NOM", r.NOM, 20);
+        v.texte("PRENOM", r.PRENOM, 15);
+        v.date("JOUR", r.JOUR);
+        v.i16("TOTAL_AVANT", r.TOTAL_AVANT);
+        v.i16("TOTAL_APRES", r.TOTAL_APRES);
+        v.i16s("POINTAGE_AVANT", r.POINTAGE_AVANT);
+        v.i16s("POINTAGE_APRES", r.POINTAGE_APRES);
+    }
+    bool operator==(const CORRECTION&) const = default;
+};

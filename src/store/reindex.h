@@ -8,7 +8,8 @@ class Donnees;
 // exclusive use when it can be had, otherwise (a file another user holds) while the others
 // may still read it. ONOFF and DATESAVE, which the application keeps open, are closed for the
 // time of it and opened again when a user had them. progression(k) is called as file k (1 to
-// 6) is taken, avancement(f) as the rebuild of that file moves on (f from 0 to 1). Errors
+// 6) is taken, avancement(f) as the rebuild of that file moves on (f from 0 to 1). The
+// correction log's keys are rebuilt last, its entries kept, without a step of its own. Errors
 // show nothing: they surface when the files are opened again by their users.
 void ReindexerFichiers(Donnees& donnees, const std::function<void(int)>& progression = {},
                        const std::function<void(double)>& avancement = {});

@@ -44,6 +44,9 @@ const QList<FichierSauve>& fichiersCles() {
          [](const QString& c) { return controler<PERSONNEL>(c, DescriptionPersonnel()); }},
         {DescriptionPointVal().disque,
          [](const QString& c) { return controler<POINTVAL>(c, DescriptionPointVal()); }},
+        // The correction log is kept with the day records it speaks of.
+        {DescriptionCorrection().disque,
+         [](const QString& c) { return controler<CORRECTION>(c, DescriptionCorrection()); }},
     };
     return liste;
 }

@@ -20,7 +20,7 @@ struct CopieFichier {
     ErreurFichier erreur; // for Endommagee: what is wrong with the file
 };
 
-// Copies one file. A keyed file (".kdb") of one of the four saved layouts is checked when
+// Copies one file. A keyed file (".kdb") of one of the five saved layouts is checked when
 // `controler` is set; a copy that fails the check is thrown away and reported Endommagee.
 CopieFichier CopierFichierDonnees(const QString& source, const QString& destination, bool controler = true);
 
@@ -37,9 +37,10 @@ struct BilanSauvegarde {
     QList<CopieRefusee> refusees;
 };
 
-// Copies Parametr.kdb, TypModem.kdb, Personne.kdb, PointVal.kdb, then Origin00.txt to
-// Origin50.txt into a backup directory. A file that is missing or cannot be copied is skipped
-// silently; a damaged keyed file is not copied and the operator is told, one message a file.
+// Copies Parametr.kdb, TypModem.kdb, Personne.kdb, PointVal.kdb, the correction log
+// Correct.kdb, then Origin00.txt to Origin50.txt into a backup directory. A file that is
+// missing or cannot be copied is skipped silently; a damaged keyed file is not copied and the
+// operator is told, one message a file.
 BilanSauvegarde SauvegarderDonnees(const Chemins& chemins, const QString& repertoire);
 
 // The daily automatic backup into the automatic backup directory, as SauvegarderDonnees.

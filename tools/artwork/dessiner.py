@@ -5,6 +5,9 @@ Developer tool only: the build uses the committed files and never runs this.
 Needs ImageMagick's `convert` (apt-get install imagemagick) and the Liberation fonts
 (fonts-liberation2). Run from anywhere:  python3 tools/artwork/dessiner.py
 
+The desktop icon of the Debian package, resources/icones/kad-<size>.png, is the frame's
+calendar drawn at each size.
+
 Every summary button kind gets three images of the same size, bt0_ (at rest),
 bt1_ (pointer over it) and bt2_ (pressed), drawn over the summary column's colour
 so that their rounded corners blend with it.
@@ -209,6 +212,17 @@ def icone(chemin, dessin):
         convert(grand, "-define", "icon:auto-resize=48,32,16", "ICO:" + chemin)
 
 
+# Sizes of the desktop icon (resources/icones/kad-<size>.png), drawn from the 48-pixel calendar.
+TAILLES_BUREAU = (16, 32, 48, 64, 128, 256)
+
+
+def icones_bureau():
+    for taille in TAILLES_BUREAU:
+        echelle = taille / 48
+        convert("-size", f"{taille}x{taille}", "xc:none", "-affine", f"{echelle},0,0,{echelle},0,0",
+                *calendrier(), "PNG32:" + os.path.join(ICONES, f"kad-{taille}.png"))
+
+
 def feu(couleur, reflet):
     return [
         "-fill", "#2b2f36", "-stroke", "#111317", "-strokewidth", "2",
@@ -269,6 +283,8 @@ def main():
     }
     for nom, dessin in icones.items():
         icone(os.path.join(ICONES, nom), dessin)
+    # The installed package's desktop icon: the frame's calendar, not compiled into Kad.
+    icones_bureau()
 
     with open(os.path.join(RESSOURCES, "kad.qrc"), "w", encoding="utf-8") as qrc:
         qrc.write("<!DOCTYPE RCC>\n<!-- Written by tools/artwork/dessiner.py -->\n<RCC version=\"1.0\">\n")

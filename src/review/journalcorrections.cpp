@@ -1,0 +1,141 @@
+#include "review/journalcorrections.h"
+
+#include "punches/dates.h"
+#include "review/cellules.h"
+#include "store/horloge.h"
+#include "store/vue.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+QString OperateurSession() {
+    for (const char* variable : {"USER", "LOGNAME"}) {
+        const QString nom = qEnvironmentVariable(variable).trimmed();
+        if (!nom.isEmpty()) return nom;
+    }
+    if (const passwd* compte = getpwuid(getuid())) return QString::fromLocal8Bit(compte->pw_name);
+    return QString::number(getuid());
+}
+
+JournalCorrections::JournalCorrections(Donnees& donnees)
+    : m_donnees(donnees)
+    , m_acquis(donnees, {&donnees.correction}) {}
+
+int JournalCorrections::ajouter(const POINTVAL& avant, const POINTVAL& apres, CORRECTION::Nature nature) {
+    Table<CORRECTION>& journal = m_donnees.correction;
+    // Read inside the writer's transaction, so two stations never take the same number.
+    qint32 numero = 1;
+    int code = journal.positionnerCle(COR::K_NUMERO);
+    if (code == FichierOk) code = journal.precedent();
+    if (code == FichierOk)
+        numero = journal.tampon.NUMERO + 1;
+    else if (code != PasDEnregistrement)
+        return code;
+
+    const QDateTime maintenant = Horloge::courante().maintenant();
+    CORRECTION& e = journal.tampon;
+    e = CORRECTION{};
+    e.NUMERO = numero;
+    e.DATE = DateDe(maintenant.date());
+    e.HEURE = maintenant.time().msecsSinceStartOfDay() / 1000;
+    e.OPERATEUR = OperateurSession();
+    e.NATURE = nature;
+    e.CARTE = apres.CARTE;
+    e.MATRICULE = apres.MATRICULE;
+    e.NOM = apres.NOM;
+    e.PRENOM = apres.PRENOM;
+    e.JOUR = apres.DATE;
+    e.TOTAL_AVANT = avant.TOTAL;
+    e.TOTAL_APRES = apres.TOTAL;
+    std::copy_n(avant.POINTAGE_UTILISATEUR.begin(), PointagesParJour, e.POINTAGE_AVANT.begin());
+    std::copy_n(apres.POINTAGE_UTILISATEUR.begin(), PointagesParJour, e.POINTAGE_APRES.begin());
+    return journal.ajouter();
+}
+
+int JournalCorrections::reecrireJour(const POINTVAL& avant, CORRECTION::Nature nature) {
+    Table<POINTVAL>& pov = m_donnees.pointval;
+    Connexion& connexion = pov.connexion();
+    ErreurFichier erreur;
+    QString label = pov.description().label;
+    if (connexion.commencer() != FichierOk) {
+        erreur = connexion.derniereErreur();
+    } else if (pov.reecrire() != FichierOk) {
+        erreur = pov.erreur();
+    } else if (ajouter(avant, pov.tampon, nature) != FichierOk) {
+        erreur = m_donnees.correction.erreur();
+        label = m_donnees.correction.description().label;
+    } else if (connexion.valider() != FichierOk) {
+        erreur = connexion.derniereErreur();
+    }
+    if (erreur.ok()) return FichierOk;
+    // Rolls the day record back with the entry: no correction goes unrecorded.
+    m_donnees.sauverErreur(erreur);
+    m_donnees.messageStandard(15, label);
+    return erreur.code;
+}
+
+QList<CORRECTION> LireJournalCorrections(const QString& chemin, int* code) {
+    QList<CORRECTION> entrees;
+    Connexion connexion;
+    Table<CORRECTION> journal(connexion, DescriptionCorrection());
+    journal.setChemin(chemin);
+    int c = journal.ouvrir(Acces::RienRefuse);
+    if (c == FichierAbsent) c = FichierOk;
+    if (journal.estOuvert()) {
+        // One statement stepped through: a long log reads at the pace of the disk.
+        Vue vue(journal, COR::K_NUMERO, {});
+        c = vue.ouvrir();
+        while (c == FichierOk) {
+            c = vue.suivant();
+            if (c == FichierOk) entrees.append(journal.tampon);
+        }
+        if (c == PasDEnregistrement) c = FichierOk;
+        vue.fermer();
+        journal.fermer();
+    }
+    if (code) *code = c;
+    return entrees;
+}
+
+QDateTime MomentCorrection(const CORRECTION& entree) {
+    return QDateTime(QDateDe(entree.DATE), QTime::fromMSecsSinceStartOfDay(entree.HEURE * 1000));
+}
+
+QString TexteLigneCorrection(const std::array<qint16, PointagesParJour>& ligne) {
+    QStringList paires;
+    for (int i = 0; i + 1 < PointagesParJour; i += 2) {
+        const QString entree = TexteCellule(ligne[i]).trimmed();
+        const QString sortie = TexteCellule(ligne[i + 1]).trimmed();
+        paires.append(entree.isEmpty() && sortie.isEmpty() ? QStringLiteral("-")
+                                                           : entree + QLatin1Char('-') + sortie);
+    }
+    while (!paires.isEmpty() && paires.constLast() == QLatin1String("-"))
+        paires.removeLast();
+    return paires.join(QLatin1Char(' '));
+}
+
+QStringList EnTetesCorrections() {
+    return {QStringLiteral("Numéro"),      QStringLiteral("Date"),        QStringLiteral("Heure"),
+            QStringLiteral("Opérateur"),   QStringLiteral("Nature"),      QStringLiteral("Carte"),
+            QStringLiteral("Matricule"),   QStringLiteral("Nom"),         QStringLiteral("Prénom"),
+            QStringLiteral("Jour"),        QStringLiteral("Ligne avant"), QStringLiteral("Total avant"),
+            QStringLiteral("Ligne après"), QStringLiteral("Total après")};
+}
+
+QStringList ChampsCorrection(const CORRECTION& e) {
+    const QTime heure = QTime::fromMSecsSinceStartOfDay(e.HEURE * 1000);
+    return {QString::number(e.NUMERO),
+            DateEnTexte(e.DATE),
+            heure.toString(QStringLiteral("HH:mm:ss")),
+            e.OPERATEUR,
+            e.NATURE == CORRECTION::Effacement ? QStringLiteral("Effacement") : QStringLiteral("Correction"),
+            QString::number(e.CARTE),
+            e.MATRICULE,
+            e.NOM,
+            e.PRENOM,
+            DateEnTexte(e.JOUR),
+            TexteLigneCorrection(e.POINTAGE_AVANT),
+            MinutesEnTexte(e.TOTAL_AVANT, false).trimmed(),
+            TexteLigneCorrection(e.POINTAGE_APRES),
+            MinutesEnTexte(e.TOTAL_APRES, false).trimmed()};
+}
