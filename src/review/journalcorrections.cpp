@@ -78,7 +78,7 @@ QList<CORRECTION> LireJournalCorrections(const QString& chemin, int* code) {
     QList<CORRECTION> entrees;
     Connexion connexion;
     Table<CORRECTION> journal(connexion, DescriptionCorrection());
-    journal.setChemin(chemin);
+    journal.changerChemin(chemin);
     int c = journal.ouvrir(Acces::RienRefuse);
     if (c == FichierAbsent) c = FichierOk;
     if (journal.estOuvert()) {

@@ -16,7 +16,7 @@ public:
     Connexion& operator=(const Connexion&) = delete;
 
     // Sets the transaction-control file ("TCF="); must come before the first file is opened.
-    void setFichierControle(const QString& chemin) { m_tcf = chemin; }
+    void choisirFichierControle(const QString& chemin) { m_tcf = chemin; }
     // The connection, opened on first use; nullptr when even that failed (see derniereErreur).
     sqlite3* db();
 

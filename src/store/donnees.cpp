@@ -12,14 +12,14 @@ Donnees::Donnees(const Chemins& chemins)
     , correction(m_connexion, DescriptionCorrection())
     , origine(chemins.origine)
     , m_chemins(chemins) {
-    m_connexion.setFichierControle(chemins.controle);
-    parametre.setChemin(chemins.parametre);
-    typmodem.setChemin(chemins.typmodem);
-    personnel.setChemin(chemins.personnel);
-    pointval.setChemin(chemins.pointval);
-    datesave.setChemin(chemins.datesave);
-    onoff.setChemin(chemins.onoff);
-    correction.setChemin(chemins.correction);
+    m_connexion.choisirFichierControle(chemins.controle);
+    parametre.changerChemin(chemins.parametre);
+    typmodem.changerChemin(chemins.typmodem);
+    personnel.changerChemin(chemins.personnel);
+    pointval.changerChemin(chemins.pointval);
+    datesave.changerChemin(chemins.datesave);
+    onoff.changerChemin(chemins.onoff);
+    correction.changerChemin(chemins.correction);
 }
 
 Donnees::~Donnees() {

@@ -422,7 +422,7 @@ int Fichier::verifierIntegrite() {
 }
 
 void Fichier::choisirFichierControle(const QString& chemin) {
-    m_connexion.setFichierControle(chemin);
+    m_connexion.choisirFichierControle(chemin);
 }
 
 // --- reading order ---------------------------------------------------------------------------

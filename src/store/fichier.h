@@ -29,7 +29,7 @@ public:
     Fichier& operator=(const Fichier&) = delete;
 
     const DescriptionFichier& description() const { return m_description; }
-    void setChemin(const QString& chemin) { m_chemin = chemin; }
+    void changerChemin(const QString& chemin) { m_chemin = chemin; }
     QString chemin() const { return m_chemin; }
     // Name of the file for messages: its path.
     QString nom() const { return m_chemin; }

@@ -81,9 +81,9 @@ IssueInstallation Installation::prendre(const QString& repertoireCourant) {
     // A Kad keeps ONOFF open as long as it runs: exclusive use is then refused.
     {
         Connexion connexion;
-        connexion.setFichierControle(c.controle);
+        connexion.choisirFichierControle(c.controle);
         Table<ONOFF> onoff(connexion, DescriptionOnOff());
-        onoff.setChemin(c.onoff);
+        onoff.changerChemin(c.onoff);
         if (onoff.ouvrir(Acces::ToutRefuse) == AccesRefuse) {
             ::close(fd);
             m_occupantActuel = QStringLiteral("Kad");

@@ -18,7 +18,7 @@ QString LigneOrigine(int carte, int jour, int mois, int annee, int heure, int mi
            n(terminal, 2);
 }
 
-void FichierOrigine::setChemin(const QString& chemin) {
+void FichierOrigine::changerChemin(const QString& chemin) {
     fermer();
     m_fichier.setFileName(chemin);
 }

@@ -27,7 +27,7 @@ class FichierOrigine {
 public:
     explicit FichierOrigine(const QString& chemin = {})
         : m_fichier(chemin) {}
-    void setChemin(const QString& chemin);
+    void changerChemin(const QString& chemin);
     QString chemin() const { return m_fichier.fileName(); }
 
     // Opens for reading and appending, creating the file when missing.

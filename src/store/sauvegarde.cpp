@@ -21,7 +21,7 @@ using Controle = std::function<ErreurFichier(const QString&)>;
 template <class R> ErreurFichier controler(const QString& chemin, const DescriptionFichier& description) {
     Connexion connexion;
     Table<R> copie(connexion, description);
-    copie.setChemin(chemin);
+    copie.changerChemin(chemin);
     if (copie.ouvrir(Acces::ToutRefuse) != FichierOk) return copie.erreur();
     copie.verifierIntegrite();
     const ErreurFichier e = copie.erreur();

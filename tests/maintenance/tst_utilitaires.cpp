@@ -261,7 +261,7 @@ void TstUtilitaires::sauvegardeManuelle() {
 
     // The copied day file is a readable keyed file holding the record.
     Donnees sauvee(Chemins::depuis(d().chemins().installation));
-    sauvee.pointval.setChemin(manu + "/" + DescriptionPointVal().disque);
+    sauvee.pointval.changerChemin(manu + "/" + DescriptionPointVal().disque);
     QCOMPARE(sauvee.pointval.ouvrir(), int(FichierOk));
     QCOMPARE(sauvee.pointval.nombre(), qint64(1));
     sauvee.pointval.fermer();

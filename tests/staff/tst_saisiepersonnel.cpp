@@ -9,6 +9,7 @@
 #include "widgets/choisirdate.h"
 #include "widgets/listefenetres.h"
 #include "widgets/moiscalendrier.h"
+#include "widgets/notifications.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -94,11 +95,11 @@ void ChoisirParCalendrier(QWidget* f, const char* bouton, qint32 date) {
 }
 
 // Stands for the summary window, entry 1 of the open-window list: it takes the refresh
-// notifications (1028), which a working window would take as its command 1.
+// notifications.
 class Sommaire : public QWidget {
 protected:
     bool event(QEvent* e) override {
-        if (e->type() == 1028) return true;
+        if (e->type() == Notification::RafraichirBoutons) return true;
         return QWidget::event(e);
     }
 };

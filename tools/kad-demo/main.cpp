@@ -43,7 +43,7 @@ int erreurFichier(const Fichier& f, const QString& quoi) {
 }
 
 int ouvrir(Fichier& f, const QString& chemin) {
-    f.setChemin(chemin);
+    f.changerChemin(chemin);
     int code = f.ouvrir();
     if (code == FichierAbsent) {
         if (f.creer() != FichierOk) return f.code();
@@ -59,7 +59,7 @@ int preparer(const QString& dossier) {
         return 3;
     }
     Connexion connexion;
-    connexion.setFichierControle(chemins.controle);
+    connexion.choisirFichierControle(chemins.controle);
     Table<PARAMETRE> parametre(connexion, DescriptionParametre());
     Table<PERSONNEL> personnel(connexion, DescriptionPersonnel());
     if (ouvrir(parametre, chemins.parametre) != FichierOk)

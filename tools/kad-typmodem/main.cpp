@@ -58,9 +58,9 @@ int main(int argc, char** argv) {
         return 3;
     }
     Connexion connexion;
-    connexion.setFichierControle(chemins.controle);
+    connexion.choisirFichierControle(chemins.controle);
     Table<TYPMODEM> typmodem(connexion, DescriptionTypModem());
-    typmodem.setChemin(chemins.typmodem);
+    typmodem.changerChemin(chemins.typmodem);
     int code = typmodem.ouvrir();
     if (code == FichierAbsent) {
         if (typmodem.creer() != FichierOk)
