@@ -1,5 +1,8 @@
 #include "widgets/ressources.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
 #include <QPixmapCache>
 
 // Q_INIT_RESOURCE must stand outside any namespace. Referencing it here keeps the linker from
@@ -22,6 +25,14 @@ QString image(const QString& nom) {
 QString icone(const QString& nom) {
     chargerRessources();
     return QStringLiteral(":/icones/") + nom;
+}
+
+void installerPolice() {
+    const QString famille = QStringLiteral("Liberation Sans");
+    if (!QFontDatabase::families().contains(famille)) return;
+    QFont police(famille);
+    police.setPointSize(10);
+    QApplication::setFont(police);
 }
 
 QString nomBouton(int etat, const QString& sorte) {
