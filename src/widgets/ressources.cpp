@@ -1,5 +1,7 @@
 #include "widgets/ressources.h"
 
+#include "widgets/espacetravail.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -28,6 +30,9 @@ QString icone(const QString& nom) {
 }
 
 void installerPolice() {
+    // The dialog unit stays that of the system's font (Liberation Sans reports a wider average
+    // character for the same texts): the frame keeps its size on small screens.
+    EspaceTravail::pixelsParUnite();
     const QString famille = QStringLiteral("Liberation Sans");
     if (!QFontDatabase::families().contains(famille)) return;
     QFont police(famille);
