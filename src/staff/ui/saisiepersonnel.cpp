@@ -8,6 +8,7 @@
 #include "store/donnees.h"
 #include "store/texte1252.h"
 #include "widgets/choisirdate.h"
+#include "widgets/largeurchamp.h"
 #include "widgets/ressources.h"
 
 #include <QApplication>
@@ -62,7 +63,7 @@ QLineEdit* Texte(const QString& nom, int longueur, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(nom);
     e->setMaxLength(longueur);
-    e->setMinimumWidth(e->fontMetrics().averageCharWidth() * (longueur + 3));
+    e->setMinimumWidth(LargeurChamp(e, longueur));
     return e;
 }
 
