@@ -137,23 +137,27 @@ void CorrectionPointage::construire() {
     aide->setObjectName(QStringLiteral("aide"));
     aide->setToolTip(QStringLiteral("Une aide sur la navigation et la saisie dans cet écran"));
     aide->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("?")) + 24);
-    // The selector already names the employee: at the frame's default size the header has no
-    // room for both.
-    m_entete->setVisible(false);
-    entete->addWidget(m_selecteur, 1);
-    entete->addSpacing(8);
-    entete->addWidget(m_semaineTexte);
-    entete->addWidget(calendrier);
-    entete->addSpacing(8);
-    entete->addWidget(m_du);
-    entete->addWidget(m_au);
-    entete->addSpacing(8);
-    entete->addWidget(new QLabel(QStringLiteral("Total:"), this));
-    entete->addWidget(m_total);
-    entete->addWidget(new QLabel(QStringLiteral("Arrondi:"), this));
-    entete->addWidget(m_totalArrondi);
+    // The employee line and the week line: on one line the selector would be cut at the frame's
+    // default size.
+    m_selecteur->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    entete->addWidget(m_entete);
+    entete->addStretch(1);
+    entete->addWidget(m_selecteur);
     entete->addWidget(aide);
     tout->addLayout(entete);
+    auto* ligneSemaine = new QHBoxLayout;
+    ligneSemaine->addWidget(m_semaineTexte);
+    ligneSemaine->addWidget(calendrier);
+    ligneSemaine->addSpacing(8);
+    ligneSemaine->addWidget(m_du);
+    ligneSemaine->addWidget(m_au);
+    ligneSemaine->addStretch(1);
+    ligneSemaine->addWidget(new QLabel(QStringLiteral("Total:"), this));
+    ligneSemaine->addWidget(m_total);
+    ligneSemaine->addSpacing(8);
+    ligneSemaine->addWidget(new QLabel(QStringLiteral("Arrondi:"), this));
+    ligneSemaine->addWidget(m_totalArrondi);
+    tout->addLayout(ligneSemaine);
 
     const int largeurCase = fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 6;
     const QFontMetrics fmGras(gras);
