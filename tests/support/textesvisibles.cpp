@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
@@ -120,6 +122,10 @@ QStringList TextesCoupes(QWidget* fenetre) {
     const QRect dansFenetre = fenetre->rect();
     for (QWidget* w : fenetre->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(fenetre)) continue;
+        // A form that scrolls sideways hides the end of its lines.
+        if (const auto* defilement = qobject_cast<const QScrollArea*>(w);
+            defilement && defilement->horizontalScrollBar()->isVisibleTo(fenetre))
+            coupes << Description(w, QString(), QStringLiteral("scrolls sideways"));
         const auto* label = qobject_cast<const QLabel*>(w);
         const auto* bouton = qobject_cast<const QAbstractButton*>(w);
         const auto* champ = qobject_cast<const QLineEdit*>(w);

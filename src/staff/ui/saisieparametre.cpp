@@ -110,6 +110,8 @@ QWidget* SaisieParametre::construirePointeuses() {
     auto* grille = new QGridLayout(page);
     grille->setContentsMargins(6, 6, 6, 6);
     grille->setVerticalSpacing(1);
+    // Four columns across the page: the names and numbers keep their 20 characters.
+    grille->setHorizontalSpacing(4);
     m_inviteTelephone.append(nullptr);
     m_telephone.append(nullptr);
     for (int n = 1; n <= NombreTerminaux; ++n) {
