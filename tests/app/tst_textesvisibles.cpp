@@ -194,10 +194,11 @@ void TestTextesVisibles::toutSeLit_data() {
     QTest::addColumn<QString>("fenetre");
     for (const char* nom :
          {"FenetrePrincipale", "SaisieParametre 1", "SaisieParametre 2", "SaisieParametre 3",
-          "TablePersonnel", "SaisiePersonnel", "FenetreTransfert", "Heure_ordinateur", "Reglage_Ete_Hiver",
-          "Utilitaires", "Utilitaires après Lancer la Purge", "TransfertOrigine", "ChoisirDate",
-          "CalendrierSemaines", "APropos", "TablePointage", "CorrectionPointage", "Impression"})
-        QTest::newRow(nom) << QString::fromLatin1(nom);
+          "TablePersonnel", "SaisiePersonnel", "SaisiePersonnel, durée refusée", "FenetreTransfert",
+          "Heure_ordinateur", "Reglage_Ete_Hiver", "Utilitaires", "Utilitaires après Lancer la Purge",
+          "TransfertOrigine", "ChoisirDate", "CalendrierSemaines", "APropos", "TablePointage",
+          "CorrectionPointage", "Impression"})
+        QTest::newRow(nom) << QString::fromUtf8(nom);
 }
 
 void TestTextesVisibles::toutSeLit() {
@@ -222,13 +223,19 @@ void TestTextesVisibles::toutSeLit() {
         w.reset(TablePersonnel::nouvelle(d));
         QVERIFY(w);
         placer(w.get());
-    } else if (fenetre == QLatin1String("SaisiePersonnel")) {
+    } else if (fenetre.startsWith(QLatin1String("SaisiePersonnel"))) {
         d.acquerir(d.personnel);
         auto* f = new SaisiePersonnel(d, {DemandeFiche::Insertion, {}});
         w.reset(f);
         placer(f);
         f->findChild<QLineEdit*>(QStringLiteral("nom"))->setText(NomLong);
         f->findChild<QLineEdit*>(QStringLiteral("prenom"))->setText(PrenomLong);
+        if (fenetre.endsWith(QStringLiteral("refusée"))) {
+            auto* extension = f->findChild<QLineEdit*>(QStringLiteral("extension"));
+            extension->setText(QStringLiteral("15.00"));
+            emit extension->editingFinished(); // the operator leaves the field
+            Traiter();
+        }
         coupes = TextesCoupes(f);
         w.reset();
         d.liberer(d.personnel);

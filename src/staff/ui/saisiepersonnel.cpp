@@ -376,6 +376,7 @@ void SaisiePersonnel::construire() {
     m_avis = new QLabel(this);
     m_avis->setObjectName(QStringLiteral("avis"));
     m_avis->setStyleSheet(QStringLiteral("color: #c00000;"));
+    m_avis->setWordWrap(true);
     auto* boutons = new QHBoxLayout;
     boutons->addWidget(m_avis, 1);
     boutons->addWidget(ok);
@@ -505,10 +506,11 @@ bool SaisiePersonnel::lireHeures(QLineEdit* champ, int maximum, qint16* valeur) 
         champ == m_extension ? QStringLiteral("Extension de journée") : QStringLiteral("Décalage minuit");
     if (!LireHeuresMinutes(champ->text(), maximum, &minutes)) {
         QApplication::beep();
-        m_avis->setText(QStringLiteral("%1 refusé : tapez une durée de 0.00 à %2.00 (heures.minutes, "
-                                       "minutes de .00 à .59).")
-                            .arg(invite)
-                            .arg(maximum / 60));
+        m_avis->setText(
+            QStringLiteral("%1 : valeur refusée. Tapez une durée de 0.00 à %2.00 en heures.minutes, "
+                           "les minutes de .00 à .59.")
+                .arg(invite)
+                .arg(maximum / 60));
         // Back into the field once the focus change that ended the edit is over.
         QTimer::singleShot(0, champ, [champ] {
             champ->setFocus();
