@@ -459,7 +459,7 @@ void TstUtilitaires::boutonsRestentEnPlace() {
     f.resize(1000, 700);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    const QStringList noms{"confirmer", "sauvegarder", "indexer", "Fermer"};
+    const QStringList noms{"sauvegarder", "indexer", "Fermer"};
     const auto positions = [&] {
         f.layout()->activate();
         QList<QPoint> r;
@@ -469,10 +469,9 @@ void TstUtilitaires::boutonsRestentEnPlace() {
         }
         return r;
     };
-    f.findChild<QPushButton*>(QStringLiteral("lancerPurge"))->click();
     const QList<QPoint> avant = positions();
     QVERIFY(!avant.contains(QPoint(-1, -1)));
-    for (const char* nom : {"confirmer", "sauvegarder", "indexer"}) {
+    for (const char* nom : {"lancerPurge", "confirmer", "sauvegarder", "indexer"}) {
         f.findChild<QPushButton*>(QString::fromLatin1(nom))->click();
         QCOMPARE(positions(), avant);
     }

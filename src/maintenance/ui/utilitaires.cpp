@@ -107,6 +107,10 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     grille->addWidget(m_labelIndexage, 5, 0);
     grille->addWidget(m_indexer, 6, 0, Qt::AlignLeft);
     grille->addWidget(m_fermer, 7, 0, Qt::AlignRight);
+    // "Confirmer" is lower than the calendar button it replaces: the row keeps its height.
+    grille->setRowMinimumHeight(
+        1, std::max({m_calendrier->sizeHint().height(), m_lancerPurge->sizeHint().height(),
+                     m_confirmer->sizeHint().height()}));
     centrerPanneau(grille, QStringLiteral("Utilitaires"));
     // Each text already has the room of its longest form, so the buttons under it stay put.
     const auto reserver = [](QLabel* l, const QString& plusLong) {
