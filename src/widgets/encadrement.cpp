@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,6 +50,9 @@ QLabel* Encadrer(QDialog* fenetre, QLayout* contenu) {
     dansBordure->addWidget(titre);
     auto* marge = new QVBoxLayout;
     marge->setContentsMargins(9, 9, 9, 9);
+    // The layouts inside take their spacing from here, not from the title line's 0.
+    marge->setSpacing(fenetre->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, fenetre));
+    if (marge->spacing() < 0) marge->setSpacing(6);
     marge->addLayout(contenu);
     dansBordure->addLayout(marge);
 
