@@ -36,7 +36,9 @@ int LancerKad(QApplication& app) {
         QApplication::installTranslator(&qtFrancais);
 
     Chemins chemins;
-    if (VerifierInstallation(QDir::currentPath(), &chemins) != IssueInstallation::Ok) return 1;
+    // Held until Kad ends, so that kad-outil does not work on the files meanwhile.
+    Installation installation(QStringLiteral("Kad"));
+    if (VerifierInstallation(QDir::currentPath(), &chemins, &installation) != IssueInstallation::Ok) return 1;
 
     Donnees donnees(chemins);
     const OuvertureCadre ouverture = OuvrirFichiersDuCadre(donnees, [&] { ReindexFichiers(donnees); });

@@ -5,16 +5,13 @@
 #include "store/donnees.h"
 #include "store/sauvegarde.h"
 
-#include <QDir>
-#include <QFileInfo>
-
-IssueInstallation VerifierInstallation(const QString& repertoireCourant, Chemins* chemins) {
-    QString installation = QFileInfo(repertoireCourant).canonicalFilePath();
-    if (installation.isEmpty()) installation = QDir::cleanPath(repertoireCourant);
-    while (installation.endsWith(QLatin1Char(' ')))
-        installation.chop(1);
-
-    if (QFileInfo(installation).fileName().compare(QLatin1String("Kad"), Qt::CaseInsensitive) != 0) {
+IssueInstallation VerifierInstallation(const QString& repertoireCourant, Chemins* chemins,
+                                       Installation* tenue) {
+    Installation verification(QStringLiteral("Kad"));
+    Installation& installation = tenue ? *tenue : verification;
+    const IssueInstallation issue = installation.prendre(repertoireCourant);
+    switch (issue) {
+    case IssueInstallation::MauvaisRepertoire:
         Dialogue::afficher(
             Icone::Stop, QStringLiteral("Installation ou raccourci défectueux"),
             QStringLiteral("Le répertoire ou sous répertoire dans lequel est installé Kad.exe doit être "
@@ -22,36 +19,21 @@ IssueInstallation VerifierInstallation(const QString& repertoireCourant, Chemins
                            "ORVAK préconise le chemin par défaut suivant: LettreDisque:\\Orvak\\Kad.\r\n"
                            "Vérifiez le chemin ou la ligne \"Démarrer en\" de votre raccourci."),
             BoutonOK);
-        return IssueInstallation::MauvaisRepertoire;
-    }
-
-    const Chemins c = Chemins::depuis(installation);
-    for (const QString& repertoire : {c.data, c.saveAuto, c.saveManu}) {
-        auto accessible = [&] {
-            const QFileInfo info(repertoire);
-            return info.isDir() && info.isReadable() && info.isExecutable();
-        };
-        if (!accessible()) QDir().mkpath(repertoire);
-        if (!accessible()) {
-            Dialogue::afficher(Icone::Stop, QStringLiteral("Erreur d'accès"),
-                               QStringLiteral("Impossible d'accéder à:\r\n") + repertoire, BoutonOK);
-            return IssueInstallation::AccesImpossible;
-        }
-    }
-
-    // Another copy keeps ONOFF open as long as it runs: exclusive use is then refused.
-    Connexion connexion;
-    connexion.setFichierControle(c.controle);
-    Table<ONOFF> onoff(connexion, DescriptionOnOff());
-    onoff.setChemin(c.onoff);
-    if (onoff.ouvrir(Acces::ToutRefuse) == AccesRefuse) {
+        break;
+    case IssueInstallation::AccesImpossible:
+        Dialogue::afficher(
+            Icone::Stop, QStringLiteral("Erreur d'accès"),
+            QStringLiteral("Impossible d'accéder à:\r\n") + installation.repertoireInaccessible(), BoutonOK);
+        break;
+    case IssueInstallation::DejaEnCours:
         Dialogue::afficher(Icone::Stop, QStringLiteral("Erreur"),
                            QStringLiteral("Kad est déja en cours d'utilisation"), BoutonOK);
-        return IssueInstallation::DejaEnCours;
+        break;
+    case IssueInstallation::Ok:
+        if (chemins) *chemins = installation.chemins();
+        break;
     }
-    onoff.fermer();
-    if (chemins) *chemins = c;
-    return IssueInstallation::Ok;
+    return issue;
 }
 
 OuvertureCadre OuvrirFichiersDuCadre(Donnees& donnees, const std::function<void()>& reindexer) {

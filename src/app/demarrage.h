@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/chemins.h"
+#include "store/installation.h"
 
 #include <functional>
 
@@ -9,12 +10,13 @@ class Donnees;
 // What happens before the frame is shown: the installation checks, then the opening of the
 // files the frame keeps.
 
-enum class IssueInstallation { Ok, MauvaisRepertoire, AccesImpossible, DejaEnCours };
-
 // Takes the installation directory (its last component must be Kad, in any case), creates
-// Data, SaveAuto and SaveManu when missing, builds the file paths and refuses a second running
-// copy. Each refusal has shown its message; the application must then end.
-IssueInstallation VerifierInstallation(const QString& repertoireCourant, Chemins* chemins);
+// Data, SaveAuto and SaveManu when missing, builds the file paths and refuses to run while
+// another Kad or kad-outil holds the installation. Each refusal has shown its message; the
+// application must then end. tenue, when given, keeps the installation for its own life;
+// without it the installation is only checked.
+IssueInstallation VerifierInstallation(const QString& repertoireCourant, Chemins* chemins,
+                                       Installation* tenue = nullptr);
 
 struct OuvertureCadre {
     bool sommaireADroite = false;

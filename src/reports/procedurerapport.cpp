@@ -11,6 +11,7 @@ LecteurRapport::LecteurRapport(Donnees& donnees, Fichier& fichier, int cle, QStr
 
 void LecteurRapport::ouvrir() {
     m_fini = false;
+    m_enErreur = false;
     m_parVue = m_vue.ouvrir() == FichierOk;
     if (!m_parVue) {
         m_donnees.connexion().noterErreur(m_vue.erreur());
@@ -25,6 +26,7 @@ bool LecteurRapport::suivant() {
     if (code == FichierOk) return true;
     m_fini = true;
     if (code != PasDEnregistrement) {
+        m_enErreur = true;
         if (m_parVue) m_donnees.connexion().noterErreur(m_vue.erreur());
         m_donnees.messageStandard(35, m_label);
     }

@@ -30,6 +30,8 @@ public:
     // The next record in the file's buffer; false at the end, or after a failed read (reported).
     bool suivant();
     void fermer() { m_vue.fermer(); }
+    // Whether the reading stopped on an error rather than at the end of the file.
+    bool enErreur() const { return m_enErreur; }
 
 private:
     Donnees& m_donnees;
@@ -39,6 +41,7 @@ private:
     Vue m_vue;
     bool m_parVue = false;
     bool m_fini = false;
+    bool m_enErreur = false;
 };
 
 // The skeleton of every report: files, reading order, selection, slices, progress.

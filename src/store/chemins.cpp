@@ -18,6 +18,7 @@ Chemins Chemins::depuis(const QString& installation) {
     c.datesave = c.data + QLatin1Char('/') + DescriptionDateSave().disque;
     c.onoff = c.data + QLatin1Char('/') + DescriptionOnOff().disque;
     c.controle = c.data + QStringLiteral("/Kad.tcf");
+    c.verrou = c.data + QStringLiteral("/Kad.lck");
     return c;
 }
 

@@ -17,6 +17,7 @@ struct Chemins {
     QString datesave;
     QString onoff;
     QString controle; // the engine's transaction-control file
+    QString verrou;   // held by the program that works on the installation (Kad or kad-outil)
 
     static Chemins depuis(const QString& installation);
     // Path of raw punch generation n (0 to 50) in the data directory.

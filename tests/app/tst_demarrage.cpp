@@ -264,6 +264,23 @@ private slots:
         QCOMPARE(VerifierInstallation(kad.racine(), nullptr), IssueInstallation::Ok);
     }
 
+    // Kad and kad-outil share one lock: Kad does not start while the tool works, and says so
+    // with its own message.
+    void refuseePendantKadOutil() {
+        KadTemp kad;
+        Installation outil(QStringLiteral("kad-outil collecter"));
+        QCOMPARE(outil.prendre(kad.racine()), IssueInstallation::Ok);
+        Installation tenue(QStringLiteral("Kad"));
+        QCOMPARE(VerifierInstallation(kad.racine(), nullptr, &tenue), IssueInstallation::DejaEnCours);
+        QCOMPARE(Dialogue::montres().value(0).texte, QStringLiteral("Kad est déja en cours d'utilisation"));
+        QVERIFY(!tenue.tenue());
+        outil.liberer();
+        QCOMPARE(VerifierInstallation(kad.racine(), nullptr, &tenue), IssueInstallation::Ok);
+        // Held by Kad now: the tool is refused.
+        QCOMPARE(outil.prendre(kad.racine()), IssueInstallation::DejaEnCours);
+        QVERIFY(outil.occupantActuel().startsWith("Kad (processus "));
+    }
+
     void fichierEtrangerDansData() {
         HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
         KadTemp kad;

@@ -1,0 +1,203 @@
+#include "reports/exportcsv.h"
+
+#include "punches/dates.h"
+#include "punches/regles.h"
+#include "reports/procedurerapport.h"
+#include "store/donnees.h"
+
+#include <QIODevice>
+
+EcrivainCsv::EcrivainCsv(QIODevice& sortie)
+    : m_sortie(sortie) {}
+
+bool EcrivainCsv::ligne(const QStringList& champs) {
+    if (!m_ok) return false;
+    QByteArray octets;
+    if (!m_entete) {
+        octets = QByteArray("\xEF\xBB\xBF");
+        m_entete = true;
+    }
+    octets += champs.join(QLatin1Char(';')).toUtf8();
+    octets += "\r\n";
+    m_ok = m_sortie.write(octets) == octets.size();
+    return m_ok;
+}
+
+QString EcrivainCsv::Texte(const QString& valeur) {
+    QString v = valeur;
+    if (!v.isEmpty() && QStringLiteral("=+-@").contains(v.front())) v.prepend(QLatin1Char('\''));
+    const bool guillemets = v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('"')) ||
+                            v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r')) ||
+                            v.startsWith(QLatin1Char(' ')) || v.endsWith(QLatin1Char(' '));
+    if (!guillemets) return v;
+    v.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + v + QLatin1Char('"');
+}
+
+QString EcrivainCsv::Duree(qint32 minutes, bool centiemes) {
+    return QString::number(MinutesEnDecimal(minutes, centiemes), 'f', 2)
+        .replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString EcrivainCsv::Date(qint32 date) {
+    return DateEnTexte(date);
+}
+
+namespace {
+
+int CleDuTri(char tri) {
+    switch (tri) {
+    case 'A':
+        return POV::K_NOM_DATE;
+    case 'M':
+        return POV::K_MAT_DATE;
+    default:
+        return POV::K_CARTE_DATE;
+    }
+}
+
+LigneTotaux Identite(const POINTVAL& r) {
+    LigneTotaux l;
+    l.carte = r.CARTE;
+    l.nom = r.NOM;
+    l.prenom = r.PRENOM;
+    l.matricule = r.MATRICULE;
+    return l;
+}
+
+QString CodeArrondi(Donnees& d, qint16 carte) {
+    Table<PERSONNEL>& per = d.personnel;
+    per.effacerTampon();
+    per.tampon.CARTE = carte;
+    return per.lire(PER::K_CARTE) == FichierOk ? per.tampon.ARRONDI_SEMAINE : QStringLiteral("000");
+}
+
+QString Unite(bool centiemes) {
+    return centiemes ? QStringLiteral(" (h,cc)") : QStringLiteral(" (h,mm)");
+}
+
+} // namespace
+
+bool ParcourirTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux par,
+                     const std::function<void(const LigneTotaux&)>& ligneFinie) {
+    FichiersAcquis fichiers(d, {&d.personnel, &d.pointval});
+    const POINTVAL sauve = d.pointval.tampon;
+    LecteurRapport lecteur(d, d.pointval, CleDuTri(p.tri), QStringLiteral("POINTVAL"));
+    lecteur.ouvrir();
+
+    // The line being summed; it is handed on when the next group begins, and at the end.
+    LigneTotaux courante;
+    bool enCours = false;
+    QString code;
+    const auto commencer = [&](const LigneTotaux& l) {
+        if (enCours) ligneFinie(courante);
+        courante = l;
+        enCours = true;
+    };
+    while (lecteur.suivant()) {
+        const POINTVAL& r = d.pointval.tampon;
+        if (r.DATE < p.dateDebut || r.DATE > p.dateFin || r.INACTIF != 0) continue;
+        if (!DansBornes(p, r.CARTE, r.NOM, r.MATRICULE)) continue;
+
+        const bool nouvelEmploye = !enCours || r.CARTE != courante.carte;
+        switch (par) {
+        case RegroupementTotaux::Jour: {
+            LigneTotaux l = Identite(r);
+            l.du = l.au = r.DATE;
+            commencer(l);
+            break;
+        }
+        case RegroupementTotaux::Semaine:
+            if (nouvelEmploye) code = CodeArrondi(d, r.CARTE);
+            if (nouvelEmploye || r.NUM_SEMAINE != courante.semaine || r.NUM_ANNEE != courante.annee) {
+                LigneTotaux l = nouvelEmploye ? Identite(r) : courante;
+                l.normal = l.total = 0;
+                l.semaine = r.NUM_SEMAINE;
+                l.annee = r.NUM_ANNEE;
+                BornesSemaine(l.semaine, l.annee, &l.du, &l.au);
+                l.du = qMax(l.du, p.dateDebut);
+                l.au = qMin(l.au, p.dateFin);
+                commencer(l);
+            }
+            break;
+        case RegroupementTotaux::Periode:
+            if (nouvelEmploye) {
+                LigneTotaux l = Identite(r);
+                l.du = p.dateDebut;
+                l.au = p.dateFin;
+                commencer(l);
+            }
+            break;
+        }
+        courante.normal += r.TOTAL;
+        courante.total =
+            par == RegroupementTotaux::Semaine ? ArrondiSemaine(courante.normal, code) : courante.normal;
+    }
+    if (enCours) ligneFinie(courante);
+    lecteur.fermer();
+    d.pointval.tampon = sauve;
+    return !lecteur.enErreur();
+}
+
+bool CalculerTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux par,
+                    QList<LigneTotaux>* lignes) {
+    lignes->clear();
+    return ParcourirTotaux(d, p, par, [lignes](const LigneTotaux& l) { lignes->append(l); });
+}
+
+QStringList EnteteTotauxCsv(RegroupementTotaux par, bool centiemes) {
+    const QStringList identite{QStringLiteral("Carte"), QStringLiteral("Nom"), QStringLiteral("Prénom"),
+                               QStringLiteral("Matricule")};
+    switch (par) {
+    case RegroupementTotaux::Jour:
+        return identite + QStringList{QStringLiteral("Date"), QStringLiteral("Total") + Unite(centiemes)};
+    case RegroupementTotaux::Semaine:
+        return identite + QStringList{QStringLiteral("Semaine"),
+                                      QStringLiteral("Année"),
+                                      QStringLiteral("Du"),
+                                      QStringLiteral("Au"),
+                                      QStringLiteral("Total normal") + Unite(centiemes),
+                                      QStringLiteral("Total arrondi") + Unite(centiemes)};
+    case RegroupementTotaux::Periode:
+        break;
+    }
+    return identite + QStringList{QStringLiteral("Du"), QStringLiteral("Au"),
+                                  QStringLiteral("Total") + Unite(centiemes)};
+}
+
+QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& l, bool centiemes) {
+    QStringList champs{QString::number(l.carte), EcrivainCsv::Texte(l.nom), EcrivainCsv::Texte(l.prenom),
+                       EcrivainCsv::Texte(l.matricule)};
+    switch (par) {
+    case RegroupementTotaux::Jour:
+        champs << EcrivainCsv::Date(l.du) << EcrivainCsv::Duree(l.total, centiemes);
+        break;
+    case RegroupementTotaux::Semaine:
+        champs << QString::number(l.semaine) << QString::number(l.annee) << EcrivainCsv::Date(l.du)
+               << EcrivainCsv::Date(l.au) << EcrivainCsv::Duree(l.normal, centiemes)
+               << EcrivainCsv::Duree(l.total, centiemes);
+        break;
+    case RegroupementTotaux::Periode:
+        champs << EcrivainCsv::Date(l.du) << EcrivainCsv::Date(l.au)
+               << EcrivainCsv::Duree(l.total, centiemes);
+        break;
+    }
+    return champs;
+}
+
+bool ExporterTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux par, QIODevice& sortie,
+                    QString* erreur) {
+    EcrivainCsv csv(sortie);
+    csv.ligne(EnteteTotauxCsv(par, p.formatCentiemes));
+    const bool lu = ParcourirTotaux(
+        d, p, par, [&](const LigneTotaux& l) { csv.ligne(ChampsTotauxCsv(par, l, p.formatCentiemes)); });
+    if (!lu) {
+        if (erreur) *erreur = QStringLiteral("lecture des journées interrompue par une erreur");
+        return false;
+    }
+    if (!csv.ok()) {
+        if (erreur) *erreur = sortie.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "reports/parametresrapport.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Donnees;
+class QIODevice;
+
+// A CSV file as French spreadsheet and payroll software read it: UTF-8 with a byte-order mark,
+// fields separated by semicolons, one record a line ended by CR LF, decimal comma.
+class EcrivainCsv {
+public:
+    explicit EcrivainCsv(QIODevice& sortie);
+
+    // Writes one line (the byte-order mark before the first); false once a write has failed.
+    bool ligne(const QStringList& champs);
+    bool ok() const { return m_ok; }
+
+    // A text field: quoted when it holds a semicolon, a quote, a line end or edge blanks (quotes
+    // doubled). A text that a spreadsheet would take for a formula (=, +, -, @ first) gets a
+    // leading apostrophe, so that an employee's name can never run as a formula.
+    static QString Texte(const QString& valeur);
+    // A duration in minutes as h.mm or h.cc with a decimal comma and two decimals: "8,30".
+    static QString Duree(qint32 minutes, bool centiemes);
+    // DD/MM/YYYY; empty for no date.
+    static QString Date(qint32 date);
+
+private:
+    QIODevice& m_sortie;
+    bool m_entete = false;
+    bool m_ok = true;
+};
+
+// How the user-line totals are grouped: one line per day record, per ISO week of an employee
+// (with his weekly rounding), or per employee over the period.
+enum class RegroupementTotaux { Jour, Semaine, Periode };
+
+// One line of the totals. Identity as the day records hold it (the first record of the group);
+// du and au are the day (Jour), the days of the week within the period (Semaine) or the period.
+struct LigneTotaux {
+    qint16 carte = 0;
+    QString nom, prenom, matricule;
+    qint32 du = 0, au = 0;
+    int semaine = 0, annee = 0; // Semaine only
+    qint32 normal = 0;          // before the weekly rounding (Semaine only)
+    qint32 total = 0;           // minutes
+};
+
+// The totals of the records the reports select for the same parameters (dates, sort and its
+// bounds, active days only), in the reports' order: a day is its POV:TOTAL, a week the sum of its
+// selected days rounded by the employee's PER:ARRONDI_SEMAINE ("000" without an employee), as in
+// report 6; a period the plain sum of the days, as in report 7. Each line is handed on as soon as
+// its group is complete, so that no export holds the file in memory. False when the day records
+// could not be read to the end (a standard message was shown).
+bool ParcourirTotaux(Donnees& donnees, const ParametresRapport& parametres, RegroupementTotaux par,
+                     const std::function<void(const LigneTotaux&)>& ligneFinie);
+// The same lines, gathered.
+bool CalculerTotaux(Donnees& donnees, const ParametresRapport& parametres, RegroupementTotaux par,
+                    QList<LigneTotaux>* lignes);
+
+// The header and the lines of the totals as CSV, durations in the hour format of
+// parametres.formatCentiemes.
+QStringList EnteteTotauxCsv(RegroupementTotaux par, bool centiemes);
+QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& ligne, bool centiemes);
+
+// The totals written to `sortie` as CSV as they come; false with a reason when reading or writing
+// failed (what was written before stays: write to a file that is committed only on success).
+bool ExporterTotaux(Donnees& donnees, const ParametresRapport& parametres, RegroupementTotaux par,
+                    QIODevice& sortie, QString* erreur = nullptr);

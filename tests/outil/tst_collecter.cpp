@@ -1,0 +1,231 @@
+// kad-outil collecter against the terminal simulator: the same raw file, archive, journal lines
+// and day records as the transfer window's work (CycleTransfert, then the import) on the same
+// terminals; rejected punches kept; a terminal that cannot be found makes the run incomplete.
+#include "donneestemp.h"
+#include "horlogefixe.h"
+#include "kad-outil/outil.h"
+#include "punches/importorigine.h"
+#include "store/fichiers.h"
+#include "terminal/commlnk.h"
+#include "terminal/cycletransfert.h"
+#include "terminal/journal.h"
+#include "tst_simulation.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTest>
+
+using namespace simulation;
+
+namespace {
+
+const QString Telephone = QStringLiteral("0123456789");
+
+// The simulator's terminals: the local one and one behind the modem, their clocks standing
+// still so that two runs read the same times.
+QStringList Options(const QStringList& local, const QStringList& distant) {
+    const QStringList horloge{"--clock", "16/04/2008,09.58", "--freeze-clock"};
+    QStringList options = QStringList{"--local"} + horloge;
+    for (const QString& p : local)
+        options << "--punch" << p;
+    options << "--remote" << Telephone << horloge;
+    for (const QString& p : distant)
+        options << "--punch" << p;
+    return options;
+}
+
+void Preparer(Donnees& d) {
+    FichiersAcquis fichiers(d, {&d.typmodem, &d.personnel, &d.parametre});
+    d.typmodem.tampon = TypeHayes();
+    QCOMPARE(d.typmodem.ajouter(), int(FichierOk));
+    for (const PERSONNEL& e : {Employe(42, "DUPONT", "Jean"), Employe(43, "MARTIN", "Zoé")}) {
+        d.personnel.tampon = e;
+        QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+    }
+    d.parametre.tampon = Parametre({{1, {}}, {2, Telephone}});
+    QCOMPARE(d.parametre.ajouter(), int(FichierOk));
+}
+
+QByteArray Contenu(const QString& chemin) {
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(absent)");
+}
+
+// Every day record, in card and date order.
+QStringList Journees(Donnees& d) {
+    FichiersAcquis fichiers(d, {&d.pointval});
+    QStringList lignes;
+    d.pointval.positionnerCle(POV::K_CARTE_DATE);
+    while (d.pointval.suivant() == FichierOk) {
+        const POINTVAL& v = d.pointval.tampon;
+        QStringList champs{
+            QString::number(v.CARTE), DateEnTexte(v.DATE),      v.NOM,
+            QString::number(v.TOTAL), QString::number(v.MODIF), QString::number(v.NUM_SEMAINE)};
+        for (const auto* ligne : {&v.POINTAGE_ORIGINE, &v.POINTAGE_PROGRAMME, &v.POINTAGE_UTILISATEUR})
+            for (qint16 p : *ligne)
+                champs.append(QString::number(p));
+        for (auto t : v.TERMINAL)
+            champs.append(QString::number(t));
+        lignes.append(champs.join(QLatin1Char(' ')));
+    }
+    return lignes;
+}
+
+struct Execution {
+    int code = -1;
+    QString erreurs;
+};
+
+Execution Collecter(const QString& racine) {
+    QBuffer sortie, erreurs;
+    sortie.open(QIODevice::WriteOnly);
+    erreurs.open(QIODevice::WriteOnly);
+    Execution e;
+    e.code = ExecuterOutil({"collecter"}, racine, sortie, erreurs);
+    e.erreurs = QString::fromUtf8(erreurs.data());
+    return e;
+}
+
+// The journal lines of the log file, without their time.
+QStringList LignesDuJournal(const QString& racine, const QString& sorte) {
+    QStringList lignes;
+    const QString marque = QLatin1Char(' ') + sorte + QStringLiteral(" : ");
+    for (const QString& l : QString::fromUtf8(Contenu(racine + "/Collecte.log")).split('\n'))
+        if (l.mid(8).startsWith(marque)) lignes.append(l.mid(8 + marque.size()));
+    return lignes;
+}
+
+} // namespace
+
+class TstCollecter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        if (!Simulateur::disponible()) QSKIP("kt2200-sim is not built");
+        AttentesCourtes();
+    }
+    void cleanupTestCase() { InstallerAttente({}); }
+    void init() { Dialogue::oublier(); }
+
+    void memesResultatsQueLaFenetre() {
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
+        const QStringList options =
+            Options({"0042,14/04/2008,07.58", "0042,14/04/2008,12.02", "0043,15/04/2008,08.00"},
+                    {"0042,14/04/2008,13.30", "0042,14/04/2008,17.45", "0043,15/04/2008,17.00"});
+
+        // The tool on one installation.
+        DonneesTemp outil;
+        Preparer(*outil);
+        Execution e;
+        {
+            Simulateur sim;
+            QVERIFY2(sim.demarrer(options), qPrintable(sim.erreurs()));
+            e = Collecter(outil.kad().racine());
+            QVERIFY(sim.pointages("[local]").isEmpty());
+            QVERIFY(sim.pointages("[remote " + Telephone + "]").isEmpty());
+        }
+        QCOMPARE(e.code, 0);
+        QCOMPARE(
+            e.erreurs.split('\n'),
+            (QStringList{"Pointeuse 1 « Pointeuse 1 » (Local com 1) : terminée, mémoire occupée 0.30 %",
+                         "Pointeuse 2 « Pointeuse 2 » (Modem com 2) : terminée, mémoire occupée 0.30 %",
+                         "Intégration : 6 ligne(s) lue(s), 2 journée(s) créée(s), 4 journée(s) modifiée(s), "
+                         "0 déjà intégrée(s), 0 ignorée(s).",
+                         "Intégration : fichier des pointages archivé.", ""}));
+
+        // What the transfer window drives, on another installation and the same terminals.
+        DonneesTemp fenetre;
+        Preparer(*fenetre);
+        Journal journal;
+        QStringList actions, erreurs;
+        QObject::connect(&journal, &Journal::actionAjoutee, [&](const QString& l) { actions.append(l); });
+        QObject::connect(&journal, &Journal::erreurAjoutee, [&](const QString& l) { erreurs.append(l); });
+        {
+            Simulateur sim;
+            QVERIFY2(sim.demarrer(options), qPrintable(sim.erreurs()));
+            Donnees& d = *fenetre;
+            FichiersAcquis parametre(d, {&d.parametre});
+            QVERIFY(d.lirePremier(d.parametre));
+            CommLnk comm;
+            CycleTransfert cycle(comm, journal, d);
+            cycle.Parametre = d.parametre.tampon;
+            cycle.PreparerComposant();
+            QVERIFY(cycle.Rechercher());
+            QVERIFY(cycle.Transferer(1));
+            cycle.FermerLiaison();
+        }
+        QCOMPARE(ImportOrigine::importer(*fenetre), ImportOrigine::Issue::Archive);
+
+        const Chemins a = outil.chemins(), b = fenetre.chemins();
+        QCOMPARE(Contenu(a.origineGeneration(1)), Contenu(b.origineGeneration(1)));
+        QVERIFY(Contenu(a.origineGeneration(1)).contains("0043,15/04/2008,17.00,02\r\n"));
+        QCOMPARE(Contenu(a.origine), QByteArray());
+        QCOMPARE(Contenu(b.origine), QByteArray());
+        const QStringList journees = Journees(*outil);
+        QCOMPARE(journees.size(), 2);
+        QCOMPARE(journees, Journees(*fenetre));
+        QCOMPARE(LignesDuJournal(outil.kad().racine(), "Action"), actions);
+        QCOMPARE(LignesDuJournal(outil.kad().racine(), "Erreur"), erreurs);
+        QVERIFY(Contenu(outil.kad().racine() + "/Collecte.log")
+                    .startsWith("=== Collecte du 16/04/2008 à 10:00:00 ===\n"));
+    }
+
+    // Punches the import rejects stay in the raw file, which is not archived; the others are filed.
+    void pointagesRejetesGardes() {
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
+        DonneesTemp kad;
+        Preparer(*kad);
+        Simulateur sim;
+        QVERIFY2(sim.demarrer(Options({"0042,14/04/2008,07.58", "0099,14/04/2008,08.10"}, {})),
+                 qPrintable(sim.erreurs()));
+        const Execution e = Collecter(kad.kad().racine());
+        QCOMPARE(e.code, 3);
+        const QString probleme = "Pointage non traité : Numéro inconnu: 99 le 14/04/2008 à  8.10";
+        QVERIFY2(e.erreurs.contains(probleme + "\n"), qPrintable(e.erreurs));
+        QVERIFY(e.erreurs.endsWith(
+            "Intégration : 1 pointage(s) non traité(s) ; le fichier des pointages est gardé, "
+            "à traiter dans Kad (écran de transfert).\n"));
+        const Chemins c = kad.chemins();
+        QCOMPARE(Contenu(c.origine), QByteArray("0042,14/04/2008,07.58,01\r\n0099,14/04/2008,08.10,01\r\n"));
+        QVERIFY(!QFile::exists(c.origineGeneration(1)));
+        QCOMPARE(Journees(*kad).size(), 1);
+        const QString log = QString::fromUtf8(Contenu(kad.kad().racine() + "/Collecte.log"));
+        QVERIFY(log.contains(probleme));
+        QVERIFY(log.endsWith("=== Fin de la collecte, code de sortie 3 ===\n"));
+    }
+
+    // Nothing answers on any port: the run says which terminal was not collected, writes the
+    // search's results out, keeps no port, and does not claim success.
+    void pointeuseIntrouvable() {
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
+        DonneesTemp kad;
+        Preparer(*kad);
+        {
+            FichiersAcquis f(*kad, {&kad->parametre});
+            kad->lirePremier(kad->parametre);
+            kad->parametre.tampon.TERMINAL[1] = 0; // the local terminal only
+            QCOMPARE(kad->parametre.reecrire(), int(FichierOk));
+        }
+        Simulateur sim; // not started: every port names a device that does not exist
+        const Execution e = Collecter(kad.kad().racine());
+        QCOMPARE(e.code, 3);
+        QVERIFY2(e.erreurs.contains(
+                     "kad-outil : Impossible de détecter la pointeuse ! : Résultats de la recherche\n"),
+                 qPrintable(e.erreurs));
+        QVERIFY(e.erreurs.contains(
+            "Pointeuse 1 « Pointeuse 1 » (Local com 0) : non traitée, pointeuse introuvable\n"));
+        QVERIFY(e.erreurs.contains(
+            "Ni la pointeuse locale ni le modem n'ont répondu : aucune pointeuse collectée.\n"));
+        const QString log = QString::fromUtf8(Contenu(kad.kad().racine() + "/Collecte.log"));
+        QVERIFY(
+            log.contains(" kad-outil : Impossible de détecter la pointeuse ! : Résultats de la recherche\n"));
+        QVERIFY(log.endsWith("=== Fin de la collecte, code de sortie 3 ===\n"));
+        FichiersAcquis f(*kad, {&kad->parametre});
+        kad->lirePremier(kad->parametre);
+        QCOMPARE(kad->parametre.tampon.PORTLOCAL, quint8(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCollecter)
+#include "tst_collecter.moc"

@@ -1,0 +1,273 @@
+// kad-outil's command line and its installation checks: refused outside a Kad directory and while
+// Kad or another kad-outil holds the installation; the program itself runs without a display.
+#include "donneestemp.h"
+#include "jeurapports.h"
+#include "kad-outil/outil.h"
+#include "kadtemp.h"
+#include "store/installation.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sqlite3.h>
+
+namespace {
+
+struct Execution {
+    int code = -1;
+    QByteArray sortie;
+    QString erreurs;
+};
+
+Execution Executer(const QStringList& arguments, const QString& repertoire) {
+    QBuffer sortie, erreurs;
+    sortie.open(QIODevice::WriteOnly);
+    erreurs.open(QIODevice::WriteOnly);
+    Execution e;
+    e.code = ExecuterOutil(arguments, repertoire, sortie, erreurs);
+    e.sortie = sortie.data();
+    e.erreurs = QString::fromUtf8(erreurs.data());
+    return e;
+}
+
+const QStringList Exporter{"exporter", "--du", "02/03/2026", "--au", "15/03/2026"};
+
+} // namespace
+
+class TstOutil : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Dialogue::oublier(); }
+
+    void options_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("raison");
+        QTest::newRow("rien") << QStringList{} << "commande manquante";
+        QTest::newRow("commande inconnue") << QStringList{"imprimer"} << "commande inconnue « imprimer »";
+        QTest::newRow("sans période")
+            << QStringList{"exporter"} << "exporter : --du et --au sont obligatoires";
+        QTest::newRow("date fausse") << QStringList{"exporter", "--du", "31/02/2026", "--au", "01/03/2026"}
+                                     << "--du : date incorrecte « 31/02/2026 » (JJ/MM/AAAA attendu)";
+        QTest::newRow("période à l'envers")
+            << QStringList{"exporter", "--du", "02/03/2026", "--au", "01/03/2026"}
+            << "exporter : la date --au précède la date --du";
+        QTest::newRow("regroupement inconnu") << (Exporter + QStringList{"--par", "mois"})
+                                              << "--par : « mois » inconnu (jour, semaine ou periode)";
+        QTest::newRow("valeur manquante")
+            << QStringList{"exporter", "--du"} << "l'option --du attend une valeur";
+        QTest::newRow("option d'une autre commande")
+            << QStringList{"collecter", "--centiemes"} << "option inconnue pour collecter : « --centiemes »";
+        QTest::newRow("type hors bornes")
+            << QStringList{"rapport", "--type", "9", "--pdf", "r.pdf"} << "--type : « 9 » incorrect (1 à 8)";
+        QTest::newRow("sans pdf") << QStringList{"rapport", "--type", "1"} << "rapport : --pdf manquant";
+        QTest::newRow("tri inconnu") << QStringList{"rapport", "--type", "1", "--tri", "X", "--pdf", "r.pdf"}
+                                     << "--tri : « X » inconnu (N, A ou M)";
+        QTest::newRow("rapport sans période") << QStringList{"rapport", "--type", "6", "--pdf", "r.pdf"}
+                                              << "rapport : --du et --au sont obligatoires";
+    }
+    // A command line not understood is refused before anything is touched.
+    void options() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, raison);
+        QTemporaryDir tmp;
+        const QString racine = tmp.path() + "/Kad";
+        QDir().mkpath(racine);
+        const Execution e = Executer(arguments, racine);
+        QCOMPARE(e.code, 1);
+        QCOMPARE(e.erreurs, "kad-outil : " + raison + "\nPour l'aide : kad-outil --help\n");
+        QVERIFY(!QDir(racine + "/Data").exists());
+    }
+
+    void aide_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--help") << QStringList{"--help"};
+        QTest::newRow("-h") << QStringList{"-h"};
+        QTest::newRow("après une commande") << QStringList{"exporter", "--help"};
+    }
+    void aide() {
+        QFETCH(QStringList, arguments);
+        const Execution e = Executer(arguments, QDir::tempPath());
+        QCOMPARE(e.code, 0);
+        const QString texte = QString::fromUtf8(e.sortie);
+        QVERIFY(texte.startsWith("Utilisation : kad-outil COMMANDE [OPTIONS]\n"));
+        for (const char* mot :
+             {"collecter", "exporter", "rapport", "--fichier F", "--pdf FICHIER", "Codes de sortie"})
+            QVERIFY2(texte.contains(QString::fromUtf8(mot)), mot);
+    }
+
+    void horsDUnRepertoireKad_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("Kad2") << "Kad2";
+        QTest::newRow("MonKad") << "MonKad";
+        QTest::newRow("Orvak") << "Orvak";
+    }
+    void horsDUnRepertoireKad() {
+        QFETCH(QString, nom);
+        QTemporaryDir tmp;
+        const QString racine = QDir(tmp.path()).canonicalPath() + "/" + nom;
+        QDir().mkpath(racine);
+        const Execution e = Executer(Exporter, racine);
+        QCOMPARE(e.code, 2);
+        QCOMPARE(e.erreurs,
+                 "kad-outil : « " + racine +
+                     " » n'est pas une installation de Kad : le répertoire doit s'appeler Kad. Lancez "
+                     "kad-outil depuis le répertoire d'installation (cd …/Kad).\n");
+        QVERIFY(e.sortie.isEmpty());
+        QVERIFY(!QDir(racine + "/Data").exists());
+    }
+
+    void kadEnMinusculesAccepte() {
+        QTemporaryDir tmp;
+        const QString racine = tmp.path() + "/kad";
+        QDir().mkpath(racine);
+        QCOMPARE(Executer(Exporter, racine).code, 0);
+        QVERIFY(QDir(racine + "/Data").exists());
+    }
+
+    void installationOccupee_data() {
+        QTest::addColumn<QString>("occupant");
+        QTest::addColumn<QString>("nomme");
+        QTest::newRow("Kad") << "Kad"
+                             << "Kad";
+        QTest::newRow("un autre kad-outil") << "kad-outil collecter"
+                                            << "kad-outil collecter";
+        // A Kad that only holds ONOFF open, as every Kad does while it runs.
+        QTest::newRow("ONOFF ouvert") << ""
+                                      << "Kad";
+    }
+    // Refused while another program holds the installation; nothing is done, and the holder is
+    // not disturbed.
+    void installationOccupee() {
+        QFETCH(QString, occupant);
+        QFETCH(QString, nomme);
+        DonneesTemp d;
+        const QString racine = d.kad().racine();
+        Installation tenue(occupant);
+        if (occupant.isEmpty())
+            d->acquerir(d->onoff);
+        else
+            QCOMPARE(tenue.prendre(racine), IssueInstallation::Ok);
+
+        const Execution e = Executer(Exporter, racine);
+        QCOMPARE(e.code, 2);
+        QVERIFY(e.sortie.isEmpty());
+        QVERIFY2(e.erreurs.startsWith("kad-outil : l'installation « " + racine +
+                                      " » est en cours d'utilisation par " + nomme),
+                 qPrintable(e.erreurs));
+        QVERIFY(e.erreurs.endsWith("rien n'a été fait. Réessayez quand il aura terminé.\n"));
+        if (!occupant.isEmpty()) QVERIFY(tenue.tenue());
+
+        // Once the holder has gone, the tool works.
+        tenue.liberer();
+        if (occupant.isEmpty()) d->liberer(d->onoff);
+        QCOMPARE(Executer(Exporter, racine).code, 0);
+    }
+
+    // A question of the files is answered for the operator with the answer the box proposes,
+    // and said; the run then goes on, but its exit code tells that something was wrong.
+    void questionReponduePourLOperateur() {
+        DonneesTemp d;
+        RemplirJeu(*d);
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(d.chemins().pointval).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "DROP INDEX K_NOM_DATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        const Execution e = Executer(Exporter + QStringList{"--par", "periode"}, d.kad().racine());
+        QCOMPARE(e.code, 4);
+        QVERIFY2(e.erreurs.startsWith("kad-outil : Clé invalide : " + d.chemins().pointval +
+                                      " : clé invalide.  Voulez-vous reconstruire les clés?\n"
+                                      "kad-outil : réponse donnée : Oui\n"),
+                 qPrintable(e.erreurs));
+        QVERIFY(e.sortie.contains("\r\n7;DUPONT;Jean;M0007;02/03/2026;15/03/2026;24,28\r\n"));
+    }
+
+    void pasDeFichierDansLesDonnees_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("fichier");
+        QTest::newRow("export sur PointVal.kdb")
+            << (Exporter + QStringList{"--fichier", "Data/PointVal.kdb"}) << "Data/PointVal.kdb";
+        QTest::newRow("export sur Origin00.txt par un détour")
+            << (Exporter + QStringList{"--fichier", "SaveManu/../Data/Origin00.txt"}) << "Data/Origin00.txt";
+        QTest::newRow("rapport dans SaveAuto")
+            << QStringList{"rapport", "--type", "1", "--pdf", "SaveAuto/Personne.kdb"}
+            << "SaveAuto/Personne.kdb";
+    }
+    // A typing slip must not replace a data file or a backup with an export.
+    void pasDeFichierDansLesDonnees() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, fichier);
+        DonneesTemp d;
+        RemplirJeu(*d);
+        QDir().mkpath(d.kad().chemin("SaveAuto"));
+        {
+            QFile f(d.kad().chemin(fichier));
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("x");
+        }
+        const QByteArray avant = [&] {
+            QFile f(d.kad().chemin(fichier));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        const Execution e = Executer(arguments, d.kad().racine());
+        QCOMPARE(e.code, 1);
+        QVERIFY2(
+            e.erreurs.endsWith(" est dans les répertoires de données ou de sauvegarde de Kad : choisissez un "
+                               "autre fichier.\n"),
+            qPrintable(e.erreurs));
+        QFile f(d.kad().chemin(fichier));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), avant);
+    }
+
+    // The program itself: its exit code while Kad holds the installation, and a command that
+    // paints (a report) on a machine without any display.
+    void programme() {
+#ifndef KAD_OUTIL
+        QSKIP("kad-outil is not built");
+#else
+        DonneesTemp d;
+        const QString racine = d.kad().racine();
+        QProcessEnvironment sansEcran = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            sansEcran.remove(QString::fromLatin1(v));
+        const auto lancer = [&](const QStringList& arguments) {
+            QProcess p;
+            p.setWorkingDirectory(racine);
+            p.setProcessEnvironment(sansEcran);
+            p.start(QStringLiteral(KAD_OUTIL), arguments);
+            if (!p.waitForFinished(120000)) return std::pair{-1, QString()};
+            return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+        };
+
+        {
+            Installation kad(QStringLiteral("Kad"));
+            QCOMPARE(kad.prendre(racine), IssueInstallation::Ok);
+            const auto [code, erreurs] = lancer(Exporter);
+            QCOMPARE(code, 2);
+            QVERIFY2(erreurs.contains("est en cours d'utilisation par Kad"), qPrintable(erreurs));
+        }
+        // With no employee there is nothing to print.
+        {
+            const auto [code, erreurs] = lancer({"rapport", "--type", "1", "--pdf", "liste.pdf"});
+            QCOMPARE(code, 3);
+            QCOMPARE(erreurs,
+                     QStringLiteral("kad-outil : aucun employé : rien à imprimer, aucun PDF écrit.\n"));
+        }
+        RemplirJeu(*d);
+        const auto [code, erreurs] = lancer(
+            {"rapport", "--type", "7", "--du", "02/03/2026", "--au", "15/03/2026", "--pdf", "total.pdf"});
+        QCOMPARE(code, 0);
+        QVERIFY2(erreurs.endsWith("total.pdf : 1 page(s) écrite(s).\n"), qPrintable(erreurs));
+        QVERIFY(QFile::exists(racine + "/total.pdf"));
+#endif
+    }
+};
+
+QTEST_GUILESS_MAIN(TstOutil)
+#include "tst_outil.moc"

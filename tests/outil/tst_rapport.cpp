@@ -1,0 +1,139 @@
+// kad-outil rapport: the print menu's report written to a PDF whose text holds the totals, the
+// period brought within the kind's limits.
+#include "donneestemp.h"
+#include "horlogefixe.h"
+#include "jeurapports.h"
+#include "kad-outil/outil.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+// The text of a PDF file, through pdftotext; empty when the tool is missing.
+QString TexteDuPdf(const QString& chemin) {
+    const QString outil = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (outil.isEmpty()) return {};
+    QProcess p;
+    p.start(outil, {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
+    if (!p.waitForFinished(60000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TstRapport : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<HorlogeFixe> m_horloge;
+    std::unique_ptr<DonneesTemp> m_d;
+
+    int executer(const QStringList& arguments, QString* erreurs) {
+        QBuffer sortie, messages;
+        sortie.open(QIODevice::WriteOnly);
+        messages.open(QIODevice::WriteOnly);
+        const int code = ExecuterOutil(arguments, m_d->kad().racine(), sortie, messages);
+        *erreurs = QString::fromUtf8(messages.data());
+        return code;
+    }
+
+private slots:
+    void init() {
+        m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2026, 3, 16), QTime(10, 30)));
+        m_d = std::make_unique<DonneesTemp>();
+        Dialogue::oublier();
+        RemplirJeu(**m_d);
+    }
+    void cleanup() {
+        m_d.reset();
+        m_horloge.reset();
+    }
+
+    void pdfAvecLesTotaux_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("periode");
+        QTest::addColumn<QStringList>("textes");
+        QTest::newRow("6 totaux semaines")
+            << QStringList{"--type", "6", "--du", "02/03/2026", "--au", "15/03/2026"}
+            << "Période retenue : du 02/03/2026 au 15/03/2026\n"
+            << QStringList{"Totaux semaines et employés", "16.00", "24.30", "15.45", "18.45"};
+        QTest::newRow("6 en centièmes")
+            << QStringList{"--type", "6", "--du", "02/03/2026", "--au", "15/03/2026", "--centiemes"}
+            << "Période retenue : du 02/03/2026 au 15/03/2026\n"
+            << QStringList{"16.00", "24.50", "15.75", "18.75"};
+        QTest::newRow("7 total de la période")
+            << QStringList{"--type", "7", "--du", "02/03/2026", "--au", "15/03/2026"}
+            << "Période retenue : du 02/03/2026 au 15/03/2026\n"
+            << QStringList{"Total général de l'édition:", "47.26", "24.28", "18.58", "4.00"};
+        // Whole weeks only: a period that starts on a Wednesday starts on its Monday.
+        QTest::newRow("6 ramené aux semaines")
+            << QStringList{"--type", "6", "--du", "04/03/2026", "--au", "10/03/2026"}
+            << "Période retenue : du 02/03/2026 au 15/03/2026 (limites du rapport 6 : 1/5s)\n"
+            << QStringList{"24.30"};
+        // One week exactly.
+        QTest::newRow("8 une semaine")
+            << QStringList{"--type", "8", "--du", "02/03/2026", "--au", "15/03/2026"}
+            << "Période retenue : du 02/03/2026 au 08/03/2026 (limites du rapport 8 : 1s)\n"
+            << QStringList{"Edition de contrôle", "Enregistrement inactif"};
+        QTest::newRow("1 liste du personnel sans période") << QStringList{"--type", "1", "--tri", "A"} << ""
+                                                           << QStringList{"Edition du personnel", "AUBERT"};
+    }
+    void pdfAvecLesTotaux() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, periode);
+        QFETCH(QStringList, textes);
+        const QString pdf = m_d->kad().chemin("rapport.pdf");
+        QString erreurs;
+        QCOMPARE(executer(QStringList{"rapport"} + options + QStringList{"--pdf", pdf}, &erreurs), 0);
+        QVERIFY2(erreurs.startsWith(periode), qPrintable(erreurs));
+        QVERIFY(erreurs.endsWith(" page(s) écrite(s).\n"));
+        QVERIFY(!QFile::exists(pdf + ".part"));
+        const QString texte = TexteDuPdf(pdf);
+        if (texte.isEmpty()) QSKIP("pdftotext is not installed");
+        for (const QString& t : textes)
+            QVERIFY2(texte.contains(t), qPrintable(t + " absent de :\n" + texte));
+    }
+
+    void sansTitre() {
+        const QString pdf = m_d->kad().chemin("rapport.pdf");
+        QString erreurs;
+        QCOMPARE(executer({"rapport", "--type", "7", "--du", "02/03/2026", "--au", "15/03/2026",
+                           "--sans-titre", "--pdf", pdf},
+                          &erreurs),
+                 0);
+        const QString texte = TexteDuPdf(pdf);
+        if (texte.isEmpty()) QSKIP("pdftotext is not installed");
+        QVERIFY(!texte.contains("Total de la période par employé"));
+        QVERIFY(texte.contains("47.26"));
+    }
+
+    // Nothing selected: no file, and the run says so.
+    void rienASelectionner() {
+        const QString pdf = m_d->kad().chemin("rapport.pdf");
+        QString erreurs;
+        QCOMPARE(
+            executer({"rapport", "--type", "7", "--du", "01/01/2020", "--au", "31/01/2020", "--pdf", pdf},
+                     &erreurs),
+            3);
+        QVERIFY(
+            erreurs.endsWith("kad-outil : aucune donnée ne correspond à la sélection : aucun PDF écrit.\n"));
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    void pdfImpossible() {
+        const QString pdf = m_d->kad().chemin("absent/rapport.pdf");
+        QString erreurs;
+        QCOMPARE(
+            executer({"rapport", "--type", "7", "--du", "02/03/2026", "--au", "15/03/2026", "--pdf", pdf},
+                     &erreurs),
+            4);
+        QVERIFY(!QFile::exists(pdf));
+    }
+};
+
+QTEST_MAIN(TstRapport)
+#include "tst_rapport.moc"

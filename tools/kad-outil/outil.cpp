@@ -1,0 +1,160 @@
+#include "kad-outil/outil.h"
+
+#include "kad-outil/commandes.h"
+#include "kad-outil/console.h"
+#include "kad-outil/options.h"
+#include "store/dialogue.h"
+#include "store/donnees.h"
+#include "store/installation.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString NomBouton(int bouton) {
+    switch (bouton) {
+    case BoutonOui:
+        return QStringLiteral("Oui");
+    case BoutonNon:
+        return QStringLiteral("Non");
+    case BoutonAnnuler:
+        return QStringLiteral("Annuler");
+    default:
+        return QStringLiteral("OK");
+    }
+}
+
+// Every message box becomes lines on the standard error with the answer taken: the button the
+// box proposes by default, which is its safe choice. The count tells the command that
+// something went wrong.
+class PresentateurConsole {
+public:
+    explicit PresentateurConsole(Console& console)
+        : m_console(console) {
+        Dialogue::installerPresentateur([this](const MessageBoite& m) {
+            ++m_nombre;
+            QString texte = m.texte;
+            texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            m_console.message(QStringLiteral("kad-outil : %1 : %2").arg(m.titre, texte));
+            if (m.boutons != BoutonOK)
+                m_console.message(QStringLiteral("kad-outil : réponse donnée : %1").arg(NomBouton(m.defaut)));
+            return m.defaut;
+        });
+    }
+    ~PresentateurConsole() { Dialogue::installerPresentateur({}); }
+    PresentateurConsole(const PresentateurConsole&) = delete;
+    PresentateurConsole& operator=(const PresentateurConsole&) = delete;
+    int nombre() const { return m_nombre; }
+
+private:
+    Console& m_console;
+    int m_nombre = 0;
+};
+
+QString NomCommande(OptionsOutil::Commande c) {
+    switch (c) {
+    case OptionsOutil::Commande::Collecter:
+        return QStringLiteral("collecter");
+    case OptionsOutil::Commande::Exporter:
+        return QStringLiteral("exporter");
+    case OptionsOutil::Commande::Rapport:
+        return QStringLiteral("rapport");
+    default:
+        return {};
+    }
+}
+
+// Whether a file the command writes would land in Data, SaveAuto or SaveManu, where it could
+// replace a data file or a backup.
+bool DansLesDonnees(const Chemins& chemins, const QString& fichier) {
+    if (fichier.isEmpty()) return false;
+    const QFileInfo cible(fichier);
+    QString repertoire = QFileInfo(cible.absolutePath()).canonicalFilePath();
+    if (repertoire.isEmpty()) repertoire = QDir::cleanPath(cible.absolutePath());
+    for (const QString& protege : {chemins.data, chemins.saveAuto, chemins.saveManu}) {
+        const QString p = QFileInfo(protege).canonicalFilePath();
+        if (!p.isEmpty() && (repertoire == p || repertoire.startsWith(p + QLatin1Char('/')))) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int ExecuterOutil(const QStringList& arguments, const QString& repertoire, QIODevice& sortie,
+                  QIODevice& erreurs) {
+    Console console{sortie, erreurs, {}};
+    OptionsOutil options;
+    QString erreur;
+    if (!LireOptions(arguments, &options, &erreur)) {
+        console.message(QStringLiteral("kad-outil : %1").arg(erreur));
+        console.message(QStringLiteral("Pour l'aide : kad-outil --help"));
+        return SortieOptions;
+    }
+    if (options.commande == OptionsOutil::Commande::Aide) {
+        sortie.write(TexteAide().toUtf8());
+        return SortieOk;
+    }
+
+    Installation installation(QStringLiteral("kad-outil ") + NomCommande(options.commande));
+    switch (installation.prendre(repertoire)) {
+    case IssueInstallation::MauvaisRepertoire:
+        console.message(QStringLiteral("kad-outil : « %1 » n'est pas une installation de Kad : le répertoire "
+                                       "doit s'appeler Kad. Lancez kad-outil depuis le répertoire "
+                                       "d'installation (cd …/Kad).")
+                            .arg(installation.repertoire()));
+        return SortieInstallation;
+    case IssueInstallation::AccesImpossible:
+        console.message(QStringLiteral("kad-outil : impossible d'accéder à « %1 ».")
+                            .arg(installation.repertoireInaccessible()));
+        return SortieInstallation;
+    case IssueInstallation::DejaEnCours: {
+        const QString qui = installation.occupantActuel().isEmpty()
+                                ? QStringLiteral("Kad ou un autre kad-outil")
+                                : installation.occupantActuel();
+        console.message(
+            QStringLiteral("kad-outil : l'installation « %1 » est en cours d'utilisation par %2 ; "
+                           "rien n'a été fait. Réessayez quand il aura terminé.")
+                .arg(installation.repertoire(), qui));
+        return SortieInstallation;
+    }
+    case IssueInstallation::Ok:
+        break;
+    }
+
+    // A relative file name is taken in the installation directory, where the tool runs.
+    for (QString* fichier : {&options.fichier, &options.pdf})
+        if (!fichier->isEmpty())
+            *fichier = QFileInfo(QDir(installation.repertoire()), *fichier).absoluteFilePath();
+    const QString cible = options.commande == OptionsOutil::Commande::Rapport ? options.pdf : options.fichier;
+    if (DansLesDonnees(installation.chemins(), cible)) {
+        console.message(
+            QStringLiteral("kad-outil : « %1 » est dans les répertoires de données ou de sauvegarde "
+                           "de Kad : choisissez un autre fichier.")
+                .arg(cible));
+        return SortieOptions;
+    }
+
+    PresentateurConsole presentateur(console);
+    int code = SortieOk;
+    {
+        Donnees donnees(installation.chemins());
+        switch (options.commande) {
+        case OptionsOutil::Commande::Collecter:
+            code = Collecter(options, donnees, console);
+            break;
+        case OptionsOutil::Commande::Exporter:
+            code = Exporter(options, donnees, console);
+            break;
+        case OptionsOutil::Commande::Rapport:
+            code = Rapport(options, donnees, console);
+            break;
+        default:
+            break;
+        }
+    }
+    // A message of the files means something did not go as it should, even when the command
+    // carried on.
+    if (presentateur.nombre() > 0 && code == SortieOk) code = SortieErreurFichier;
+    return code;
+}

@@ -1,0 +1,99 @@
+// kad-outil rapport: a report of the print menu, written to a PDF file.
+#include "kad-outil/commandes.h"
+#include "punches/dates.h"
+#include "reports/employesimpression.h"
+#include "reports/executionrapport.h"
+#include "reports/pagerapport.h"
+#include "reports/periodeimpression.h"
+#include "reports/sortesrapport.h"
+#include "store/donnees.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+// The period as the print menu would give it to the kind: whole weeks for "1/5s" and "1s",
+// dates otherwise, within the kind's limit, the first day kept.
+PeriodeImpression Periode(const QString& code, qint32 du, qint32 au) {
+    // Opened on the week of the last day, so that choosing the first one leaves the last in place.
+    PeriodeImpression periode(au + 7);
+    periode.choisirCode(code);
+    if (periode.mode() == QLatin1Char('S') && !periode.deuxModes()) {
+        qint32 semaine = 0, annee = 0;
+        SemaineDeDate(du, &semaine, &annee);
+        periode.choisirSemaineDebut(semaine, annee);
+    } else {
+        periode.choisirMode(QLatin1Char('D'));
+        periode.choisirDateFin(au);
+        periode.choisirDateDebut(du);
+    }
+    return periode;
+}
+
+} // namespace
+
+int Rapport(const OptionsOutil& options, Donnees& donnees, Console& console) {
+    const SorteRapport& sorte = SortesRapport().at(options.type - 1);
+    ParametresRapport p;
+    p.sorte = options.type;
+    p.tri = options.tri;
+    p.formatCentiemes = options.centiemes;
+    p.titre = options.sansTitre ? QString() : sorte.description;
+
+    // Every employee, from the first to the last of each sort, as the print menu opens.
+    {
+        FichiersAcquis fichiers(donnees, {&donnees.personnel});
+        BornesEmployes bornes;
+        if (!LireBornesEmployes(donnees, &bornes)) {
+            console.message(QStringLiteral("kad-outil : aucun employé : rien à imprimer, aucun PDF écrit."));
+            return SortieIncomplet;
+        }
+        p.carteDebut = bornes.debut[IndiceTri('N')].carte;
+        p.carteFin = bornes.fin[IndiceTri('N')].carte;
+        p.nomDebut = bornes.debut[IndiceTri('A')].nom;
+        p.nomFin = bornes.fin[IndiceTri('A')].nom;
+        p.matriculeDebut = bornes.debut[IndiceTri('M')].matricule;
+        p.matriculeFin = bornes.fin[IndiceTri('M')].matricule;
+    }
+
+    if (!sorte.code.trimmed().isEmpty()) {
+        const PeriodeImpression periode = Periode(sorte.code, options.du, options.au);
+        p.dateDebut = periode.dateDebut();
+        p.dateFin = periode.dateFin();
+        const bool changee = p.dateDebut != options.du || p.dateFin != options.au;
+        console.message(QStringLiteral("Période retenue : du %1 au %2%3")
+                            .arg(DateEnTexte(p.dateDebut), DateEnTexte(p.dateFin),
+                                 changee ? QStringLiteral(" (limites du rapport %1 : %2)")
+                                               .arg(options.type)
+                                               .arg(sorte.code.trimmed())
+                                         : QString()));
+    }
+
+    const QList<PageRapport> pages = GenererRapport(donnees, p);
+    if (pages.isEmpty()) {
+        console.message(
+            QStringLiteral("kad-outil : aucune donnée ne correspond à la sélection : aucun PDF écrit."));
+        return SortieIncomplet;
+    }
+
+    // Written beside the target, then put in its place: a reader never sees half a file.
+    const QString cible = QFileInfo(options.pdf).absoluteFilePath();
+    const QString provisoire = cible + QStringLiteral(".part");
+    QString erreur;
+    if (!EcrirePdf(pages, provisoire, &erreur)) {
+        QFile::remove(provisoire);
+        console.message(QStringLiteral("kad-outil : %1").arg(erreur));
+        return SortieErreurFichier;
+    }
+    if (std::rename(QFile::encodeName(provisoire).constData(), QFile::encodeName(cible).constData()) != 0) {
+        QFile::remove(provisoire);
+        console.message(QStringLiteral("kad-outil : impossible d'écrire %1").arg(cible));
+        return SortieErreurFichier;
+    }
+    console.message(
+        QStringLiteral("%1 : %2 page(s) écrite(s).").arg(QDir::toNativeSeparators(cible)).arg(pages.size()));
+    return SortieOk;
+}
