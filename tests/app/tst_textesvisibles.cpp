@@ -293,9 +293,6 @@ void TestTextesVisibles::toutSeLit() {
         Traiter();
         coupes = TextesCoupes(w.get());
     }
-    // Its cells leave one pixel less than Qt needs to show a 5-character time without
-    // scrolling it; the grid is laid out to the pixel across the work area.
-    QEXPECT_FAIL("CorrectionPointage", "time cells one pixel narrow", Continue);
     QVERIFY2(coupes.isEmpty(), qPrintable(QStringLiteral("\n  ") + coupes.join(QStringLiteral("\n  "))));
 }
 
