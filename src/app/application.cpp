@@ -4,10 +4,11 @@
 #include "app/demarrage.h"
 #include "app/fenetres.h"
 #include "reports/optionsimpression.h"
-#include "store/ui/dialoguegraphique.h"
 #include "store/donnees.h"
+#include "store/ui/dialoguegraphique.h"
 #include "store/ui/reindexfichiers.h"
 #include "widgets/espacetravail.h"
+#include "widgets/ressources.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,8 @@
 int LancerKad(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Kad"));
     QApplication::setApplicationVersion(QStringLiteral("1.20"));
+    // The summary's buttons and the windows read in one font.
+    Ressources::installerPolice();
     // Message boxes stand on the rectangle of the working windows once the frame is shown.
     static QPointer<Cadre> cadreOuvert;
     InstallerBoitesDeMessage([] {
@@ -28,8 +31,8 @@ int LancerKad(QApplication& app) {
     });
     // Qt's own texts (context menus, standard dialogs) in French too, when the system has them.
     static QTranslator qtFrancais;
-    if (qtFrancais.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtFrancais.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtFrancais);
 
     Chemins chemins;

@@ -5,10 +5,12 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
 
 FenetrePrincipale::FenetrePrincipale(QWidget* parent)
     : FenetreTravail(NomFenetre::FenetrePrincipale, parent)
     , m_logo(new QLabel(this))
+    , m_annonce(new QLabel(this))
     , m_papierPeint(Ressources::pixmap(QStringLiteral("kad_2.bmp"))) {
     setAutoFillBackground(false);
     m_logo->setObjectName(QStringLiteral("logo"));
@@ -16,6 +18,23 @@ FenetrePrincipale::FenetrePrincipale(QWidget* parent)
     m_logo->adjustSize();
     m_logo->setProperty("image", QStringLiteral("Sigle.gif"));
     setProperty("papierPeint", QStringLiteral("kad_2.bmp"));
+    m_annonce->setObjectName(QStringLiteral("annonce"));
+    m_annonce->setWordWrap(true);
+    m_annonce->setAlignment(Qt::AlignCenter);
+    m_annonce->setAutoFillBackground(true);
+    m_annonce->setFrameShape(QFrame::Box);
+    m_annonce->setMargin(6);
+    m_annonce->hide();
+}
+
+void FenetrePrincipale::annoncer(const QString& texte) {
+    m_annonce->setText(texte);
+    m_annonce->setVisible(!texte.isEmpty());
+    centrerLogo();
+}
+
+QString FenetrePrincipale::annonce() const {
+    return m_annonce->text();
 }
 
 void FenetrePrincipale::paintEvent(QPaintEvent*) {
@@ -34,4 +53,9 @@ void FenetrePrincipale::repositionnee() {
 
 void FenetrePrincipale::centrerLogo() {
     m_logo->move((width() - m_logo->width()) / 2, (height() - m_logo->height()) / 2);
+    // Under the logo, across most of the window.
+    const int marge = 24;
+    const int largeur = std::max(0, width() - 2 * marge);
+    const int hauteur = m_annonce->heightForWidth(largeur);
+    m_annonce->setGeometry(marge, std::max(0, height() - marge - hauteur), largeur, hauteur);
 }

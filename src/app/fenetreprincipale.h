@@ -15,6 +15,10 @@ public:
     explicit FenetrePrincipale(QWidget* parent = nullptr);
 
     QLabel* logo() const { return m_logo; }
+    // A line at the foot of the window that says why the last button pressed opened nothing;
+    // an empty text hides it.
+    void annoncer(const QString& texte);
+    QString annonce() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -25,5 +29,6 @@ private:
     void centrerLogo();
 
     QLabel* m_logo;
+    QLabel* m_annonce;
     QPixmap m_papierPeint;
 };

@@ -1,11 +1,13 @@
 #include "app/fenetres.h"
 
 #include "app/lanceur.h"
+#include "app/motifrefus.h"
 #include "maintenance/ui/initialisejournee.h"
 #include "maintenance/ui/utilitaires.h"
 #include "reports/optionsimpression.h"
 #include "reports/ui/impression.h"
 #include "review/ui/tablepointage.h"
+#include "staff/etatinstallation.h"
 #include "staff/ui/saisieparametre.h"
 #include "staff/ui/tablepersonnel.h"
 #include "store/donnees.h"
@@ -26,6 +28,8 @@ void EnregistrerFenetres(Donnees& donnees) {
     Lanceur::instance().enregistrer(NomFenetre::TablePointage,
                                     [&donnees] { return TablePointage::nouvelle(donnees); });
     Lanceur::instance().enregistrer(NomFenetre::Utilitaires, [&donnees] { return new Utilitaires(donnees); });
+    Lanceur::instance().definirMotif(
+        [&donnees](const QString& nom) { return MotifRefus(nom, LireEtatInstallation(donnees)); });
 }
 
 void EnregistrerImpression(Donnees& donnees, OptionsImpression& options) {

@@ -161,6 +161,9 @@ void FenetreSommaire::clicEmplacement(int k) {
     case TypeAction::Rien:
         break;
     case TypeAction::Demarrer:
+        // Told before the start: a window that cannot work closes at once without a word.
+        if (FenetrePrincipale* principale = fenetrePrincipale())
+            principale->annoncer(Lanceur::instance().motifRefus(action.fenetre));
         Lanceur::instance().demarrer(action.fenetre);
         break;
     case TypeAction::Accepter:

@@ -14,6 +14,7 @@ void Lanceur::enregistrer(const QString& nom, Fabrique fabrique) {
 
 void Lanceur::reinitialiser() {
     m_fabriques.clear();
+    m_motif = nullptr;
     m_demarrees.clear();
 }
 

@@ -17,6 +17,10 @@ public:
     static Lanceur& instance();
 
     void enregistrer(const QString& nom, Fabrique fabrique);
+    // Tells why the window would not open now (empty when nothing stands in its way).
+    using Motif = std::function<QString(const QString& nom)>;
+    void definirMotif(Motif motif) { m_motif = std::move(motif); }
+    QString motifRefus(const QString& nom) const { return m_motif ? m_motif(nom) : QString(); }
     bool aUneFabrique(const QString& nom) const { return m_fabriques.contains(nom); }
     // Forgets every factory and every started window (tests).
     void reinitialiser();
@@ -28,5 +32,6 @@ private:
     Lanceur() = default;
 
     QHash<QString, Fabrique> m_fabriques;
+    Motif m_motif;
     QHash<QString, QPointer<FenetreTravail>> m_demarrees;
 };

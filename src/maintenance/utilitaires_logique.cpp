@@ -29,6 +29,18 @@ QString TexteSemainePurge(qint32 date) {
     return QStringLiteral("Sem.: %1/%2").arg(semaine, 2).arg(annee, 4, 10, QLatin1Char('0'));
 }
 
+QString AvisSemaineRamenee(qint32 limite) {
+    return QStringLiteral("La semaine choisie est trop récente : la purge doit garder 3 mois d'historique. "
+                          "Elle s'arrête au dimanche %1 (%2).")
+        .arg(DateEnTexte(limite), TexteSemainePurge(limite).simplified());
+}
+
+QString AvisConfirmerPurge(qint32 datePurge) {
+    return QStringLiteral(
+               "Cliquez sur Confirmer pour supprimer les pointages jusqu'au dimanche %1 inclus (%2).")
+        .arg(DateEnTexte(datePurge), TexteSemainePurge(datePurge).simplified());
+}
+
 QString TextePurge() {
     return QStringLiteral(
         "  Sélectionner la dernière semaine de pointages qui sera supprimée. Vous ne pouvez "

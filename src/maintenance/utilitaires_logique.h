@@ -17,6 +17,11 @@ qint32 DatePurgeChoisie(int semaine, int annee, qint32 limite);
 // "Sem.: " then the week right-aligned in two positions, "/" and the year: "Sem.:  3/2008".
 QString TexteSemainePurge(qint32 date);
 
+// What the line under the purge buttons says: the chosen week was later than the limit and was
+// brought back to it; what "Confirmer" will delete.
+QString AvisSemaineRamenee(qint32 limite);
+QString AvisConfirmerPurge(qint32 datePurge);
+
 QString TextePurge();
 // Appended to the purge text once the purge has run.
 QString TextePurgeRealisee(qint32 datePurge);

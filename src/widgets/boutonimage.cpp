@@ -3,6 +3,7 @@
 #include "store/horloge.h"
 #include "widgets/ressources.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -13,6 +14,7 @@ BoutonImage::BoutonImage(QWidget* parent)
     m_minuterie->setSingleShot(true);
     connect(m_minuterie, &QTimer::timeout, this, &BoutonImage::agir);
     setCursor(Qt::PointingHandCursor);
+    setMouseTracking(true);
 }
 
 void BoutonImage::definirSorte(const QString& sorte) {
@@ -23,6 +25,11 @@ void BoutonImage::definirSorte(const QString& sorte) {
 
 void BoutonImage::apparaitre() {
     if (m_garde > 0) m_apparition = Horloge::courante().maintenant();
+    m_pointeurALApparition = QCursor::pos();
+}
+
+bool BoutonImage::pointeurImmobile(const QPointF& global) const {
+    return m_pointeurALApparition && global.toPoint() == *m_pointeurALApparition;
 }
 
 bool BoutonImage::vientDApparaitre() const {
@@ -63,13 +70,24 @@ void BoutonImage::montrer(int etat) {
 void BoutonImage::enterEvent(QEnterEvent* e) {
     // A click waiting for its action keeps the pressed image.
     m_survole = true;
-    if (!m_minuterie->isActive()) montrer(1);
+    // The window system says "enter" when a button appears under a pointer that has not moved:
+    // the button the pointer pressed is gone, this one was not pointed at yet.
+    if (!m_minuterie->isActive() && !pointeurImmobile(e->globalPosition())) montrer(1);
     QLabel::enterEvent(e);
+}
+
+void BoutonImage::mouseMoveEvent(QMouseEvent* e) {
+    if (!pointeurImmobile(e->globalPosition())) {
+        m_pointeurALApparition.reset();
+        if (m_survole && m_etat == 0 && !m_minuterie->isActive()) montrer(1);
+    }
+    QLabel::mouseMoveEvent(e);
 }
 
 void BoutonImage::leaveEvent(QEvent* e) {
     m_survole = false;
     m_enfonce = false;
+    m_pointeurALApparition.reset();
     if (!m_minuterie->isActive()) montrer(0);
     QLabel::leaveEvent(e);
 }

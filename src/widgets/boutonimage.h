@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QString>
+#include <optional>
 
 class QTimer;
 
@@ -41,6 +42,7 @@ signals:
 protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -49,6 +51,7 @@ private:
     void montrer(int etat);
     void apparaitre();
     bool vientDApparaitre() const;
+    bool pointeurImmobile(const QPointF& global) const;
     void agir();
 
     QString m_sorte;
@@ -58,5 +61,7 @@ private:
     QDateTime m_apparition; // read from the application's clock
     bool m_enfonce = false;
     bool m_survole = false;
+    // Where the pointer stood when the button appeared, until it moves.
+    std::optional<QPoint> m_pointeurALApparition;
     QTimer* m_minuterie;
 };

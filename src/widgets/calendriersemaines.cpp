@@ -1,6 +1,7 @@
 #include "widgets/calendriersemaines.h"
 
 #include "punches/dates.h"
+#include "widgets/encadrement.h"
 #include "widgets/moiscalendrier.h"
 
 #include <QButtonGroup>
@@ -126,9 +127,10 @@ CalendrierSemaines::CalendrierSemaines(qint32 semaine, qint32 annee, QWidget* pa
     milieu->addLayout(gauche);
     milieu->addSpacing(8);
     milieu->addLayout(semaines);
-    auto* tout = new QVBoxLayout(this);
+    auto* tout = new QVBoxLayout;
     tout->addLayout(milieu);
     tout->addLayout(raccourcis);
+    Encadrer(this, tout);
 
     connect(m_spinAnnee, &QSpinBox::valueChanged, this, [this](int a) {
         if (!m_remplissage) afficher(m_mois, a);

@@ -17,7 +17,7 @@ class QSpinBox;
 //
 // Controls (object names): "spinAnnee", "spinMois", "mois1" to "mois12" (the month choices),
 // "semaine1" to "semaine5" (the week rows; "numero<i>" and "bornes<i>" inside each),
-// "semainePrecedente", "cetteSemaine".
+// "semainePrecedente", "cetteSemaine", "titre" (the title line inside the border).
 class CalendrierSemaines : public QDialog {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "widgets/choisirdate.h"
 
 #include "punches/dates.h"
+#include "widgets/encadrement.h"
 #include "widgets/moiscalendrier.h"
 
 #include <QGridLayout>
@@ -28,16 +29,14 @@ QPushButton* ligneCliquable(const QString& nom, const QString& texte, QWidget* p
 
 ChoisirDate::ChoisirDate(qint32 date, QWidget* parent)
     : QDialog(parent)
-    , m_titre(new QLabel(this))
     , m_listeMois(new QListWidget(this))
     , m_spinMois(new QSpinBox(this))
     , m_spinAnnee(new QSpinBox(this)) {
     setObjectName(QStringLiteral("ChoisirDate"));
     setModal(true);
-    setStyleSheet(QStringLiteral(
-        "QToolButton#cellule { border: none; }"
-        "QToolButton[marque=\"true\"] { background: #ffd24d; border: 1px solid #b07800; font-weight: bold; }"
-        "QLabel#titre { font-weight: bold; }"));
+    setStyleSheet(QStringLiteral("QToolButton#cellule { border: none; }"
+                                 "QToolButton[marque=\"true\"] { background: #ffd24d; border: 1px solid "
+                                 "#b07800; font-weight: bold; }"));
 
     if (date == 0) date = Aujourdhui();
     m_date = m_ouverture = date;
@@ -45,9 +44,6 @@ ChoisirDate::ChoisirDate(qint32 date, QWidget* parent)
     DateEnJMA(date, &jour, &mois, &annee);
     m_mois = mois;
     m_annee = qBound(Calendrier::PremiereAnnee, annee, Calendrier::DerniereAnnee);
-
-    m_titre->setObjectName(QStringLiteral("titre"));
-    m_titre->setAlignment(Qt::AlignCenter);
 
     m_listeMois->setObjectName(QStringLiteral("mois"));
     m_listeMois->addItems(Calendrier::NomsDesMois());
@@ -112,10 +108,10 @@ ChoisirDate::ChoisirDate(qint32 date, QWidget* parent)
     milieu->addWidget(m_listeMois);
     milieu->addLayout(droite);
 
-    auto* tout = new QVBoxLayout(this);
-    tout->addWidget(m_titre);
+    auto* tout = new QVBoxLayout;
     tout->addLayout(haut);
     tout->addLayout(milieu);
+    m_titre = Encadrer(this, tout);
 
     connect(m_spinMois, &QSpinBox::valueChanged, this, [this](int m) {
         if (!m_remplissage) afficherMois(m, m_annee);
@@ -147,8 +143,7 @@ void ChoisirDate::afficherMois(int mois, int annee) {
     m_listeMois->setCurrentRow(m_mois - 1);
     m_remplissage = false;
     const QString titre = Calendrier::TitreDuMois(m_mois, m_annee);
-    setWindowTitle(titre);
-    m_titre->setText(titre);
+    setWindowTitle(titre); // the title line follows
     remplir();
 }
 

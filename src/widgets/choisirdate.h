@@ -54,7 +54,7 @@ private:
     int m_marque = -1;
     bool m_remplissage = false;
 
-    QLabel* m_titre;
+    QLabel* m_titre = nullptr;
     QListWidget* m_listeMois;
     QSpinBox* m_spinMois;
     QSpinBox* m_spinAnnee;

@@ -7,7 +7,9 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -145,15 +147,35 @@ void FenetreTravail::arreterTranches() {
     if (m_tranches) m_tranches->stop();
 }
 
-void FenetreTravail::centrerPanneau(QLayout* panneau) {
+void FenetreTravail::centrerPanneau(QLayout* panneau, const QString& titre) {
+    auto* cadre = new QFrame(this);
+    cadre->setObjectName(QStringLiteral("panneau"));
+    cadre->setFrameShape(QFrame::StyledPanel);
+    cadre->setFrameShadow(QFrame::Raised);
+    auto* titreFenetre = new QLabel(titre, cadre);
+    titreFenetre->setObjectName(QStringLiteral("titreFenetre"));
+    QFont gras = titreFenetre->font();
+    gras.setBold(true);
+    gras.setPointSizeF(gras.pointSizeF() * 1.25);
+    titreFenetre->setFont(gras);
+    auto* trait = new QFrame(cadre);
+    trait->setFrameShape(QFrame::HLine);
+    trait->setFrameShadow(QFrame::Sunken);
+    auto* dansCadre = new QVBoxLayout(cadre);
+    dansCadre->setContentsMargins(16, 10, 16, 12);
+    dansCadre->addWidget(titreFenetre);
+    dansCadre->addWidget(trait);
+    dansCadre->addSpacing(4);
+    dansCadre->addLayout(panneau);
+
     auto* ligne = new QHBoxLayout;
     ligne->addStretch();
-    ligne->addLayout(panneau);
+    ligne->addWidget(cadre);
     ligne->addStretch();
-    auto* centre = new QVBoxLayout(this);
-    centre->addStretch();
-    centre->addLayout(ligne);
-    centre->addStretch();
+    auto* colonne = new QVBoxLayout(this);
+    colonne->addSpacing(MargeHautPanneau);
+    colonne->addLayout(ligne);
+    colonne->addStretch();
 }
 
 void FenetreTravail::detacherControles() {

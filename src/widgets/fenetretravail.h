@@ -48,8 +48,10 @@ protected:
     // focus or selection calls it first in its destructor: a window destroyed while shown loses
     // its focus during the base destructor, when its own slots must no longer run.
     void detacherControles();
-    // Lays out a compact panel in the middle of the work rectangle.
-    void centrerPanneau(QLayout* panneau);
+    // Lays out a compact panel in a frame under a title line, centred across the work rectangle
+    // at a fixed distance from its top: the panel never moves when its texts grow.
+    void centrerPanneau(QLayout* panneau, const QString& titre);
+    static constexpr int MargeHautPanneau = 40; // px
     // Long work in slices between repaints: `pas` runs again and again until it returns true
     // (finished) or a slice has lasted DureeTranche; then `apresTranche` shows the progress,
     // told whether the work is finished. The next slice follows on a timer. The slices stop

@@ -1,5 +1,10 @@
 #include "widgets/ressources.h"
 
+#include "widgets/espacetravail.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
 #include <QPixmapCache>
 
 // Q_INIT_RESOURCE must stand outside any namespace. Referencing it here keeps the linker from
@@ -22,6 +27,17 @@ QString image(const QString& nom) {
 QString icone(const QString& nom) {
     chargerRessources();
     return QStringLiteral(":/icones/") + nom;
+}
+
+void installerPolice() {
+    // The dialog unit stays that of the system's font (Liberation Sans reports a wider average
+    // character for the same texts): the frame keeps its size on small screens.
+    EspaceTravail::pixelsParUnite();
+    const QString famille = QStringLiteral("Liberation Sans");
+    if (!QFontDatabase::families().contains(famille)) return;
+    QFont police(famille);
+    police.setPointSize(10);
+    QApplication::setFont(police);
 }
 
 QString nomBouton(int etat, const QString& sorte) {

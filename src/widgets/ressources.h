@@ -18,6 +18,11 @@ QPixmap pixmap(const QString& nom);
 // The 36 image kinds of the summary's buttons.
 const QStringList& sortesDeBoutons();
 
+// The windows' font: the one the summary's button images are drawn with (Liberation Sans),
+// installed as the application's font before any window is built. Where that font is missing
+// the system's font stays.
+void installerPolice();
+
 // Colour of the summary column, over which the button images are drawn.
 inline constexpr const char* FondColonne = "#1f3147";
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -48,6 +49,9 @@ private slots:
 
     void fenetre();
     void fenetrePurgeImpossibleSeFerme();
+    void avisDeLaPurge_data();
+    void avisDeLaPurge();
+    void boutonsRestentEnPlace();
 
 private:
     Donnees& d() { return **m_d; }
@@ -399,6 +403,78 @@ void TstUtilitaires::fenetrePurgeImpossibleSeFerme() {
     QVERIFY(Dialogue::montres().isEmpty());
     autre->liberer(autre->pointval);
     QCOMPARE(jours().size(), 1);
+}
+
+void TstUtilitaires::avisDeLaPurge_data() {
+    QTest::addColumn<int>("semaine");
+    QTest::addColumn<int>("annee");
+    QTest::addColumn<bool>("lancer");
+    QTest::addColumn<QString>("avis");
+
+    // On 16/04/2008 the limit is Sunday 13/01/2008, week 2.
+    QTest::newRow("semaine après la limite")
+        << 10 << 2008 << false
+        << "La semaine choisie est trop récente : la purge doit garder 3 mois "
+           "d'historique. Elle s'arrête au dimanche 13/01/2008 (Sem.: 2/2008).";
+    QTest::newRow("semaine de la limite") << 2 << 2008 << false << "";
+    QTest::newRow("semaine plus ancienne") << 1 << 2008 << false << "";
+    QTest::newRow("Lancer la Purge")
+        << 1 << 2008 << true
+        << "Cliquez sur Confirmer pour supprimer les pointages jusqu'au dimanche "
+           "06/01/2008 inclus (Sem.: 1/2008).";
+    QTest::newRow("Lancer la Purge après une semaine ramenée")
+        << 10 << 2008 << true
+        << "Cliquez sur Confirmer pour supprimer les pointages jusqu'au dimanche 13/01/2008 inclus (Sem.: "
+           "2/2008).";
+}
+
+// The week put back to the limit, and the week that "Confirmer" purges once it is no longer
+// shown, are said in the line under the buttons.
+void TstUtilitaires::avisDeLaPurge() {
+    QFETCH(int, semaine);
+    QFETCH(int, annee);
+    QFETCH(bool, lancer);
+    QFETCH(QString, avis);
+
+    Utilitaires f(d());
+    auto* ligne = f.findChild<QLabel*>(QStringLiteral("avisPurge"));
+    QVERIFY(ligne);
+    QVERIFY(ligne->text().isEmpty());
+    f.choisirSemaine(semaine, annee);
+    if (lancer) f.findChild<QPushButton*>(QStringLiteral("lancerPurge"))->click();
+    QCOMPARE(ligne->text(), avis);
+    auto* confirmer = f.findChild<QPushButton*>(QStringLiteral("confirmer"));
+    QCOMPARE(confirmer->toolTip(), lancer ? avis : QString());
+    QCOMPARE(jours().size(), 0);
+    if (lancer) {
+        confirmer->click();
+        QVERIFY(ligne->text().isEmpty()); // the purge text now says what was done
+    }
+}
+
+// The texts grow as the operations run; the buttons under them stay where the pointer left them.
+void TstUtilitaires::boutonsRestentEnPlace() {
+    ajouterJour(7, D("06/01/2008"));
+    Utilitaires f(d());
+    f.resize(1000, 700);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QStringList noms{"sauvegarder", "indexer", "Fermer"};
+    const auto positions = [&] {
+        f.layout()->activate();
+        QList<QPoint> r;
+        for (const QString& nom : noms) {
+            auto* b = f.findChild<QPushButton*>(nom);
+            r << (b->isVisible() ? b->mapTo(&f, QPoint()) : QPoint(-1, -1));
+        }
+        return r;
+    };
+    const QList<QPoint> avant = positions();
+    QVERIFY(!avant.contains(QPoint(-1, -1)));
+    for (const char* nom : {"lancerPurge", "confirmer", "sauvegarder", "indexer"}) {
+        f.findChild<QPushButton*>(QString::fromLatin1(nom))->click();
+        QCOMPARE(positions(), avant);
+    }
 }
 
 QTEST_MAIN(TstUtilitaires)

@@ -7,6 +7,7 @@
 #include "reports/executionrapport.h"
 #include "reports/exportcsv.h"
 #include "reports/formatsrapport.h"
+#include "review/semainecorrection.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -285,6 +286,48 @@ private slots:
         for (const LigneTotaux& l : jours)
             somme += l.total;
         QCOMPARE(somme, general);
+    }
+
+    // The correction log: one line per day the grid wrote, the totals with the decimal comma;
+    // --du and --au keep the changes made between them (the change below is made on 16/03).
+    void journalDesCorrections_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("attendu");
+        const char* entete = "Numéro;Date;Heure;Opérateur;Nature;Carte;Matricule;Nom;Prénom;Jour;"
+                             "Ligne avant;Total avant (h,mm);Ligne après;Total après (h,mm)";
+        QTest::newRow("tout") << QStringList{}
+                              << Lignes({entete, "1;16/03/2026;10:30:00;marie;Correction;7;M0007;DUPONT;Jean;"
+                                                 "02/03/2026;8.00-12.00 13.00-16.58;7,58;8.00-12.00 13.00-17.00;8,00"});
+        QTest::newRow("avant le changement") << QStringList{"--du", "02/03/2026", "--au", "15/03/2026"}
+                                             << Lignes({entete});
+        QTest::newRow("depuis le changement") << QStringList{"--du", "16/03/2026"}
+                                              << Lignes({entete, "1;16/03/2026;10:30:00;marie;Correction;7;M0007;DUPONT;"
+                                                                 "Jean;02/03/2026;8.00-12.00 13.00-16.58;7,58;"
+                                                                 "8.00-12.00 13.00-17.00;8,00"});
+    }
+    void journalDesCorrections() {
+        QFETCH(QStringList, options);
+        const QByteArray user = qgetenv("USER");
+        qputenv("USER", "marie");
+        {
+            Donnees& d = **m_d;
+            FichiersAcquis acquis(d, {&d.personnel, &d.pointval});
+            QVERIFY(acquis.acquis());
+            SemaineCorrection s(d);
+            QVERIFY(s.choisirEmploye(7));
+            s.chargerSemaine(D("02/03/2026"));
+            QCOMPARE(s.saisir(1, 4, "17.00"), SaisieCellule::Acceptee);
+            s.definirMode(ModeSauvegarde::Aucun);
+            QCOMPARE(s.sauver(), IssueSauvegarde::Complete);
+        }
+        qputenv("USER", user);
+        QBuffer sortie, erreurs;
+        sortie.open(QIODevice::WriteOnly);
+        erreurs.open(QIODevice::WriteOnly);
+        const int code = ExecuterOutil(QStringList{"exporter", "--corrections"} + options, m_d->kad().racine(),
+                                       sortie, erreurs);
+        QCOMPARE(code, 0);
+        QTEST(sortie.data(), "attendu");
     }
 
     void aucuneJournee() {

@@ -66,6 +66,9 @@ private slots:
         QTest::newRow("sans pdf") << QStringList{"rapport", "--type", "1"} << "rapport : --pdf manquant";
         QTest::newRow("tri inconnu") << QStringList{"rapport", "--type", "1", "--tri", "X", "--pdf", "r.pdf"}
                                      << "--tri : « X » inconnu (N, A ou M)";
+        QTest::newRow("corrections regroupées")
+            << QStringList{"exporter", "--corrections", "--par", "jour"}
+            << "exporter : --par ne s'applique pas à --corrections";
         QTest::newRow("rapport sans période") << QStringList{"rapport", "--type", "6", "--pdf", "r.pdf"}
                                               << "rapport : --du et --au sont obligatoires";
     }

@@ -127,6 +127,8 @@ private slots:
     void insertionAvecValeursParDefaut();
     void doublonNommeLaPremiereCle_data();
     void doublonNommeLaPremiereCle();
+    void nomVideRefuse_data();
+    void nomVideRefuse();
     void resserrementDesTolerances_data();
     void resserrementDesTolerances();
     void exempleSuitLaDerniereRegleChangee();
@@ -464,6 +466,51 @@ void TestSaisiePersonnel::doublonNommeLaPremiereCle() {
     QCOMPARE(Employes(**m_d).size(), 1);
 }
 
+void TestSaisiePersonnel::nomVideRefuse_data() {
+    QTest::addColumn<bool>("insertion");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("prenom");
+
+    QTest::newRow("création sans nom ni prénom") << true << ""
+                                                 << "";
+    QTest::newRow("création sans nom, avec prénom") << true << ""
+                                                    << "Paul";
+    QTest::newRow("création, nom fait de blancs") << true << "   "
+                                                  << "Paul";
+    QTest::newRow("modification qui efface le nom") << false << ""
+                                                    << "Luc";
+}
+
+void TestSaisiePersonnel::nomVideRefuse() {
+    QFETCH(bool, insertion);
+    QFETCH(QString, nom);
+    QFETCH(QString, prenom);
+
+    const PERSONNEL existant =
+        Employe(7, QStringLiteral("PETIT"), QStringLiteral("Luc"), QStringLiteral("M7"));
+    ajouter(existant);
+    if (!insertion) choisir(7);
+    bool restee = false;
+    bool focusSurNom = false;
+    const ResultatFiche reponse = lancer(
+        insertion ? DemandeFiche::Insertion : DemandeFiche::Modification,
+        [&](SaisiePersonnel& f) {
+            if (insertion) Controle<QSpinBox>(&f, "carte")->setValue(8);
+            Controle<QLineEdit>(&f, "nom")->setText(nom);
+            Controle<QLineEdit>(&f, "prenom")->setText(prenom);
+            Controle<QPushButton>(&f, "ok")->click();
+            focusSurNom = f.focusWidget() == Controle<QLineEdit>(&f, "nom");
+        },
+        &restee);
+    QVERIFY(restee);
+    QVERIFY(focusSurNom);
+    QVERIFY(!reponse.faite);
+    QCOMPARE(Messages(),
+             QStringList{QStringLiteral(
+                 "Nom manquant | Le nom de l'employé est vide. Tapez son nom avant de cliquer OK.")});
+    QCOMPARE(Employes(**m_d), QList<PERSONNEL>{existant}); // nothing written
+}
+
 void TestSaisiePersonnel::resserrementDesTolerances_data() {
     QTest::addColumn<bool>("entree");
     QTest::addColumn<QString>("code");
@@ -573,6 +620,7 @@ void TestSaisiePersonnel::heuresMinutes() {
     bool restee = false;
     QWidget* focus = nullptr;
     QWidget* attendu = nullptr;
+    QString avis;
     const ResultatFiche reponse = lancer(
         DemandeFiche::Modification,
         [&](SaisiePersonnel& f) {
@@ -582,12 +630,19 @@ void TestSaisiePersonnel::heuresMinutes() {
             Controle<QPushButton>(&f, "ok")->click();
             QCoreApplication::processEvents();
             focus = f.focusWidget();
+            avis = Controle<QLabel>(&f, "avis")->text();
         },
         &restee);
     const PERSONNEL lu = Employes(**m_d).first();
     if (stocke < 0) {
         QVERIFY(restee);
         QCOMPARE(focus, attendu); // the cursor stays in the field
+        // and the form says what it expects
+        const QString invite = champ == QLatin1String("extension") ? QStringLiteral("Extension de journée")
+                                                                   : QStringLiteral("Décalage minuit");
+        const QString maximum =
+            champ == QLatin1String("extension") ? QStringLiteral("14.00") : QStringLiteral("12.00");
+        QVERIFY2(avis.startsWith(invite) && avis.contains(maximum), qPrintable(avis));
         QVERIFY(!reponse.faite);
         QCOMPARE(lu, p);
     } else {
@@ -619,6 +674,7 @@ void TestSaisiePersonnel::echangeDesDates() {
 
     lancer(DemandeFiche::Insertion, [&](SaisiePersonnel& f) {
         Controle<QSpinBox>(&f, "carte")->setValue(5);
+        Controle<QLineEdit>(&f, "nom")->setText(QStringLiteral("MARTIN"));
         ChoisirParCalendrier(&f, qPrintable(bouton), choisie);
         QCOMPARE(Controle<QLineEdit>(&f, "premierJour")->text(), DateEnTexte(premier));
         QCOMPARE(Controle<QLineEdit>(&f, "dernierJour")->text(), DateEnTexte(dernier));
@@ -633,6 +689,7 @@ void TestSaisiePersonnel::periodesAjouteesEtSupprimees() {
     QStringList debuts, fins;
     lancer(DemandeFiche::Insertion, [&](SaisiePersonnel& f) {
         Controle<QSpinBox>(&f, "carte")->setValue(8);
+        Controle<QLineEdit>(&f, "nom")->setText(QStringLiteral("MARTIN"));
         // Entry fields at today and tomorrow: a first period as they stand.
         QCOMPARE(Controle<QLineEdit>(&f, "debutInactivite")->text(), QStringLiteral("16/04/2008"));
         QCOMPARE(Controle<QLineEdit>(&f, "finInactivite")->text(), QStringLiteral("17/04/2008"));

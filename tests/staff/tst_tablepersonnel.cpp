@@ -75,6 +75,8 @@ private slots:
     void neLitQueLesLignesVisibles();
     void descenteEtFinDeListe();
     void barreDeDefilement();
+    void barreSeulementQuandToutNeTientPas_data();
+    void barreSeulementQuandToutNeTientPas();
     void ongletGardeLEmploye();
     void ongletConserveApresFermeture();
     void commandesDuSommaire();
@@ -401,6 +403,33 @@ void TestTablePersonnel::barreDeDefilement() {
     QCOMPARE(vue->page().first().per.CARTE, qint16(2));
     vue->barre()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     QCOMPARE(vue->page().first().per.CARTE, qint16(2 + vue->lignesVisibles()));
+    f->close();
+}
+
+void TestTablePersonnel::barreSeulementQuandToutNeTientPas_data() {
+    QTest::addColumn<int>("employes"); // < 0: as many as the rows in view, plus this
+    QTest::addColumn<bool>("barre");
+    QTest::newRow("aucun") << 0 << false;
+    QTest::newRow("trois") << 3 << false;
+    QTest::newRow("autant que de lignes") << -1000 << false;
+    QTest::newRow("une de plus") << -1000 + 1 << true;
+    QTest::newRow("deux cents") << 200 << true;
+}
+
+void TestTablePersonnel::barreSeulementQuandToutNeTientPas() {
+    QFETCH(int, employes);
+    QFETCH(bool, barre);
+    if (employes < 0) {
+        // Rows in view at this height, measured on an empty list.
+        QPointer<TablePersonnel> essai = ouvrir();
+        const int lignes = essai->vue()->lignesVisibles();
+        essai->close();
+        Traiter();
+        employes = lignes + employes + 1000;
+    }
+    remplir(employes);
+    QPointer<TablePersonnel> f = ouvrir();
+    QCOMPARE(!f->vue()->barre()->isHidden(), barre);
     f->close();
 }
 

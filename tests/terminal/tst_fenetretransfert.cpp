@@ -184,6 +184,8 @@ private slots:
         QCOMPARE(Texte(w, 2, "entete"), QStringLiteral("2  Modem com 2"));
         QCOMPARE(Texte(w, 3, "entete"), QStringLiteral("3  Modem com 2"));
         QCOMPARE(Texte(w, 4, "entete"), QString());
+        for (int c = 1; c <= 4; ++c)
+            QVERIFY(!Visible(w, c, "introuvable"));
         for (int c = 1; c <= 3; ++c) {
             QVERIFY(Visible(w, c, "feuRouge"));
             QVERIFY(!Visible(w, c, "feuVert"));
@@ -240,6 +242,15 @@ private slots:
         QCOMPARE(w->etat().NombrePages, 2);
         QCOMPARE(w->pageAffichee(), 1);
         QCOMPARE(Texte(w, 4, "entete"), QStringLiteral("7  Modem com 0"));
+        // The column says that the search found nothing, and what to do.
+        for (int c = 1; c <= 4; ++c)
+            QVERIFY(Visible(w, c, "introuvable"));
+        const auto entete = [&](int c) {
+            return w->findChild<QWidget*>(QStringLiteral("colonne%1").arg(c))->findChild<QLabel*>("entete");
+        };
+        QVERIFY(entete(1)->toolTip().startsWith(
+            "Pointeuse locale introuvable sur les ports COM1 à COM8 (com 0)."));
+        QVERIFY(entete(2)->toolTip().startsWith("Modem introuvable sur les ports COM1 à COM8 (com 0)."));
         w->findChild<QToolButton*>("pageSuivante")->click();
         QCOMPARE(w->pageAffichee(), 2);
         QCOMPARE(Texte(w, 1, "entete"), QStringLiteral("9  Modem com 0"));

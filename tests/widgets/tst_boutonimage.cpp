@@ -1,6 +1,7 @@
 #include "widgets/boutonimage.h"
 #include "widgets/ressources.h"
 
+#include <QCursor>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -50,6 +51,8 @@ private slots:
     void actionDiffereeParLeDelai();
     void sortieAvantLActionRevientAuRepos();
     void changerDeSorteRevientAuRepos();
+    void apparuSousLePointeurResteAuRepos_data();
+    void apparuSousLePointeurResteAuRepos();
 
 private:
     QWidget* m_fenetre = nullptr;
@@ -143,6 +146,40 @@ void TestBoutonImage::changerDeSorteRevientAuRepos() {
     m_bouton->definirSorte("Accepter");
     QCOMPARE(m_bouton->property("image").toString(), QStringLiteral("bt0_Accepter.gif"));
     QCOMPARE(m_bouton->size(), Ressources::pixmap("bt0_Accepter.gif").size());
+}
+
+void TestBoutonImage::apparuSousLePointeurResteAuRepos_data() {
+    QTest::addColumn<bool>("changerDeSorte"); // else hidden and shown again
+    QTest::addColumn<bool>("bouger");
+    QTest::newRow("autre sorte, pointeur immobile") << true << false;
+    QTest::newRow("autre sorte, pointeur qui bouge") << true << true;
+    QTest::newRow("réapparu, pointeur immobile") << false << false;
+    QTest::newRow("réapparu, pointeur qui bouge") << false << true;
+}
+
+// When the windows change, the window system tells the button that has just appeared under the
+// pointer that the pointer entered it: it stays at rest until the pointer really moves.
+void TestBoutonImage::apparuSousLePointeurResteAuRepos() {
+    QFETCH(bool, changerDeSorte);
+    QFETCH(bool, bouger);
+    const QPoint dessus = m_bouton->mapToGlobal(QPoint(5, 5));
+    QCursor::setPos(dessus);
+    if (QCursor::pos() != dessus) QSKIP("this platform does not move the pointer");
+    if (changerDeSorte) {
+        m_bouton->definirSorte("Corriger");
+    } else {
+        m_bouton->hide();
+        m_bouton->show();
+    }
+    QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), QPointF(dessus));
+    QCoreApplication::sendEvent(m_bouton, &entree);
+    QCOMPARE(m_bouton->etat(), 0);
+    if (bouger) {
+        QMouseEvent mouvement(QEvent::MouseMove, QPointF(8, 6), QPointF(dessus + QPoint(3, 1)), Qt::NoButton,
+                              Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_bouton, &mouvement);
+    }
+    QCOMPARE(m_bouton->etat(), bouger ? 1 : 0);
 }
 
 QTEST_MAIN(TestBoutonImage)

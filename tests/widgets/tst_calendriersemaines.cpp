@@ -3,6 +3,7 @@
 #include "widgets/calendriersemaines.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -99,6 +100,9 @@ void TestCalendrierSemaines::lignesDuMois() {
 void TestCalendrierSemaines::ouvertureSurLaSemaineRecue() {
     CalendrierSemaines f(12, 2008);
     QCOMPARE(f.windowTitle(), QStringLiteral("12-2008 du 17/03/2008 au 23/03/2008"));
+    // Without a window manager the title shows only in the line inside the border.
+    QCOMPARE(f.findChild<QLabel*>(QStringLiteral("titre"))->text(), f.windowTitle());
+    QVERIFY(f.findChild<QFrame*>(QStringLiteral("bordure")));
     QCOMPARE(f.moisAffiche(), 3);
     QCOMPARE(spin(f, "spinMois")->value(), 3);
     QCOMPARE(spin(f, "spinAnnee")->value(), 2008);

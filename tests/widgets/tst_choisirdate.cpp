@@ -4,6 +4,7 @@
 #include "widgets/moiscalendrier.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -96,6 +97,8 @@ void TestChoisirDate::titreEtListeSuiventLeMois() {
     liste->setCurrentRow(7);
     QCOMPARE(f.moisAffiche(), 8);
     QCOMPARE(f.windowTitle(), QStringLiteral("Août 2008"));
+    // Without a window manager the title shows only in the line inside the border.
+    QCOMPARE(f.findChild<QLabel*>(QStringLiteral("titre"))->text(), QStringLiteral("Août 2008"));
     QCOMPARE(f.findChild<QSpinBox*>(QStringLiteral("spinMois"))->value(), 8);
     QCOMPARE(texteCellule(f, 5), QStringLiteral("1")); // 01/08/2008 is a Friday
 

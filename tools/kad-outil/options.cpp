@@ -59,7 +59,7 @@ bool LireOptions(const QStringList& args, OptionsOutil* o, QString* erreur) {
     const bool collecter = o->commande == OptionsOutil::Commande::Collecter;
     const bool exporter = o->commande == OptionsOutil::Commande::Exporter;
     const bool rapport = o->commande == OptionsOutil::Commande::Rapport;
-    bool duDonne = false, auDonne = false;
+    bool duDonne = false, auDonne = false, parDonne = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString a = args.at(i);
         const QString nom = NomOption(a);
@@ -76,6 +76,8 @@ bool LireOptions(const QStringList& args, OptionsOutil* o, QString* erreur) {
             const bool du = nom == QLatin1String("--du");
             if (!LireDate(nom, v, du ? &o->du : &o->au, erreur)) return false;
             (du ? duDonne : auDonne) = true;
+        } else if (exporter && a == QLatin1String("--corrections")) {
+            o->corrections = true;
         } else if (exporter && nom == QLatin1String("--par")) {
             if (!Valeur(args, i, nom, &v, erreur)) return false;
             if (v != QLatin1String("jour") && v != QLatin1String("semaine") &&
@@ -84,6 +86,7 @@ bool LireOptions(const QStringList& args, OptionsOutil* o, QString* erreur) {
                 return false;
             }
             o->par = v;
+            parDonne = true;
         } else if (exporter && nom == QLatin1String("--fichier")) {
             if (!Valeur(args, i, nom, &o->fichier, erreur)) return false;
             if (o->fichier.isEmpty()) {
@@ -127,12 +130,17 @@ bool LireOptions(const QStringList& args, OptionsOutil* o, QString* erreur) {
         *erreur = QStringLiteral("rapport : --pdf manquant");
         return false;
     }
-    const bool periode = exporter || (rapport && o->type != 1);
+    if (o->corrections && parDonne) {
+        *erreur = QStringLiteral("exporter : --par ne s'applique pas à --corrections");
+        return false;
+    }
+    // The log needs no period: --du and --au, when given, keep the changes made between them.
+    const bool periode = (exporter && !o->corrections) || (rapport && o->type != 1);
     if (periode && (!duDonne || !auDonne)) {
         *erreur = QStringLiteral("%1 : --du et --au sont obligatoires").arg(commande);
         return false;
     }
-    if (periode && o->au < o->du) {
+    if ((periode || (duDonne && auDonne)) && o->au < o->du) {
         *erreur = QStringLiteral("%1 : la date --au précède la date --du").arg(commande);
         return false;
     }
@@ -177,6 +185,10 @@ QString TexteAide() {
         "      --fichier F          écrit dans le fichier F (remplacé en entier, jamais à moitié\n"
         "                           écrit ; jamais dans Data, SaveAuto ou SaveManu) ; par défaut\n"
         "                           sur la sortie standard\n"
+        "      --corrections        le journal des corrections à la place des totaux : une ligne\n"
+        "                           par changement de la ligne utilisateur (quand, qui, badge,\n"
+        "                           jour, ligne et total avant et après) ; --du et --au sont alors\n"
+        "                           facultatifs et retiennent les changements faits entre ces dates\n"
         "\n"
         "  rapport      Un rapport du menu d'impression, écrit en PDF.\n"
         "      --type 1..8          1 Liste du personnel, 2 et 3 Pointages Utilisateur (1 à 5\n"
@@ -206,5 +218,6 @@ QString TexteAide() {
         "Exemples :\n"
         "  cd /srv/Orvak/Kad && kad-outil collecter\n"
         "  kad-outil exporter --du 01/03/2026 --au 31/03/2026 --par periode --centiemes --fichier paie.csv\n"
+        "  kad-outil exporter --corrections --fichier corrections.csv\n"
         "  kad-outil rapport --type 6 --du 02/03/2026 --au 15/03/2026 --pdf semaines.pdf\n");
 }

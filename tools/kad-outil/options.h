@@ -16,6 +16,7 @@ struct OptionsOutil {
     bool centiemes = false;
     QString par = QStringLiteral("jour"); // "jour", "semaine" or "periode"
     QString fichier;                      // exporter: empty for the standard output
+    bool corrections = false;             // exporter: the correction log instead of the totals
     // rapport
     int type = 0;
     char tri = 'N';

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -27,7 +28,8 @@ QLabel* texteLecture(const QString& nom, QWidget* parent) {
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     l->setFrameShape(QFrame::StyledPanel);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    l->setMinimumWidth(380);
+    // A fixed width, so that the height each text will need is known before it grows.
+    l->setFixedWidth(l->fontMetrics().averageCharWidth() * 72);
     return l;
 }
 
@@ -57,6 +59,7 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     , m_labelSauvegarde(texteLecture(QStringLiteral("texteSauvegarde"), this))
     , m_labelIndexage(texteLecture(QStringLiteral("texteIndexage"), this))
     , m_semaine(new QLabel(this))
+    , m_avisPurge(new QLabel(this))
     , m_lancerPurge(bouton(QStringLiteral("Lancer la Purge"), QStringLiteral("lancerPurge"), this))
     , m_calendrier(new QToolButton(this))
     , m_confirmer(bouton(QStringLiteral("Confirmer"), QStringLiteral("confirmer"), this))
@@ -80,6 +83,13 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     m_calendrier->setToolTip(QStringLiteral("Sélection de la dernière semaine qui sera purgée"));
     m_confirmer->hide();
 
+    m_avisPurge->setObjectName(QStringLiteral("avisPurge"));
+    m_avisPurge->setWordWrap(true);
+    m_avisPurge->setFixedWidth(m_labelPurge->width());
+    m_avisPurge->setStyleSheet(QStringLiteral("color: #a00000;"));
+    // Two lines kept for it, so that nothing below moves when it speaks.
+    m_avisPurge->setFixedHeight(m_avisPurge->fontMetrics().lineSpacing() * 2 + 2);
+
     // "Confirmer" takes the place of the calendar button.
     auto* choix = new QHBoxLayout;
     choix->addWidget(m_lancerPurge);
@@ -91,13 +101,29 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     auto* grille = new QGridLayout;
     grille->addWidget(m_labelPurge, 0, 0);
     grille->addLayout(choix, 1, 0);
-    grille->addWidget(m_labelSauvegarde, 2, 0);
-    grille->addWidget(m_sauvegarder, 3, 0, Qt::AlignLeft);
-    grille->addWidget(m_labelIndexage, 4, 0);
-    grille->addWidget(m_indexer, 5, 0, Qt::AlignLeft);
-    grille->addWidget(m_fermer, 6, 0, Qt::AlignRight);
-    centrerPanneau(grille);
+    grille->addWidget(m_avisPurge, 2, 0);
+    grille->addWidget(m_labelSauvegarde, 3, 0);
+    grille->addWidget(m_sauvegarder, 4, 0, Qt::AlignLeft);
+    grille->addWidget(m_labelIndexage, 5, 0);
+    grille->addWidget(m_indexer, 6, 0, Qt::AlignLeft);
+    grille->addWidget(m_fermer, 7, 0, Qt::AlignRight);
+    // "Confirmer" is lower than the calendar button it replaces: the row keeps its height.
+    grille->setRowMinimumHeight(
+        1, std::max({m_calendrier->sizeHint().height(), m_lancerPurge->sizeHint().height(),
+                     m_confirmer->sizeHint().height()}));
+    centrerPanneau(grille, QStringLiteral("Utilitaires"));
+    // Each text already has the room of its longest form, so the buttons under it stay put.
+    const auto reserver = [](QLabel* l, const QString& plusLong) {
+        l->setMinimumHeight(l->heightForWidth(l->width()));
+        const QString actuel = l->text();
+        l->setText(pourAffichage(plusLong));
+        l->setMinimumHeight(std::max(l->minimumHeight(), l->heightForWidth(l->width())));
+        l->setText(actuel);
+    };
     afficherTextes();
+    reserver(m_labelPurge, m_textePurge + TextePurgeRealisee(m_limite));
+    reserver(m_labelSauvegarde, TexteSauvegardeFaite(Aujourdhui()));
+    reserver(m_labelIndexage, m_texteIndexage + TexteIndexageRealise());
 
     connect(m_calendrier, &QToolButton::clicked, this, &Utilitaires::ouvrirCalendrier);
     connect(m_lancerPurge, &QPushButton::clicked, this, &Utilitaires::lancerPurge);
@@ -128,6 +154,9 @@ void Utilitaires::choisirSemaine(int semaine, int annee) {
     if (!m_calendrier->isEnabled() || m_lancerPurge->isHidden()) return;
     m_datePurge = DatePurgeChoisie(semaine, annee, m_limite);
     m_semaine->setText(TexteSemainePurge(m_datePurge));
+    qint32 dimanche = 0;
+    BornesSemaine(semaine, annee, nullptr, &dimanche);
+    m_avisPurge->setText(dimanche > m_limite ? AvisSemaineRamenee(m_limite) : QString());
 }
 
 void Utilitaires::ouvrirCalendrier() {
@@ -144,6 +173,10 @@ void Utilitaires::lancerPurge() {
     m_calendrier->setEnabled(false);
     m_semaine->hide();
     m_confirmer->show();
+    // The week is no longer shown beside the button: say what the button will do.
+    const QString avis = AvisConfirmerPurge(m_datePurge);
+    m_avisPurge->setText(avis);
+    m_confirmer->setToolTip(avis);
 }
 
 void Utilitaires::confirmer() {
@@ -158,6 +191,7 @@ void Utilitaires::confirmer() {
         return;
     }
     m_textePurge += TextePurgeRealisee(m_datePurge);
+    m_avisPurge->clear();
     afficherTextes();
     m_confirmer->setEnabled(false);
 }

@@ -12,6 +12,7 @@ class QToolButton;
 // the re-index of the keyed files, each once per opening.
 //
 // Controls (object names): "textePurge", "lancerPurge", "calendrier", "semaine", "confirmer",
+// "avisPurge" (the week brought back to the limit; what "Confirmer" deletes),
 // "texteSauvegarde", "sauvegarder", "texteIndexage", "indexer", "Fermer".
 class Utilitaires : public FenetreTravail {
     Q_OBJECT
@@ -51,6 +52,7 @@ private:
     QLabel* m_labelSauvegarde;
     QLabel* m_labelIndexage;
     QLabel* m_semaine;
+    QLabel* m_avisPurge;
     QPushButton* m_lancerPurge;
     QToolButton* m_calendrier;
     QPushButton* m_confirmer;

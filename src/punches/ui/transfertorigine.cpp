@@ -69,8 +69,9 @@ TransfertOrigine::TransfertOrigine(Donnees& donnees, std::unique_ptr<ImportOrigi
     m_liste->setHeaderLabels({QStringLiteral("Pointages non traités")});
     m_liste->setRootIsDecorated(false);
     m_liste->setUniformRowHeights(true);
-    m_liste->header()->setStretchLastSection(false);
-    m_liste->setColumnWidth(0, m_liste->fontMetrics().averageCharWidth() * 100);
+    // The header spans the whole list; a line longer than the list widens the column and
+    // brings the horizontal scroll bar.
+    m_liste->header()->setStretchLastSection(true);
 
     m_groupe->setObjectName(QStringLiteral("progression"));
     m_cadre->setObjectName(QStringLiteral("cadre"));
@@ -162,8 +163,12 @@ void TransfertOrigine::apresTranche(bool fini) {
     const QStringList& problemes = m_import->problemes();
     if (m_liste->topLevelItemCount() < problemes.size()) {
         QTreeWidgetItem* ligne = nullptr;
-        for (int i = m_liste->topLevelItemCount(); i < problemes.size(); ++i)
+        int largeur = m_liste->header()->minimumSectionSize();
+        for (int i = m_liste->topLevelItemCount(); i < problemes.size(); ++i) {
             ligne = new QTreeWidgetItem(m_liste, {problemes[i]});
+            largeur = std::max(largeur, m_liste->fontMetrics().horizontalAdvance(problemes[i]) + 16);
+        }
+        m_liste->header()->setMinimumSectionSize(largeur);
         m_liste->setCurrentItem(ligne);
         m_liste->scrollToItem(ligne);
     }

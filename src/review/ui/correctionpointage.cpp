@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -160,7 +161,10 @@ void CorrectionPointage::construire() {
     ligneSemaine->addWidget(m_totalArrondi);
     tout->addLayout(ligneSemaine);
 
-    const int largeurCase = fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 6;
+    // A time of five characters shown whole: the text, the frame, the two pixels QLineEdit keeps
+    // on each side and the cursor.
+    const int largeurCase = fontMetrics().horizontalAdvance(QStringLiteral("00.00")) +
+                            2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2 * 2 + 1;
     const QFontMetrics fmGras(gras);
     const int largeurJour = std::max(fmGras.horizontalAdvance(QStringLiteral("Mercredi")),
                                      fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000"))) +

@@ -3,6 +3,7 @@
 #include "store/donnees.h"
 #include "store/texte1252.h"
 #include "widgets/espacetravail.h"
+#include "widgets/largeurchamp.h"
 #include "widgets/nomsfenetres.h"
 #include "widgets/notifications.h"
 
@@ -31,10 +32,8 @@ QLineEdit* entree(QWidget* parent, const QString& nom, int longueur, const QStri
     e->setObjectName(nom);
     e->setMaxLength(longueur);
     e->setToolTip(conseil);
-    // As wide as the field's characters when there is room, never too narrow to read.
-    const int caractere = e->fontMetrics().averageCharWidth();
-    e->setMinimumWidth(caractere * qMin(longueur, 14));
-    e->setMaximumWidth(caractere * (longueur + 3));
+    // Room for all of its characters.
+    e->setMinimumWidth(LargeurChamp(e, longueur));
     return e;
 }
 
@@ -112,6 +111,8 @@ QWidget* SaisieParametre::construirePointeuses() {
     auto* grille = new QGridLayout(page);
     grille->setContentsMargins(6, 6, 6, 6);
     grille->setVerticalSpacing(1);
+    // Four columns across the page: the names and numbers keep their 20 characters.
+    grille->setHorizontalSpacing(4);
     m_inviteTelephone.append(nullptr);
     m_telephone.append(nullptr);
     for (int n = 1; n <= NombreTerminaux; ++n) {
@@ -124,6 +125,16 @@ QWidget* SaisieParametre::construirePointeuses() {
         m_terminal.append(coche);
         auto* nom = entree(page, nomIndexe("identification", n), 20, QStringLiteral("Nom de ce terminal"));
         m_identification.append(nom);
+        if (n == 1) {
+            // The local terminal's caption is the longest: its name follows it on its own line,
+            // so that the column of captions is that of the others and the names get their room.
+            auto* ligne = new QHBoxLayout;
+            ligne->addWidget(coche);
+            ligne->addWidget(nom);
+            ligne->addStretch();
+            grille->addLayout(ligne, 0, 0, 1, 4);
+            continue;
+        }
         grille->addWidget(coche, n - 1, 0);
         grille->addWidget(nom, n - 1, 1);
         if (n > 1) {

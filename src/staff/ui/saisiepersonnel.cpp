@@ -4,9 +4,11 @@
 #include "punches/regles.h"
 #include "staff/marquagepersonnel.h"
 #include "staff/parametres.h"
+#include "store/dialogue.h"
 #include "store/donnees.h"
 #include "store/texte1252.h"
 #include "widgets/choisirdate.h"
+#include "widgets/largeurchamp.h"
 #include "widgets/nomsfenetres.h"
 #include "widgets/ressources.h"
 
@@ -25,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -61,7 +64,7 @@ QLineEdit* Texte(const QString& nom, int longueur, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(nom);
     e->setMaxLength(longueur);
-    e->setMinimumWidth(e->fontMetrics().averageCharWidth() * (longueur + 3));
+    e->setMinimumWidth(LargeurChamp(e, longueur));
     return e;
 }
 
@@ -191,6 +194,11 @@ void SaisiePersonnel::construire() {
     m_arrondiSortie = Liste(QStringLiteral("arrondiSortie"), ArrondisSortie(), contenu);
     Ligne(gauche, QStringLiteral("&Arrondi de sortie:"), m_arrondiSortie,
           QStringLiteral("Sélectionne l'arrondi de sortie de 0 à 60 minutes"));
+    // The entry and exit lists stand one above the other: one width for both.
+    const int largeurArrondis =
+        std::max(m_arrondiEntree->sizeHint().width(), m_arrondiSortie->sizeHint().width());
+    m_arrondiEntree->setMinimumWidth(largeurArrondis);
+    m_arrondiSortie->setMinimumWidth(largeurArrondis);
     m_toleranceEntree = Spin(QStringLiteral("toleranceEntree"), 0, 15, contenu);
     Ligne(gauche, QStringLiteral("&Tolérance d'entrée:"), m_toleranceEntree,
           QStringLiteral("Délai de tolérance sur l'entrée de 0 à 15 minutes"));
@@ -365,8 +373,13 @@ void SaisiePersonnel::construire() {
     annuler->setObjectName(QStringLiteral("annuler"));
     connect(ok, &QPushButton::clicked, this, &SaisiePersonnel::ok);
     connect(annuler, &QPushButton::clicked, this, &SaisiePersonnel::annuler);
+    // Says why OK or a field was refused; the beep alone tells nothing.
+    m_avis = new QLabel(this);
+    m_avis->setObjectName(QStringLiteral("avis"));
+    m_avis->setStyleSheet(QStringLiteral("color: #c00000;"));
+    m_avis->setWordWrap(true);
     auto* boutons = new QHBoxLayout;
-    boutons->addStretch();
+    boutons->addWidget(m_avis, 1);
     boutons->addWidget(ok);
     boutons->addWidget(annuler);
 
@@ -384,7 +397,7 @@ void SaisiePersonnel::construire() {
     connect(m_matricule, &QLineEdit::editingFinished, this, &SaisiePersonnel::carteOuMatriculeEntre);
     for (auto [champ, maximum] :
          {std::pair{m_decalageMinuit, DecalageMinuitMaximal}, std::pair{m_extension, ExtensionMaximale}}) {
-        connect(champ, &QLineEdit::editingFinished, this, [this, champ, maximum] {
+        connect(champ, &QLineEdit::editingFinished, this, [this, champ, maximum = maximum] {
             qint16 valeur = 0;
             lireHeures(champ, maximum, &valeur);
         });
@@ -490,8 +503,15 @@ void SaisiePersonnel::carteOuMatriculeEntre() {
 
 bool SaisiePersonnel::lireHeures(QLineEdit* champ, int maximum, qint16* valeur) {
     int minutes = 0;
+    const QString invite =
+        champ == m_extension ? QStringLiteral("Extension de journée") : QStringLiteral("Décalage minuit");
     if (!LireHeuresMinutes(champ->text(), maximum, &minutes)) {
         QApplication::beep();
+        m_avis->setText(
+            QStringLiteral("%1 : valeur refusée. Tapez une durée de 0.00 à %2.00 en heures.minutes, "
+                           "les minutes de .00 à .59.")
+                .arg(invite)
+                .arg(maximum / 60));
         // Back into the field once the focus change that ended the edit is over.
         QTimer::singleShot(0, champ, [champ] {
             champ->setFocus();
@@ -499,6 +519,7 @@ bool SaisiePersonnel::lireHeures(QLineEdit* champ, int maximum, qint16* valeur) 
         });
         return false;
     }
+    if (m_avis->text().startsWith(invite)) m_avis->clear();
     *valeur = qint16(minutes);
     return true;
 }
@@ -569,6 +590,15 @@ void SaisiePersonnel::selectionnerPeriode(int ligne) {
 
 void SaisiePersonnel::ok() {
     if (!lireChamps()) return;
+    // A blank name would take the place of every other blank name in the name key: the second
+    // one would then be refused with a key message that says nothing of the name.
+    if (m_fiche.NOM.trimmed().isEmpty()) {
+        Dialogue::afficher(Icone::Exclamation, QStringLiteral("Nom manquant"),
+                           QStringLiteral("Le nom de l'employé est vide. Tapez son nom avant de cliquer OK."),
+                           BoutonOK);
+        m_nom->setFocus();
+        return;
+    }
     if (m_requete == DemandeFiche::Insertion || m_emploiModifie) EcrirePeriodes(m_fiche, m_periodes);
 
     Table<PERSONNEL>& per = m_donnees.personnel;

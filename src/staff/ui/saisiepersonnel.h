@@ -42,7 +42,8 @@ struct ResultatFiche {
 // "extension", "nombre", "message", date fields "premierJour", "dernierJour", "dateEmbauche",
 // "dateDebauche", "debutInactivite", "finInactivite" each with its calendar button "cal" + the
 // field's name with a capital ("calPremierJour"), "debutsPeriodes", "finsPeriodes",
-// "ajouterPeriode", "supprimerPeriode", "autorisation1".."autorisation16", "ok", "annuler".
+// "ajouterPeriode", "supprimerPeriode", "autorisation1".."autorisation16", "ok", "annuler",
+// "avis" (why a field or OK was refused).
 class SaisiePersonnel : public FenetreTravail {
     Q_OBJECT
 
@@ -115,6 +116,7 @@ private:
     QSpinBox* m_decalageEntree = nullptr;
     QSpinBox* m_decalageSortie = nullptr;
     QLabel* m_exempleTitre = nullptr;
+    QLabel* m_avis = nullptr;
     QList<QLabel*> m_plages;
     QList<QLabel*> m_valeurs;
     QComboBox* m_arrondiSemaine = nullptr;

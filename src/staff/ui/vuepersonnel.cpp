@@ -134,7 +134,7 @@ int VuePersonnel::ligneA(int y) const {
 
 void VuePersonnel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const int largeurUtile = width() - m_barre->width();
+    const int largeurUtile = width() - (m_barre->isHidden() ? 0 : m_barre->width());
     p.fillRect(rect(), palette().base());
     const int ls = fontMetrics().lineSpacing();
     const QColor trait = palette().color(QPalette::Mid);
@@ -231,6 +231,16 @@ void VuePersonnel::majBarre() {
     const QSignalBlocker garde(m_barre);
     m_barre->setEnabled(!m_page.isEmpty());
     m_barre->setSliderPosition(etapeBarre());
+    // No scroll bar while every employee is in view: it would offer nothing to scroll.
+    bool tout = m_page.isEmpty();
+    PERSONNEL premier, dernier;
+    int code = FichierOk;
+    if (!tout && m_lecteur.extremites(&premier, &dernier, &code))
+        tout = m_page.first().per == premier && m_page.last().per == dernier;
+    if (m_barre->isHidden() != tout) {
+        m_barre->setHidden(tout);
+        update();
+    }
 }
 
 int VuePersonnel::etapeBarre() const {

@@ -255,8 +255,13 @@ QFrame* FenetreTransfert::construireColonne(int c) {
     col.feuRouge = new QLabel(feux);
     col.feuRouge->setObjectName(QStringLiteral("feuRouge"));
     col.feuRouge->setPixmap(QIcon(Ressources::icone(QStringLiteral("FEU_ROUG.ICO"))).pixmap(20, 20));
+    col.introuvable = new QLabel(QStringLiteral("introuvable"), feux);
+    col.introuvable->setObjectName(QStringLiteral("introuvable"));
+    col.introuvable->setStyleSheet(QStringLiteral("color: #c00000;"));
+    col.introuvable->hide();
     dansFeux->addWidget(col.feuVert);
     dansFeux->addWidget(col.feuRouge);
+    dansFeux->addWidget(col.introuvable);
     dansFeux->addStretch();
     dans->addWidget(col.entete);
     dans->addWidget(col.libelle);
@@ -404,6 +409,19 @@ void FenetreTransfert::afficherPage(int page) {
         const PointeuseQT t = rempli ? m_etat.Pointeuses.at(i) : PointeuseQT{};
         col.entete->setText(rempli ? QStringLiteral("%1  %2").arg(t.NUM_QT).arg(t.MOD_QT) : QString());
         col.libelle->setText(t.LIB_QT);
+        // "com 0" alone does not tell the operator that the search failed, nor what to do.
+        const bool introuvable = rempli && m_rechercheFinie && t.POR_QT == 0;
+        const QString bulle =
+            !introuvable ? QString()
+            : t.parModem()
+                ? QStringLiteral("Modem introuvable sur les ports COM1 à COM8 (com 0). Vérifiez le "
+                                 "modem et son type dans Paramètres, puis cliquez sur recherche.")
+                : QStringLiteral("Pointeuse locale introuvable sur les ports COM1 à COM8 (com 0). "
+                                 "Vérifiez son câble et son alimentation, puis cliquez sur "
+                                 "recherche.");
+        col.introuvable->setVisible(introuvable);
+        col.introuvable->setToolTip(bulle);
+        col.entete->setToolTip(bulle);
         const bool courante = rempli && m_page == m_etat.Page && c == m_etat.Colonne;
         col.feuVert->setVisible(courante);
         col.feuRouge->setVisible(rempli && !courante);

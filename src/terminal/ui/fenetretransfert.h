@@ -98,6 +98,7 @@ private:
         QLabel* libelle = nullptr;
         QLabel* feuVert = nullptr;
         QLabel* feuRouge = nullptr;
+        QLabel* introuvable = nullptr; // beside the lights when the search found no port
         QList<QLabel*> valeurs;
     };
 

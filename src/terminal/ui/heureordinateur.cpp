@@ -80,7 +80,7 @@ Heure_ordinateur::Heure_ordinateur(QWidget* parent)
     panneau->addWidget(maintenant);
     panneau->addWidget(nouvelle);
     panneau->addLayout(boutons);
-    centrerPanneau(panneau);
+    centrerPanneau(panneau, QStringLiteral("Mettre le PC à l'heure"));
 
     connect(m_calendrier, &QToolButton::clicked, this, &Heure_ordinateur::choisirDate);
     connect(m_ok, &QPushButton::clicked, this, &Heure_ordinateur::ok);

@@ -95,7 +95,7 @@ Reglage_Ete_Hiver::Reglage_Ete_Hiver(EteHiver choix, qint32 date, int heure, QWi
     panneau->addWidget(m_groupeChoix);
     panneau->addWidget(m_groupePassage);
     panneau->addLayout(boutons);
-    centrerPanneau(panneau);
+    centrerPanneau(panneau, QStringLiteral("Réglage été / hiver"));
 
     connect(m_boutonsChoix, &QButtonGroup::idClicked, this, [this](int id) { choisir(Choix[id]); });
     connect(m_calendrier, &QToolButton::clicked, this, &Reglage_Ete_Hiver::choisirDate);
