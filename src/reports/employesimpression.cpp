@@ -4,17 +4,6 @@
 #include "store/donnees.h"
 
 namespace {
-int CleDuTri(char tri) {
-    switch (tri) {
-    case 'A':
-        return PER::K_NOM_PRENOM;
-    case 'M':
-        return PER::K_MATRICULE;
-    default:
-        return PER::K_CARTE;
-    }
-}
-
 LigneEmploye LigneDe(const PERSONNEL& per) {
     return {per.CARTE, per.NOM.trimmed(), per.PRENOM.trimmed(), per.MATRICULE.trimmed()};
 }
@@ -73,7 +62,7 @@ bool LireBornesEmployes(Donnees& donnees, BornesEmployes* bornes) {
     if (per.nombre() <= 0) return false;
     for (char tri : {'N', 'A', 'M'}) {
         const int i = IndiceTri(tri);
-        const int cle = CleDuTri(tri);
+        const int cle = CleEmployesDuTri(tri);
         if (per.positionnerCle(cle) == FichierOk && per.suivant() == FichierOk)
             bornes->debut[i] = LigneDe(per.tampon);
         if (per.positionnerCle(cle) == FichierOk && per.precedent() == FichierOk)
@@ -84,7 +73,7 @@ bool LireBornesEmployes(Donnees& donnees, BornesEmployes* bornes) {
 
 bool LireEmployes(Donnees& donnees, char tri, QList<LigneEmploye>* lignes) {
     lignes->clear();
-    LecteurRapport lecteur(donnees, donnees.personnel, CleDuTri(tri), QStringLiteral("PERSONNEL"));
+    LecteurRapport lecteur(donnees, donnees.personnel, CleEmployesDuTri(tri), QStringLiteral("PERSONNEL"));
     lecteur.ouvrir();
     while (lecteur.suivant())
         lignes->append(LigneDe(donnees.personnel.tampon));

@@ -45,17 +45,6 @@ QString EcrivainCsv::Date(qint32 date) {
 
 namespace {
 
-int CleDuTri(char tri) {
-    switch (tri) {
-    case 'A':
-        return POV::K_NOM_DATE;
-    case 'M':
-        return POV::K_MAT_DATE;
-    default:
-        return POV::K_CARTE_DATE;
-    }
-}
-
 LigneTotaux Identite(const POINTVAL& r) {
     LigneTotaux l;
     l.carte = r.CARTE;
@@ -82,7 +71,7 @@ bool ParcourirTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux 
                      const std::function<void(const LigneTotaux&)>& ligneFinie) {
     FichiersAcquis fichiers(d, {&d.personnel, &d.pointval});
     const POINTVAL sauve = d.pointval.tampon;
-    LecteurRapport lecteur(d, d.pointval, CleDuTri(p.tri), QStringLiteral("POINTVAL"));
+    LecteurRapport lecteur(d, d.pointval, CleJourneesDuTri(p.tri), QStringLiteral("POINTVAL"));
     lecteur.ouvrir();
 
     // The line being summed; it is handed on when the next group begins, and at the end.

@@ -11,17 +11,6 @@ constexpr int XParametres = 2296;
 constexpr int XPeriodes = 5996;
 constexpr int FinCorps = MargeGauche + LargeurCorps;
 
-int CleDuTri(char tri) {
-    switch (tri) {
-    case 'A':
-        return PER::K_NOM_PRENOM;
-    case 'M':
-        return PER::K_MATRICULE;
-    default:
-        return PER::K_CARTE;
-    }
-}
-
 QString DeuxPositions(int n) {
     return QString::number(n).rightJustified(2, QLatin1Char(' '));
 }
@@ -29,7 +18,7 @@ QString DeuxPositions(int n) {
 class ListePersonnel : public ParcoursRapport<PERSONNEL> {
 public:
     ListePersonnel(Donnees& d, const ParametresRapport& p)
-        : ParcoursRapport<PERSONNEL>(d, p, d.personnel, CleDuTri(p.tri), QStringLiteral("PERSONNEL"),
+        : ParcoursRapport<PERSONNEL>(d, p, d.personnel, CleEmployesDuTri(p.tri), QStringLiteral("PERSONNEL"),
                                      TaillePersonnel, {&d.personnel}) {
         m_moteur.definirEntete([this](int) { return entete(); });
         m_moteur.definirPied([](int page) {

@@ -10,17 +10,6 @@ namespace {
 constexpr int TaillePointval = 198;
 constexpr int LargeurTitre = 5300;
 
-int CleDuTri(char tri) {
-    switch (tri) {
-    case 'A':
-        return POV::K_NOM_DATE;
-    case 'M':
-        return POV::K_MAT_DATE;
-    default:
-        return POV::K_CARTE_DATE;
-    }
-}
-
 QList<Fichier*> Fichiers(Donnees& d, bool avecPersonnel) {
     if (avecPersonnel) return {&d.personnel, &d.pointval};
     return {&d.pointval};
@@ -65,7 +54,7 @@ Bande PiedEdition(int page, bool centiemes) {
 
 RapportPointages::RapportPointages(Donnees& donnees, const ParametresRapport& p, bool avecPersonnel,
                                    bool avecInactifs)
-    : ParcoursRapport<POINTVAL>(donnees, p, donnees.pointval, CleDuTri(p.tri), QStringLiteral("POINTVAL"),
+    : ParcoursRapport<POINTVAL>(donnees, p, donnees.pointval, CleJourneesDuTri(p.tri), QStringLiteral("POINTVAL"),
                                 TaillePointval, Fichiers(donnees, avecPersonnel))
     , m_centiemes(p.formatCentiemes)
     , m_avecInactifs(avecInactifs)
