@@ -83,10 +83,9 @@ Impression* Impression::nouvelle(Donnees& donnees, OptionsImpression& options, Q
 Impression::Impression(Donnees& donnees, OptionsImpression& options, QWidget* parent)
     : FenetreTravail(NomFenetre::Impression, parent)
     , m_donnees(donnees)
+    , m_acquis(donnees, {&donnees.personnel})
     , m_options(options)
     , m_periode(Aujourdhui()) {
-    m_donnees.acquerir(m_donnees.personnel);
-    m_acquis = true;
     BornesEmployes bornes;
     if (!LireBornesEmployes(m_donnees, &bornes)) {
         m_vide = true; // nothing to print: the window closes without a message
@@ -105,10 +104,6 @@ Impression::Impression(Donnees& donnees, OptionsImpression& options, QWidget* pa
 
 Impression::~Impression() {
     detacherControles();
-    if (m_acquis) {
-        m_acquis = false;
-        m_donnees.liberer(m_donnees.personnel);
-    }
 }
 
 void Impression::construire() {

@@ -3,6 +3,7 @@
 #include "reports/employesimpression.h"
 #include "reports/parametresrapport.h"
 #include "reports/periodeimpression.h"
+#include "store/donnees.h"
 #include "widgets/fenetretravail.h"
 
 #include <QList>
@@ -10,7 +11,7 @@
 #include <memory>
 
 class BoiteSelecteur;
-class Donnees;
+
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -83,8 +84,8 @@ private:
     void montrerTri();
 
     Donnees& m_donnees;
+    FichiersAcquis m_acquis; // PERSONNEL while the window is open
     OptionsImpression& m_options;
-    bool m_acquis = false;
     bool m_vide = false;
     bool m_listesRemplies = false;
     PeriodeImpression m_periode;

@@ -44,20 +44,18 @@ QLabel* CaseLecture(QWidget* parent, const QString& nom) {
 CorrectionPointage::CorrectionPointage(Donnees& donnees, const DemandeCorrection& demande, QWidget* parent)
     : FenetreTravail(NomFenetre::CorrectionPointage, parent)
     , m_donnees(donnees)
-    , m_semaine(donnees) {
-    m_donnees.acquerir(m_donnees.personnel);
-    m_donnees.acquerir(m_donnees.pointval);
-    m_fichiersAcquis = true;
+    , m_semaine(donnees)
+    , m_fichiers(donnees, {&donnees.personnel, &donnees.pointval}) {
     int code = FichierOk;
     if (!m_semaine.chargerEmployes(&code)) {
         m_donnees.sauverErreur(m_donnees.personnel);
         m_donnees.messageStandard(35, QStringLiteral("PERSONNEL"));
-        libererFichiers();
+        m_fichiers.liberer();
         return;
     }
     m_semaine.definirMode(ModeSauvegarde::Autres);
     if (!m_semaine.choisirEmploye(qint16(demande.carte.trimmed().toInt()))) {
-        libererFichiers();
+        m_fichiers.liberer();
         return;
     }
     const qint32 date = demande.date.trimmed().toInt();
@@ -73,28 +71,19 @@ CorrectionPointage::CorrectionPointage(Donnees& donnees, const DemandeCorrection
 
 CorrectionPointage::~CorrectionPointage() {
     detacherControles();
-    libererFichiers();
+    m_fichiers.liberer();
 }
 
 bool CorrectionPointage::executer(Donnees& donnees, const DemandeCorrection& demande) {
     if (demande.requete == DemandeCorrection::Suppression) {
-        donnees.acquerir(donnees.pointval);
-        const bool faite = EffacerLigneUtilisateur(donnees, demande.position);
-        donnees.liberer(donnees.pointval);
-        return faite;
+        FichiersAcquis acquis(donnees, {&donnees.pointval});
+        return EffacerLigneUtilisateur(donnees, demande.position);
     }
     CorrectionPointage fenetre(donnees, demande);
     if (!fenetre.pret()) return false;
     QTimer::singleShot(0, &fenetre, [&fenetre] { fenetre.allerA(fenetre.m_jour, fenetre.m_case); });
     fenetre.appeler();
     return false;
-}
-
-void CorrectionPointage::libererFichiers() {
-    if (!m_fichiersAcquis) return;
-    m_fichiersAcquis = false;
-    m_donnees.liberer(m_donnees.pointval);
-    m_donnees.liberer(m_donnees.personnel);
 }
 
 // --- building ----------------------------------------------------------------------------------
@@ -528,7 +517,7 @@ bool CorrectionPointage::peutFermer() {
         return false;
     }
     m_ferme = true;
-    libererFichiers();
+    m_fichiers.liberer();
     return true;
 }
 

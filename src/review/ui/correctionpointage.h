@@ -72,12 +72,11 @@ private:
     void deplacer(int dj, int ds);
     void suivante();
     void refuser(int j, int s);
-    void libererFichiers();
 
     Donnees& m_donnees;
     SemaineCorrection m_semaine;
+    FichiersAcquis m_fichiers; // PERSONNEL and POINTVAL until the grid closes
     bool m_pret = false;
-    bool m_fichiersAcquis = false;
     bool m_ferme = false;
     bool m_miseAJour = false;
     int m_jour = 1;

@@ -60,11 +60,8 @@ TablePointage* TablePointage::nouvelle(Donnees& donnees, QWidget* parent) {
 
 TablePointage::TablePointage(Donnees& donnees, QWidget* parent)
     : FenetreTravail(NomFenetre::TablePointage, parent)
-    , m_donnees(donnees) {
-    m_donnees.acquerir(m_donnees.parametre);
-    m_donnees.acquerir(m_donnees.personnel);
-    m_donnees.acquerir(m_donnees.pointval);
-    m_fichiersAcquis = true;
+    , m_donnees(donnees)
+    , m_fichiers(donnees, {&donnees.parametre, &donnees.personnel, &donnees.pointval}) {
     if (!m_donnees.lirePremier(m_donnees.parametre) || m_donnees.personnel.nombre() == 0) {
         terminer();
         return;
@@ -96,12 +93,6 @@ TablePointage::TablePointage(Donnees& donnees, QWidget* parent)
 
 TablePointage::~TablePointage() {
     detacherControles();
-    if (m_fichiersAcquis) {
-        m_fichiersAcquis = false;
-        m_donnees.liberer(m_donnees.pointval);
-        m_donnees.liberer(m_donnees.personnel);
-        m_donnees.liberer(m_donnees.parametre);
-    }
 }
 
 // --- building ----------------------------------------------------------------------------------
@@ -464,15 +455,12 @@ bool TablePointage::peutFermer() {
 }
 
 void TablePointage::terminer() {
-    if (!m_fichiersAcquis) return;
+    if (!m_fichiers.acquis()) return;
     // Keep the tab: the record is read again so that only PAR:TABCORRECTION changes.
     if (!m_echec && m_pret && m_donnees.lirePremier(m_donnees.parametre) &&
         m_donnees.parametre.tampon.TABCORRECTION != m_selection.onglet) {
         m_donnees.parametre.tampon.TABCORRECTION = quint8(m_selection.onglet);
         MettreAJourParametre(m_donnees);
     }
-    m_fichiersAcquis = false;
-    m_donnees.liberer(m_donnees.pointval);
-    m_donnees.liberer(m_donnees.personnel);
-    m_donnees.liberer(m_donnees.parametre);
+    m_fichiers.liberer();
 }

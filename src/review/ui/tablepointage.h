@@ -1,6 +1,7 @@
 #pragma once
 
 #include "review/selectionpointage.h"
+#include "store/donnees.h"
 #include "store/fichier.h"
 #include "widgets/fenetretravail.h"
 
@@ -62,8 +63,8 @@ private:
     void terminer();
 
     Donnees& m_donnees;
+    FichiersAcquis m_fichiers; // PARAMETRE, PERSONNEL and POINTVAL while the list is open
     SelectionPointage m_selection;
-    bool m_fichiersAcquis = false;
     bool m_echec = false;
     bool m_pret = false;
     bool m_miseAJour = false;
