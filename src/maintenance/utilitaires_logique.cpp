@@ -102,12 +102,13 @@ qint64 PurgerPointages(Donnees& donnees, qint32 datePurge) {
 }
 
 QStringList SauvegardeManuelle(Donnees& donnees, qint32 aujourdhui) {
-    Table<DATESAVE>& dat = donnees.datesave;
-    donnees.acquerir(dat);
-    const bool existe = donnees.lirePremier(dat);
-    dat.tampon.DATEMANU = aujourdhui;
-    if (existe ? dat.reecrire() != FichierOk : dat.ajouter() != FichierOk) donnees.sauverErreur(dat);
-    donnees.liberer(dat);
+    {
+        Table<DATESAVE>& dat = donnees.datesave;
+        FichiersAcquis acquis(donnees, {&dat});
+        const bool existe = donnees.lirePremier(dat);
+        dat.tampon.DATEMANU = aujourdhui;
+        if (existe ? dat.reecrire() != FichierOk : dat.ajouter() != FichierOk) donnees.sauverErreur(dat);
+    }
 
     const Chemins& chemins = donnees.chemins();
     QDir().mkpath(chemins.saveManu);
