@@ -304,9 +304,9 @@ void TestTablePointage::employesInverses() {
     }
     QPointer<TablePointage> f = ouvrir();
     QVERIFY(f);
-    f->choisirEmployeFin(5);
+    f->choisirEmploye(false, 5);
     QCOMPARE(f->vue()->page().size(), 2);
-    f->choisirEmployeDebut(9);
+    f->choisirEmploye(true, 9);
     QCOMPARE(f->selection().carteDebut, qint16(5));
     QCOMPARE(f->selection().carteFin, qint16(9));
     QCOMPARE(f->findChild<QComboBox*>("employeDebut")->currentData().toInt(), 5);

@@ -237,9 +237,9 @@ void TablePointage::construire() {
         if (CalendrierSemaines::appeler(s, a, this)) choisirSemaineFin(s, a);
     });
     connect(m_employeDebut, &QComboBox::activated, this,
-            [this](int i) { choisirEmployeDebut(qint16(m_employeDebut->itemData(i).toInt())); });
+            [this](int i) { choisirEmploye(true, qint16(m_employeDebut->itemData(i).toInt())); });
     connect(m_employeFin, &QComboBox::activated, this,
-            [this](int i) { choisirEmployeFin(qint16(m_employeFin->itemData(i).toInt())); });
+            [this](int i) { choisirEmploye(false, qint16(m_employeFin->itemData(i).toInt())); });
     connect(m_filtres, &QListWidget::currentRowChanged, this, [this](int i) {
         if (!m_miseAJour && i >= 0 && i < Filtres().size()) choisirFiltre(Filtres()[i].second);
     });
@@ -351,29 +351,17 @@ void TablePointage::choisirSemaineFin(qint32 semaine, qint32 annee) {
     m_vue->setFocus();
 }
 
-void TablePointage::choisirEmployeDebut(qint16 carte) {
-    const int i = m_employeDebut->findData(int(carte));
-    if (i < 0) return;
+void TablePointage::choisirEmploye(bool debut, qint16 carte) {
+    if ((debut ? m_employeDebut : m_employeFin)->findData(int(carte)) < 0) return;
     Table<PERSONNEL>& per = m_donnees.personnel;
     per.effacerTampon();
     per.tampon.CARTE = carte;
     const QString texte =
         per.lire(PER::K_CARTE) == FichierOk ? TexteEmploye(per.tampon) : QString::number(carte);
-    m_selection.choisirEmployeDebut(carte, texte);
-    afficherSelection();
-    recharger();
-    m_vue->setFocus();
-}
-
-void TablePointage::choisirEmployeFin(qint16 carte) {
-    const int i = m_employeFin->findData(int(carte));
-    if (i < 0) return;
-    Table<PERSONNEL>& per = m_donnees.personnel;
-    per.effacerTampon();
-    per.tampon.CARTE = carte;
-    const QString texte =
-        per.lire(PER::K_CARTE) == FichierOk ? TexteEmploye(per.tampon) : QString::number(carte);
-    m_selection.choisirEmployeFin(carte, texte);
+    if (debut)
+        m_selection.choisirEmployeDebut(carte, texte);
+    else
+        m_selection.choisirEmployeFin(carte, texte);
     afficherSelection();
     recharger();
     m_vue->setFocus();

@@ -40,8 +40,8 @@ public:
     void choisirDateFin(qint32 date);
     void choisirSemaineDebut(qint32 semaine, qint32 annee);
     void choisirSemaineFin(qint32 semaine, qint32 annee);
-    void choisirEmployeDebut(qint16 carte);
-    void choisirEmployeFin(qint16 carte);
+    // The first (debut) or last employee of the range.
+    void choisirEmploye(bool debut, qint16 carte);
 
     // "Nouveau", "Modifier", "Supprimer".
     void nouveau();

@@ -2,6 +2,7 @@
 
 #include "punches/dates.h"
 #include "widgets/espacetravail.h"
+#include "widgets/pageliste.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -239,26 +240,7 @@ int VuePointage::rafraichir() {
 // --- moving ------------------------------------------------------------------------------------
 
 int VuePointage::decaler(int lignes) {
-    if (m_page.isEmpty() || lignes == 0) return FichierOk;
-    const int n = lignesVisibles();
-    int code = FichierOk;
-    if (lignes > 0) {
-        PagePointage autres;
-        code = m_lecteur.apres(m_page.last().position, lignes, &autres);
-        m_page.append(autres);
-        const qsizetype trop = std::max<qsizetype>(0, m_page.size() - n);
-        m_page.remove(0, trop);
-        m_selection -= int(trop);
-    } else {
-        PagePointage autres;
-        code = m_lecteur.avant(m_page.first().position, -lignes, &autres);
-        const int ajoutees = int(autres.size());
-        autres.append(m_page);
-        m_page = autres;
-        m_page.resize(std::min<qsizetype>(m_page.size(), n));
-        m_selection += ajoutees;
-    }
-    return code;
+    return DecalerPage(m_lecteur, m_page, m_selection, lignes, lignesVisibles());
 }
 
 int VuePointage::defiler(int lignes) {
@@ -267,46 +249,22 @@ int VuePointage::defiler(int lignes) {
 
 int VuePointage::ligneSuivante() {
     if (m_page.isEmpty()) return FichierOk;
-    if (m_selection < m_page.size() - 1) {
-        ++m_selection;
-        return fini(FichierOk);
-    }
-    const int code = decaler(1);
-    m_selection = int(m_page.size()) - 1;
-    return fini(code);
+    return fini(AvancerSelection(m_lecteur, m_page, m_selection, false, lignesVisibles()));
 }
 
 int VuePointage::lignePrecedente() {
     if (m_page.isEmpty()) return FichierOk;
-    if (m_selection > 0) {
-        --m_selection;
-        return fini(FichierOk);
-    }
-    const int code = decaler(-1);
-    m_selection = 0;
-    return fini(code);
+    return fini(ReculerSelection(m_lecteur, m_page, m_selection, false, lignesVisibles()));
 }
 
 int VuePointage::pageSuivante() {
     if (m_page.isEmpty()) return FichierOk;
-    if (m_selection < m_page.size() - 1) {
-        m_selection = int(m_page.size()) - 1;
-        return fini(FichierOk);
-    }
-    const int code = decaler(lignesVisibles());
-    m_selection = int(m_page.size()) - 1;
-    return fini(code);
+    return fini(AvancerSelection(m_lecteur, m_page, m_selection, true, lignesVisibles()));
 }
 
 int VuePointage::pagePrecedente() {
     if (m_page.isEmpty()) return FichierOk;
-    if (m_selection > 0) {
-        m_selection = 0;
-        return fini(FichierOk);
-    }
-    const int code = decaler(-lignesVisibles());
-    m_selection = 0;
-    return fini(code);
+    return fini(ReculerSelection(m_lecteur, m_page, m_selection, true, lignesVisibles()));
 }
 
 int VuePointage::allerEtape(int etape) {

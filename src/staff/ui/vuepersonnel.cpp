@@ -3,6 +3,7 @@
 #include "punches/dates.h"
 #include "punches/regles.h"
 #include "store/fichiers.h"
+#include "widgets/pageliste.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -312,25 +313,7 @@ int VuePersonnel::retirerSelection() {
 // --- moving ------------------------------------------------------------------------------------
 
 int VuePersonnel::decaler(int lignes) {
-    if (m_page.isEmpty() || lignes == 0) return FichierOk;
-    const int n = lignesVisibles();
-    PagePersonnel autres;
-    int code = FichierOk;
-    if (lignes > 0) {
-        code = m_lecteur.apres(m_page.last().position, lignes, &autres);
-        m_page.append(autres);
-        const qsizetype trop = std::max<qsizetype>(0, m_page.size() - n);
-        m_page.remove(0, trop);
-        m_selection -= int(trop);
-    } else {
-        code = m_lecteur.avant(m_page.first().position, -lignes, &autres);
-        const int ajoutees = int(autres.size());
-        autres.append(m_page);
-        m_page = autres;
-        m_page.resize(std::min<qsizetype>(m_page.size(), n));
-        m_selection += ajoutees;
-    }
-    return code;
+    return DecalerPage(m_lecteur, m_page, m_selection, lignes, lignesVisibles());
 }
 
 int VuePersonnel::defiler(int lignes) {
@@ -339,46 +322,22 @@ int VuePersonnel::defiler(int lignes) {
 
 int VuePersonnel::ligneSuivante() {
     if (m_page.isEmpty()) return FichierOk;
-    if (m_selection < m_page.size() - 1) {
-        ++m_selection;
-        return fini(FichierOk);
-    }
-    const int code = decaler(1);
-    m_selection = int(m_page.size()) - 1;
-    return fini(code);
+    return fini(AvancerSelection(m_lecteur, m_page, m_selection, false, lignesVisibles()));
 }
 
 int VuePersonnel::lignePrecedente() {
     if (m_page.isEmpty()) return FichierOk;
-    if (m_selection > 0) {
-        --m_selection;
-        return fini(FichierOk);
-    }
-    const int code = decaler(-1);
-    m_selection = 0;
-    return fini(code);
+    return fini(ReculerSelection(m_lecteur, m_page, m_selection, false, lignesVisibles()));
 }
 
 int VuePersonnel::pageSuivante() {
     if (m_page.isEmpty()) return FichierOk;
-    if (m_selection < m_page.size() - 1) {
-        m_selection = int(m_page.size()) - 1;
-        return fini(FichierOk);
-    }
-    const int code = decaler(lignesVisibles());
-    m_selection = int(m_page.size()) - 1;
-    return fini(code);
+    return fini(AvancerSelection(m_lecteur, m_page, m_selection, true, lignesVisibles()));
 }
 
 int VuePersonnel::pagePrecedente() {
     if (m_page.isEmpty()) return FichierOk;
-    if (m_selection > 0) {
-        m_selection = 0;
-        return fini(FichierOk);
-    }
-    const int code = decaler(-lignesVisibles());
-    m_selection = 0;
-    return fini(code);
+    return fini(ReculerSelection(m_lecteur, m_page, m_selection, true, lignesVisibles()));
 }
 
 int VuePersonnel::allerEtape(int etape) {
