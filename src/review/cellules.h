@@ -17,10 +17,29 @@ using MinutesJour = std::array<qint16, CasesParJour>;
 // else blank.
 QString TexteCellule(qint16 valeur);
 
-// A typed cell: blank, or up to five spaces, points and digits read as hours and two decimals
-// of minutes ("8" 8.00, ".3" 0.30, ".01" 0.01), hours 0 to 23 and minutes 0 to 59. On success
-// *texte gets the cell as the grid writes it (h.mm, or empty).
+// A typed cell: blank, or up to five spaces, points and digits 0 to 9 read as hours and two
+// decimals of minutes ("8" 8.00, ".3" 0.30, ".01" 0.01), hours 0 to 23 and minutes 0 to 59. On
+// success *texte gets the cell as the grid writes it (h.mm, or empty).
 bool LireCellule(const QString& saisie, QString* texte);
+
+// Why LireCellule refuses a text.
+enum class RefusCellule {
+    Aucun,     // taken
+    Caractere, // a character other than a space, a point or an ASCII digit ("8h3", full-width digits)
+    Forme,     // not hours and at most two decimals ("8.3.1", "1.234", ".", "8 3", six characters)
+    Heures,    // hours above 23
+    Minutes,   // minutes above 59
+};
+// *caractere gets the first character refused (both halves of a surrogate pair).
+RefusCellule MotifRefusCellule(const QString& saisie, QString* caractere = nullptr);
+
+// The day and the slot as the operator reads them: "Mardi 15/04/2008, sortie 2". Odd slots are
+// entries, even slots exits, numbered by pair.
+QString NomCase(qint32 date, int s);
+// The grid's red line for a refused cell: which cell, why, and what is allowed.
+QString AvisCelluleRefusee(qint32 date, int s, const QString& saisie);
+// The same for a line that would cross midnight a second time at slot s.
+QString AvisDoubleMinuit(qint32 date, int s);
 
 // The minutes of a cell holding 0.00 to 23.59; -1 for a blank cell or any other text.
 int MinutesCellule(const QString& cellule);

@@ -163,6 +163,16 @@ bool SemaineCorrection::jourChange(int j) const {
     return modif != jour.modifCharge || jour.utilisateur != jour.utilisateurCharge;
 }
 
+void SemaineCorrection::retablirJour(int j) {
+    JourCorrection& jour = m_jours[j - 1];
+    jour.utilisateur = jour.utilisateurCharge;
+    // Unchanged from now on, even when the stored MODIF disagreed with the lines: nothing typed
+    // there is left to write.
+    jour.modifCharge = jour.utilisateur != jour.programme ? 1 : 0;
+    recalculerJour(jour);
+    recalculerSemaine();
+}
+
 int SemaineCorrection::ecrireJour(const JourCorrection& jour, bool* disparu) {
     Table<POINTVAL>& pov = m_donnees.pointval;
     *disparu = false;
@@ -263,14 +273,25 @@ bool SemaineCorrection::employeVoisin(bool parNom, bool suivant) {
 }
 
 bool EffacerLigneUtilisateur(Donnees& donnees, const Position& p) {
+    Table<POINTVAL>& pov = donnees.pointval;
+    // Read first to name the day; read again after the question, which lets other readers use
+    // the shared record buffer meanwhile.
+    if (pov.relire(p) != FichierOk) {
+        donnees.sauverErreur(pov);
+        donnees.messageStandard(15, QStringLiteral("POINTVAL"));
+        return false;
+    }
+    const POINTVAL choisi = pov.tampon;
     const int reponse = Dialogue::afficher(
         Icone::Question, QStringLiteral("Confirmer effacement"),
-        QStringLiteral("Les pointages des lignes origine et programme ne seront pas modifiés.\r\n"
-                       "Les pointages de la ligne utilisateur vont être supprimés et le total de la "
-                       "journée sera positionné à 0.\r\nCliquez OUI pour confirmer votre intention."),
+        QStringLiteral("Journée du %1 %2 de %3 %4 (carte %5).\r\n")
+                .arg(NomDuJour(choisi.DATE), DateEnTexte(choisi.DATE), SansBlancs(choisi.NOM),
+                     SansBlancs(choisi.PRENOM), QString::number(choisi.CARTE)) +
+            QStringLiteral("Les pointages des lignes origine et programme ne seront pas modifiés.\r\n"
+                           "Les pointages de la ligne utilisateur vont être supprimés et le total de la "
+                           "journée sera positionné à 0.\r\nCliquez OUI pour confirmer votre intention."),
         BoutonOui | BoutonAnnuler, BoutonAnnuler);
     if (reponse != BoutonOui) return false;
-    Table<POINTVAL>& pov = donnees.pointval;
     JournalCorrections journal(donnees);
     if (pov.relire(p) != FichierOk) {
         donnees.sauverErreur(pov);

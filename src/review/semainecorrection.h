@@ -113,6 +113,9 @@ public:
     void definirMode(ModeSauvegarde mode) { m_mode = mode; }
     // Days whose user line or MODIF differ from the loaded ones.
     bool jourChange(int j) const;
+    // Gives day j back its user line as loaded, dropping what was typed since; the day then
+    // counts as unchanged.
+    void retablirJour(int j);
     // The save pass in the current mode. *jourFautif gets the day and *caseFautive the slot of
     // a double crossing of midnight.
     IssueSauvegarde sauver(int* jourFautif = nullptr, int* caseFautive = nullptr);
@@ -140,7 +143,7 @@ private:
     ModeSauvegarde m_mode = ModeSauvegarde::Autres;
 };
 
-// The delete request on the record at p: asks "Confirmer effacement"; on Oui empties the user
-// line, sets TOTAL to 0, recomputes MODIF and writes the record back with its entry in the
-// correction log. True when carried out.
+// The delete request on the record at p: asks "Confirmer effacement", naming the day and the
+// employee; on Oui empties the user line, sets TOTAL to 0, recomputes MODIF and writes the
+// record back with its entry in the correction log. True when carried out.
 bool EffacerLigneUtilisateur(Donnees& donnees, const Position& p);

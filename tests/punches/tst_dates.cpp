@@ -455,6 +455,10 @@ void TstDates::texteEnMinutes_data() {
     QTest::newRow("lettres") << "abc" << 0;
     QTest::newRow("deux points") << "1.2.3" << 0;
     QTest::newRow("heures-minutes") << "8h30" << 0;
+    // Only ASCII digits are digits: others are not read as some other number.
+    QTest::newRow("chiffres pleine chasse") << "１７" << 0;
+    QTest::newRow("heure pleine chasse") << "８.30" << 0;
+    QTest::newRow("chiffre arabe") << "\u0668.30" << 0;
 }
 
 void TstDates::texteEnMinutes() {

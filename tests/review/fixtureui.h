@@ -18,14 +18,24 @@
 // stand-in summary window, a temporary installation, employees and day records.
 namespace fixture {
 
-// Entry 1 of the open-window list: takes the refresh notifications (1028).
+// Entry 1 of the open-window list: takes and counts the refresh notifications (1028).
 class Sommaire : public QWidget {
+public:
+    int rafraichissements = 0;
+
 protected:
     bool event(QEvent* e) override {
-        if (e->type() == Notification::RafraichirBoutons) return true;
+        if (e->type() == Notification::RafraichirBoutons) {
+            ++rafraichissements;
+            return true;
+        }
         return QWidget::event(e);
     }
 };
+
+inline Sommaire* LeSommaire() {
+    return static_cast<Sommaire*>(ListeFenetres::instance().sommaire());
+}
 
 inline void Traiter() {
     for (int i = 0; i < 3; ++i) {

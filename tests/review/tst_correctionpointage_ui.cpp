@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -28,6 +29,14 @@ private slots:
     void ouvertureSurLaSemaineEtLeJour();
     void saisieAuClavier();
     void celluleRefuseeResteEnPlace();
+    void celluleRefuseeDitPourquoi_data();
+    void celluleRefuseeDitPourquoi();
+    void actionArreteeParUneCelluleRefusee_data();
+    void actionArreteeParUneCelluleRefusee();
+    void quitterAvecCelluleRefusee_data();
+    void quitterAvecCelluleRefusee();
+    void quitterAvecDoubleMinuit_data();
+    void quitterAvecDoubleMinuit();
     void equipeDeNuitSauveeParF2();
     void deplacements_data();
     void deplacements();
@@ -110,10 +119,24 @@ CorrectionPointage* TestCorrectionPointage::ouvrir(int carte, qint32 date) {
 
 void TestCorrectionPointage::taper(QLineEdit* cellule, const QString& texte) {
     cellule->selectAll();
-    if (texte.isEmpty())
+    if (texte.isEmpty()) {
         QTest::keyClick(cellule, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(cellule, texte);
+        return;
+    }
+    // Keys for what a keyboard types; the rest (full-width digits...) comes, as from an input
+    // method, as committed text.
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte[i];
+        if (c.unicode() < 128) {
+            QTest::keyClick(cellule, char(c.unicode()));
+            continue;
+        }
+        const qsizetype n = c.isHighSurrogate() ? 2 : 1;
+        QInputMethodEvent saisie;
+        saisie.setCommitString(texte.mid(i, n));
+        QApplication::sendEvent(cellule, &saisie);
+        i += n - 1;
+    }
 }
 
 void TestCorrectionPointage::ouvertureSurLaSemaineEtLeJour() {
@@ -188,6 +211,242 @@ void TestCorrectionPointage::celluleRefuseeResteEnPlace() {
     Traiter();
     QVERIFY(!f);
     QVERIFY(Dialogue::montres().isEmpty());
+}
+
+static QString AutreChiffre(const char* chiffre) {
+    return QStringLiteral("« %1 » n'est pas un chiffre 0 à 9 ordinaire (pleine chasse ou autre écriture)")
+        .arg(QString::fromUtf8(chiffre));
+}
+
+void TestCorrectionPointage::celluleRefuseeDitPourquoi_data() {
+    QTest::addColumn<QString>("saisie");
+    QTest::addColumn<QString>("motif");
+    const QString minutes = QStringLiteral("les minutes vont de .00 à .59");
+    const QString heures = QStringLiteral("les heures vont de 0 à 23");
+    QTest::newRow("7.75") << "7.75" << minutes;
+    QTest::newRow("9.99") << "9.99" << minutes;
+    QTest::newRow("25") << "25" << heures;
+    QTest::newRow("24") << "24" << heures;
+    QTest::newRow("24.00") << "24.00" << heures;
+    QTest::newRow("8h3") << "8h3"
+                         << "le caractère « h » n'est pas admis";
+    QTest::newRow("chiffres pleine chasse") << "１７" << AutreChiffre("１");
+    QTest::newRow("heure pleine chasse") << "８.30" << AutreChiffre("８");
+    QTest::newRow("minutes pleine chasse") << "8.３0" << AutreChiffre("３");
+    QTest::newRow("chiffre arabe") << "\u0668.30" << AutreChiffre("\u0668");
+    QTest::newRow("espace ideographique") << "\u30008"
+                                          << "le caractère « U+3000 » n'est pas admis";
+    QTest::newRow("deux points") << "8.3.1"
+                                 << "ce n'est pas une heure";
+    QTest::newRow("point seul") << "."
+                                << "ce n'est pas une heure";
+}
+
+void TestCorrectionPointage::celluleRefuseeDitPourquoi() {
+    QFETCH(QString, saisie);
+    QFETCH(QString, motif);
+    QPointer<CorrectionPointage> f = ouvrir(40, Lundi);
+    QVERIFY(f);
+    auto* avis = f->findChild<QLabel*>("avis");
+    QVERIFY(avis);
+    QVERIFY(avis->text().isEmpty());
+    f->allerA(2, 4);
+    taper(f->cellule(2, 4), saisie);
+    QTest::keyClick(f->cellule(2, 4), Qt::Key_Return);
+    QCOMPARE(avis->text(),
+             QStringLiteral("Mardi 15/04/2008, sortie 2 : heure « %1 » refusée, %2. Tapez une heure "
+                            "de 0.00 à 23.59 (chiffres 0 à 9 et un point), ou videz la case.")
+                 .arg(saisie.trimmed(), motif));
+    QCOMPARE(f->cellule(2, 4)->text(), saisie);
+    QCOMPARE(f->jourCourant(), 2);
+    QCOMPARE(f->caseCourante(), 4);
+    QCOMPARE(QApplication::focusWidget(), f->cellule(2, 4));
+    QCOMPARE(f->findChild<QLabel*>("total2")->text(), QStringLiteral(" 0.00"));
+    Capturer(f, QStringLiteral("grille-refus"));
+    // A good value clears the line.
+    taper(f->cellule(2, 4), "17");
+    QTest::keyClick(f->cellule(2, 4), Qt::Key_Return);
+    QVERIFY(avis->text().isEmpty());
+    QCOMPARE(f->cellule(2, 4)->text(), QStringLiteral("17.00"));
+    Dialogue::repondre(BoutonNon);
+    f->annuler();
+    Traiter();
+    QVERIFY(!f);
+}
+
+void TestCorrectionPointage::actionArreteeParUneCelluleRefusee_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("bouton"); // pressed through a button, whose summary image must rest
+    QTest::newRow("clic sur une autre case") << "clic" << false;
+    QTest::newRow("bouton Sauver") << "sauver" << true;
+    QTest::newRow("F2") << "F2" << true;
+    QTest::newRow("Sauver du sommaire") << "commande1" << true;
+    QTest::newRow("Carte suivante du sommaire") << "commande2" << true;
+    QTest::newRow("bouton Sem suivante") << "semSuivante" << true;
+    QTest::newRow("selecteur") << "selecteur" << true;
+}
+
+void TestCorrectionPointage::actionArreteeParUneCelluleRefusee() {
+    QFETCH(QString, action);
+    QFETCH(bool, bouton);
+    QPointer<CorrectionPointage> f = ouvrir(40, Lundi);
+    QVERIFY(f);
+    taper(f->cellule(1, 1), "8");
+    QTest::keyClick(f->cellule(1, 1), Qt::Key_Return);
+    f->allerA(2, 4);
+    taper(f->cellule(2, 4), "7.75");
+    LeSommaire()->rafraichissements = 0;
+    auto* sauver = f->findChild<QPushButton*>("sauver");
+    if (action == "clic") {
+        QTest::mouseClick(f->cellule(5, 1), Qt::LeftButton);
+    } else if (action == "sauver") {
+        QTest::mouseClick(sauver, Qt::LeftButton);
+    } else if (action == "F2") {
+        QTest::keyClick(f->cellule(2, 4), Qt::Key_F2);
+    } else if (action.startsWith("commande")) {
+        Notification::poster(f, Notification::commande(action.back().digitValue()));
+    } else if (action == "semSuivante") {
+        QTest::mouseClick(f->findChild<QPushButton*>("semSuivante"), Qt::LeftButton);
+    } else if (action == "selecteur") {
+        auto* s = f->findChild<QComboBox*>("selecteur");
+        s->setCurrentIndex(0);
+        emit s->activated(0);
+    }
+    Traiter();
+    QVERIFY(Dialogue::montres().isEmpty());
+    QCOMPARE(
+        f->findChild<QLabel*>("avis")->text(),
+        QStringLiteral("Mardi 15/04/2008, sortie 2 : heure « 7.75 » refusée, les minutes vont de .00 à .59. "
+                       "Tapez une heure de 0.00 à 23.59 (chiffres 0 à 9 et un point), ou videz la case."));
+    QCOMPARE(f->cellule(2, 4)->text(), QStringLiteral("7.75"));
+    QCOMPARE(f->cellule(1, 1)->text(), QStringLiteral(" 8.00"));
+    QCOMPARE(f->jourCourant(), 2);
+    QCOMPARE(f->caseCourante(), 4);
+    QCOMPARE(QApplication::focusWidget(), f->cellule(2, 4));
+    QCOMPARE(f->semaine().carte(), qint16(40));
+    QCOMPARE(f->semaine().lundi(), Lundi);
+    QCOMPARE(f->findChild<QComboBox*>("selecteur")->currentText(), QStringLiteral("Martin Jean 40"));
+    QCOMPARE(lire(40, Lundi).POINTAGE_UTILISATEUR[0], POINTAGE_VIDE);
+    QVERIFY(!sauver->isDown());
+    QCOMPARE(LeSommaire()->rafraichissements > 0, bouton);
+    taper(f->cellule(2, 4), "");
+    Dialogue::repondre(BoutonNon);
+    f->annuler();
+    Traiter();
+    QVERIFY(!f);
+}
+
+void TestCorrectionPointage::quitterAvecCelluleRefusee_data() {
+    QTest::addColumn<bool>("parLeSommaire");
+    QTest::addColumn<int>("reponse");
+    QTest::newRow("Annuler, Oui") << false << int(BoutonOui);
+    QTest::newRow("Annuler, Non") << false << int(BoutonNon);
+    QTest::newRow("Quitter du sommaire, Oui") << true << int(BoutonOui);
+    QTest::newRow("Quitter du sommaire, Non") << true << int(BoutonNon);
+}
+
+void TestCorrectionPointage::quitterAvecCelluleRefusee() {
+    QFETCH(bool, parLeSommaire);
+    QFETCH(int, reponse);
+    QPointer<CorrectionPointage> f = ouvrir(40, Lundi);
+    QVERIFY(f);
+    taper(f->cellule(1, 1), "8");
+    QTest::keyClick(f->cellule(1, 1), Qt::Key_Return);
+    f->allerA(2, 4);
+    taper(f->cellule(2, 4), "9.99");
+    LeSommaire()->rafraichissements = 0;
+    Dialogue::repondre(reponse);
+    Dialogue::repondre(BoutonOui); // "Sauvegarder avant de quitter ?" for Monday
+    if (parLeSommaire)
+        Notification::poster(f, Notification::Fermer);
+    else
+        QTest::mouseClick(f->findChild<QPushButton*>("annuler"), Qt::LeftButton);
+    Traiter();
+    const QList<MessageBoite> montres = Dialogue::montres();
+    QVERIFY(!montres.isEmpty());
+    QCOMPARE(montres[0].titre, QStringLiteral("Heure non valable"));
+    QCOMPARE(montres[0].texte,
+             QStringLiteral("Mardi 15/04/2008, sortie 2 : l'heure « 9.99 » n'est pas valable.\r\n"
+                            "Elle sera perdue si vous quittez. Quitter quand même ?"));
+    QCOMPARE(montres[0].boutons, BoutonOui | BoutonNon);
+    QCOMPARE(montres[0].defaut, int(BoutonNon));
+    if (reponse == BoutonOui) {
+        QVERIFY(!f);
+        QCOMPARE(montres.size(), 2);
+        QCOMPARE(montres[1].texte, QStringLiteral("Sauvegarder avant de quitter ?"));
+        QCOMPARE(lire(40, Lundi).POINTAGE_UTILISATEUR[0], qint16(480));
+        QCOMPARE(lire(40, Lundi + 1).POINTAGE_UTILISATEUR[3], POINTAGE_VIDE);
+        return;
+    }
+    QVERIFY(f);
+    QCOMPARE(montres.size(), 1);
+    QCOMPARE(f->cellule(2, 4)->text(), QStringLiteral("9.99"));
+    QCOMPARE(QApplication::focusWidget(), f->cellule(2, 4));
+    QVERIFY(f->findChild<QLabel*>("avis")->text().startsWith(QStringLiteral("Mardi 15/04/2008, sortie 2 :")));
+    QVERIFY(LeSommaire()->rafraichissements > 0);
+    QCOMPARE(lire(40, Lundi).POINTAGE_UTILISATEUR[0], POINTAGE_VIDE);
+    Dialogue::oublier();
+    taper(f->cellule(2, 4), "");
+    Dialogue::repondre(BoutonNon);
+    f->annuler();
+    Traiter();
+    QVERIFY(!f);
+}
+
+void TestCorrectionPointage::quitterAvecDoubleMinuit_data() {
+    QTest::addColumn<int>("reponse");
+    QTest::newRow("Oui") << int(BoutonOui);
+    QTest::newRow("Non") << int(BoutonNon);
+}
+
+void TestCorrectionPointage::quitterAvecDoubleMinuit() {
+    QFETCH(int, reponse);
+    QPointer<CorrectionPointage> f = ouvrir(40, Lundi);
+    QVERIFY(f);
+    taper(f->cellule(1, 1), "8");
+    QTest::keyClick(f->cellule(1, 1), Qt::Key_Return);
+    f->allerA(2, 1);
+    for (const char* t : {"22", "2", "1"}) {
+        taper(f->cellule(2, f->caseCourante()), t);
+        QTest::keyClick(f->cellule(2, f->caseCourante()), Qt::Key_Return);
+    }
+    QCOMPARE(f->caseCourante(), 3);
+    const QString avisDouble =
+        QStringLiteral("Mardi 15/04/2008, entrée 2 : heure refusée, la journée passerait minuit "
+                       "une deuxième fois ; elle ne peut le passer qu'une fois. Corrigez "
+                       "l'heure ou videz la case.");
+    QCOMPARE(f->findChild<QLabel*>("avis")->text(), avisDouble);
+    Dialogue::repondre(BoutonOui); // "Sauvegarder avant de quitter ?": Monday is written
+    Dialogue::repondre(reponse);
+    f->annuler();
+    Traiter();
+    const QList<MessageBoite> montres = Dialogue::montres();
+    QCOMPARE(montres.size(), 2);
+    QCOMPARE(montres[1].titre, QStringLiteral("Heure non valable"));
+    QCOMPARE(montres[1].texte,
+             QStringLiteral(
+                 "Mardi 15/04/2008, entrée 2 : la journée passerait minuit une deuxième fois et ne peut "
+                 "pas être sauvegardée.\r\nLes changements du Mardi 15/04/2008 seront perdus si vous "
+                 "quittez. Quitter quand même ?"));
+    QCOMPARE(montres[1].defaut, int(BoutonNon));
+    QCOMPARE(lire(40, Lundi).POINTAGE_UTILISATEUR[0], qint16(480));
+    QCOMPARE(lire(40, Lundi + 1).POINTAGE_UTILISATEUR[0], POINTAGE_VIDE);
+    if (reponse == BoutonOui) {
+        QVERIFY(!f);
+        return;
+    }
+    QVERIFY(f);
+    QCOMPARE(f->jourCourant(), 2);
+    QCOMPARE(f->caseCourante(), 3);
+    QCOMPARE(f->cellule(2, 3)->text(), QStringLiteral(" 1.00"));
+    QCOMPARE(f->findChild<QLabel*>("avis")->text(), avisDouble);
+    taper(f->cellule(2, 3), "");
+    QTest::keyClick(f->cellule(2, 3), Qt::Key_Return);
+    QVERIFY(f->findChild<QLabel*>("avis")->text().isEmpty());
+    Dialogue::repondre(BoutonNon);
+    f->annuler();
+    Traiter();
+    QVERIFY(!f);
 }
 
 void TestCorrectionPointage::equipeDeNuitSauveeParF2() {

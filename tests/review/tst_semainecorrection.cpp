@@ -58,6 +58,10 @@ private slots:
 
     void celluleSaisie_data();
     void celluleSaisie();
+    void motifRefusCellule_data();
+    void motifRefusCellule();
+    void nomCase_data();
+    void nomCase();
     void celluleStockee_data();
     void celluleStockee();
     void secondPassageMinuit_data();
@@ -67,6 +71,7 @@ private slots:
     void semaineInactiveMasqueTout();
     void equipeDeNuit();
     void doubleMinuitRefuse();
+    void retablirJourOublieLaSaisie();
     void questions_data();
     void questions();
     void okUneFoisPuisPlusDeQuestion();
@@ -147,6 +152,17 @@ void TestSemaineCorrection::celluleSaisie_data() {
     QTest::newRow("point seul") << "." << false << "";
     QTest::newRow("virgule") << "8,30" << false << "";
     QTest::newRow("six caracteres") << "008.30" << false << "";
+    QTest::newRow("9.99 minutes") << "9.99" << false << "";
+    QTest::newRow("25 heures") << "25" << false << "";
+    QTest::newRow("24.00 heures") << "24.00" << false << "";
+    QTest::newRow("chiffres pleine chasse") << "１７" << false << "";
+    QTest::newRow("heure pleine chasse") << "８.30" << false << "";
+    QTest::newRow("minutes pleine chasse") << "8.３0" << false << "";
+    QTest::newRow("chiffre arabe") << "\u0668" << false << "";
+    QTest::newRow("chiffre devanagari") << "1\u096E" << false << "";
+    QTest::newRow("chiffre mathematique") << "\U0001D7F4" << false << ""; // outside the BMP
+    QTest::newRow("espace ideographique") << "\u3000" << false << "";
+    QTest::newRow("espace insecable") << "8\u00A0" << false << "";
 }
 
 void TestSemaineCorrection::celluleSaisie() {
@@ -160,6 +176,56 @@ void TestSemaineCorrection::celluleSaisie() {
         // What the grid writes reads back to the same time.
         if (!cellule.isEmpty()) QCOMPARE(MinutesCellule(texte), TexteEnMinutes(saisie));
     }
+}
+
+void TestSemaineCorrection::motifRefusCellule_data() {
+    QTest::addColumn<QString>("saisie");
+    QTest::addColumn<int>("motif");
+    QTest::addColumn<QString>("caractere");
+    const int aucun = int(RefusCellule::Aucun), caractere = int(RefusCellule::Caractere),
+              forme = int(RefusCellule::Forme), heures = int(RefusCellule::Heures),
+              minutes = int(RefusCellule::Minutes);
+    QTest::newRow("23.59") << "23.59" << aucun << "";
+    QTest::newRow("blanc") << "  " << aucun << "";
+    QTest::newRow("7.75") << "7.75" << minutes << "";
+    QTest::newRow("24") << "24" << heures << "";
+    QTest::newRow("25.75 heures d'abord") << "25.75" << heures << "";
+    QTest::newRow("8h3") << "8h3" << caractere << "h";
+    QTest::newRow("virgule") << "8,30" << caractere << ",";
+    QTest::newRow("signe") << "-1" << caractere << "-";
+    QTest::newRow("pleine chasse") << "８.30" << caractere << "８";
+    QTest::newRow("hors BMP entier") << "\U0001D7F4" << caractere << "\U0001D7F4";
+    QTest::newRow("deux points") << "8.3.1" << forme << "";
+    QTest::newRow("espace au milieu") << "8 3" << forme << "";
+    QTest::newRow("trois decimales") << "1.234" << forme << "";
+    QTest::newRow("six caracteres") << "008.30" << forme << "";
+}
+
+void TestSemaineCorrection::motifRefusCellule() {
+    QFETCH(QString, saisie);
+    QFETCH(int, motif);
+    QFETCH(QString, caractere);
+    QString lu;
+    QCOMPARE(int(MotifRefusCellule(saisie, &lu)), motif);
+    QCOMPARE(lu, caractere);
+    QCOMPARE(LireCellule(saisie, nullptr), motif == int(RefusCellule::Aucun));
+}
+
+void TestSemaineCorrection::nomCase_data() {
+    QTest::addColumn<int>("jour");
+    QTest::addColumn<int>("case_");
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("premiere entree") << 0 << 1 << "Lundi 14/04/2008, entrée 1";
+    QTest::newRow("sortie 2") << 1 << 4 << "Mardi 15/04/2008, sortie 2";
+    QTest::newRow("entree 7") << 6 << 13 << "Dimanche 20/04/2008, entrée 7";
+    QTest::newRow("derniere sortie") << 6 << 14 << "Dimanche 20/04/2008, sortie 7";
+}
+
+void TestSemaineCorrection::nomCase() {
+    QFETCH(int, jour);
+    QFETCH(int, case_);
+    QFETCH(QString, nom);
+    QCOMPARE(NomCase(Lundi + jour, case_), nom);
 }
 
 void TestSemaineCorrection::celluleStockee_data() {
@@ -297,6 +363,29 @@ void TestSemaineCorrection::doubleMinuitRefuse() {
     QCOMPARE(s.jour(1).utilisateur[2], QStringLiteral(" 1.00"));
     QCOMPARE(s.jour(1).total, avant);
     QCOMPARE(s.saisir(1, 3, "7.75"), SaisieCellule::Refusee);
+}
+
+void TestSemaineCorrection::retablirJourOublieLaSaisie() {
+    const PERSONNEL per = Employe(42, "Martin");
+    ajouter(per);
+    ajouter(Jour(per, Lundi, {480, 720}));
+    SemaineCorrection s(**m_d);
+    QVERIFY(s.choisirEmploye(42));
+    s.chargerSemaine(Lundi);
+    QCOMPARE(s.saisir(1, 3, "13"), SaisieCellule::Acceptee);
+    QCOMPARE(s.saisir(1, 4, "17"), SaisieCellule::Acceptee);
+    QCOMPARE(s.totalSemaine(), 480);
+    QVERIFY(s.jourChange(1));
+    s.retablirJour(1);
+    QVERIFY(!s.jourChange(1));
+    QCOMPARE(s.jour(1).utilisateur[2], QString());
+    QCOMPARE(s.jour(1).total, QStringLiteral(" 4.00"));
+    QCOMPARE(s.totalSemaine(), 240);
+    // Nothing left to write: no question, the record stays as it was.
+    s.definirMode(ModeSauvegarde::Annulation);
+    QCOMPARE(s.sauver(), IssueSauvegarde::Complete);
+    QVERIFY(Dialogue::montres().isEmpty());
+    QCOMPARE(lire(42, Lundi).POINTAGE_UTILISATEUR[2], POINTAGE_VIDE);
 }
 
 void TestSemaineCorrection::questions_data() {
@@ -485,7 +574,8 @@ void TestSemaineCorrection::effacementPuisImport() {
     QCOMPARE(montres[0].titre, QStringLiteral("Confirmer effacement"));
     QCOMPARE(montres[0].boutons, BoutonOui | BoutonAnnuler);
     QCOMPARE(montres[0].texte,
-             QStringLiteral("Les pointages des lignes origine et programme ne seront pas modifiés.\r\n"
+             QStringLiteral("Journée du Lundi 14/04/2008 de Martin Jean (carte 42).\r\n"
+                            "Les pointages des lignes origine et programme ne seront pas modifiés.\r\n"
                             "Les pointages de la ligne utilisateur vont être supprimés et le total de la "
                             "journée sera positionné à 0.\r\nCliquez OUI pour confirmer votre intention."));
     POINTVAL pov = lire(42, Lundi);

@@ -380,6 +380,9 @@ void TestTablePointage::supprimerParLaToucheSuppr() {
     QTest::keyClick(f->vue(), Qt::Key_Delete);
     QCOMPARE(Dialogue::montres().size(), 1);
     QCOMPARE(Dialogue::montres()[0].titre, QStringLiteral("Confirmer effacement"));
+    // The chosen row's day and employee, not the first row's.
+    QCOMPARE(Dialogue::montres()[0].texte.section(QStringLiteral("\r\n"), 0, 0),
+             QStringLiteral("Journée du Mardi 15/04/2008 de Zola Jean (carte 2)."));
     QCOMPARE(f->vue()->page().size(), 2);
     QCOMPARE(f->vue()->choisie()->pov.DATE, Lundi + 1);
     QCOMPARE(f->vue()->textes(1).last(), QString());

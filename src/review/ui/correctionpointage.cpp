@@ -4,7 +4,9 @@
 #include "store/dialogue.h"
 #include "store/donnees.h"
 #include "widgets/calendriersemaines.h"
+#include "widgets/listefenetres.h"
 #include "widgets/nomsfenetres.h"
+#include "widgets/notifications.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +25,7 @@
 namespace {
 
 const QStringList NomsJours{"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"};
+const QString TitreAbandon = QStringLiteral("Heure non valable");
 
 QString SansBlancs(QString t) {
     while (!t.isEmpty() && t.back() == QLatin1Char(' '))
@@ -223,6 +226,12 @@ void CorrectionPointage::construire() {
     // Two rows: eight buttons side by side are wider than the work area of the default frame.
     auto* boutons = new QGridLayout;
     boutons->setColumnStretch(0, 1);
+    // Says why a cell was refused, beside the buttons it stops: the beep alone tells nothing.
+    m_avis = new QLabel(this);
+    m_avis->setObjectName(QStringLiteral("avis"));
+    m_avis->setStyleSheet(QStringLiteral("color: #c00000;"));
+    m_avis->setWordWrap(true);
+    boutons->addWidget(m_avis, 0, 0, 2, 1);
     for (const Def& d : defs) {
         auto* b = new QPushButton(QString::fromUtf8(d.texte), this);
         b->setObjectName(QString::fromUtf8(d.nom));
@@ -249,9 +258,9 @@ void CorrectionPointage::construire() {
 
 void CorrectionPointage::afficher() {
     m_miseAJour = true;
+    signaler({});
     m_entete->setText(m_semaine.entete());
-    const int i = m_selecteur->findData(int(m_semaine.carte()));
-    if (i >= 0) m_selecteur->setCurrentIndex(i);
+    afficherSelecteur();
     m_semaineTexte->setText(m_semaine.texteSemaine());
     m_du->setText(m_semaine.texteDu());
     m_au->setText(m_semaine.texteAu());
@@ -268,6 +277,11 @@ void CorrectionPointage::afficher() {
     }
     afficherTotaux();
     m_miseAJour = false;
+}
+
+void CorrectionPointage::afficherSelecteur() {
+    const int i = m_selecteur->findData(int(m_semaine.carte()));
+    if (i >= 0) m_selecteur->setCurrentIndex(i);
 }
 
 void CorrectionPointage::afficherTotaux() {
@@ -293,26 +307,73 @@ void CorrectionPointage::refuser(int j, int s) {
     allerA(j, s);
 }
 
-bool CorrectionPointage::validerCellule() {
-    if (m_semaine.aucunJourAffiche() || !m_semaine.jour(m_jour).affiche) return true;
+void CorrectionPointage::signaler(const QString& avis, int j, int s) {
+    m_avis->setText(avis);
+    m_avisJour = j;
+    m_avisCase = s;
+}
+
+void CorrectionPointage::actionRefusee() {
+    ListeFenetres::instance().posterAuSommaire(Notification::RafraichirBoutons);
+}
+
+SaisieCellule CorrectionPointage::prendreCellule() {
+    if (m_semaine.aucunJourAffiche() || !m_semaine.jour(m_jour).affiche) return SaisieCellule::Acceptee;
     QLineEdit* c = cellule(m_jour, m_case);
     const QString texte = c->text();
-    if (texte == m_semaine.jour(m_jour).utilisateur[m_case - 1]) return true;
+    const qint32 date = m_semaine.jour(m_jour).date;
+    if (texte == m_semaine.jour(m_jour).utilisateur[m_case - 1]) {
+        // Typed back as it was: the value refused there is gone.
+        if (m_avisJour == m_jour && m_avisCase == m_case) signaler({});
+        return SaisieCellule::Acceptee;
+    }
     int fautive = 0;
-    switch (m_semaine.saisir(m_jour, m_case, texte, &fautive)) {
+    const SaisieCellule prise = m_semaine.saisir(m_jour, m_case, texte, &fautive);
+    switch (prise) {
     case SaisieCellule::Acceptee:
         c->setText(m_semaine.jour(m_jour).utilisateur[m_case - 1]);
         afficherTotaux();
-        return true;
+        signaler({});
+        break;
     case SaisieCellule::DoubleMinuit:
         c->setText(m_semaine.jour(m_jour).utilisateur[m_case - 1]);
+        signaler(AvisDoubleMinuit(date, fautive));
         refuser(m_jour, fautive);
-        return false;
+        break;
     case SaisieCellule::Refusee:
+        signaler(AvisCelluleRefusee(date, m_case, texte), m_jour, m_case);
+        refuser(m_jour, m_case);
         break;
     }
-    refuser(m_jour, m_case);
-    return false;
+    return prise;
+}
+
+bool CorrectionPointage::abandonnerCellule() {
+    QLineEdit* c = cellule(m_jour, m_case);
+    const QString texte =
+        QStringLiteral("%1 : l'heure « %2 » n'est pas valable.\r\nElle sera perdue si vous quittez. "
+                       "Quitter quand même ?")
+            .arg(NomCase(m_semaine.jour(m_jour).date, m_case), c->text().trimmed());
+    if (Dialogue::afficher(Icone::Question, TitreAbandon, texte, BoutonOui | BoutonNon, BoutonNon) !=
+        BoutonOui)
+        return false;
+    c->setText(m_semaine.jour(m_jour).utilisateur[m_case - 1]);
+    signaler({});
+    return true;
+}
+
+bool CorrectionPointage::abandonnerJour(int j, int s) {
+    const qint32 date = m_semaine.jour(j).date;
+    const QString texte =
+        QStringLiteral("%1 : la journée passerait minuit une deuxième fois et ne peut pas être "
+                       "sauvegardée.\r\nLes changements du %2 seront perdus si vous quittez. "
+                       "Quitter quand même ?")
+            .arg(NomCase(date, s), NomDuJour(date) + QLatin1Char(' ') + DateEnTexte(date));
+    if (Dialogue::afficher(Icone::Question, TitreAbandon, texte, BoutonOui | BoutonNon, BoutonNon) !=
+        BoutonOui)
+        return false;
+    m_semaine.retablirJour(j);
+    return true;
 }
 
 void CorrectionPointage::deplacer(int dj, int ds) {
@@ -407,11 +468,16 @@ bool CorrectionPointage::eventFilter(QObject* objet, QEvent* e) {
 // --- actions -----------------------------------------------------------------------------------
 
 bool CorrectionPointage::passeSauvegarde() {
-    if (!validerCellule()) return false;
+    if (!validerCellule()) {
+        actionRefusee();
+        return false;
+    }
     int j = 0, s = 0;
     switch (m_semaine.sauver(&j, &s)) {
     case IssueSauvegarde::DoubleMinuit:
+        signaler(AvisDoubleMinuit(m_semaine.jour(j).date, s));
         refuser(j, s);
+        actionRefusee();
         return false;
     case IssueSauvegarde::Echec:
         return false;
@@ -428,11 +494,16 @@ void CorrectionPointage::apresNavigation() {
 }
 
 void CorrectionPointage::sauver() {
-    if (!validerCellule()) return;
+    if (!validerCellule()) {
+        actionRefusee();
+        return;
+    }
     int j = 0, s = 0;
     const IssueSauvegarde issue = m_semaine.sauverSansQuestion(&j, &s);
     if (issue == IssueSauvegarde::DoubleMinuit) {
+        signaler(AvisDoubleMinuit(m_semaine.jour(j).date, s));
         refuser(j, s);
+        actionRefusee();
         return;
     }
     const int jour = m_jour, cas = m_case;
@@ -453,8 +524,9 @@ void CorrectionPointage::employeVoisin(bool parNom, bool suivant) {
 }
 
 void CorrectionPointage::choisirEmploye(qint16 carte) {
+    // Refused: only the selector goes back; the cells keep what was typed.
     if (carte == m_semaine.carte() || !passeSauvegarde()) {
-        afficher();
+        afficherSelecteur();
         return;
     }
     if (m_semaine.choisirEmploye(carte)) m_semaine.chargerSemaine(m_semaine.lundi());
@@ -462,7 +534,10 @@ void CorrectionPointage::choisirEmploye(qint16 carte) {
 }
 
 void CorrectionPointage::choisirSemaine() {
-    if (!validerCellule()) return;
+    if (!validerCellule()) {
+        actionRefusee();
+        return;
+    }
     qint32 semaine = m_semaine.semaine(), annee = m_semaine.annee();
     if (!CalendrierSemaines::appeler(semaine, annee, this)) return;
     if (!passeSauvegarde()) return;
@@ -504,17 +579,25 @@ void CorrectionPointage::annuler() {
 
 bool CorrectionPointage::peutFermer() {
     if (m_ferme) return true;
-    // Closing always runs a save pass that asks first; only a line that cannot be stored keeps
-    // the grid open.
-    if (!validerCellule()) return false;
+    // Closing always runs a save pass that asks first. What cannot be stored keeps the grid open,
+    // unless the operator agrees to lose it.
+    if (prendreCellule() == SaisieCellule::Refusee && !abandonnerCellule()) {
+        actionRefusee();
+        return false;
+    }
     const ModeSauvegarde avant = m_semaine.mode();
     if (avant != ModeSauvegarde::Auto) m_semaine.definirMode(ModeSauvegarde::Annulation);
-    int j = 0, s = 0;
-    const IssueSauvegarde issue = m_semaine.sauver(&j, &s);
-    if (issue == IssueSauvegarde::DoubleMinuit) {
-        m_semaine.definirMode(avant);
-        refuser(j, s);
-        return false;
+    for (;;) {
+        int j = 0, s = 0;
+        if (m_semaine.sauver(&j, &s) != IssueSauvegarde::DoubleMinuit) break;
+        // The day dropped is left out of the next pass, which goes on with the days after it.
+        if (!abandonnerJour(j, s)) {
+            m_semaine.definirMode(avant);
+            signaler(AvisDoubleMinuit(m_semaine.jour(j).date, s));
+            refuser(j, s);
+            actionRefusee();
+            return false;
+        }
     }
     m_ferme = true;
     m_fichiers.liberer();

@@ -22,7 +22,8 @@ class QToolButton;
 // Controls (object names): "entete", "selecteur", "semaine", "du", "au", "totalSemaine",
 // "totalArrondi", "jour1".."jour7" (blocks, with "date<j>", "total<j>", "o<j>_<s>", "p<j>_<s>"
 // and the cells "u<j>_<s>", s = 1..14), "semSuivante", "semPrecedente", "carteSuivante",
-// "cartePrecedente", "nomSuivant", "nomPrecedent", "sauver", "annuler", "calendrier", "aide".
+// "cartePrecedente", "nomSuivant", "nomPrecedent", "sauver", "annuler", "calendrier", "aide", and
+// "avis", the red line under the grid that says why a cell was refused.
 class CorrectionPointage : public FenetreTravail {
     Q_OBJECT
 
@@ -64,14 +65,28 @@ private:
     void construire();
     void afficher();
     void afficherTotaux();
-    // Takes the current cell's text into the week; false (with a beep) when it is refused.
-    bool validerCellule();
+    // Takes the current cell's text into the week; false when it is refused: a beep, the reason
+    // on the red line, the cursor kept in the cell (or sent to the slot where the line crosses
+    // midnight a second time).
+    bool validerCellule() { return prendreCellule() == SaisieCellule::Acceptee; }
+    SaisieCellule prendreCellule();
     // The save pass in the current mode; false when the action that asked for it must stop.
     bool passeSauvegarde();
     void apresNavigation();
+    void afficherSelecteur();
     void deplacer(int dj, int ds);
     void suivante();
     void refuser(int j, int s);
+    // Shows `avis` on the red line (empty clears it); j and s name the cell whose refused value
+    // it speaks of.
+    void signaler(const QString& avis, int j = 0, int s = 0);
+    // An action stopped by a refused cell: the summary's buttons go back to rest, so that the
+    // one clicked does not stay pressed as if it were still at work.
+    void actionRefusee();
+    // Closing with a refused cell, or a changed day that cannot be stored: asks whether to drop
+    // what was typed there; true when the operator agrees, and it is dropped.
+    bool abandonnerCellule();
+    bool abandonnerJour(int j, int s);
 
     Donnees& m_donnees;
     SemaineCorrection m_semaine;
@@ -89,6 +104,10 @@ private:
     QLabel* m_au = nullptr;
     QLabel* m_total = nullptr;
     QLabel* m_totalArrondi = nullptr;
+    QLabel* m_avis = nullptr;
+    // The cell whose refused value the red line speaks of (day, slot), 0 when it speaks of none.
+    int m_avisJour = 0;
+    int m_avisCase = 0;
     std::array<QFrame*, 7> m_blocs{};
     std::array<QLabel*, 7> m_dates{};
     std::array<QLabel*, 7> m_totaux{};
