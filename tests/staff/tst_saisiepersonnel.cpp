@@ -149,6 +149,7 @@ private slots:
     void periodesAjouteesEtSupprimees();
     void datesDInactiviteTapees_data();
     void datesDInactiviteTapees();
+    void dateDInactiviteValideeParEntree();
     void joursPointesRendusInactifs_data();
     void joursPointesRendusInactifs();
     void marquageDepuisQuatreVingtDixJours();
@@ -885,6 +886,25 @@ void TestSaisiePersonnel::datesDInactiviteTapees() {
     QCOMPARE(p.PERIODE_INACTIVITE_DEBUT[0], d);
     QCOMPARE(p.PERIODE_INACTIVITE_FIN[0], f);
     QCOMPARE(p.PERIODE_INACTIVITE_DEBUT[1], 0);
+}
+
+// Enter in the field takes the date as every field does: refused with its reason, or written out.
+void TestSaisiePersonnel::dateDInactiviteValideeParEntree() {
+    QString avisRefus, avisApres, texteApres;
+    lancer(DemandeFiche::Insertion, [&](SaisiePersonnel& f) {
+        auto* champ = Controle<QLineEdit>(&f, "finInactivite");
+        Taper(champ, QStringLiteral("30/04/08"));
+        QTest::keyClick(champ, Qt::Key_Return);
+        avisRefus = Controle<QLabel>(&f, "avis")->text();
+        Taper(champ, QStringLiteral("3/5/2008"));
+        QTest::keyClick(champ, Qt::Key_Return);
+        avisApres = Controle<QLabel>(&f, "avis")->text();
+        texteApres = champ->text();
+    });
+    QVERIFY2(avisRefus.startsWith(QStringLiteral("Fin d'inactivité : date refusée")), qPrintable(avisRefus));
+    QVERIFY2(avisRefus.contains(QStringLiteral("JJ/MM/AAAA")), qPrintable(avisRefus));
+    QVERIFY2(avisApres.isEmpty(), qPrintable(avisApres));
+    QCOMPARE(texteApres, QStringLiteral("03/05/2008"));
 }
 
 void TestSaisiePersonnel::joursPointesRendusInactifs_data() {
