@@ -53,3 +53,34 @@ int MarquerJourneesPersonnel(Donnees& donnees, const PERSONNEL& per, qint32 aujo
     }
     return changes;
 }
+
+JoursPointesEcartes CompterJoursPointesEcartes(Donnees& donnees, qint16 carte, const PERSONNEL* avant,
+                                               const PERSONNEL& apres, int* code) {
+    JoursPointesEcartes e;
+    if (code) *code = FichierOk;
+    Table<POINTVAL>& pov = donnees.pointval;
+    pov.effacerTampon();
+    pov.tampon.CARTE = carte;
+    pov.tampon.DATE = std::numeric_limits<qint32>::min();
+    int lu = pov.positionnerCleTampon(POV::K_CARTE_DATE);
+    while (lu == FichierOk) {
+        lu = pov.suivant();
+        if (lu != FichierOk || pov.tampon.CARTE != carte) break;
+        const POINTVAL& r = pov.tampon;
+        if (!JourInactif(apres, r.DATE) || (avant && JourInactif(*avant, r.DATE))) continue;
+        int pointages = 0;
+        for (int i = 0; i < PointagesParJour; ++i)
+            if (r.POINTAGE_UTILISATEUR[i] >= 0) ++pointages;
+        if (pointages == 0) continue;
+        if (e.jours == 0) e.premier = r.DATE;
+        e.dernier = r.DATE;
+        ++e.jours;
+        e.pointages += pointages;
+        if (PeriodeInactivite(apres, r.DATE) >= 0)
+            e.parPeriode = true;
+        else
+            e.parEmploi = true;
+    }
+    if (code && lu != FichierOk && lu != PasDEnregistrement) *code = lu;
+    return e;
+}

@@ -89,8 +89,10 @@ MessageBoite MessageStandard(int numero, const ErreurFichier& erreur, const QStr
         return {ex, "Erreur accès fichier", "Ouverture fichier (" + t1 + ") impossible.  Erreur: " + e + ".",
                 BoutonOK, BoutonOK};
     case 32:
+        // T1, when given, names the record, so the user sees which one goes.
         return {Icone::Question, "Confirmer suppression",
-                "L'enregistrement sélectionné va être supprimé. Cliquez OK pour confirmer votre intention.",
+                "L'enregistrement sélectionné" + (t1.isEmpty() ? QString() : " (" + t1 + ")") +
+                    " va être supprimé. Cliquez OK pour confirmer votre intention.",
                 BoutonOK | BoutonAnnuler, BoutonAnnuler};
     case 34:
         return {ex, "Erreur transaction",

@@ -164,8 +164,9 @@ IssueModification ModifierEnregistrement(Donnees& d, bool inchange, const std::f
     }
 }
 
-bool SupprimerEnregistrement(Donnees& d, const std::function<int()>& suppression) {
-    if (d.messageStandard(32) != BoutonOK) return false;
+bool SupprimerEnregistrement(Donnees& d, const std::function<int()>& suppression,
+                             const QString& designation) {
+    if (d.messageStandard(32, designation) != BoutonOK) return false;
     for (;;) {
         if (suppression() == MiseAJourFaite) return true;
         if (d.messageStandard(18) != BoutonOui) return false;

@@ -64,6 +64,7 @@ enum class IssueModification {
 IssueModification ModifierEnregistrement(Donnees& donnees, bool inchange,
                                          const std::function<int()>& miseAJour);
 
-// Asks message 32, then runs the delete routine, asking message 18 after each failure (Yes tries
-// again). True when deleted.
-bool SupprimerEnregistrement(Donnees& donnees, const std::function<int()>& suppression);
+// Asks message 32 (naming the record by `designation` when given), then runs the delete routine,
+// asking message 18 after each failure (Yes tries again). True when deleted.
+bool SupprimerEnregistrement(Donnees& donnees, const std::function<int()>& suppression,
+                             const QString& designation = {});

@@ -80,6 +80,14 @@ void ChoisirCode(QWidget* f, const char* liste, const QString& code) {
         if (c->itemText(i).startsWith(code + QLatin1Char(' '))) c->setCurrentIndex(i);
 }
 
+// Types a text over what a field holds, as the user would.
+void Taper(QLineEdit* champ, const QString& texte) {
+    champ->setFocus();
+    champ->selectAll();
+    QTest::keyClick(champ, Qt::Key_Delete);
+    QTest::keyClicks(champ, texte);
+}
+
 // Picks a date in the calendar that the button opens.
 void ChoisirParCalendrier(QWidget* f, const char* bouton, qint32 date) {
     QTimer::singleShot(0, [date] {
@@ -129,6 +137,8 @@ private slots:
     void doublonNommeLaPremiereCle();
     void nomVideRefuse_data();
     void nomVideRefuse();
+    void matriculeSuitLaCarteEnregistree_data();
+    void matriculeSuitLaCarteEnregistree();
     void resserrementDesTolerances_data();
     void resserrementDesTolerances();
     void exempleSuitLaDerniereRegleChangee();
@@ -137,6 +147,11 @@ private slots:
     void echangeDesDates_data();
     void echangeDesDates();
     void periodesAjouteesEtSupprimees();
+    void datesDInactiviteTapees_data();
+    void datesDInactiviteTapees();
+    void dateDInactiviteValideeParEntree();
+    void joursPointesRendusInactifs_data();
+    void joursPointesRendusInactifs();
     void marquageDepuisQuatreVingtDixJours();
     void marquageApresChangementDEmbauche();
     void pasDeMarquageSansChangementDEmploi();
@@ -162,6 +177,7 @@ private:
     void choisir(int carte);
     void ajouter(const PERSONNEL& p);
     void ajouterJournee(const PERSONNEL& p, qint32 date);
+    void ajouterJournee(const POINTVAL& journee);
 
     std::unique_ptr<DonneesTemp> m_d;
     Position m_choisi;
@@ -224,9 +240,13 @@ void TestSaisiePersonnel::ajouter(const PERSONNEL& p) {
 }
 
 void TestSaisiePersonnel::ajouterJournee(const PERSONNEL& p, qint32 date) {
+    ajouterJournee(JourVide(p, date));
+}
+
+void TestSaisiePersonnel::ajouterJournee(const POINTVAL& journee) {
     Donnees& d = **m_d;
     d.acquerir(d.pointval);
-    d.pointval.tampon = JourVide(p, date);
+    d.pointval.tampon = journee;
     QCOMPARE(d.pointval.ajouter(), int(FichierOk));
     d.liberer(d.pointval);
 }
@@ -511,6 +531,60 @@ void TestSaisiePersonnel::nomVideRefuse() {
     QCOMPARE(Employes(**m_d), QList<PERSONNEL>{existant}); // nothing written
 }
 
+void TestSaisiePersonnel::matriculeSuitLaCarteEnregistree_data() {
+    QTest::addColumn<int>("carteValidee"); // card typed and left before the refused OK, 0 none
+    QTest::addColumn<QString>("tape");     // employee number typed before it
+    QTest::addColumn<int>("effaces");      // characters of it erased again
+    QTest::addColumn<QString>("apresRefus");
+    QTest::addColumn<QString>("enregistre");
+
+    QTest::newRow("rien tapé: le numéro de la carte enregistrée")
+        << 0 << "" << 0 << "" << QStringLiteral("0000000077");
+    QTest::newRow("carte validée puis changée")
+        << 5 << "" << 0 << QStringLiteral("0000000005") << QStringLiteral("0000000077");
+    QTest::newRow("numéro tapé: gardé") << 5 << "A5" << 0 << QStringLiteral("A5") << QStringLiteral("A5");
+    QTest::newRow("numéro tapé puis effacé: suit la carte")
+        << 0 << "A5" << 2 << QStringLiteral("0000000001") << QStringLiteral("0000000077");
+}
+
+// A refused OK fills nothing in: the number is the saved card's, or the one the user typed.
+void TestSaisiePersonnel::matriculeSuitLaCarteEnregistree() {
+    QFETCH(int, carteValidee);
+    QFETCH(QString, tape);
+    QFETCH(int, effaces);
+    QFETCH(QString, apresRefus);
+    QFETCH(QString, enregistre);
+
+    QString matriculeApresRefus;
+    QStringList messagesApresRefus;
+    const ResultatFiche reponse = lancer(DemandeFiche::Insertion, [&](SaisiePersonnel& f) {
+        auto* carte = Controle<QSpinBox>(&f, "carte");
+        auto* matricule = Controle<QLineEdit>(&f, "matricule");
+        if (carteValidee) {
+            carte->setValue(carteValidee);
+            QTest::keyClick(carte, Qt::Key_Return);
+        }
+        if (!tape.isEmpty()) Taper(matricule, tape);
+        for (int i = 0; i < effaces; ++i)
+            QTest::keyClick(matricule, Qt::Key_Backspace);
+        if (effaces) QTest::keyClick(matricule, Qt::Key_Return);
+        Controle<QPushButton>(&f, "ok")->click(); // no name: refused
+        messagesApresRefus = Messages();
+        matriculeApresRefus = matricule->text();
+        carte->setValue(77);
+        Controle<QLineEdit>(&f, "nom")->setText(QStringLiteral("DUPONT"));
+        Controle<QPushButton>(&f, "ok")->click();
+    });
+    QCOMPARE(messagesApresRefus.size(), 1);
+    QVERIFY(messagesApresRefus.first().startsWith(QStringLiteral("Nom manquant")));
+    QCOMPARE(matriculeApresRefus, apresRefus);
+    QVERIFY(reponse.faite);
+    const QList<PERSONNEL> employes = Employes(**m_d);
+    QCOMPARE(employes.size(), 1);
+    QCOMPARE(employes.first().CARTE, qint16(77));
+    QCOMPARE(employes.first().MATRICULE, enregistre);
+}
+
 void TestSaisiePersonnel::resserrementDesTolerances_data() {
     QTest::addColumn<bool>("entree");
     QTest::addColumn<QString>("code");
@@ -729,6 +803,226 @@ void TestSaisiePersonnel::periodesAjouteesEtSupprimees() {
     QCOMPARE(p.PERIODE_INACTIVITE_FIN[2], 0);
 }
 
+void TestSaisiePersonnel::datesDInactiviteTapees_data() {
+    QTest::addColumn<QString>("debut");
+    QTest::addColumn<QString>("fin");
+    QTest::addColumn<QString>("refus"); // start of the reason shown, empty when added
+
+    QTest::newRow("deux dates") << "07/04/2008"
+                                << "08/04/2008"
+                                << "";
+    QTest::newRow("un seul jour, un chiffre") << "7/4/2008"
+                                              << "07/4/2008"
+                                              << "";
+    QTest::newRow("29 février") << "29/02/2008"
+                                << "03/03/2008"
+                                << "";
+    QTest::newRow("31 février") << "31/02/2008"
+                                << "03/03/2008" << QStringLiteral("Début d'inactivité : date refusée");
+    QTest::newRow("année sur deux chiffres") << "07/04/2008"
+                                             << "8/4/08" << QStringLiteral("Fin d'inactivité : date refusée");
+    QTest::newRow("texte") << "lundi"
+                           << "08/04/2008" << QStringLiteral("Début d'inactivité : date refusée");
+    QTest::newRow("vide") << "07/04/2008"
+                          << "" << QStringLiteral("Fin d'inactivité : date refusée");
+    QTest::newRow("fin avant le début")
+        << "08/04/2008"
+        << "07/04/2008" << QStringLiteral("Fin d'inactivité : le 07/04/2008 précède le début");
+}
+
+// The dates typed are the ones added; a bad one is refused, said and adds nothing.
+void TestSaisiePersonnel::datesDInactiviteTapees() {
+    QFETCH(QString, debut);
+    QFETCH(QString, fin);
+    QFETCH(QString, refus);
+
+    QString avis;
+    int lignes = -1;
+    QWidget* focus = nullptr;
+    QLineEdit* champRefuse = nullptr;
+    QStringList debuts, fins;
+    bool restee = false;
+    const ResultatFiche reponse = lancer(
+        DemandeFiche::Insertion,
+        [&](SaisiePersonnel& f) {
+            Controle<QSpinBox>(&f, "carte")->setValue(8);
+            Controle<QLineEdit>(&f, "nom")->setText(QStringLiteral("MARTIN"));
+            auto* champDebut = Controle<QLineEdit>(&f, "debutInactivite");
+            auto* champFin = Controle<QLineEdit>(&f, "finInactivite");
+            QVERIFY(!champDebut->isReadOnly());
+            Taper(champDebut, debut);
+            Taper(champFin, fin);
+            // Straight to the button, as its mnemonic does: the field is never left.
+            Controle<QPushButton>(&f, "ajouterPeriode")->click();
+            QApplication::processEvents();
+            avis = Controle<QLabel>(&f, "avis")->text();
+            focus = f.focusWidget();
+            champRefuse = refus.startsWith(QStringLiteral("Début")) ? champDebut : champFin;
+            auto* lDebuts = Controle<QListWidget>(&f, "debutsPeriodes");
+            auto* lFins = Controle<QListWidget>(&f, "finsPeriodes");
+            lignes = lDebuts->count();
+            for (int i = 0; i < lignes; ++i) {
+                debuts << lDebuts->item(i)->text();
+                fins << lFins->item(i)->text();
+            }
+            if (refus.isEmpty()) Controle<QPushButton>(&f, "ok")->click();
+        },
+        &restee);
+
+    if (!refus.isEmpty()) {
+        QVERIFY2(avis.startsWith(refus), qPrintable(avis));
+        QCOMPARE(lignes, 0);
+        QCOMPARE(focus, champRefuse);
+        QVERIFY(!reponse.faite);
+        return;
+    }
+    QVERIFY2(avis.isEmpty(), qPrintable(avis));
+    const qint32 d = TexteEnDate(debut);
+    const qint32 f = TexteEnDate(fin);
+    QCOMPARE(debuts, QStringList{DateEnTexte(d)});
+    QCOMPARE(fins, QStringList{DateEnTexte(f)});
+    QVERIFY(reponse.faite);
+    const PERSONNEL p = Employes(**m_d).value(0);
+    QCOMPARE(p.PERIODE_INACTIVITE_DEBUT[0], d);
+    QCOMPARE(p.PERIODE_INACTIVITE_FIN[0], f);
+    QCOMPARE(p.PERIODE_INACTIVITE_DEBUT[1], 0);
+}
+
+// Enter in the field takes the date as every field does: refused with its reason, or written out.
+void TestSaisiePersonnel::dateDInactiviteValideeParEntree() {
+    QString avisRefus, avisApres, texteApres;
+    lancer(DemandeFiche::Insertion, [&](SaisiePersonnel& f) {
+        auto* champ = Controle<QLineEdit>(&f, "finInactivite");
+        Taper(champ, QStringLiteral("30/04/08"));
+        QTest::keyClick(champ, Qt::Key_Return);
+        avisRefus = Controle<QLabel>(&f, "avis")->text();
+        Taper(champ, QStringLiteral("3/5/2008"));
+        QTest::keyClick(champ, Qt::Key_Return);
+        avisApres = Controle<QLabel>(&f, "avis")->text();
+        texteApres = champ->text();
+    });
+    QVERIFY2(avisRefus.startsWith(QStringLiteral("Fin d'inactivité : date refusée")), qPrintable(avisRefus));
+    QVERIFY2(avisRefus.contains(QStringLiteral("JJ/MM/AAAA")), qPrintable(avisRefus));
+    QVERIFY2(avisApres.isEmpty(), qPrintable(avisApres));
+    QCOMPARE(texteApres, QStringLiteral("03/05/2008"));
+}
+
+void TestSaisiePersonnel::joursPointesRendusInactifs_data() {
+    QTest::addColumn<qint32>("debut"); // period added, 0 none
+    QTest::addColumn<qint32>("fin");
+    QTest::addColumn<qint32>("embauche"); // hire date chosen, 0 unchanged
+    QTest::addColumn<int>("reponse");     // answer to the question, 0 when none is expected
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QList<qint32>>("inactifs"); // days marked inactive once saved
+
+    // Punches on 07/04 (4), 08/04 (2) and 10/04 (4); 09/04 is an empty day record; a period
+    // already covers 01/04 and 02/04, which hold punches.
+    const QString periodes = QStringLiteral("Avec les périodes d'inactivité de cette fiche, ");
+    QTest::newRow("deux jours pointés: Oui")
+        << J(7, 4, 2008) << J(9, 4, 2008) << 0 << int(BoutonOui)
+        << periodes + "2 jour(s) pointé(s) du 07/04/2008 au 08/04/2008 (6 pointage(s))"
+        << QList<qint32>{J(1, 4, 2008), J(2, 4, 2008), J(7, 4, 2008), J(8, 4, 2008), J(9, 4, 2008)};
+    QTest::newRow("deux jours pointés: Non")
+        << J(7, 4, 2008) << J(9, 4, 2008) << 0 << int(BoutonNon)
+        << periodes + "2 jour(s) pointé(s) du 07/04/2008 au 08/04/2008 (6 pointage(s))" << QList<qint32>{};
+    QTest::newRow("un jour pointé") << J(10, 4, 2008) << J(12, 4, 2008) << 0 << int(BoutonOui)
+                                    << periodes + "1 jour(s) pointé(s) le 10/04/2008 (4 pointage(s))"
+                                    << QList<qint32>{J(1, 4, 2008), J(2, 4, 2008), J(10, 4, 2008)};
+    QTest::newRow("jour sans pointage: pas de question")
+        << J(9, 4, 2008) << J(9, 4, 2008) << 0 << 0 << QString()
+        << QList<qint32>{J(1, 4, 2008), J(2, 4, 2008), J(9, 4, 2008)};
+    QTest::newRow("jours déjà inactifs: pas de question")
+        << J(31, 3, 2008) << J(2, 4, 2008) << 0 << 0 << QString()
+        << QList<qint32>{J(1, 4, 2008), J(2, 4, 2008)};
+    QTest::newRow("embauche après des jours pointés")
+        << 0 << 0 << J(9, 4, 2008) << int(BoutonOui)
+        << QStringLiteral("Avec les dates de travail de cette fiche, 2 jour(s) pointé(s) du 07/04/2008 au "
+                          "08/04/2008 (6 pointage(s))")
+        << QList<qint32>{J(1, 4, 2008), J(2, 4, 2008), J(7, 4, 2008), J(8, 4, 2008)};
+    QTest::newRow("période et embauche")
+        << J(10, 4, 2008) << J(10, 4, 2008) << J(8, 4, 2008) << int(BoutonNon)
+        << QStringLiteral("Avec les périodes d'inactivité et les dates de travail de cette fiche, 2 jour(s) "
+                          "pointé(s) du 07/04/2008 au 10/04/2008 (8 pointage(s))")
+        << QList<qint32>{};
+}
+
+// Before dates or periods put days holding punches out of the reports, the form asks, naming
+// them; on No nothing is written.
+void TestSaisiePersonnel::joursPointesRendusInactifs() {
+    QFETCH(qint32, debut);
+    QFETCH(qint32, fin);
+    QFETCH(qint32, embauche);
+    QFETCH(int, reponse);
+    QFETCH(QString, question);
+    QFETCH(QList<qint32>, inactifs);
+
+    PERSONNEL p = EmployeDe2008(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
+    p.PERIODE_INACTIVITE_DEBUT[0] = J(1, 4, 2008);
+    p.PERIODE_INACTIVITE_FIN[0] = J(2, 4, 2008);
+    ajouter(p);
+    for (const POINTVAL& j :
+         {AvecPointages(p, J(1, 4, 2008), {480, 720}), AvecPointages(p, J(2, 4, 2008), {480, 720}),
+          AvecPointages(p, J(7, 4, 2008), {480, 720, 780, 1020}), AvecPointages(p, J(8, 4, 2008), {480, 720}),
+          JourVide(p, J(9, 4, 2008)), AvecPointages(p, J(10, 4, 2008), {480, 720, 780, 1020})}) {
+        POINTVAL marque = j;
+        marque.INACTIF = JourInactif(p, j.DATE) ? 1 : 0;
+        ajouterJournee(marque);
+    }
+    const QList<POINTVAL> avant = Journees(**m_d, 9);
+    choisir(9);
+
+    if (reponse) Dialogue::repondre(reponse);
+    QString avis;
+    bool restee = false;
+    const ResultatFiche r = lancer(
+        DemandeFiche::Modification,
+        [&](SaisiePersonnel& f) {
+            if (embauche) ChoisirParCalendrier(&f, "calDateEmbauche", embauche);
+            if (debut) {
+                Taper(Controle<QLineEdit>(&f, "debutInactivite"), DateEnTexte(debut));
+                Taper(Controle<QLineEdit>(&f, "finInactivite"), DateEnTexte(fin));
+                Controle<QPushButton>(&f, "ajouterPeriode")->click();
+            }
+            Controle<QPushButton>(&f, "ok")->click();
+            avis = Controle<QLabel>(&f, "avis")->text();
+        },
+        &restee);
+
+    const QList<MessageBoite> montres = Dialogue::montres();
+    if (question.isEmpty()) {
+        QVERIFY(montres.isEmpty());
+    } else {
+        QCOMPARE(montres.size(), 1);
+        const MessageBoite& m = montres.first();
+        QCOMPARE(m.titre, QStringLiteral("Jours pointés rendus inactifs"));
+        QCOMPARE(m.texte,
+                 question + QStringLiteral(" deviennent inactifs : leurs heures ne compteront plus dans "
+                                           "les états ni dans les exports.\n\nEnregistrer quand même?"));
+        QCOMPARE(m.boutons, BoutonOui | BoutonNon);
+        QCOMPARE(m.defaut, int(BoutonNon));
+    }
+
+    if (reponse == BoutonNon) {
+        QVERIFY(restee);
+        QVERIFY(!r.faite);
+        QVERIFY2(avis.startsWith(QStringLiteral("Rien n'a été enregistré")), qPrintable(avis));
+        QCOMPARE(Employes(**m_d), QList<PERSONNEL>{p});
+        QCOMPARE(Journees(**m_d, 9), avant);
+        return;
+    }
+    QVERIFY(!restee);
+    QVERIFY(r.faite);
+    const QList<POINTVAL> apres = Journees(**m_d, 9);
+    QList<qint32> marques;
+    for (const POINTVAL& j : apres) {
+        if (j.INACTIF) marques << j.DATE;
+        // Punches are never touched, only the flag.
+        for (const POINTVAL& a : avant)
+            if (a.DATE == j.DATE) QCOMPARE(j.POINTAGE_UTILISATEUR, a.POINTAGE_UTILISATEUR);
+    }
+    QCOMPARE(marques, inactifs);
+}
+
 void TestSaisiePersonnel::marquageDepuisQuatreVingtDixJours() {
     const qint32 aujourdhui = J(16, 4, 2008);
     lancer(DemandeFiche::Insertion, [&](SaisiePersonnel& f) {
@@ -907,8 +1201,8 @@ void TestSaisiePersonnel::suppression() {
     const ResultatFiche reponse = SaisiePersonnel::executer(**m_d, {DemandeFiche::Suppression, m_choisi});
     QCOMPARE(reponse.faite, supprime);
     QCOMPARE(Messages().first(),
-             QStringLiteral("Confirmer suppression | L'enregistrement sélectionné va être "
-                            "supprimé. Cliquez OK pour confirmer votre intention."));
+             QStringLiteral("Confirmer suppression | L'enregistrement sélectionné (carte 9, BLANC Eve) va "
+                            "être supprimé. Cliquez OK pour confirmer votre intention."));
     QCOMPARE(Employes(**m_d).size(), supprime ? 1 : 2);
     QCOMPARE(Journees(**m_d, 9).size(), supprime ? 0 : 2);
     QCOMPARE(ListeFenetres::instance().nombre(), 1); // the summary alone: the form never opened

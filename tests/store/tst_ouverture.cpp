@@ -197,8 +197,8 @@ private slots:
                             << "Ouverture fichier (PERSONNEL) impossible.  Erreur: " + e + "." << 1 << 1;
         QTest::newRow("32")
             << 32 << 0 << "Confirmer suppression"
-            << "L'enregistrement sélectionné va être supprimé. Cliquez OK pour confirmer votre "
-               "intention."
+            << "L'enregistrement sélectionné (PERSONNEL) va être supprimé. Cliquez OK pour confirmer "
+               "votre intention."
             << (1 | 64) << 64;
         QTest::newRow("34") << 34 << 5 << "Erreur transaction"
                             << "Erreur: (" + e +

@@ -84,12 +84,16 @@ QComboBox* Liste(const QString& nom, const QStringList& entrees, QWidget* parent
     return c;
 }
 
-// A date shown dd/mm/yyyy, changed only through its calendar button.
-QLineEdit* ChampDate(const QString& nom, QWidget* parent) {
+// A date shown dd/mm/yyyy, changed through its calendar button and, when typeable, by typing.
+QLineEdit* ChampDate(const QString& nom, bool saisissable, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(nom);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
+    if (saisissable) {
+        e->setMaxLength(10);
+    } else {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
     e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     return e;
 }
@@ -100,6 +104,36 @@ QToolButton* BoutonCalendrier(const QString& nom, const QString& bulle, QWidget*
     b->setIcon(QIcon(Ressources::icone(QStringLiteral("Dates.ico"))));
     b->setToolTip(bulle);
     return b;
+}
+
+// "carte 9, BLANC Eve": the employee a confirmation is about.
+QString DesignationEmploye(const PERSONNEL& per) {
+    const QString nom = (per.NOM.trimmed() + QLatin1Char(' ') + per.PRENOM.trimmed()).trimmed();
+    return QStringLiteral("carte %1, %2").arg(per.CARTE).arg(nom);
+}
+
+QString InviteInactivite(bool debut) {
+    return debut ? QStringLiteral("Début d'inactivité") : QStringLiteral("Fin d'inactivité");
+}
+
+// The question asked before dates or periods put days holding punches out of the reports.
+QString TexteJoursEcartes(const JoursPointesEcartes& e) {
+    const QString jours =
+        e.premier == e.dernier
+            ? QStringLiteral("le %1").arg(DateEnTexte(e.premier))
+            : QStringLiteral("du %1 au %2").arg(DateEnTexte(e.premier), DateEnTexte(e.dernier));
+    const QString cause = e.parPeriode && e.parEmploi
+                              ? QStringLiteral("les périodes d'inactivité et les dates de travail")
+                          : e.parPeriode ? QStringLiteral("les périodes d'inactivité")
+                                         : QStringLiteral("les dates de travail");
+    return QStringLiteral(
+               "Avec %1 de cette fiche, %2 jour(s) pointé(s) %3 (%4 pointage(s)) deviennent inactifs : "
+               "leurs heures ne compteront plus dans les états ni dans les exports.\n\n"
+               "Enregistrer quand même?")
+        .arg(cause)
+        .arg(e.jours)
+        .arg(jours)
+        .arg(e.pointages);
 }
 
 void SelectionnerCode(QComboBox* liste, const QStringList& entrees, const QString& code) {
@@ -136,8 +170,8 @@ SaisiePersonnel::SaisiePersonnel(Donnees& donnees, const DemandeFiche& demande, 
     m_instantane = IdentiteEmploye::de(m_fiche);
 
     if (m_requete == DemandeFiche::Suppression) {
-        m_resultat.faite =
-            SupprimerEnregistrement(m_donnees, [this] { return SupprimerPersonnel(m_donnees); });
+        m_resultat.faite = SupprimerEnregistrement(
+            m_donnees, [this] { return SupprimerPersonnel(m_donnees); }, DesignationEmploye(m_fiche));
         m_fichiers.liberer();
         return;
     }
@@ -281,13 +315,15 @@ void SaisiePersonnel::construire() {
     };
     QList<QToolButton*> calendriers;
     for (const Date& d : dates) {
-        *d.champ = ChampDate(QString::fromLatin1(d.nom), contenu);
+        // The inactivity dates are typed as well: they are only a proposal until added.
+        const bool saisissable = d.champ == &m_champDebutInactivite || d.champ == &m_champFinInactivite;
+        *d.champ = ChampDate(QString::fromLatin1(d.nom), saisissable, contenu);
         const QString bulle = QString::fromUtf8(d.bulle);
         QToolButton* bouton = BoutonCalendrier(QString::fromLatin1(d.bouton), bulle, contenu);
-        // The prompt's mnemonic goes to the button: the date itself takes no focus.
+        // The prompt's mnemonic goes to the button when the date itself takes no focus.
         const int r = droite->rowCount();
         QLabel* etiquette = Invite(QString::fromUtf8(d.invite), contenu);
-        etiquette->setBuddy(bouton);
+        etiquette->setBuddy(saisissable ? static_cast<QWidget*>(*d.champ) : bouton);
         (*d.champ)->setToolTip(bulle);
         auto* h = new QHBoxLayout;
         h->addWidget(*d.champ);
@@ -309,6 +345,8 @@ void SaisiePersonnel::construire() {
             [this] { choisirDate(&m_debutInactivite, &m_finInactivite, true, false); });
     connect(calendriers[5], &QToolButton::clicked, this,
             [this] { choisirDate(&m_finInactivite, &m_debutInactivite, false, false); });
+    for (QLineEdit* champ : {m_champDebutInactivite, m_champFinInactivite})
+        connect(champ, &QLineEdit::editingFinished, this, [this, champ] { lireDateInactivite(champ); });
 
     // The inactivity periods: starts and ends side by side, latest first.
     m_debuts = new QListWidget(contenu);
@@ -394,6 +432,7 @@ void SaisiePersonnel::construire() {
     connect(m_toleranceSortie, &QSpinBox::valueChanged, this, [this] { montrerExemple(false); });
     connect(m_decalageSortie, &QSpinBox::valueChanged, this, [this] { montrerExemple(false); });
     connect(m_carte, &QSpinBox::editingFinished, this, &SaisiePersonnel::carteOuMatriculeEntre);
+    connect(m_carte, &QSpinBox::valueChanged, this, &SaisiePersonnel::carteOuMatriculeEntre);
     connect(m_matricule, &QLineEdit::editingFinished, this, &SaisiePersonnel::carteOuMatriculeEntre);
     for (auto [champ, maximum] :
          {std::pair{m_decalageMinuit, DecalageMinuitMaximal}, std::pair{m_extension, ExtensionMaximale}}) {
@@ -405,7 +444,7 @@ void SaisiePersonnel::construire() {
 }
 
 void SaisiePersonnel::afficherFiche() {
-    const QList<QWidget*> champs{m_arrondiEntree,   m_arrondiSortie,  m_toleranceEntree,
+    const QList<QWidget*> champs{m_carte,           m_arrondiEntree,  m_arrondiSortie, m_toleranceEntree,
                                  m_toleranceSortie, m_decalageEntree, m_decalageSortie};
     for (QWidget* c : champs)
         c->blockSignals(true);
@@ -414,6 +453,7 @@ void SaisiePersonnel::afficherFiche() {
     m_nom->setText(m_fiche.NOM);
     m_prenom->setText(m_fiche.PRENOM);
     m_matricule->setText(m_fiche.MATRICULE);
+    m_matriculeDerive.clear();
     SelectionnerCode(m_arrondiEntree, ArrondisEntree(), m_fiche.ARRONDI_ENTREE);
     SelectionnerCode(m_arrondiSortie, ArrondisSortie(), m_fiche.ARRONDI_SORTIE);
     // The ranges the codes allow; a stored value outside them is brought within.
@@ -450,6 +490,10 @@ void SaisiePersonnel::afficherDates() {
     m_dernierJour->setText(DateEnTexte(m_fiche.DERNIER_JOUR));
     m_dateEmbauche->setText(DateEnTexte(m_fiche.DATE_EMBAUCHE));
     m_dateDebauche->setText(DateEnTexte(m_fiche.DATE_DEBAUCHE));
+    afficherInactivite();
+}
+
+void SaisiePersonnel::afficherInactivite() {
     m_champDebutInactivite->setText(DateEnTexte(m_debutInactivite));
     m_champFinInactivite->setText(DateEnTexte(m_finInactivite));
 }
@@ -496,9 +540,16 @@ void SaisiePersonnel::montrerExemple(bool entree) {
 
 // --- entries -----------------------------------------------------------------------------------
 
+bool SaisiePersonnel::matriculeDerive() const {
+    const QString tape = m_matricule->text().trimmed();
+    return tape.isEmpty() || tape == m_matriculeDerive;
+}
+
 void SaisiePersonnel::carteOuMatriculeEntre() {
-    if (m_requete != DemandeFiche::Insertion || !m_matricule->text().trimmed().isEmpty()) return;
-    m_matricule->setText(MatriculeDeCarte(m_carte->value()));
+    // A number the form derived follows the card; one the user typed stays his.
+    if (m_requete != DemandeFiche::Insertion || !matriculeDerive()) return;
+    m_matriculeDerive = MatriculeDeCarte(m_carte->value());
+    m_matricule->setText(m_matriculeDerive);
 }
 
 bool SaisiePersonnel::lireHeures(QLineEdit* champ, int maximum, qint16* valeur) {
@@ -519,7 +570,7 @@ bool SaisiePersonnel::lireHeures(QLineEdit* champ, int maximum, qint16* valeur) 
         });
         return false;
     }
-    if (m_avis->text().startsWith(invite)) m_avis->clear();
+    effacerAvis(invite);
     *valeur = qint16(minutes);
     return true;
 }
@@ -531,9 +582,13 @@ bool SaisiePersonnel::lireChamps() {
     // As the file keeps them, so that the change test and the day records see the same texts.
     m_fiche.NOM = ClipTexte(m_nom->text(), 20);
     m_fiche.PRENOM = ClipTexte(m_prenom->text(), 15);
+    // A number derived from the card is the one of the card saved now. It goes to the record
+    // only: a refused OK must leave the field free to follow a card changed afterwards.
     m_fiche.MATRICULE = ClipTexte(m_matricule->text(), 10);
-    if (m_requete == DemandeFiche::Insertion && CompleterMatricule(m_fiche))
-        m_matricule->setText(m_fiche.MATRICULE);
+    if (m_requete == DemandeFiche::Insertion) {
+        if (matriculeDerive()) m_fiche.MATRICULE.clear();
+        CompleterMatricule(m_fiche);
+    }
     m_fiche.ARRONDI_ENTREE = m_arrondiEntree->currentText().left(2);
     m_fiche.ARRONDI_SORTIE = m_arrondiSortie->currentText().left(2);
     m_fiche.TOLERANCE_ENTREE = quint8(m_toleranceEntree->value());
@@ -551,6 +606,13 @@ bool SaisiePersonnel::lireChamps() {
 }
 
 void SaisiePersonnel::choisirDate(qint32* date, qint32* autre, bool premier, bool emploi) {
+    const bool inactivite = date == &m_debutInactivite || date == &m_finInactivite;
+    // The calendar opens on a date typed but not yet left, and keeps the other one typed.
+    if (inactivite) {
+        for (QLineEdit* champ : {m_champDebutInactivite, m_champFinInactivite})
+            if (const qint32 tapee = TexteEnDate(champ->text()); tapee != 0)
+                (champ == m_champDebutInactivite ? m_debutInactivite : m_finInactivite) = tapee;
+    }
     qint32 choix = *date;
     if (!ChoisirDate::appeler(choix, this)) return;
     *date = choix;
@@ -559,12 +621,57 @@ void SaisiePersonnel::choisirDate(qint32* date, qint32* autre, bool premier, boo
     else
         OrdonnerDates(*autre, *date);
     if (emploi) m_emploiModifie = true;
-    afficherDates();
+    if (inactivite) {
+        afficherInactivite();
+        effacerAvis(InviteInactivite(true));
+        effacerAvis(InviteInactivite(false));
+    } else {
+        afficherDates();
+    }
+}
+
+bool SaisiePersonnel::lireDateInactivite(QLineEdit* champ) {
+    const bool debut = champ == m_champDebutInactivite;
+    const qint32 date = TexteEnDate(champ->text());
+    const QString invite = InviteInactivite(debut);
+    if (date == 0) {
+        QApplication::beep();
+        m_avis->setText(QStringLiteral("%1 : date refusée. Tapez une date du calendrier en JJ/MM/AAAA, "
+                                       "par exemple 14/12/2008.")
+                            .arg(invite));
+        QTimer::singleShot(0, champ, [champ] {
+            champ->setFocus();
+            champ->selectAll();
+        });
+        return false;
+    }
+    (debut ? m_debutInactivite : m_finInactivite) = date;
+    champ->setText(DateEnTexte(date));
+    effacerAvis(invite);
+    return true;
+}
+
+void SaisiePersonnel::effacerAvis(const QString& invite) {
+    if (m_avis->text().startsWith(invite)) m_avis->clear();
 }
 
 // --- periods -----------------------------------------------------------------------------------
 
 void SaisiePersonnel::ajouterPeriode() {
+    // The dates as they are typed, even when the button was reached without leaving the field.
+    if (!lireDateInactivite(m_champDebutInactivite) || !lireDateInactivite(m_champFinInactivite)) return;
+    if (m_finInactivite < m_debutInactivite) {
+        QApplication::beep();
+        m_avis->setText(
+            QStringLiteral("%1 : le %2 précède le début d'inactivité (%3). Aucune période "
+                           "n'a été ajoutée.")
+                .arg(InviteInactivite(false), DateEnTexte(m_finInactivite), DateEnTexte(m_debutInactivite)));
+        QTimer::singleShot(0, m_champFinInactivite, [this] {
+            m_champFinInactivite->setFocus();
+            m_champFinInactivite->selectAll();
+        });
+        return;
+    }
     AjouterPeriode(m_periodes, {m_debutInactivite, m_finInactivite});
     m_emploiModifie = true;
     afficherPeriodes();
@@ -599,7 +706,10 @@ void SaisiePersonnel::ok() {
         m_nom->setFocus();
         return;
     }
-    if (m_requete == DemandeFiche::Insertion || m_emploiModifie) EcrirePeriodes(m_fiche, m_periodes);
+    if (m_requete == DemandeFiche::Insertion || m_emploiModifie) {
+        EcrirePeriodes(m_fiche, m_periodes);
+        if (!confirmerJoursEcartes()) return;
+    }
 
     Table<PERSONNEL>& per = m_donnees.personnel;
     if (m_requete == DemandeFiche::Insertion) {
@@ -636,6 +746,27 @@ void SaisiePersonnel::ok() {
         afficherFiche();
         break;
     }
+}
+
+bool SaisiePersonnel::confirmerJoursEcartes() {
+    // His day records carry the card he has in the file until the change is written.
+    const bool insertion = m_requete == DemandeFiche::Insertion;
+    int code = FichierOk;
+    const JoursPointesEcartes e =
+        CompterJoursPointesEcartes(m_donnees, insertion ? m_fiche.CARTE : m_instantane.CARTE,
+                                   insertion ? nullptr : &m_originale, m_fiche, &code);
+    if (code != FichierOk) {
+        // Nothing is written on a count that could not be made.
+        m_donnees.sauverErreur(m_donnees.pointval);
+        m_donnees.messageStandard(35, QStringLiteral("POINTVAL"));
+        return false;
+    }
+    if (e.jours == 0) return true;
+    if (Dialogue::afficher(Icone::Question, QStringLiteral("Jours pointés rendus inactifs"),
+                           TexteJoursEcartes(e), BoutonOui | BoutonNon, BoutonNon) == BoutonOui)
+        return true;
+    m_avis->setText(QStringLiteral("Rien n'a été enregistré : les jours pointés restent actifs."));
+    return false;
 }
 
 void SaisiePersonnel::terminer(bool faite) {

@@ -43,7 +43,7 @@ struct ResultatFiche {
 // "dateDebauche", "debutInactivite", "finInactivite" each with its calendar button "cal" + the
 // field's name with a capital ("calPremierJour"), "debutsPeriodes", "finsPeriodes",
 // "ajouterPeriode", "supprimerPeriode", "autorisation1".."autorisation16", "ok", "annuler",
-// "avis" (why a field or OK was refused).
+// "avis" (why a field or OK was refused). The inactivity dates are typed or chosen.
 class SaisiePersonnel : public FenetreTravail {
     Q_OBJECT
 
@@ -77,13 +77,22 @@ private:
     void construire();
     void afficherFiche();
     void afficherDates();
+    void afficherInactivite();
     void afficherPeriodes();
     void arrondiChange(bool entree);
     void montrerExemple(bool entree);
     bool lireChamps();
     bool lireHeures(QLineEdit* champ, int maximum, qint16* valeur);
+    // The employee number field is blank or holds the number the form derived.
+    bool matriculeDerive() const;
     void carteOuMatriculeEntre();
     void choisirDate(qint32* date, qint32* autre, bool premier, bool emploi);
+    // The typed inactivity date taken, or refused with a beep and the reason under the form.
+    bool lireDateInactivite(QLineEdit* champ);
+    void effacerAvis(const QString& invite);
+    // Asks before the dates and periods about to be written put days holding punches out of the
+    // reports; true when there are none or the user answers Yes.
+    bool confirmerJoursEcartes();
     void ajouterPeriode();
     void supprimerPeriode();
     void selectionnerPeriode(int ligne);
@@ -96,6 +105,8 @@ private:
     bool m_aAfficher = false;
     bool m_emploiModifie = false;
     bool m_selection = false;
+    // The employee number the form last derived from the card.
+    QString m_matriculeDerive;
 
     PERSONNEL m_fiche;
     PERSONNEL m_originale;
