@@ -139,16 +139,25 @@ Previsualisation::Previsualisation(const QList<PageRapport>& pages, QWidget* par
 
 Previsualisation::~Previsualisation() = default;
 
-bool Previsualisation::appeler(const QList<PageRapport>& pages, QWidget* parent) {
+bool Previsualisation::appeler(const QList<PageRapport>& pages, QWidget* parent, Confirmation confirmer) {
     Previsualisation fenetre(pages, parent);
+    fenetre.definirConfirmation(std::move(confirmer));
     if (g_reponse) {
         const Reponse reponse = std::exchange(g_reponse, nullptr);
         fenetre.show();
         const bool imprimer = reponse(fenetre);
-        fenetre.done(imprimer ? QDialog::Accepted : QDialog::Rejected);
-        return imprimer;
+        if (fenetre.isVisible()) {
+            if (imprimer) fenetre.accept();
+            if (fenetre.isVisible()) fenetre.reject();
+        }
+        return fenetre.result() == QDialog::Accepted;
     }
     return fenetre.exec() == QDialog::Accepted;
+}
+
+void Previsualisation::accept() {
+    if (m_confirmer && !m_confirmer(this)) return; // back to the pages as they were shown
+    QDialog::accept();
 }
 
 void Previsualisation::repondre(Reponse reponse) {
