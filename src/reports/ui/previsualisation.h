@@ -89,7 +89,6 @@ private:
     const QList<PageRapport>& m_pages;
     Confirmation m_confirmer;
     QSize m_taillePage;
-    double m_aspect = 1.0;
     int m_courante = 1;
     int m_travers = 1;
     int m_bas = 1;
