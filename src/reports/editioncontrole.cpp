@@ -7,6 +7,10 @@
 
 namespace {
 
+// The punches of a line leave room for the flag "Enregistrement inactif" on their right.
+constexpr int XPointages = 1850;
+constexpr int PasPaire = 660;
+
 class EditionControle : public RapportPointages {
 public:
     EditionControle(Donnees& d, const ParametresRapport& p)
@@ -48,26 +52,26 @@ private:
         b.cadre(MargeGauche, 20, LargeurCorps, 4 * HauteurLigne + 80);
         const int x = MargeGauche + 60;
         int y = 60;
-        b.texte(x, y, 350, QString::number(r.CARTE), Qt::AlignRight, true);
-        b.texte(900, y, 1300, r.NOM, Qt::AlignLeft, true);
-        b.texte(2250, y, 950, r.PRENOM, Qt::AlignLeft, true);
-        b.texte(3250, y, 750, r.MATRICULE, Qt::AlignLeft, true);
-        b.caseACocher(4100, y, 2100, HauteurLigne, QStringLiteral("Enregistrement modifié manuellement"),
-                      r.MODIF == 1);
-        b.caseACocher(6300, y, 1500, HauteurLigne, QStringLiteral("Enregistrement inactif"), r.INACTIF == 1);
+        Identite(b, y, r, true);
+        // The two flags on the right, one under the other, their labels ending at the frame.
+        const int fin = MargeGauche + LargeurCorps - 50;
+        b.caseACocher(fin - 2100, y, 2100, HauteurLigne,
+                      QStringLiteral("Enregistrement modifié manuellement"), r.MODIF == 1);
         y += HauteurLigne;
+        b.caseACocher(fin - 1300, y, 1300, HauteurLigne, QStringLiteral("Enregistrement inactif"),
+                      r.INACTIF == 1);
         b.texte(x, y, 700, nomJour(r.DATE));
         b.texte(1180, y, 650, QStringLiteral("Origine:"));
-        pointages(b, y, r.POINTAGE_ORIGINE, 1850, 700, 290);
+        pointages(b, y, r.POINTAGE_ORIGINE, XPointages, PasPaire, 290);
         y += HauteurLigne;
         b.texte(x, y, 700, texteDate(r.DATE));
         b.texte(1180, y, 650, QStringLiteral("Programme:"));
-        pointages(b, y, r.POINTAGE_PROGRAMME, 1850, 700, 290);
+        pointages(b, y, r.POINTAGE_PROGRAMME, XPointages, PasPaire, 290);
         y += HauteurLigne;
         b.texte(x, y, 200, TexteSemaine(r.NUM_SEMAINE));
         b.texte(x + 220, y, 400, QString::number(r.NUM_ANNEE));
         b.texte(1180, y, 650, QStringLiteral("Utilisateur:"));
-        pointages(b, y, r.POINTAGE_UTILISATEUR, 1850, 700, 290);
+        pointages(b, y, r.POINTAGE_UTILISATEUR, XPointages, PasPaire, 290);
         b.texte(7000, y, 500, TexteDuree(r.TOTAL, m_centiemes), Qt::AlignRight, true);
         m_moteur.imprimer(b);
     }

@@ -7,7 +7,7 @@ namespace {
 
 constexpr int TaillePersonnel = 199;
 constexpr int XIdentite = MargeGauche;
-constexpr int XParametres = 2296;
+constexpr int XParametres = 2396;
 constexpr int XPeriodes = 5996;
 constexpr int FinCorps = MargeGauche + LargeurCorps;
 
@@ -21,14 +21,7 @@ public:
         : ParcoursRapport<PERSONNEL>(d, p, d.personnel, CleEmployesDuTri(p.tri), QStringLiteral("PERSONNEL"),
                                      TaillePersonnel, {&d.personnel}) {
         m_moteur.definirEntete([this](int) { return entete(); });
-        m_moteur.definirPied([](int page) {
-            Bande b;
-            b.hauteur = HauteurPied;
-            b.cadre(MargeGauche, 60, 1300, 250);
-            b.texte(MargeGauche + 60, 110, 500, QStringLiteral("Page:"));
-            b.texte(MargeGauche + 560, 110, 700, QString::number(page));
-            return b;
-        });
+        m_moteur.definirPied(PiedPage);
     }
 
 protected:
@@ -45,9 +38,12 @@ protected:
         b.hauteur = 10 * HauteurLigne + 80;
         const int y0 = 20;
         auto ligne = [&](int i) { return y0 + i * HauteurLigne; };
+        // A surname of 20 and a first name of 15 capitals do not fit on one line of the column.
+        const int largeur = XParametres - XIdentite - 80;
         b.texte(XIdentite + 60, ligne(0), 400, QString::number(r.CARTE), Qt::AlignLeft, true);
-        b.texte(XIdentite + 60, ligne(1), 1800, r.NOM + QLatin1Char(' ') + r.PRENOM, Qt::AlignLeft, true);
-        b.texte(XIdentite + 60, ligne(2), 1800, r.MATRICULE);
+        b.texte(XIdentite + 60, ligne(1), largeur, r.NOM, Qt::AlignLeft, true);
+        b.texte(XIdentite + 60, ligne(2), largeur, r.PRENOM, Qt::AlignLeft, true);
+        b.texte(XIdentite + 60, ligne(3), largeur, r.MATRICULE);
 
         const int xl = XParametres + 60, xa = xl + 550, xt = 4850, xd = 5400;
         b.texte(xa, ligne(0), 2200, QStringLiteral("Arrondis:"), Qt::AlignLeft, true);

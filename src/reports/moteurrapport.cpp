@@ -1,5 +1,7 @@
 #include "reports/moteurrapport.h"
 
+#include "reports/mesuretexte.h"
+
 void Bande::texte(int x, int y, int largeur, const QString& t, int alignement, bool gras, int hauteurTexte) {
     if (t.trimmed().isEmpty()) return; // a blank field prints nothing
     ElementPage e;
@@ -7,6 +9,9 @@ void Bande::texte(int x, int y, int largeur, const QString& t, int alignement, b
     e.texte = t;
     e.alignement = alignement | (alignement & Qt::AlignVertical_Mask ? 0 : int(Qt::AlignVCenter));
     e.gras = gras;
+    // Nothing a record holds is cut: a text too wide for its field is printed narrower.
+    const int largeurTexte = LargeurTexte(t, e.points, gras);
+    if (largeurTexte > largeur && largeur > 0) e.etirement = int(qint64(largeur) * 100 / largeurTexte);
     elements.append(e);
 }
 
@@ -38,17 +43,15 @@ void MoteurRapport::ouvrirPage() {
     m_ouverte = true;
     m_corpsVide = true;
     m_y = HautCorps;
-    if (m_entete) poser(m_entete(int(m_pages.size())), HautEntete);
+    if (m_entete) poser(m_pages.last(), m_entete(int(m_pages.size())), HautEntete);
 }
 
 void MoteurRapport::fermerPage() {
-    if (!m_ouverte) return;
-    if (m_pied) poser(m_pied(int(m_pages.size())), BasCorps);
     m_ouverte = false;
 }
 
-void MoteurRapport::poser(const Bande& bande, int y) {
-    QList<ElementPage>& elements = m_pages.last().elements;
+void MoteurRapport::poser(PageRapport& page, const Bande& bande, int y) {
+    QList<ElementPage>& elements = page.elements;
     for (ElementPage e : bande.elements) {
         e.zone.translate(0, y);
         elements.append(std::move(e));
@@ -64,7 +67,7 @@ void MoteurRapport::imprimer(const Bande& bande) {
         fermerPage();
         ouvrirPage();
     }
-    poser(bande, m_y);
+    poser(m_pages.last(), bande, m_y);
     m_y += bande.hauteur;
     m_corpsVide = false;
     if (bande.sautApres) fermerPage();
@@ -72,4 +75,9 @@ void MoteurRapport::imprimer(const Bande& bande) {
 
 void MoteurRapport::fermer() {
     fermerPage();
+    if (!m_pied || m_piedsPoses == m_pages.size()) return;
+    const int pages = int(m_pages.size());
+    for (int i = int(m_piedsPoses); i < pages; ++i)
+        poser(m_pages[i], m_pied(i + 1, pages), BasCorps);
+    m_piedsPoses = m_pages.size();
 }

@@ -28,15 +28,17 @@ struct Bande {
 };
 
 // Lays bands out into pages: a page opens with its header when the first band comes for it,
-// a band that does not fit in the body goes to the next page, and a page closes with its footer.
+// a band that does not fit in the body goes to the next page. The footers are printed when the
+// report closes, once the number of pages is known.
 class MoteurRapport {
 public:
     using Fabrique = std::function<Bande(int page)>;
+    using FabriquePied = std::function<Bande(int page, int pages)>;
     void definirEntete(Fabrique entete) { m_entete = std::move(entete); }
-    void definirPied(Fabrique pied) { m_pied = std::move(pied); }
+    void definirPied(FabriquePied pied) { m_pied = std::move(pied); }
 
     void imprimer(const Bande& bande);
-    // Closes the last page; the pages are then complete.
+    // Closes the last page and prints every footer; the pages are then complete.
     void fermer();
     const QList<PageRapport>& pages() const { return m_pages; }
     bool pageOuverte() const { return m_ouverte; }
@@ -44,11 +46,13 @@ public:
 private:
     void ouvrirPage();
     void fermerPage();
-    void poser(const Bande& bande, int y);
+    void poser(PageRapport& page, const Bande& bande, int y);
 
-    Fabrique m_entete, m_pied;
+    Fabrique m_entete;
+    FabriquePied m_pied;
     QList<PageRapport> m_pages;
     bool m_ouverte = false;
     bool m_corpsVide = true;
     int m_y = HautCorps;
+    qsizetype m_piedsPoses = 0;
 };

@@ -32,6 +32,23 @@ const char* NomDeSorte(ElementPage::Sorte sorte) {
     return "?";
 }
 
+// The text in its zone, narrowed as the page asks and further if the font drawn is wider than
+// the measure the page was laid out with: a text is never cut.
+void PeindreTexte(QPainter& peintre, const QRect& zone, int alignement, const QString& texte, int etirement) {
+    const double largeur = peintre.fontMetrics().horizontalAdvance(texte);
+    double facteur = qMin(1.0, etirement / 100.0);
+    if (largeur * facteur > zone.width() && largeur > 0) facteur = zone.width() / largeur;
+    if (facteur >= 1.0) {
+        peintre.drawText(zone, alignement, texte);
+        return;
+    }
+    peintre.save();
+    peintre.translate(zone.left(), 0);
+    peintre.scale(facteur, 1.0);
+    peintre.drawText(QRectF(0, zone.top(), zone.width() / facteur, zone.height()), alignement, texte);
+    peintre.restore();
+}
+
 } // namespace
 
 void PeindrePage(QPainter& peintre, const PageRapport& page, const QRectF& cible) {
@@ -50,7 +67,7 @@ void PeindrePage(QPainter& peintre, const PageRapport& page, const QRectF& cible
         switch (e.sorte) {
         case ElementPage::Texte:
             peintre.setFont(PoliceDePage(e.points, e.gras));
-            peintre.drawText(e.zone, e.alignement, e.texte);
+            PeindreTexte(peintre, e.zone, e.alignement, e.texte, e.etirement);
             break;
         case ElementPage::Cadre:
             peintre.drawRect(e.zone);
@@ -71,7 +88,7 @@ void PeindrePage(QPainter& peintre, const PageRapport& page, const QRectF& cible
                 peintre.setFont(PoliceDePage(e.points, e.gras));
                 const QRect libelle(boite.right() + cote / 2, e.zone.top(), e.zone.width() - cote * 3 / 2,
                                     e.zone.height());
-                peintre.drawText(libelle, Qt::AlignLeft | Qt::AlignVCenter, e.texte);
+                PeindreTexte(peintre, libelle, Qt::AlignLeft | Qt::AlignVCenter, e.texte, e.etirement);
             }
             break;
         }
@@ -93,6 +110,7 @@ QString TexteDePage(const PageRapport& page) {
             sortie += e.coche ? QStringLiteral(" [x]") : QStringLiteral(" [ ]");
         if (e.gras) sortie += QStringLiteral(" gras");
         if (e.points != 8) sortie += QStringLiteral(" %1pt").arg(e.points);
+        if (e.etirement != 100) sortie += QStringLiteral(" %1%").arg(e.etirement);
         if (e.sorte == ElementPage::Texte || e.sorte == ElementPage::CaseACocher)
             sortie += QStringLiteral(" \"%1\"").arg(e.texte);
         sortie += QLatin1Char('\n');

@@ -11,8 +11,9 @@ struct ElementPage {
     QString texte; // Texte, and the label of a CaseACocher
     int alignement = Qt::AlignLeft | Qt::AlignVCenter;
     bool gras = false;
-    int points = 8;     // font size; Liberation Sans stands for Arial
-    bool coche = false; // CaseACocher
+    int points = 8;      // font size; Liberation Sans stands for Arial
+    int etirement = 100; // width of the letters in percent: a text wider than its zone is narrowed
+    bool coche = false;  // CaseACocher
 };
 struct PageRapport {
     QList<ElementPage> elements;

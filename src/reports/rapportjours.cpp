@@ -45,13 +45,7 @@ protected:
 private:
     void piedEmploye() {
         Bande b;
-        b.hauteur = 280;
-        b.cadre(MargeGauche, 40, LargeurCorps, 190);
-        b.texte(MargeGauche + 60, 60, 1100, QStringLiteral("Total général de:"), Qt::AlignLeft, true);
-        b.texte(1600, 60, 400, QString::number(m_identite.CARTE), Qt::AlignRight, true);
-        b.texte(2150, 60, 1500, m_identite.NOM, Qt::AlignLeft, true);
-        b.texte(3700, 60, 1000, m_identite.PRENOM, Qt::AlignLeft, true);
-        b.texte(4700, 60, 900, TexteTotal(m_total, m_centiemes, m_positions), Qt::AlignRight, true);
+        PiedEmploye(b, m_identite, TexteTotal(m_total, m_centiemes, m_positions));
         b.sautApres = m_pageParEmploye;
         m_moteur.imprimer(b);
     }

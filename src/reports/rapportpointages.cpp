@@ -15,38 +15,51 @@ QList<Fichier*> Fichiers(Donnees& d, bool avecPersonnel) {
     return {&d.pointval};
 }
 
-Bande EnteteEdition(const QString& titre, qint32 date, const QString& jour, const QTime& heure) {
+// Left the title, at most two lines, and right under it the period; right the day, date and
+// time of the edition.
+Bande EnteteEdition(const QString& titre, const QString& periode, qint32 date, const QString& jour,
+                    const QTime& heure) {
     Bande b;
     b.hauteur = HauteurEntete;
     b.cadre(MargeGauche, 0, LargeurCorps, HauteurEntete);
+    const int haut = 40; // the title's first line beside "Edition du:"
+    constexpr int LignesTitre = 2;
     QStringList lignes = CouperTexte(titre, LargeurTitre, 8, true);
-    const int place = (HauteurEntete - 40) / HauteurLigne;
-    if (lignes.size() > place) {
-        lignes = lignes.mid(0, place);
+    if (lignes.size() > LignesTitre) {
+        lignes = lignes.mid(0, LignesTitre);
         QString& derniere = lignes.last();
         while (!derniere.isEmpty() && LargeurTexte(derniere + QStringLiteral("..."), 8, true) > LargeurTitre)
             derniere.chop(1);
         derniere += QStringLiteral("...");
     }
-    const int haut = 40; // the title's first line beside "Edition du:"
     for (int i = 0; i < lignes.size(); ++i)
         b.texte(MargeGauche + 60, haut + i * HauteurLigne, LargeurTitre, lignes[i], Qt::AlignLeft, true);
+    b.texte(MargeGauche + 60, haut + int(lignes.size()) * HauteurLigne, LargeurTitre, periode);
     const int x = MargeGauche + LargeurTitre + 300;
-    b.texte(x, 40, 800, QStringLiteral("Edition du:"));
-    b.texte(x + 800, 40, 1000, jour);
-    b.texte(x + 800, 40 + HauteurLigne, 1000, DateEnTexte(date));
-    b.texte(x + 800, 40 + 2 * HauteurLigne, 1000, heure.toString(QStringLiteral("hh:mm:ss")));
+    b.texte(x, haut, 800, QStringLiteral("Edition du:"));
+    b.texte(x + 800, haut, 1000, jour);
+    b.texte(x + 800, haut + HauteurLigne, 1000, DateEnTexte(date));
+    b.texte(x + 800, haut + 2 * HauteurLigne, 1000, heure.toString(QStringLiteral("hh:mm:ss")));
     return b;
 }
 
 } // namespace
 
-Bande PiedEdition(int page, bool centiemes) {
+QString TextePeriode(qint32 debut, qint32 fin) {
+    return QStringLiteral("Période du %1 au %2").arg(DateEnTexte(debut), DateEnTexte(fin));
+}
+
+Bande PiedPage(int page, int pages) {
     Bande b;
     b.hauteur = HauteurPied;
     b.cadre(MargeGauche, 60, 1300, 250);
     b.texte(MargeGauche + 60, 110, 500, QStringLiteral("Page:"));
-    b.texte(MargeGauche + 560, 110, 700, QString::number(page));
+    b.texte(MargeGauche + 560, 110, 700, QStringLiteral("%1 / %2").arg(page).arg(pages));
+    return b;
+}
+
+Bande PiedEdition(int page, int pages, bool centiemes) {
+    Bande b = PiedPage(page, pages);
     b.caseACocher(MargeGauche + 1700, 110, 5700, HauteurLigne,
                   QStringLiteral("Cette édition est en heure et centièmes si la case est cochée"), centiemes);
     return b;
@@ -54,15 +67,17 @@ Bande PiedEdition(int page, bool centiemes) {
 
 RapportPointages::RapportPointages(Donnees& donnees, const ParametresRapport& p, bool avecPersonnel,
                                    bool avecInactifs)
-    : ParcoursRapport<POINTVAL>(donnees, p, donnees.pointval, CleJourneesDuTri(p.tri), QStringLiteral("POINTVAL"),
-                                TaillePointval, Fichiers(donnees, avecPersonnel))
+    : ParcoursRapport<POINTVAL>(donnees, p, donnees.pointval, CleJourneesDuTri(p.tri),
+                                QStringLiteral("POINTVAL"), TaillePointval, Fichiers(donnees, avecPersonnel))
     , m_centiemes(p.formatCentiemes)
     , m_avecInactifs(avecInactifs)
     , m_aujourdhui(Aujourdhui()) {
     const QString jour = NomDuJour(m_aujourdhui);
-    m_moteur.definirEntete(
-        [this, jour](int) { return EnteteEdition(m_p.titre, m_aujourdhui, jour, m_heure); });
-    m_moteur.definirPied([this](int page) { return PiedEdition(page, m_centiemes); });
+    const QString periode = TextePeriode(p.dateDebut, p.dateFin);
+    m_moteur.definirEntete([this, jour, periode](int) {
+        return EnteteEdition(m_p.titre, periode, m_aujourdhui, jour, m_heure);
+    });
+    m_moteur.definirPied([this](int page, int pages) { return PiedEdition(page, pages, m_centiemes); });
 }
 
 bool RapportPointages::selectionne(const POINTVAL& r) const {
@@ -114,10 +129,23 @@ bool RapportPointages::lireEmploye(qint16 carte) {
     return per.lire(PER::K_CARTE) == FichierOk;
 }
 
+void PiedEmploye(Bande& b, const POINTVAL& identite, const QString& total) {
+    b.hauteur = 280;
+    b.cadre(MargeGauche, 40, LargeurCorps, 190);
+    const int x = MargeGauche + 60;
+    b.texte(x, 60, 950, QStringLiteral("Total général de:"), Qt::AlignLeft, true);
+    const int xNom = XTotal - LargeurNom - LargeurPrenom - 100;
+    b.texte(xNom - 400, 60, 350, QString::number(identite.CARTE), Qt::AlignRight, true);
+    b.texte(xNom, 60, LargeurNom, identite.NOM, Qt::AlignLeft, true);
+    b.texte(xNom + LargeurNom + 50, 60, LargeurPrenom, identite.PRENOM, Qt::AlignLeft, true);
+    b.texte(XTotal, 60, LargeurTotal, total, Qt::AlignRight, true);
+}
+
 void Identite(Bande& b, int y, const POINTVAL& r, bool gras) {
     const int x = MargeGauche + 60;
-    b.texte(x, y, 400, QString::number(r.CARTE), Qt::AlignRight, gras);
-    b.texte(x + 550, y, 1500, r.NOM, Qt::AlignLeft, gras);
-    b.texte(x + 2100, y, 1100, r.PRENOM, Qt::AlignLeft, gras);
-    b.texte(x + 3250, y, 900, r.MATRICULE, Qt::AlignLeft, gras);
+    b.texte(x, y, 350, QString::number(r.CARTE), Qt::AlignRight, gras);
+    b.texte(x + XNom, y, LargeurNom, r.NOM, Qt::AlignLeft, gras);
+    b.texte(x + XNom + LargeurNom + 50, y, LargeurPrenom, r.PRENOM, Qt::AlignLeft, gras);
+    b.texte(x + XNom + LargeurNom + LargeurPrenom + 100, y, LargeurMatricule, r.MATRICULE, Qt::AlignLeft,
+            gras);
 }

@@ -6,8 +6,8 @@
 #include <span>
 
 // The reports that run through the day records (kinds 2 to 8): selection by dates, by the sort's
-// bounds and, except for the control edition, active days only; the page header with the title
-// and the time each record was read, and the page footer with the hour-format box.
+// bounds and, except for the control edition, active days only; the page header with the title,
+// the period and the time each record was read, and the page footer with the hour-format box.
 class RapportPointages : public ParcoursRapport<POINTVAL> {
 protected:
     RapportPointages(Donnees& donnees, const ParametresRapport& p, bool avecPersonnel, bool avecInactifs);
@@ -47,11 +47,30 @@ private:
     QHash<qint32, QString> m_jours;
 };
 
+// "Période du 02/03/2026 au 15/03/2026", under the title of kinds 2 to 8.
+QString TextePeriode(qint32 debut, qint32 fin);
+// The page footer: "Page:" and the page number out of the number of pages.
+Bande PiedPage(int page, int pages);
 // The page footer of kinds 2 to 8: the page number and the hour-format box.
-Bande PiedEdition(int page, bool centiemes);
+Bande PiedEdition(int page, int pages, bool centiemes);
 
-// The identity of a day record on one line, from x (card, surname, first name, employee number).
+// Widths that hold a surname of 20, a first name of 15 and an employee number of 10 capitals.
+constexpr int LargeurNom = 1950;
+constexpr int LargeurPrenom = 1450;
+constexpr int LargeurMatricule = 1000;
+// Where the surname begins after the card, from the left of the text.
+constexpr int XNom = 400;
+
+// The identity of a day record on one line (card, surname, first name, employee number), from
+// the left of the body to 5356.
 void Identite(Bande& b, int y, const POINTVAL& r, bool gras);
+
+// The employee totals of kinds 2 to 6 and the week totals above them end at the same place.
+constexpr int XTotal = 5300;
+constexpr int LargeurTotal = 650;
+constexpr int XLibelleTotal = 3900;
+// The framed "Total général de:" line of kinds 2 to 6: card, surname, first name and the total.
+void PiedEmploye(Bande& b, const POINTVAL& identite, const QString& total);
 
 std::unique_ptr<ProcedureRapport> CreerListePersonnel(Donnees& d, const ParametresRapport& p);
 std::unique_ptr<ProcedureRapport> CreerPointagesUtilisateur(Donnees& d, const ParametresRapport& p);

@@ -85,24 +85,18 @@ private:
         b.texte(x + 600, 50, 200, TexteSemaine(m_semaine));
         b.texte(x + 800, 50, 80, QStringLiteral("/"));
         b.texte(x + 880, 50, 400, QString::number(m_annee));
-        b.texte(3000, 50, 1700, QStringLiteral("Total normal de la semaine:"));
-        b.texte(4700, 50, 600, TexteTotal(m_normal, m_centiemes), Qt::AlignRight, true);
+        b.texte(XLibelleTotal, 50, XTotal - XLibelleTotal, QStringLiteral("Total normal de la semaine:"));
+        b.texte(XTotal, 50, LargeurTotal, TexteTotal(m_normal, m_centiemes), Qt::AlignRight, true);
         b.texte(x, 200, 2500, m_libelle);
-        b.texte(3000, 200, 1700, QStringLiteral("Total arrondi de la semaine:"));
-        b.texte(4700, 200, 600, TexteTotal(m_arrondi, m_centiemes), Qt::AlignRight, true);
+        b.texte(XLibelleTotal, 200, XTotal - XLibelleTotal, QStringLiteral("Total arrondi de la semaine:"));
+        b.texte(XTotal, 200, LargeurTotal, TexteTotal(m_arrondi, m_centiemes), Qt::AlignRight, true);
         b.trait(MargeGauche, 370, LargeurCorps);
         m_moteur.imprimer(b);
     }
 
     void piedEmploye() {
         Bande b;
-        b.hauteur = 280;
-        b.cadre(MargeGauche, 40, LargeurCorps, 190);
-        b.texte(MargeGauche + 60, 60, 1100, QStringLiteral("Total général de:"), Qt::AlignLeft, true);
-        b.texte(1600, 60, 400, QString::number(m_identite.CARTE), Qt::AlignRight, true);
-        b.texte(2150, 60, 1500, m_identite.NOM, Qt::AlignLeft, true);
-        b.texte(3700, 60, 1000, m_identite.PRENOM, Qt::AlignLeft, true);
-        b.texte(4700, 60, 600, TexteTotal(m_totalEmploye, m_centiemes), Qt::AlignRight, true);
+        PiedEmploye(b, m_identite, TexteTotal(m_totalEmploye, m_centiemes));
         b.sautApres = m_pageParEmploye;
         m_moteur.imprimer(b);
     }

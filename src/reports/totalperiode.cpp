@@ -5,6 +5,9 @@
 
 namespace {
 
+// The right end of the totals.
+constexpr int FinTotal = MargeGauche + LargeurCorps - 60;
+
 class TotalPeriode : public RapportPointages {
 public:
     TotalPeriode(Donnees& d, const ParametresRapport& p)
@@ -44,7 +47,7 @@ protected:
         b.cadre(MargeGauche, 60, LargeurCorps, 190);
         b.texte(MargeGauche + 60, 80, 2500, QStringLiteral("Total général de l'édition:"), Qt::AlignLeft,
                 true);
-        b.texte(6900, 80, 900, TexteTotal(m_grandTotal, m_centiemes, 10), Qt::AlignRight, true);
+        b.texte(FinTotal - 900, 80, 900, TexteTotal(m_grandTotal, m_centiemes, 10), Qt::AlignRight, true);
         m_moteur.imprimer(b);
     }
 
@@ -53,17 +56,24 @@ private:
         Bande b;
         b.hauteur = HauteurLigne + 30;
         const int y = 15;
-        b.texte(MargeGauche + 40, y, 300, QString::number(m_identite.CARTE), Qt::AlignRight);
-        b.texte(800, y, 1300, m_identite.NOM);
-        b.texte(2150, y, 900, m_identite.PRENOM);
-        b.texte(3100, y, 750, m_identite.MATRICULE);
-        b.texte(3900, y, 200, QStringLiteral("Du"));
-        b.texte(4120, y, 600, nomJour(m_p.dateDebut));
-        b.texte(4720, y, 650, texteDate(m_p.dateDebut));
-        b.texte(5420, y, 200, QStringLiteral("au"));
-        b.texte(5640, y, 600, nomJour(m_p.dateFin));
-        b.texte(6240, y, 650, texteDate(m_p.dateFin));
-        b.texte(6900, y, 900, TexteTotal(m_total, m_centiemes, 10), Qt::AlignRight, true);
+        // Left to right, each field as wide as its longest value, a small gap between them: the
+        // line is full with a surname of 20 and a first name of 15 capitals.
+        int x = MargeGauche + 40;
+        auto champ = [&](int largeur, const QString& texte, int alignement = Qt::AlignLeft) {
+            b.texte(x, y, largeur, texte, alignement);
+            x += largeur + 40;
+        };
+        champ(300, QString::number(m_identite.CARTE), Qt::AlignRight);
+        champ(1600, m_identite.NOM);
+        champ(1150, m_identite.PRENOM);
+        champ(950, m_identite.MATRICULE);
+        champ(150, QStringLiteral("Du"));
+        champ(510, nomJour(m_p.dateDebut));
+        champ(560, texteDate(m_p.dateDebut));
+        champ(130, QStringLiteral("au"));
+        champ(510, nomJour(m_p.dateFin));
+        champ(560, texteDate(m_p.dateFin));
+        b.texte(FinTotal - 560, y, 560, TexteTotal(m_total, m_centiemes, 10), Qt::AlignRight, true);
         m_moteur.imprimer(b);
     }
 

@@ -1,6 +1,8 @@
 #include "jeurapports.h"
 
 #include "punches/dates.h"
+#include "reports/mesuretexte.h"
+#include "reports/moteurrapport.h"
 #include "reports/sortesrapport.h"
 
 #include <QMap>
@@ -106,6 +108,39 @@ void RemplirJeu(Donnees& d) {
     d.liberer(d.personnel);
 }
 
+void RemplirJeuLarge(Donnees& d, const QString& nom, const QString& prenom, const QString& matricule) {
+    d.acquerir(d.personnel);
+    d.acquerir(d.pointval);
+    PERSONNEL per = Employe(9999, "", prenom, "", "+60");
+    per.NOM = nom;
+    per.MATRICULE = matricule;
+    per.ARRONDI_ENTREE = QStringLiteral("60");
+    per.ARRONDI_SORTIE = QStringLiteral("60");
+    per.TOLERANCE_ENTREE = per.TOLERANCE_SORTIE = 59;
+    per.DECALAGE_ENTREE = per.DECALAGE_SORTIE = 59;
+    per.NOMBRE = 14;
+    per.DECALAGE_MINUIT = 1439;
+    per.EXTENSION = 1439;
+    for (int i = 0; i < 10; ++i) {
+        per.PERIODE_INACTIVITE_DEBUT[i] = D("10/10/2026") + 20 * i;
+        per.PERIODE_INACTIVITE_FIN[i] = D("28/10/2026") + 20 * i;
+    }
+    d.personnel.tampon = per;
+    QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+    d.pointval.commencerLot();
+    for (qint32 date = D("02/03/2026"); date <= D("05/04/2026"); ++date) {
+        POINTVAL v =
+            Jour(per, qPrintable(DateEnTexte(date)),
+                 {600, 1000, 1010, 1100, 1110, 1200, 1210, 1300, 1310, 1400, 1410, 1420, 1430, 1439});
+        v.MODIF = date == D("04/03/2026");
+        v.INACTIF = date == D("05/03/2026");
+        Ajouter(d, v);
+    }
+    QCOMPARE(d.pointval.viderLot(), int(FichierOk));
+    d.liberer(d.pointval);
+    d.liberer(d.personnel);
+}
+
 ParametresRapport Parametres(int sorte) {
     ParametresRapport p;
     p.sorte = sorte;
@@ -178,4 +213,62 @@ QString FinDeRangee(const PageRapport& page, const QString& libelle, int occurre
         for (const Champ& c : r)
             if (c.texte == libelle && occurrence-- == 0) return r.last().texte;
     return {};
+}
+
+namespace {
+
+// Where a text is drawn across the page, from its left to its right end.
+struct Etendue {
+    int gauche = 0, droite = 0, haut = 0, bas = 0;
+    QString texte;
+};
+
+} // namespace
+
+QStringList TextesCoupes(const PageRapport& page, bool etroitPermis) {
+    QStringList coupes;
+    QList<Etendue> etendues;
+    for (const ElementPage& e : page.elements) {
+        if (e.sorte != ElementPage::Texte && e.sorte != ElementPage::CaseACocher) continue;
+        const QRect& z = e.zone;
+        const int naturelle = LargeurTexte(e.texte, e.points, e.gras);
+        const int largeur = naturelle * e.etirement / 100;
+        // A check box's label starts half a box after the box.
+        const int avant = e.sorte == ElementPage::CaseACocher ? z.height() * 3 / 2 : 0;
+        const QString nom = QStringLiteral("\"%1\" (%2 dans %3 à %4,%5)")
+                                .arg(e.texte)
+                                .arg(largeur)
+                                .arg(z.width() - avant)
+                                .arg(z.left())
+                                .arg(z.top());
+        if (avant + largeur > z.width()) coupes.append(QStringLiteral("coupé: ") + nom);
+        if (e.etirement < 100 && !etroitPermis) coupes.append(QStringLiteral("rétréci: ") + nom);
+        Etendue t;
+        t.texte = nom;
+        t.haut = z.top();
+        t.bas = z.top() + z.height();
+        if (e.sorte == ElementPage::CaseACocher || (e.alignement & Qt::AlignLeft)) {
+            t.gauche = z.left();
+            t.droite = z.left() + avant + largeur;
+        } else if (e.alignement & Qt::AlignRight) {
+            t.droite = z.left() + z.width();
+            t.gauche = t.droite - largeur;
+        } else {
+            t.gauche = z.left() + (z.width() - largeur) / 2;
+            t.droite = t.gauche + largeur;
+        }
+        if (t.gauche < MargeGauche || t.droite > MargeGauche + LargeurCorps || t.haut < HautEntete ||
+            t.bas > BasCorps + HauteurPied)
+            coupes.append(QStringLiteral("hors du cadre: ") + nom);
+        etendues.append(t);
+    }
+    for (qsizetype i = 0; i < etendues.size(); ++i)
+        for (qsizetype j = i + 1; j < etendues.size(); ++j) {
+            const Etendue& a = etendues[i];
+            const Etendue& b = etendues[j];
+            if (a.haut < b.bas && b.haut < a.bas && a.gauche < b.droite && b.gauche < a.droite)
+                coupes.append(QStringLiteral("l'un sur l'autre: ") + a.texte + QStringLiteral(" et ") +
+                              b.texte);
+        }
+    return coupes;
 }

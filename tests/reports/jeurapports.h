@@ -11,6 +11,11 @@
 //   card 30 BERNARD Luc   (no employee record) week 11: 240
 //   card 45 AUBERT Zoé    "000"  one day before the period only; two inactivity periods
 void RemplirJeu(Donnees& d);
+// One employee, card 9999, whose fields are as wide as the record lets them be: the names
+// given, the longest rounding labels, two-digit offsets, ten inactivity periods; every day from
+// Monday 02/03/2026 to Sunday 05/04/2026 holds 14 punches of two-digit hours (12 h 59 a day),
+// Wednesday 04/03 is corrected by hand and Thursday 05/03 inactive.
+void RemplirJeuLarge(Donnees& d, const QString& nom, const QString& prenom, const QString& matricule);
 qint32 D(const char* jjmmaaaa);
 // Kind k over the two weeks, every card, in card order.
 ParametresRapport Parametres(int sorte);
@@ -22,3 +27,9 @@ QString LignesDesPages(const QList<PageRapport>& pages);
 QString ValeurApres(const PageRapport& page, const QString& libelle, int occurrence = 0);
 // The last field of the row that holds the label.
 QString FinDeRangee(const PageRapport& page, const QString& libelle, int occurrence = 0);
+
+// What the page would not show whole, one line each (empty when every text is seen whole): a
+// text wider than its zone, a text printed narrower than the base font when `etroitPermis` is
+// false, a text that runs into another on the same row, a text outside the page frame. Widths are
+// those of the reports' base font (mesuretexte.h).
+QStringList TextesCoupes(const PageRapport& page, bool etroitPermis = false);

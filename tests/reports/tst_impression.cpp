@@ -10,8 +10,13 @@
 #include "widgets/listefenetres.h"
 #include "widgets/notifications.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPrinter>
@@ -36,6 +41,8 @@ private slots:
 
     void fichierVideNeSOuvrePas();
     void ouverture();
+    void listesDeroulees_data();
+    void listesDeroulees();
     void sortes_data();
     void sortes();
     void selecteursDePeriode();
@@ -47,6 +54,7 @@ private slots:
     void parametres_data();
     void parametres();
     void commandesDuSommaire();
+    void configurationNImprimePas();
     void fermer();
     void listesIlisibles();
 
@@ -162,6 +170,51 @@ void TstImpression::ouverture() {
              QStringLiteral("Sélection de la personne fin par nom"));
     QCOMPARE(controle<QComboBox>("matriculeDebut")->toolTip(),
              QStringLiteral("Sélection de la personne début par matricule"));
+}
+
+void TstImpression::listesDeroulees_data() {
+    QTest::addColumn<QString>("liste");
+    QTest::addColumn<QString>("selecteur");
+    QTest::newRow("numeroDebut") << "numeroDebut"
+                                 << "triNumero";
+    QTest::newRow("numeroFin") << "numeroFin"
+                               << "triNumero";
+    QTest::newRow("nomDebut") << "nomDebut"
+                              << "triNom";
+    QTest::newRow("nomFin") << "nomFin"
+                            << "triNom";
+    QTest::newRow("matriculeDebut") << "matriculeDebut"
+                                    << "triMatricule";
+    QTest::newRow("matriculeFin") << "matriculeFin"
+                                  << "triMatricule";
+}
+
+void TstImpression::listesDeroulees() {
+    // With 20 employees a list opens on at least ten rows, its current one among them.
+    for (int i = 1; i <= 17; ++i) {
+        const QByteArray nom = "Employe" + QByteArray::number(i);
+        AjouterEmploye(d(), qint16(100 + i), nom.constData(), "Prenom",
+                       ("X" + QByteArray::number(i)).constData());
+    }
+    QVERIFY(ouvrir(m_options));
+    QFETCH(QString, liste);
+    QFETCH(QString, selecteur);
+    QTest::mouseClick(controle<QWidget>(selecteur.toLatin1().constData()), Qt::LeftButton);
+    auto* combo = controle<QComboBox>(liste.toLatin1().constData());
+    QCOMPARE(combo->count(), 20);
+    combo->showPopup();
+    QAbstractItemView* vue = combo->view();
+    QTRY_VERIFY(vue->isVisible());
+    const int premiere = vue->indexAt(QPoint(1, 1)).row();
+    const int derniere = vue->indexAt(QPoint(1, vue->viewport()->height() - 2)).row();
+    QVERIFY2(premiere >= 0 && derniere - premiere + 1 >= 10,
+             qPrintable(QStringLiteral("rangées %1 à %2, liste de %3 x %4")
+                            .arg(premiere)
+                            .arg(derniere)
+                            .arg(vue->window()->width())
+                            .arg(vue->window()->height())));
+    QVERIFY(premiere <= combo->currentIndex() && combo->currentIndex() <= derniere);
+    combo->hidePopup();
 }
 
 void TstImpression::sortes_data() {
@@ -368,6 +421,35 @@ void TstImpression::commandesDuSommaire() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m_fenetre);
+}
+
+void TstImpression::configurationNImprimePas() {
+    // "Config. Imp." chooses the printer and prints nothing: its button says so.
+    QVERIFY(ouvrir(m_options));
+    DialogueImprimante::demandes();
+    const QString fichier = m_d->kad().chemin(QStringLiteral("essai.pdf"));
+    QString titre;
+    QStringList boutons;
+    DialogueImprimante::manipuler([&](QDialog& dialogue) {
+        titre = dialogue.windowTitle();
+        auto* boite = dialogue.findChild<QDialogButtonBox*>();
+        QVERIFY(boite);
+        for (QAbstractButton* b : boite->buttons())
+            boutons.append(b->text());
+        // Should the printer be a PDF file, a file of the test's own.
+        if (auto* nom = dialogue.findChild<QLineEdit*>(QStringLiteral("filename"))) nom->setText(fichier);
+        boite->button(QDialogButtonBox::Ok)->click();
+    });
+    QTest::mouseClick(controle<QPushButton>("configImp"), Qt::LeftButton);
+    QCOMPARE(DialogueImprimante::demandes(), 1);
+    QCOMPARE(titre, QStringLiteral("Configuration de l'imprimante"));
+    QVERIFY2(boutons.contains(QStringLiteral("&Valider")), qPrintable(boutons.join(QLatin1Char(','))));
+    for (const QString& texte : boutons)
+        QVERIFY2(!texte.contains(QStringLiteral("Imprimer"), Qt::CaseInsensitive) &&
+                     !texte.contains(QStringLiteral("Print"), Qt::CaseInsensitive),
+                 qPrintable(texte));
+    QVERIFY(!QFile::exists(fichier));
+    QVERIFY(m_fenetre->isVisible());
 }
 
 void TstImpression::fermer() {

@@ -20,7 +20,9 @@ private:
         MoteurRapport m;
         m.definirEntete(
             [](int page) { return BandeDe(HauteurEntete, QStringLiteral("entête %1").arg(page)); });
-        m.definirPied([](int page) { return BandeDe(HauteurPied, QStringLiteral("pied %1").arg(page)); });
+        m.definirPied([](int page, int pages) {
+            return BandeDe(HauteurPied, QStringLiteral("pied %1 / %2").arg(page).arg(pages));
+        });
         return m;
     }
 
@@ -56,7 +58,8 @@ private slots:
             QCOMPARE(e.size(), bandesParPage[p] + 2);
             QCOMPARE(e.first().texte, QStringLiteral("entête %1").arg(p + 1));
             QCOMPARE(e.first().zone.top(), HautEntete);
-            QCOMPARE(e.last().texte, QStringLiteral("pied %1").arg(p + 1));
+            // Every footer knows how many pages the report has.
+            QCOMPARE(e.last().texte, QStringLiteral("pied %1 / %2").arg(p + 1).arg(m.pages().size()));
             QCOMPARE(e.last().zone.top(), BasCorps);
             int y = HautCorps;
             for (int i = 1; i <= bandesParPage[p]; ++i, ++bande) {
@@ -84,16 +87,36 @@ private slots:
         QVERIFY(m.pages().isEmpty());
     }
 
+    void etirement_data() {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("largeur");
+        QTest::addColumn<int>("etirement");
+        // MONTGOMERY-ALEXANDRE is 1532 wide, twenty W 2098.
+        QTest::newRow("tient") << QStringLiteral("MONTGOMERY-ALEXANDRE") << 1532 << 100;
+        QTest::newRow("un peu trop large") << QStringLiteral("MONTGOMERY-ALEXANDRE") << 1500 << 97;
+        QTest::newRow("vingt W") << QString(20, QLatin1Char('W')) << 1600 << 76;
+    }
+    void etirement() {
+        // A text wider than its field is printed narrower, never cut.
+        QFETCH(QString, texte);
+        QFETCH(int, largeur);
+        Bande b;
+        b.texte(MargeGauche, 0, largeur, texte);
+        QCOMPARE(b.elements.size(), 1);
+        QTEST(b.elements[0].etirement, "etirement");
+        QVERIFY(LargeurTexte(texte) * b.elements[0].etirement / 100 <= largeur);
+    }
+
     void texteDePage() {
         PageRapport page;
         Bande b;
-        b.texte(100, 200, 300, QStringLiteral("Lundi"), Qt::AlignRight, true);
+        b.texte(100, 200, 400, QStringLiteral("Lundi"), Qt::AlignRight, true);
         b.texte(100, 200, 300, QStringLiteral("   ")); // blank: nothing printed
         b.cadre(1, 2, 3, 4);
         b.trait(5, 6, 7);
         b.caseACocher(8, 9, 10, 11, QStringLiteral("Enregistrement inactif"), true);
         page.elements = b.elements;
-        QCOMPARE(TexteDePage(page), QStringLiteral("texte 100,200 300x150 gras \"Lundi\"\n"
+        QCOMPARE(TexteDePage(page), QStringLiteral("texte 100,200 400x150 gras \"Lundi\"\n"
                                                    "cadre 1,2 3x4\n"
                                                    "trait 5,6 7x0\n"
                                                    "case 8,9 10x11 [x] \"Enregistrement inactif\"\n"));

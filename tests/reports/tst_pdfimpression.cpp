@@ -7,6 +7,8 @@
 #include "reports/ui/impressionpages.h"
 #include "reports/ui/previsualisation.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
@@ -63,6 +65,7 @@ private slots:
     void annuler();
     void rienDeSelectionne();
     void sortieSansImprimer();
+    void dialogueAnnuleRevientALApercu();
     void rapportEnPdf_data();
     void rapportEnPdf();
     void plageDePages();
@@ -173,6 +176,32 @@ void TstPdfImpression::sortieSansImprimer() {
     QCOMPARE(pages, 1);
     QCOMPARE(DialogueImprimante::demandes(), 0);
     QVERIFY(!QFile::exists(cheminPdf()));
+}
+
+void TstPdfImpression::dialogueAnnuleRevientALApercu() {
+    // The print dialog opens over the preview; cancelled, the preview stays as it was and the
+    // user may print after all.
+    int demandesAnnulees = -1;
+    bool ouverteApresAnnulation = false;
+    Previsualisation::Zoom zoomApresAnnulation = Previsualisation::PasDeZoom;
+    Previsualisation::repondre([&](Previsualisation& apercu) {
+        apercu.choisirZoom(Previsualisation::Zoom200);
+        DialogueImprimante::repondre([](QPrinter&) { return false; });
+        apercu.findChild<QAction*>("imprimer")->trigger();
+        demandesAnnulees = DialogueImprimante::demandes();
+        ouverteApresAnnulation = apercu.isVisible() && !apercu.imprimer();
+        zoomApresAnnulation = apercu.zoom();
+        repondreEnPdf();
+        apercu.findChild<QAbstractButton*>("boutonImprimer")->click();
+        return apercu.imprimer();
+    });
+    QPrinter imprimante(QPrinter::HighResolution);
+    QCOMPARE(ExecuterRapport(d(), TotalDeLaPeriode(), imprimante), IssueRapport::Imprime);
+    QCOMPARE(demandesAnnulees, 1);
+    QVERIFY(ouverteApresAnnulation);
+    QCOMPARE(zoomApresAnnulation, Previsualisation::Zoom200);
+    QCOMPARE(DialogueImprimante::demandes(), 1);
+    QVERIFY(QFile::exists(cheminPdf()));
 }
 
 void TstPdfImpression::rapportEnPdf_data() {

@@ -84,6 +84,33 @@ private slots:
         QCOMPARE(dehors, 0);
     }
 
+    void texteRetreci() {
+        // A text narrowed to half its width takes half the width on the sheet, from its zone's left.
+        auto encre = [](int etirement) {
+            PageRapport page;
+            ElementPage e = Element(ElementPage::Texte, QRect(1000, 1000, 7000, 500), false,
+                                    QString(20, QLatin1Char('W')));
+            e.points = 24;
+            e.etirement = etirement;
+            page.elements.append(e);
+            const QImage image = Peindre(page);
+            int gauche = image.width(), droite = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128) {
+                        gauche = qMin(gauche, x);
+                        droite = qMax(droite, x);
+                    }
+            return QPair<int, int>(gauche, droite - gauche + 1);
+        };
+        const auto [gauche, entier] = encre(100);
+        const auto [gaucheDemi, demi] = encre(50);
+        QVERIFY(entier > 500); // 6186 units at 24 points
+        QVERIFY2(qAbs(demi * 2 - entier) <= entier / 20,
+                 qPrintable(QStringLiteral("%1 %2").arg(demi).arg(entier)));
+        QVERIFY(qAbs(gaucheDemi - gauche) <= 2);
+    }
+
     void pdf() {
         KadTemp kad;
         QList<PageRapport> pages(3);

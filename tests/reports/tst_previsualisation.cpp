@@ -32,7 +32,8 @@ private slots:
     void unePage();
     void navigation_data();
     void navigation();
-    void cellulesGardentLAspect();
+    void cellulesRemplissentLaFenetre_data();
+    void cellulesRemplissentLaFenetre();
     void cliquerTroisiemeCellule();
     void touchesPage();
     void spinBoxesRamenes();
@@ -63,7 +64,7 @@ void TstPrevisualisation::unePage() {
     QVERIFY(cellule && cellule->isVisible());
     QCOMPARE(cellule->page(), &pages.first());
     const QWidget* zone = p.findChild<QWidget*>("zonePages");
-    QVERIFY(cellule->height() >= zone->height() - 18 - 3);
+    QVERIFY(cellule->rectFeuille().height() >= zone->height() - 3);
     QVERIFY(cellule->geometry().bottom() < zone->height());
 }
 
@@ -134,24 +135,44 @@ void TstPrevisualisation::navigation() {
     QCOMPARE(p.findChild<QSpinBox*>("page")->value(), p.courante());
 }
 
-void TstPrevisualisation::cellulesGardentLAspect() {
+void TstPrevisualisation::cellulesRemplissentLaFenetre_data() {
+    QTest::addColumn<QSize>("fenetre");
+    QTest::newRow("large") << QSize(1200, 700);
+    QTest::newRow("haute") << QSize(500, 900);
+}
+
+void TstPrevisualisation::cellulesRemplissentLaFenetre() {
+    // In 2 x 2 the four cells share the whole page area, whatever its shape; each page keeps
+    // the sheet's aspect, as large as its cell allows, in the cell's middle.
+    QFETCH(QSize, fenetre);
     const QList<PageRapport> liste = Pages(5);
     Previsualisation p(liste);
-    p.resize(900, 700);
+    p.resize(fenetre);
     p.show();
     p.definirGrille(2, 2);
     const QWidget* zone = p.findChild<QWidget*>("zonePages");
     QList<QRect> rects;
-    for (int k = 1; k <= 4; ++k)
-        rects.append(p.findChild<VuePage*>(QStringLiteral("cellule%1").arg(k))->geometry());
+    QList<VuePage*> cellules;
+    for (int k = 1; k <= 4; ++k) {
+        cellules.append(p.findChild<VuePage*>(QStringLiteral("cellule%1").arg(k)));
+        rects.append(cellules.last()->geometry());
+    }
     QCOMPARE(rects[0].topLeft(), QPoint(1, 1));
     QCOMPARE(rects[1].left(), rects[0].right() + 1 + 3);
     QCOMPARE(rects[2].top(), rects[0].bottom() + 1 + 3);
     QCOMPARE(rects[3].topLeft(), QPoint(rects[1].left(), rects[2].top()));
-    for (const QRect& r : rects) {
-        QCOMPARE(r.size(), rects[0].size());
-        QVERIFY(zone->rect().contains(r));
-        QVERIFY(qAbs(double(r.height()) / r.width() - double(HauteurFeuille) / LargeurFeuille) < 0.01);
+    QVERIFY(zone->width() - rects[3].right() <= 3);
+    QVERIFY(zone->height() - rects[3].bottom() <= 3);
+    const double aspect = double(HauteurFeuille) / LargeurFeuille;
+    for (int k = 0; k < 4; ++k) {
+        QCOMPARE(rects[k].size(), rects[0].size());
+        QVERIFY(zone->rect().contains(rects[k]));
+        const QRect feuille = cellules[k]->rectFeuille();
+        QVERIFY(cellules[k]->rect().contains(feuille));
+        QVERIFY(qAbs(double(feuille.height()) / feuille.width() - aspect) < 0.01);
+        QVERIFY(feuille.width() >= rects[k].width() - 1 || feuille.height() >= rects[k].height() - 1);
+        QVERIFY(qAbs(feuille.center().x() - cellules[k]->rect().center().x()) <= 1);
+        QVERIFY(qAbs(feuille.center().y() - cellules[k]->rect().center().y()) <= 1);
     }
 }
 

@@ -428,17 +428,39 @@ private slots:
         QVERIFY2(
             lignes.startsWith(QStringLiteral("Pointages Utilisateur (3e ligne), totaux jours, semaines et "
                                              "employés, de 1 à 5 semaines, gestion de | Edition du: | Lundi\n"
-                                             "l'arrondi de la semaine | 16/03/2026\n10:30:00\n")),
+                                             "l'arrondi de la semaine | 16/03/2026\n"
+                                             "Période du 02/03/2026 au 15/03/2026 | 10:30:00\n")),
             qPrintable(lignes));
         ParametresRapport p = Parametres(3);
-        p.titre = QString(255, QLatin1Char('W')); // wider than the header: cut to three lines
+        p.titre = QString(255, QLatin1Char('W')); // wider than the header: cut to two lines, the period under
         const QStringList titre = LignesDePage(Generer(p)[0]).split(QLatin1Char('\n')).mid(0, 4);
-        const QString troisieme = titre[2].section(QStringLiteral(" | "), 0, 0);
-        QVERIFY2(troisieme.startsWith(QStringLiteral("WWW")) && troisieme.endsWith(QStringLiteral("...")),
+        const QString deuxieme = titre[1].section(QStringLiteral(" | "), 0, 0);
+        QVERIFY2(deuxieme.startsWith(QStringLiteral("WWW")) && deuxieme.endsWith(QStringLiteral("...")),
                  qPrintable(titre.join(QLatin1Char('\n'))));
+        QCOMPARE(titre[2], QStringLiteral("Période du 02/03/2026 au 15/03/2026 | 10:30:00"));
         QVERIFY(titre[3].startsWith(QStringLiteral("7 | DUPONT")));
-        p.titre.clear(); // "/ST"
+        p.titre.clear(); // "/ST": no title, the period still printed
+        p.dateDebut = p.dateFin = D("11/03/2026");
+        QVERIFY(
+            LignesDePage(Generer(p)[0])
+                .startsWith(QStringLiteral("Période du 11/03/2026 au 11/03/2026 | Edition du: | Lundi\n")));
         QVERIFY(!LignesDePage(Generer(p)[0]).contains(QStringLiteral("Pointages")));
+    }
+
+    // The footer gives the page number out of the report's pages, on every page.
+    void numerosDePage_data() {
+        QTest::addColumn<int>("sorte");
+        QTest::addColumn<QStringList>("numeros");
+        QTest::newRow("1") << 1 << QStringList{"1 / 1"};
+        QTest::newRow("2") << 2 << QStringList{"1 / 3", "2 / 3", "3 / 3"};
+        QTest::newRow("8") << 8 << QStringList{"1 / 2", "2 / 2"};
+    }
+    void numerosDePage() {
+        QFETCH(int, sorte);
+        QStringList numeros;
+        for (const PageRapport& page : Generer(Parametres(sorte)))
+            numeros.append(ValeurApres(page, QStringLiteral("Page:")));
+        QTEST(numeros, "numeros");
     }
 
     // 100 days of 8 hours are 48,000 minutes: more than 16 bits hold, whatever the kind.
@@ -516,6 +538,58 @@ private slots:
         QCOMPARE(montres[1].titre, QStringLiteral("Erreur de lecture"));
         QVERIFY2(montres[1].texte.contains(QStringLiteral("du fichier POINTVAL.")),
                  qPrintable(montres[1].texte));
+    }
+
+    // Every text of every page is seen whole: the small data set, then fields as wide as the
+    // record lets them be. Capitals as wide as a surname of 20 may be (MONTGOMERY-ALEXANDRE,
+    // twenty M) print in the base font; W, wider than any name, prints narrower but whole.
+    void textesEntiers_data() {
+        QTest::addColumn<int>("sorte");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("prenom");
+        QTest::addColumn<QString>("matricule");
+        QTest::addColumn<bool>("etroitPermis");
+        for (int k = 1; k <= 8; ++k) {
+            QTest::addRow("%d jeu", k) << k << QString() << QString() << QString() << false;
+            QTest::addRow("%d MONTGOMERY-ALEXANDRE", k)
+                << k << QStringLiteral("MONTGOMERY-ALEXANDRE") << QStringLiteral("JEAN-CHRISTOPHE")
+                << QStringLiteral("MMMMMMMMMM") << false;
+            QTest::addRow("%d vingt M", k)
+                << k << QString(20, QLatin1Char('M')) << QString(15, QLatin1Char('M'))
+                << QString(10, QLatin1Char('M')) << (k == 7);
+            QTest::addRow("%d vingt W", k)
+                << k << QString(20, QLatin1Char('W')) << QString(15, QLatin1Char('W'))
+                << QString(10, QLatin1Char('W')) << true;
+        }
+    }
+    void textesEntiers() {
+        QFETCH(int, sorte);
+        QFETCH(QString, nom);
+        QFETCH(QString, prenom);
+        QFETCH(QString, matricule);
+        QFETCH(bool, etroitPermis);
+        ParametresRapport p = Parametres(sorte);
+        QList<PageRapport> pages;
+        DonneesTemp large;
+        if (nom.isEmpty()) {
+            pages = Generer(p);
+        } else {
+            RemplirJeuLarge(*large, nom, prenom, matricule);
+            // The longest period of the kind, ending on a Sunday.
+            if (sorte == 4) p.dateFin = D("01/04/2026");
+            if (sorte != 4 && sorte != 8) p.dateFin = D("05/04/2026");
+            pages = GenererRapport(*large, p);
+        }
+        QVERIFY(!pages.isEmpty());
+        const QString texte = LignesDesPages(pages);
+        if (!nom.isEmpty())
+            for (const QString& champ : {nom, prenom, matricule})
+                QVERIFY2(texte.contains(champ), qPrintable(champ));
+        for (int i = 0; i < pages.size(); ++i) {
+            const QStringList coupes = TextesCoupes(pages[i], etroitPermis);
+            QVERIFY2(coupes.isEmpty(),
+                     qPrintable(QStringLiteral("page %1:\n").arg(i + 1) + coupes.join(QLatin1Char('\n'))));
+        }
     }
 
     void sortes() {

@@ -118,11 +118,13 @@ IssueRapport ExecuterRapport(Donnees& donnees, const ParametresRapport& parametr
         pages = execution.pages();
     }
     if (pages.isEmpty()) return IssueRapport::RienDeSelectionne;
-    if (!Previsualisation::appeler(pages, parent)) return IssueRapport::SansImpression;
-
     imprimante.setDocName(NomDocument(parametres.sorte, Horloge::aujourdhui()));
-    if (!DialogueImprimante::demander(imprimante, static_cast<int>(pages.size()), parent))
-        return IssueRapport::SansImpression;
+    // The print dialog opens over the preview; cancelling it goes back to the pages.
+    const auto demander = [&](QWidget* apercu) {
+        return DialogueImprimante::demander(imprimante, static_cast<int>(pages.size()), apercu);
+    };
+    if (!Previsualisation::appeler(pages, parent, demander)) return IssueRapport::SansImpression;
+
     QString erreur;
     if (!ImprimerPages(imprimante, pages, &erreur)) {
         Dialogue::afficher(Icone::Stop, QStringLiteral("Impression"), erreur);

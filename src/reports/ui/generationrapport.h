@@ -55,7 +55,8 @@ private:
 // How a report run ended.
 enum class IssueRapport { RienDeSelectionne, Annule, SansImpression, Imprime, EchecImpression };
 
-// The whole report run of the print menu: the progress window, the preview, then the print
-// dialog and the printing when the preview asks for it. Nothing selected ends silently.
+// The whole report run of the print menu: the progress window, the preview, the print dialog
+// over the preview when it asks to print (cancelled, the preview stays), then the printing.
+// Nothing selected ends silently.
 IssueRapport ExecuterRapport(Donnees& donnees, const ParametresRapport& parametres, QPrinter& imprimante,
                              QWidget* parent = nullptr);

@@ -293,8 +293,10 @@ bool Impression::remplirListes() {
             vue->setWordWrap(false);
             liste->setView(vue);
             liste->setModelColumn(ColonneTexte);
-            vue->hideColumn(ColonneTexte);
             vue->resizeColumnsToContents();
+            // The combo box sizes its list from the rows of its own column: hidden, that column
+            // would leave the list a strip without rows; of no width, it shows nothing.
+            vue->setColumnWidth(ColonneTexte, 0);
             vue->verticalHeader()->setDefaultSectionSize(vue->fontMetrics().height() + 4);
             int largeur = 0;
             for (int c = 0; c < ColonneTexte; ++c)

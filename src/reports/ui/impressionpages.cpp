@@ -1,15 +1,18 @@
 #include "reports/ui/impressionpages.h"
 
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace {
 DialogueImprimante::Reponse g_reponse;
+std::function<void(QDialog&)> g_manipulation;
 int g_demandes = 0;
 
 const char* const Procedures[] = {"ListePersonnel",
@@ -27,6 +30,16 @@ void ProposerFichierPdf(QPrintDialog& dialogue, const QPrinter& imprimante) {
     if (auto* champ = dialogue.findChild<QLineEdit*>(QStringLiteral("filename")))
         champ->setText(QDir::home().filePath(imprimante.docName() + QStringLiteral(".pdf")));
 }
+
+bool Executer(QDialog& dialogue) {
+    if (g_manipulation) {
+        dialogue.show();
+        std::exchange(g_manipulation, nullptr)(dialogue);
+        if (dialogue.isVisible()) dialogue.reject();
+        return dialogue.result() == QDialog::Accepted;
+    }
+    return dialogue.exec() == QDialog::Accepted;
+}
 } // namespace
 
 namespace DialogueImprimante {
@@ -41,23 +54,29 @@ bool demander(QPrinter& imprimante, int pages, QWidget* parent) {
     dialogue.setOption(QAbstractPrintDialog::PrintPageRange, pages > 1);
     dialogue.setOption(QAbstractPrintDialog::PrintToFile, true);
     ProposerFichierPdf(dialogue, imprimante);
-    return dialogue.exec() == QDialog::Accepted;
+    return Executer(dialogue);
 }
 
 bool configurer(QPrinter& imprimante, QWidget* parent) {
     ++g_demandes;
     if (g_reponse) return std::exchange(g_reponse, nullptr)(imprimante);
     // The print dialog is where a printer is chosen on this platform; its settings stay on the
-    // printer the reports use.
+    // printer the reports use. Here it prints nothing, so its button must not say "Imprimer".
     QPrintDialog dialogue(&imprimante, parent);
     dialogue.setWindowTitle(QStringLiteral("Configuration de l'imprimante"));
     dialogue.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialogue.setOption(QAbstractPrintDialog::PrintToFile, true);
-    return dialogue.exec() == QDialog::Accepted;
+    if (auto* boutons = dialogue.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = boutons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("&Valider"));
+    return Executer(dialogue);
 }
 
 void repondre(Reponse reponse) {
     g_reponse = std::move(reponse);
+}
+
+void manipuler(std::function<void(QDialog&)> manipulation) {
+    g_manipulation = std::move(manipulation);
 }
 
 int demandes() {

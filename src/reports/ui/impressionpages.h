@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDate;
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -21,11 +22,14 @@ using Reponse = std::function<bool(QPrinter&)>;
 // choice "print to file" offers a PDF whose default name is the document name in the home folder.
 bool demander(QPrinter& imprimante, int pages, QWidget* parent);
 // The printer set-up dialog ("Config. Imp."): the printer and its settings, kept for the next
-// reports; true when confirmed.
+// reports; its button "Valider" keeps them and prints nothing. True when confirmed.
 bool configurer(QPrinter& imprimante, QWidget* parent);
 
 // Tests: the next dialog (either kind) takes this answer instead of waiting for a person.
 void repondre(Reponse reponse);
+// Tests: the next dialog (either kind) is built and shown as for a person, then handed to this
+// function, which works its controls; the dialog's result is the answer.
+void manipuler(std::function<void(QDialog&)> manipulation);
 // How many dialogs were asked since the last call (tests).
 int demandes();
 

@@ -35,9 +35,9 @@ const char* const TextesBouton[] = {"Pas de zoom", "Largeur de page", "50 %", "7
 const char* const TextesZone[] = {"Pas de zoom",  "Zoom (Largeur page)", "Zoom (50 %)", "Zoom (75 %)",
                                   "Zoom (100 %)", "Zoom (200 %)",        "Zoom (300 %)"};
 
-// The gaps between cells and the reserve under them, in pixels.
+// The gap between cells, in pixels. The status bar has a place of its own under the page area:
+// no reserve is kept for it.
 constexpr int Ecart = 3;
-constexpr int Reserve = 18;
 
 // A printer, drawn: the platform's icon theme may have none.
 QIcon IconeImprimante() {
@@ -77,7 +77,6 @@ Previsualisation::Previsualisation(const QList<PageRapport>& pages, QWidget* par
     const double dpiX = logicalDpiX() > 0 ? logicalDpiX() : 96;
     const double dpiY = logicalDpiY() > 0 ? logicalDpiY() : 96;
     m_taillePage = QSize(qRound(LargeurFeuille * dpiX / 1000.0), qRound(HauteurFeuille * dpiY / 1000.0));
-    m_aspect = double(m_taillePage.height()) / m_taillePage.width();
 
     auto* tout = new QVBoxLayout(this);
     tout->setContentsMargins(0, 0, 0, 0);
@@ -139,16 +138,25 @@ Previsualisation::Previsualisation(const QList<PageRapport>& pages, QWidget* par
 
 Previsualisation::~Previsualisation() = default;
 
-bool Previsualisation::appeler(const QList<PageRapport>& pages, QWidget* parent) {
+bool Previsualisation::appeler(const QList<PageRapport>& pages, QWidget* parent, Confirmation confirmer) {
     Previsualisation fenetre(pages, parent);
+    fenetre.definirConfirmation(std::move(confirmer));
     if (g_reponse) {
         const Reponse reponse = std::exchange(g_reponse, nullptr);
         fenetre.show();
         const bool imprimer = reponse(fenetre);
-        fenetre.done(imprimer ? QDialog::Accepted : QDialog::Rejected);
-        return imprimer;
+        if (fenetre.isVisible()) {
+            if (imprimer) fenetre.accept();
+            if (fenetre.isVisible()) fenetre.reject();
+        }
+        return fenetre.result() == QDialog::Accepted;
     }
     return fenetre.exec() == QDialog::Accepted;
+}
+
+void Previsualisation::accept() {
+    if (m_confirmer && !m_confirmer(this)) return; // back to the pages as they were shown
+    QDialog::accept();
 }
 
 void Previsualisation::repondre(Reponse reponse) {
@@ -418,16 +426,11 @@ void Previsualisation::disposerCellules() {
         m_basDispose = m_bas;
     }
 
-    // Cells as large as the area allows, every page keeping the sheet's aspect.
+    // The cells share the whole area; each page keeps the sheet's aspect inside its cell, as
+    // large as the cell allows.
     const QSize client = m_grille->size();
-    int largeur = (client.width() - (Ecart * m_travers - 1)) / m_travers;
-    int hauteur = (client.height() - Reserve - (Ecart * m_bas - 1)) / m_bas;
-    if (largeur > 0 && m_aspect > double(hauteur) / largeur)
-        largeur = int(hauteur / m_aspect);
-    else
-        hauteur = int(largeur * m_aspect);
-    largeur = qMax(1, largeur);
-    hauteur = qMax(1, hauteur);
+    const int largeur = qMax(1, (client.width() - (Ecart * m_travers - 1)) / m_travers);
+    const int hauteur = qMax(1, (client.height() - (Ecart * m_bas - 1)) / m_bas);
 
     for (int k = 0; k < m_cellules.size(); ++k) {
         VuePage* cellule = m_cellules.at(k);

@@ -34,8 +34,12 @@ public:
     explicit Previsualisation(const QList<PageRapport>& pages, QWidget* parent = nullptr);
     ~Previsualisation() override;
 
-    // Shows the pages and waits; true when the user asked to print.
-    static bool appeler(const QList<PageRapport>& pages, QWidget* parent = nullptr);
+    // Asked when the user chooses to print, over the preview (the print dialog): false keeps the
+    // preview open as it was.
+    using Confirmation = std::function<bool(QWidget* apercu)>;
+    // Shows the pages and waits; true when the user asked to print (and confirmed).
+    static bool appeler(const QList<PageRapport>& pages, QWidget* parent = nullptr,
+                        Confirmation confirmer = {});
     // Tests: the next preview, once shown, is handed to this function instead of waiting for a
     // person; its answer is the result.
     using Reponse = std::function<bool(Previsualisation&)>;
@@ -66,6 +70,9 @@ public:
     // A click on cell k (1 to across × down) of the multi-page view, on the enlarged page.
     void cliquerCellule(int k);
     void cliquerAgrandie();
+    // The print command: closes the window with the result print once confirmed.
+    void accept() override;
+    void definirConfirmation(Confirmation confirmer) { m_confirmer = std::move(confirmer); }
 
 protected:
     bool event(QEvent* e) override;
@@ -80,8 +87,8 @@ private:
     int nombreCellules() const { return m_travers * m_bas; }
 
     const QList<PageRapport>& m_pages;
+    Confirmation m_confirmer;
     QSize m_taillePage;
-    double m_aspect = 1.0;
     int m_courante = 1;
     int m_travers = 1;
     int m_bas = 1;

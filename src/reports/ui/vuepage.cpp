@@ -15,17 +15,31 @@ void VuePage::definirPage(const PageRapport* page) {
     update();
 }
 
+QRect VuePage::rectFeuille() const {
+    const double aspect = double(HauteurFeuille) / LargeurFeuille;
+    int largeur = width();
+    int hauteur = qRound(largeur * aspect);
+    if (hauteur > height()) {
+        hauteur = height();
+        largeur = qRound(hauteur / aspect);
+    }
+    return QRect((width() - largeur) / 2, (height() - hauteur) / 2, largeur, hauteur);
+}
+
 void VuePage::paintEvent(QPaintEvent*) {
     QPainter peintre(this);
-    peintre.fillRect(rect(), Qt::white);
+    const QRect feuille = rectFeuille();
+    // Around the sheet, the background of the page area.
+    peintre.fillRect(rect(), palette().color(QPalette::Dark));
+    peintre.fillRect(feuille, Qt::white);
     if (m_page) {
         peintre.setRenderHint(QPainter::Antialiasing);
         peintre.setRenderHint(QPainter::TextAntialiasing);
-        PeindrePage(peintre, *m_page, QRectF(rect()));
+        PeindrePage(peintre, *m_page, QRectF(feuille));
     }
     peintre.setPen(QColor(96, 96, 96));
     peintre.setBrush(Qt::NoBrush);
-    peintre.drawRect(rect().adjusted(0, 0, -1, -1));
+    peintre.drawRect(feuille.adjusted(0, 0, -1, -1));
 }
 
 void VuePage::mouseReleaseEvent(QMouseEvent* e) {

@@ -4,7 +4,8 @@
 
 #include <QWidget>
 
-// One page image of a report: a white sheet with the page drawn to its size.
+// One page image of a report: the white sheet, as large as the widget allows with the sheet's
+// proportions, in its middle.
 class VuePage : public QWidget {
     Q_OBJECT
 
@@ -14,6 +15,8 @@ public:
     // The page shown (not owned: the page list stays the caller's); nullptr shows a blank sheet.
     void definirPage(const PageRapport* page);
     const PageRapport* page() const { return m_page; }
+    // Where the sheet is drawn in the widget.
+    QRect rectFeuille() const;
 
 signals:
     void clique();
