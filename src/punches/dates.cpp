@@ -128,6 +128,13 @@ bool Decomposer(const QString& texte, PartiesHeures* p) {
     return true;
 }
 
+// Minutes 0 to 59 as hundredths of an hour, to the nearest (half up): 22 minutes are 36.67
+// hundredths, written 37. 59 minutes give 98, so a part of an hour never reaches the next hour.
+constexpr int Centiemes(int minutes) {
+    return (minutes * 100 + 30) / 60;
+}
+static_assert(Centiemes(22) == 37 && Centiemes(31) == 52 && Centiemes(59) == 98 && Centiemes(1) == 2);
+
 } // namespace
 
 qint32 DateSerie(int jour, int mois, int annee) {
@@ -245,7 +252,7 @@ QString MinutesEnTexte(qint16 minutes, bool centiemes) {
     const int absolu = std::abs(static_cast<int>(minutes));
     const int h = absolu / 60;
     const int r = absolu % 60;
-    const int chiffres2 = centiemes ? r * 10 / 6 : r;
+    const int chiffres2 = centiemes ? Centiemes(r) : r;
     const QString heures = (minutes < 0 ? QStringLiteral("-") : QString()) + QString::number(h);
     return heures.rightJustified(2, u' ') + u'.' + QString::number(chiffres2).rightJustified(2, u'0');
 }
@@ -254,7 +261,7 @@ double MinutesEnDecimal(qint32 minutes, bool centiemes) {
     const qint64 absolu = std::abs(static_cast<qint64>(minutes));
     const qint64 h = absolu / 60;
     const qint64 r = absolu % 60;
-    const qint64 enCentiemes = h * 100 + (centiemes ? r * 10 / 6 : r);
+    const qint64 enCentiemes = h * 100 + (centiemes ? Centiemes(static_cast<int>(r)) : r);
     return (minutes < 0 ? -1.0 : 1.0) * static_cast<double>(enCentiemes) / 100.0;
 }
 

@@ -52,11 +52,13 @@ QString NomDuJour(qint32 date);
 
 // Durations in minutes as text: hours right-aligned in two positions, a point, then two digits
 // of minutes (h.mm) or, with centiemes, of hundredths of an hour (h.cc): 510 gives " 8.30" or
-// " 8.50". Hundredths are truncated, never rounded, so the text and the decimal form agree and
-// 59 minutes never show as a full hour. A negative duration is written with a leading "-"
-// before its hours ("-1.05"); 100 hours or more take as many positions as they need.
+// " 8.50". Hundredths are rounded to the nearest (half up: 22 minutes are 0.37, 31 are 0.52),
+// the same way in the text and the decimal form; 59 minutes give 0.98, never a full hour. A sum
+// of durations is converted once from its minutes, never added up from rounded values. A
+// negative duration is its opposite with a leading "-" before the hours ("-1.05", "-1.08");
+// 100 hours or more take as many positions as they need.
 QString MinutesEnTexte(qint16 minutes, bool centiemes);
-// The same value as a number: 510 gives 8.30 (8.50 with centiemes), exact to two decimals.
+// The same value as a number: 510 gives 8.30 (8.50 with centiemes), to two decimals.
 double MinutesEnDecimal(qint32 minutes, bool centiemes);
 inline void MinutesEnDecimal(qint32 minutes, bool centiemes, double* destination) {
     if (destination) *destination = MinutesEnDecimal(minutes, centiemes);

@@ -274,15 +274,22 @@ void ImportOrigine::fusionner(const PointageBrut& p) {
 
     const int n = CalculProgramme(pointval.tampon, per);
     RafraichirUtilisateur(pointval.tampon, n);
+    // A day counts once, however many of its punches the pass files: created, or else modified.
+    const quint64 cleJour = (quint64(quint16(carte)) << 32) | quint32(jour.jour);
     if (!existe) {
-        if (pointval.ajouter() == FichierOk)
+        if (pointval.ajouter() == FichierOk) {
             ++m_bilan.crees;
-        else
+            m_joursComptes.insert(cleJour);
+        } else {
             echec();
+        }
     } else if (pointval.tampon == avant) {
         ++m_bilan.inchanges;
     } else if (pointval.reecrire() == FichierOk) {
-        ++m_bilan.modifies;
+        if (!m_joursComptes.contains(cleJour)) {
+            m_joursComptes.insert(cleJour);
+            ++m_bilan.modifies;
+        }
     } else {
         echec();
     }

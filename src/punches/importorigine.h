@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -29,7 +30,7 @@ struct BilanImport {
     int rejetes = 0;   // unknown card, inactivity period, not employed: one problem line each
     int doublons = 0;  // the same minute is already filed: nothing written
     int crees = 0;     // day records added
-    int modifies = 0;  // day records written back
+    int modifies = 0;  // other day records written back, each counted once
     int inchanges = 0; // merged without changing the day (dropped by the 3-minute or 14-punch rule)
     int echecs = 0;    // reads or writes the engine refused
 };
@@ -137,6 +138,7 @@ private:
     QStringList m_horsDates; // raw lines of the punches dated outside the window
     BilanImport m_bilan;
     QHash<int, Employe> m_employes;
+    QSet<quint64> m_joursComptes; // card and date of the days counted as created or modified
     std::vector<Accepte> m_acceptes;
     size_t m_suivant = 0;
     int m_carteEcrite = 0; // employee whose punches are being filed

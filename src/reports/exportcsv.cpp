@@ -6,6 +6,7 @@
 #include "store/donnees.h"
 
 #include <QIODevice>
+#include <cstdlib>
 
 EcrivainCsv::EcrivainCsv(QIODevice& sortie)
     : m_sortie(sortie) {}
@@ -25,7 +26,7 @@ bool EcrivainCsv::ligne(const QStringList& champs) {
 
 QString EcrivainCsv::Texte(const QString& valeur) {
     QString v = valeur;
-    if (!v.isEmpty() && QStringLiteral("=+-@").contains(v.front())) v.prepend(QLatin1Char('\''));
+    if (!v.isEmpty() && QStringLiteral("=+-@\t\r").contains(v.front())) v.prepend(QLatin1Char('\''));
     const bool guillemets = v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('"')) ||
                             v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r')) ||
                             v.startsWith(QLatin1Char(' ')) || v.endsWith(QLatin1Char(' '));
@@ -34,9 +35,28 @@ QString EcrivainCsv::Texte(const QString& valeur) {
     return QLatin1Char('"') + v + QLatin1Char('"');
 }
 
-QString EcrivainCsv::Duree(qint32 minutes, bool centiemes) {
-    return QString::number(MinutesEnDecimal(minutes, centiemes), 'f', 2)
+QString EcrivainCsv::Minutes(qint32 minutes) {
+    return QString::number(minutes);
+}
+
+QString EcrivainCsv::HeuresDecimales(qint32 minutes) {
+    return QString::number(MinutesEnDecimal(minutes, true), 'f', 2)
         .replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString EcrivainCsv::HeuresMinutes(qint32 minutes) {
+    const qint64 absolu = std::abs(static_cast<qint64>(minutes));
+    return (minutes < 0 ? QStringLiteral("-") : QString()) + QString::number(absolu / 60) + QLatin1Char(':') +
+           QString::number(absolu % 60).rightJustified(2, QLatin1Char('0'));
+}
+
+QStringList EcrivainCsv::Durees(qint32 minutes) {
+    return {Minutes(minutes), HeuresDecimales(minutes), HeuresMinutes(minutes)};
+}
+
+QStringList EcrivainCsv::EnTetesDuree(const QString& libelle) {
+    return {libelle + QStringLiteral(" (minutes)"), libelle + QStringLiteral(" (heures décimales)"),
+            libelle + QStringLiteral(" (h:mm)")};
 }
 
 QString EcrivainCsv::Date(qint32 date) {
@@ -59,10 +79,6 @@ QString CodeArrondi(Donnees& d, qint16 carte) {
     per.effacerTampon();
     per.tampon.CARTE = carte;
     return per.lire(PER::K_CARTE) == FichierOk ? per.tampon.ARRONDI_SEMAINE : QStringLiteral("000");
-}
-
-QString Unite(bool centiemes) {
-    return centiemes ? QStringLiteral(" (h,cc)") : QStringLiteral(" (h,mm)");
 }
 
 } // namespace
@@ -134,41 +150,39 @@ bool CalculerTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux p
     return ParcourirTotaux(d, p, par, [lignes](const LigneTotaux& l) { lignes->append(l); });
 }
 
-QStringList EnteteTotauxCsv(RegroupementTotaux par, bool centiemes) {
+QStringList EnteteTotauxCsv(RegroupementTotaux par) {
     const QStringList identite{QStringLiteral("Carte"), QStringLiteral("Nom"), QStringLiteral("Prénom"),
                                QStringLiteral("Matricule")};
     switch (par) {
     case RegroupementTotaux::Jour:
-        return identite + QStringList{QStringLiteral("Date"), QStringLiteral("Total") + Unite(centiemes)};
+        return identite + QStringList{QStringLiteral("Date")} +
+               EcrivainCsv::EnTetesDuree(QStringLiteral("Total"));
     case RegroupementTotaux::Semaine:
-        return identite + QStringList{QStringLiteral("Semaine"),
-                                      QStringLiteral("Année"),
-                                      QStringLiteral("Du"),
-                                      QStringLiteral("Au"),
-                                      QStringLiteral("Total normal") + Unite(centiemes),
-                                      QStringLiteral("Total arrondi") + Unite(centiemes)};
+        return identite +
+               QStringList{QStringLiteral("Semaine"), QStringLiteral("Année"), QStringLiteral("Du"),
+                           QStringLiteral("Au")} +
+               EcrivainCsv::EnTetesDuree(QStringLiteral("Total normal")) +
+               EcrivainCsv::EnTetesDuree(QStringLiteral("Total arrondi"));
     case RegroupementTotaux::Periode:
         break;
     }
-    return identite + QStringList{QStringLiteral("Du"), QStringLiteral("Au"),
-                                  QStringLiteral("Total") + Unite(centiemes)};
+    return identite + QStringList{QStringLiteral("Du"), QStringLiteral("Au")} +
+           EcrivainCsv::EnTetesDuree(QStringLiteral("Total"));
 }
 
-QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& l, bool centiemes) {
+QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& l) {
     QStringList champs{QString::number(l.carte), EcrivainCsv::Texte(l.nom), EcrivainCsv::Texte(l.prenom),
                        EcrivainCsv::Texte(l.matricule)};
     switch (par) {
     case RegroupementTotaux::Jour:
-        champs << EcrivainCsv::Date(l.du) << EcrivainCsv::Duree(l.total, centiemes);
+        champs << EcrivainCsv::Date(l.du) << EcrivainCsv::Durees(l.total);
         break;
     case RegroupementTotaux::Semaine:
         champs << QString::number(l.semaine) << QString::number(l.annee) << EcrivainCsv::Date(l.du)
-               << EcrivainCsv::Date(l.au) << EcrivainCsv::Duree(l.normal, centiemes)
-               << EcrivainCsv::Duree(l.total, centiemes);
+               << EcrivainCsv::Date(l.au) << EcrivainCsv::Durees(l.normal) << EcrivainCsv::Durees(l.total);
         break;
     case RegroupementTotaux::Periode:
-        champs << EcrivainCsv::Date(l.du) << EcrivainCsv::Date(l.au)
-               << EcrivainCsv::Duree(l.total, centiemes);
+        champs << EcrivainCsv::Date(l.du) << EcrivainCsv::Date(l.au) << EcrivainCsv::Durees(l.total);
         break;
     }
     return champs;
@@ -177,9 +191,9 @@ QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& l, bool c
 bool ExporterTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux par, QIODevice& sortie,
                     QString* erreur) {
     EcrivainCsv csv(sortie);
-    csv.ligne(EnteteTotauxCsv(par, p.formatCentiemes));
-    const bool lu = ParcourirTotaux(
-        d, p, par, [&](const LigneTotaux& l) { csv.ligne(ChampsTotauxCsv(par, l, p.formatCentiemes)); });
+    csv.ligne(EnteteTotauxCsv(par));
+    const bool lu =
+        ParcourirTotaux(d, p, par, [&](const LigneTotaux& l) { csv.ligne(ChampsTotauxCsv(par, l)); });
     if (!lu) {
         if (erreur) *erreur = QStringLiteral("lecture des journées interrompue par une erreur");
         return false;

@@ -21,11 +21,19 @@ public:
     bool ok() const { return m_ok; }
 
     // A text field: quoted when it holds a semicolon, a quote, a line end or edge blanks (quotes
-    // doubled). A text that a spreadsheet would take for a formula (=, +, -, @ first) gets a
-    // leading apostrophe, so that an employee's name can never run as a formula.
+    // doubled). A text that a spreadsheet would take for a formula (=, +, -, @, a tab or a carriage
+    // return first) gets a leading apostrophe, so that an employee's name can never run as one.
     static QString Texte(const QString& valeur);
-    // A duration in minutes as h.mm or h.cc with a decimal comma and two decimals: "8,30".
-    static QString Duree(qint32 minutes, bool centiemes);
+
+    // A duration goes out in three columns that cannot be misread: the exact minutes ("2182"),
+    // decimal hours rounded to the hundredth with a decimal comma ("36,37"), and hours and
+    // minutes with a colon, which a spreadsheet reads as a duration ("36:22"). Never "36,22".
+    static QString Minutes(qint32 minutes);
+    static QString HeuresDecimales(qint32 minutes);
+    static QString HeuresMinutes(qint32 minutes);
+    static QStringList Durees(qint32 minutes);
+    // The three headers of a duration, each naming its unit: "Total (minutes)" ...
+    static QStringList EnTetesDuree(const QString& libelle);
     // DD/MM/YYYY; empty for no date.
     static QString Date(qint32 date);
 
@@ -62,10 +70,10 @@ bool ParcourirTotaux(Donnees& donnees, const ParametresRapport& parametres, Regr
 bool CalculerTotaux(Donnees& donnees, const ParametresRapport& parametres, RegroupementTotaux par,
                     QList<LigneTotaux>* lignes);
 
-// The header and the lines of the totals as CSV, durations in the hour format of
-// parametres.formatCentiemes.
-QStringList EnteteTotauxCsv(RegroupementTotaux par, bool centiemes);
-QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& ligne, bool centiemes);
+// The header and the lines of the totals as CSV, each duration in its three columns (whatever
+// the reports' hour format).
+QStringList EnteteTotauxCsv(RegroupementTotaux par);
+QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& ligne);
 
 // The totals written to `sortie` as CSV as they come; false with a reason when reading or writing
 // failed (what was written before stays: write to a file that is committed only on success).

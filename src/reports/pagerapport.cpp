@@ -118,28 +118,41 @@ QString TexteDePage(const PageRapport& page) {
     return sortie;
 }
 
-bool EcrirePdf(const QList<PageRapport>& pages, const QString& chemin, QString* erreur) {
-    QPdfWriter pdf(chemin);
+namespace {
+
+bool Ecrire(QPdfWriter& pdf, const QList<PageRapport>& pages, const QString& nom, QString* erreur) {
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     pdf.setResolution(600);
     pdf.setCreator(QStringLiteral("Kad"));
     QPainter peintre;
     if (!peintre.begin(&pdf)) {
-        if (erreur) *erreur = QStringLiteral("Impossible de créer le fichier %1").arg(chemin);
+        if (erreur) *erreur = QStringLiteral("Impossible de créer le fichier %1").arg(nom);
         return false;
     }
     const QRectF feuille(0, 0, pdf.width(), pdf.height());
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (i > 0 && !pdf.newPage()) {
-            if (erreur) *erreur = QStringLiteral("Impossible d'ajouter une page à %1").arg(chemin);
+            if (erreur) *erreur = QStringLiteral("Impossible d'ajouter une page à %1").arg(nom);
             peintre.end();
             return false;
         }
         PeindrePage(peintre, pages[i], feuille);
     }
     if (!peintre.end()) {
-        if (erreur) *erreur = QStringLiteral("Impossible d'écrire le fichier %1").arg(chemin);
+        if (erreur) *erreur = QStringLiteral("Impossible d'écrire le fichier %1").arg(nom);
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool EcrirePdf(const QList<PageRapport>& pages, const QString& chemin, QString* erreur) {
+    QPdfWriter pdf(chemin);
+    return Ecrire(pdf, pages, chemin, erreur);
+}
+
+bool EcrirePdf(const QList<PageRapport>& pages, QIODevice& sortie, const QString& nom, QString* erreur) {
+    QPdfWriter pdf(&sortie);
+    return Ecrire(pdf, pages, nom, erreur);
 }

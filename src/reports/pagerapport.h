@@ -2,6 +2,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+class QIODevice;
 class QPainter;
 class QRectF;
 struct ElementPage {
@@ -26,3 +27,7 @@ void PeindrePage(QPainter& peintre, const PageRapport& page, const QRectF& cible
 QString TexteDePage(const PageRapport& page);
 // Writes the pages to a PDF file (QPdfWriter, A4); false with a reason on failure.
 bool EcrirePdf(const QList<PageRapport>& pages, const QString& chemin, QString* erreur = nullptr);
+// The same into an open device (`nom` names it in the reason); the device's own errors are the
+// caller's to check.
+bool EcrirePdf(const QList<PageRapport>& pages, QIODevice& sortie, const QString& nom,
+               QString* erreur = nullptr);

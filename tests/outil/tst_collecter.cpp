@@ -101,14 +101,12 @@ class TstCollecter : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        if (!Simulateur::disponible()) QSKIP("kt2200-sim is not built");
-        AttentesCourtes();
-    }
+    void initTestCase() { AttentesCourtes(); }
     void cleanupTestCase() { InstallerAttente({}); }
     void init() { Dialogue::oublier(); }
 
     void memesResultatsQueLaFenetre() {
+        if (!Simulateur::disponible()) QSKIP("kt2200-sim is not built");
         HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
         const QStringList options =
             Options({"0042,14/04/2008,07.58", "0042,14/04/2008,12.02", "0043,15/04/2008,08.00"},
@@ -130,7 +128,7 @@ private slots:
             e.erreurs.split('\n'),
             (QStringList{"Pointeuse 1 « Pointeuse 1 » (Local com 1) : terminée, mémoire occupée 0.30 %",
                          "Pointeuse 2 « Pointeuse 2 » (Modem com 2) : terminée, mémoire occupée 0.30 %",
-                         "Intégration : 6 ligne(s) lue(s), 2 journée(s) créée(s), 4 journée(s) modifiée(s), "
+                         "Intégration : 6 ligne(s) lue(s), 2 journée(s) créée(s), 0 journée(s) modifiée(s), "
                          "0 déjà intégrée(s), 0 ignorée(s).",
                          "Intégration : fichier des pointages archivé.", ""}));
 
@@ -171,8 +169,63 @@ private slots:
                     .startsWith("=== Collecte du 16/04/2008 à 10:00:00 ===\n"));
     }
 
+    // Each day counts once in the collection's summary, however many of its punches were filed:
+    // as created when the collection made it, as modified when it was there before. The raw
+    // file is put in place by hand: with no parameters, no terminal is collected, and the
+    // import runs on what is there.
+    void journeesCompteesUneFois_data() {
+        QTest::addColumn<QStringList>("avant"); // filed by an earlier import
+        QTest::addColumn<QStringList>("brut");
+        QTest::addColumn<QString>("bilan");
+        QTest::newRow("deux journées nouvelles")
+            << QStringList{}
+            << QStringList{"0042,14/04/2008,07.58", "0042,14/04/2008,12.02", "0042,14/04/2008,13.30",
+                           "0042,14/04/2008,17.45", "0043,15/04/2008,08.00", "0043,15/04/2008,17.00"}
+            << "6 ligne(s) lue(s), 2 journée(s) créée(s), 0 journée(s) modifiée(s), 0 déjà intégrée(s)";
+        QTest::newRow("deux journées existantes, deux pointages chacune")
+            << QStringList{"0042,14/04/2008,07.58", "0043,15/04/2008,08.00"}
+            << QStringList{"0042,14/04/2008,12.02", "0042,14/04/2008,13.30", "0043,15/04/2008,12.00",
+                           "0043,15/04/2008,17.00"}
+            << "4 ligne(s) lue(s), 0 journée(s) créée(s), 2 journée(s) modifiée(s), 0 déjà intégrée(s)";
+        QTest::newRow("une créée, une modifiée, un doublon")
+            << QStringList{"0042,14/04/2008,07.58"}
+            << QStringList{"0042,14/04/2008,07.58", "0042,14/04/2008,12.02", "0042,14/04/2008,13.30",
+                           "0043,15/04/2008,08.00", "0043,15/04/2008,17.00"}
+            << "5 ligne(s) lue(s), 1 journée(s) créée(s), 1 journée(s) modifiée(s), 1 déjà intégrée(s)";
+    }
+    void journeesCompteesUneFois() {
+        QFETCH(QStringList, avant);
+        QFETCH(QStringList, brut);
+        QFETCH(QString, bilan);
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
+        DonneesTemp kad;
+        {
+            FichiersAcquis fichiers(*kad, {&kad->personnel});
+            for (const PERSONNEL& e : {Employe(42, "DUPONT", "Jean"), Employe(43, "MARTIN", "Zoé")}) {
+                kad->personnel.tampon = e;
+                QCOMPARE(kad->personnel.ajouter(), int(FichierOk));
+            }
+        }
+        const auto ecrireBrut = [&](const QStringList& lignes) {
+            QFile f(kad.chemins().origine);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            for (const QString& l : lignes)
+                f.write((l + ",01\r\n").toLatin1());
+        };
+        if (!avant.isEmpty()) {
+            ecrireBrut(avant);
+            QCOMPARE(ImportOrigine::importer(*kad), ImportOrigine::Issue::Archive);
+        }
+        ecrireBrut(brut);
+        const Execution e = Collecter(kad.kad().racine());
+        QVERIFY2(e.erreurs.contains("\nIntégration : " + bilan + ", 0 ignorée(s).\n"), qPrintable(e.erreurs));
+        QVERIFY(e.erreurs.contains("\nIntégration : fichier des pointages archivé.\n"));
+        QCOMPARE(Journees(*kad).size(), 2);
+    }
+
     // Punches the import rejects stay in the raw file, which is not archived; the others are filed.
     void pointagesRejetesGardes() {
+        if (!Simulateur::disponible()) QSKIP("kt2200-sim is not built");
         HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
         DonneesTemp kad;
         Preparer(*kad);
@@ -198,6 +251,7 @@ private slots:
     // Nothing answers on any port: the run says which terminal was not collected, writes the
     // search's results out, keeps no port, and does not claim success.
     void pointeuseIntrouvable() {
+        if (!Simulateur::disponible()) QSKIP("kt2200-sim is not built");
         HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
         DonneesTemp kad;
         Preparer(*kad);

@@ -4,6 +4,7 @@
 #include "horlogefixe.h"
 #include "jeurapports.h"
 #include "kad-outil/outil.h"
+#include "punches/dates.h"
 #include "reports/executionrapport.h"
 #include "reports/exportcsv.h"
 #include "reports/formatsrapport.h"
@@ -95,6 +96,10 @@ private slots:
                                    << "'-2+3";
         QTest::newRow("formule @") << "@A1"
                                    << "'@A1";
+        QTest::newRow("tabulation devant") << "\t=1+1"
+                                           << "'\t=1+1";
+        QTest::newRow("retour chariot devant") << "\r=1+1"
+                                               << "\"'\r=1+1\"";
         QTest::newRow("vide") << ""
                               << "";
     }
@@ -103,20 +108,27 @@ private slots:
         QTEST(EcrivainCsv::Texte(valeur), "champ");
     }
 
-    void duree_data() {
+    // Every duration in three columns: exact minutes, decimal hours to the nearest hundredth,
+    // hours:minutes as a spreadsheet reads a duration. Never hours.minutes with a comma.
+    void durees_data() {
         QTest::addColumn<int>("minutes");
-        QTest::addColumn<bool>("centiemes");
-        QTest::addColumn<QString>("texte");
-        QTest::newRow("8h30") << 510 << false << "8,30";
-        QTest::newRow("8h30 en centièmes") << 510 << true << "8,50";
-        QTest::newRow("7h58 en centièmes, tronqué") << 478 << true << "7,96";
-        QTest::newRow("zéro") << 0 << false << "0,00";
-        QTest::newRow("plus de 100 h") << 6030 << false << "100,30";
+        QTest::addColumn<QStringList>("champs");
+        QTest::newRow("8h30") << 510 << QStringList{"510", "8,50", "8:30"};
+        QTest::newRow("7h58, centièmes arrondis") << 478 << QStringList{"478", "7,97", "7:58"};
+        QTest::newRow("36h22") << 2182 << QStringList{"2182", "36,37", "36:22"};
+        QTest::newRow("13h31") << 811 << QStringList{"811", "13,52", "13:31"};
+        QTest::newRow("une minute") << 1 << QStringList{"1", "0,02", "0:01"};
+        QTest::newRow("zéro") << 0 << QStringList{"0", "0,00", "0:00"};
+        QTest::newRow("plus de 100 h") << 6030 << QStringList{"6030", "100,50", "100:30"};
+        QTest::newRow("négatif") << -5 << QStringList{"-5", "-0,08", "-0:05"};
     }
-    void duree() {
+    void durees() {
         QFETCH(int, minutes);
-        QFETCH(bool, centiemes);
-        QTEST(EcrivainCsv::Duree(minutes, centiemes), "texte");
+        QFETCH(QStringList, champs);
+        QCOMPARE(EcrivainCsv::Durees(minutes), champs);
+        QCOMPARE(EcrivainCsv::Minutes(minutes), champs[0]);
+        QCOMPARE(EcrivainCsv::HeuresDecimales(minutes), champs[1]);
+        QCOMPARE(EcrivainCsv::HeuresMinutes(minutes), champs[2]);
     }
 
     void ecrivainEcritLeBomUneFois() {
@@ -138,62 +150,39 @@ private slots:
     void csvOctetPourOctet_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QByteArray>("attendu");
-        QTest::newRow("jour h.mm") << QStringList{}
-                                   << Lignes({
-                                          "Carte;Nom;Prénom;Matricule;Date;Total (h,mm)",
-                                          "7;DUPONT;Jean;M0007;02/03/2026;7,58",
-                                          "7;DUPONT;Jean;M0007;03/03/2026;8,00",
-                                          "7;DUPONT;Jean;M0007;11/03/2026;8,30",
-                                          "12;MARTIN;Paul;M0012;02/03/2026;7,58",
-                                          "12;MARTIN;Paul;M0012;04/03/2026;8,00",
-                                          "12;MARTIN;Paul;M0012;13/03/2026;3,00",
-                                          "30;BERNARD;Luc;B0030;09/03/2026;4,00",
-                                      });
-        QTest::newRow("jour h.cc") << QStringList{"--par", "jour", "--centiemes"}
-                                   << Lignes({
-                                          "Carte;Nom;Prénom;Matricule;Date;Total (h,cc)",
-                                          "7;DUPONT;Jean;M0007;02/03/2026;7,96",
-                                          "7;DUPONT;Jean;M0007;03/03/2026;8,00",
-                                          "7;DUPONT;Jean;M0007;11/03/2026;8,50",
-                                          "12;MARTIN;Paul;M0012;02/03/2026;7,96",
-                                          "12;MARTIN;Paul;M0012;04/03/2026;8,00",
-                                          "12;MARTIN;Paul;M0012;13/03/2026;3,00",
-                                          "30;BERNARD;Luc;B0030;09/03/2026;4,00",
-                                      });
-        QTest::newRow("semaine h.mm")
-            << QStringList{"--par", "semaine"}
-            << Lignes({
-                   "Carte;Nom;Prénom;Matricule;Semaine;Année;Du;Au;Total normal (h,mm);Total arrondi (h,mm)",
-                   "7;DUPONT;Jean;M0007;10;2026;02/03/2026;08/03/2026;15,58;16,00",
-                   "7;DUPONT;Jean;M0007;11;2026;09/03/2026;15/03/2026;8,30;8,30",
-                   "12;MARTIN;Paul;M0012;10;2026;02/03/2026;08/03/2026;15,58;15,45",
-                   "12;MARTIN;Paul;M0012;11;2026;09/03/2026;15/03/2026;3,00;3,00",
-                   "30;BERNARD;Luc;B0030;11;2026;09/03/2026;15/03/2026;4,00;4,00",
-               });
-        QTest::newRow("semaine h.cc")
-            << QStringList{"--centiemes", "--par=semaine"}
-            << Lignes({
-                   "Carte;Nom;Prénom;Matricule;Semaine;Année;Du;Au;Total normal (h,cc);Total arrondi (h,cc)",
-                   "7;DUPONT;Jean;M0007;10;2026;02/03/2026;08/03/2026;15,96;16,00",
-                   "7;DUPONT;Jean;M0007;11;2026;09/03/2026;15/03/2026;8,50;8,50",
-                   "12;MARTIN;Paul;M0012;10;2026;02/03/2026;08/03/2026;15,96;15,75",
-                   "12;MARTIN;Paul;M0012;11;2026;09/03/2026;15/03/2026;3,00;3,00",
-                   "30;BERNARD;Luc;B0030;11;2026;09/03/2026;15/03/2026;4,00;4,00",
-               });
-        QTest::newRow("periode h.mm") << QStringList{"--par", "periode"}
-                                      << Lignes({
-                                             "Carte;Nom;Prénom;Matricule;Du;Au;Total (h,mm)",
-                                             "7;DUPONT;Jean;M0007;02/03/2026;15/03/2026;24,28",
-                                             "12;MARTIN;Paul;M0012;02/03/2026;15/03/2026;18,58",
-                                             "30;BERNARD;Luc;B0030;02/03/2026;15/03/2026;4,00",
-                                         });
-        QTest::newRow("periode h.cc") << QStringList{"--par", "periode", "--centiemes"}
-                                      << Lignes({
-                                             "Carte;Nom;Prénom;Matricule;Du;Au;Total (h,cc)",
-                                             "7;DUPONT;Jean;M0007;02/03/2026;15/03/2026;24,46",
-                                             "12;MARTIN;Paul;M0012;02/03/2026;15/03/2026;18,96",
-                                             "30;BERNARD;Luc;B0030;02/03/2026;15/03/2026;4,00",
-                                         });
+        const QByteArray jour = Lignes({
+            "Carte;Nom;Prénom;Matricule;Date;Total (minutes);Total (heures décimales);Total (h:mm)",
+            "7;DUPONT;Jean;M0007;02/03/2026;478;7,97;7:58",
+            "7;DUPONT;Jean;M0007;03/03/2026;480;8,00;8:00",
+            "7;DUPONT;Jean;M0007;11/03/2026;510;8,50;8:30",
+            "12;MARTIN;Paul;M0012;02/03/2026;478;7,97;7:58",
+            "12;MARTIN;Paul;M0012;04/03/2026;480;8,00;8:00",
+            "12;MARTIN;Paul;M0012;13/03/2026;180;3,00;3:00",
+            "30;BERNARD;Luc;B0030;09/03/2026;240;4,00;4:00",
+        });
+        QTest::newRow("jour") << QStringList{} << jour;
+        // Decimal hours are always hundredths: the option changes nothing.
+        QTest::newRow("jour --centiemes") << QStringList{"--par", "jour", "--centiemes"} << jour;
+        const QByteArray semaine = Lignes({
+            "Carte;Nom;Prénom;Matricule;Semaine;Année;Du;Au;Total normal (minutes);Total normal (heures "
+            "décimales);Total normal (h:mm);Total arrondi (minutes);Total arrondi (heures décimales);Total "
+            "arrondi (h:mm)",
+            "7;DUPONT;Jean;M0007;10;2026;02/03/2026;08/03/2026;958;15,97;15:58;960;16,00;16:00",
+            "7;DUPONT;Jean;M0007;11;2026;09/03/2026;15/03/2026;510;8,50;8:30;510;8,50;8:30",
+            "12;MARTIN;Paul;M0012;10;2026;02/03/2026;08/03/2026;958;15,97;15:58;945;15,75;15:45",
+            "12;MARTIN;Paul;M0012;11;2026;09/03/2026;15/03/2026;180;3,00;3:00;180;3,00;3:00",
+            "30;BERNARD;Luc;B0030;11;2026;09/03/2026;15/03/2026;240;4,00;4:00;240;4,00;4:00",
+        });
+        QTest::newRow("semaine") << QStringList{"--par", "semaine"} << semaine;
+        QTest::newRow("semaine --centiemes") << QStringList{"--centiemes", "--par=semaine"} << semaine;
+        const QByteArray periode = Lignes({
+            "Carte;Nom;Prénom;Matricule;Du;Au;Total (minutes);Total (heures décimales);Total (h:mm)",
+            "7;DUPONT;Jean;M0007;02/03/2026;15/03/2026;1468;24,47;24:28",
+            "12;MARTIN;Paul;M0012;02/03/2026;15/03/2026;1138;18,97;18:58",
+            "30;BERNARD;Luc;B0030;02/03/2026;15/03/2026;240;4,00;4:00",
+        });
+        QTest::newRow("periode") << QStringList{"--par", "periode"} << periode;
+        QTest::newRow("periode --centiemes") << QStringList{"--par", "periode", "--centiemes"} << periode;
     }
     void csvOctetPourOctet() {
         QFETCH(QStringList, options);
@@ -213,6 +202,47 @@ private slots:
         QCOMPARE(lignes.first().au, D("08/03/2026"));
         QCOMPARE(lignes.first().normal, 480);
         QCOMPARE(lignes.first().total, 480); // already a multiple of 15
+    }
+
+    // Three days of 22 minutes: each is 0,37 h, their period 1,10 h (66 minutes), never the 1,11
+    // of the rounded days added up. Report 7 prints the same, and its grand total too is made
+    // from the minutes (48.53, where its rounded lines add up to 48.54).
+    void totauxCalculesSurLesMinutes() {
+        {
+            Donnees& d = **m_d;
+            FichiersAcquis fichiers(d, {&d.pointval});
+            for (const char* date : {"09/03/2026", "10/03/2026", "11/03/2026"}) {
+                POINTVAL v;
+                v.CARTE = 60;
+                v.NOM = QStringLiteral("PETIT");
+                v.PRENOM = QStringLiteral("Léa");
+                v.MATRICULE = QStringLiteral("P0060");
+                v.DATE = D(date);
+                SemaineDeDate(v.DATE, &v.NUM_SEMAINE, &v.NUM_ANNEE);
+                v.viderPointages();
+                v.POINTAGE_UTILISATEUR[0] = 480;
+                v.POINTAGE_UTILISATEUR[1] = 502;
+                v.POINTAGE_ORIGINE = v.POINTAGE_PROGRAMME = v.POINTAGE_UTILISATEUR;
+                v.TOTAL = 22;
+                d.pointval.tampon = v;
+                QCOMPARE(d.pointval.ajouter(), int(FichierOk));
+            }
+        }
+        int code = -1;
+        const QString jours = QString::fromUtf8(exporter({"--par", "jour"}, &code));
+        QCOMPARE(code, 0);
+        for (const char* date : {"09/03/2026", "10/03/2026", "11/03/2026"})
+            QVERIFY(jours.contains(QStringLiteral("\r\n60;PETIT;Léa;P0060;%1;22;0,37;0:22\r\n").arg(date)));
+        const QString periode = QString::fromUtf8(exporter({"--par", "periode"}, &code));
+        QCOMPARE(code, 0);
+        QVERIFY2(periode.endsWith("\r\n60;PETIT;Léa;P0060;02/03/2026;15/03/2026;66;1,10;1:06\r\n"),
+                 qPrintable(periode));
+
+        ParametresRapport sept = Parametres(7);
+        sept.formatCentiemes = true;
+        const QList<PageRapport> pages = GenererRapport(**m_d, sept);
+        QCOMPARE(Valeurs(pages, "Du", true), (QStringList{"24.47", "18.97", "4.00", "1.10"}));
+        QCOMPARE(Valeurs(pages, "Total général de l'édition:"), QStringList{"48.53"});
     }
 
     void versUnFichier() {
@@ -293,17 +323,16 @@ private slots:
     void journalDesCorrections_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QByteArray>("attendu");
-        const char* entete = "Numéro;Date;Heure;Opérateur;Nature;Carte;Matricule;Nom;Prénom;Jour;"
-                             "Ligne avant;Total avant (h,mm);Ligne après;Total après (h,mm)";
-        QTest::newRow("tout") << QStringList{}
-                              << Lignes({entete, "1;16/03/2026;10:30:00;marie;Correction;7;M0007;DUPONT;Jean;"
-                                                 "02/03/2026;8.00-12.00 13.00-16.58;7,58;8.00-12.00 13.00-17.00;8,00"});
-        QTest::newRow("avant le changement") << QStringList{"--du", "02/03/2026", "--au", "15/03/2026"}
-                                             << Lignes({entete});
-        QTest::newRow("depuis le changement") << QStringList{"--du", "16/03/2026"}
-                                              << Lignes({entete, "1;16/03/2026;10:30:00;marie;Correction;7;M0007;DUPONT;"
-                                                                 "Jean;02/03/2026;8.00-12.00 13.00-16.58;7,58;"
-                                                                 "8.00-12.00 13.00-17.00;8,00"});
+        const char* entete =
+            "Numéro;Date;Heure;Opérateur;Nature;Carte;Matricule;Nom;Prénom;Jour;"
+            "Ligne avant;Total avant (minutes);Total avant (heures décimales);Total avant (h:mm);"
+            "Ligne après;Total après (minutes);Total après (heures décimales);Total après (h:mm)";
+        const char* ligne = "1;16/03/2026;10:30:00;marie;Correction;7;M0007;DUPONT;Jean;02/03/2026;"
+                            "8.00-12.00 13.00-16.58;478;7,97;7:58;8.00-12.00 13.00-17.00;480;8,00;8:00";
+        QTest::newRow("tout") << QStringList{} << Lignes({entete, ligne});
+        QTest::newRow("avant le changement")
+            << QStringList{"--du", "02/03/2026", "--au", "15/03/2026"} << Lignes({entete});
+        QTest::newRow("depuis le changement") << QStringList{"--du", "16/03/2026"} << Lignes({entete, ligne});
     }
     void journalDesCorrections() {
         QFETCH(QStringList, options);
@@ -324,8 +353,8 @@ private slots:
         QBuffer sortie, erreurs;
         sortie.open(QIODevice::WriteOnly);
         erreurs.open(QIODevice::WriteOnly);
-        const int code = ExecuterOutil(QStringList{"exporter", "--corrections"} + options, m_d->kad().racine(),
-                                       sortie, erreurs);
+        const int code = ExecuterOutil(QStringList{"exporter", "--corrections"} + options,
+                                       m_d->kad().racine(), sortie, erreurs);
         QCOMPARE(code, 0);
         QTEST(sortie.data(), "attendu");
     }
@@ -338,7 +367,10 @@ private slots:
         code = ExecuterOutil({"exporter", "--du", "01/01/2020", "--au", "31/01/2020"}, m_d->kad().racine(),
                              sortie, erreurs);
         QCOMPARE(code, 0);
-        QCOMPARE(sortie.data(), Lignes({"Carte;Nom;Prénom;Matricule;Date;Total (h,mm)"}));
+        QCOMPARE(
+            sortie.data(),
+            Lignes(
+                {"Carte;Nom;Prénom;Matricule;Date;Total (minutes);Total (heures décimales);Total (h:mm)"}));
     }
 };
 

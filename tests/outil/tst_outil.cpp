@@ -66,11 +66,25 @@ private slots:
         QTest::newRow("sans pdf") << QStringList{"rapport", "--type", "1"} << "rapport : --pdf manquant";
         QTest::newRow("tri inconnu") << QStringList{"rapport", "--type", "1", "--tri", "X", "--pdf", "r.pdf"}
                                      << "--tri : « X » inconnu (N, A ou M)";
-        QTest::newRow("corrections regroupées")
-            << QStringList{"exporter", "--corrections", "--par", "jour"}
-            << "exporter : --par ne s'applique pas à --corrections";
+        QTest::newRow("corrections regroupées") << QStringList{"exporter", "--corrections", "--par", "jour"}
+                                                << "exporter : --par ne s'applique pas à --corrections";
         QTest::newRow("rapport sans période") << QStringList{"rapport", "--type", "6", "--pdf", "r.pdf"}
                                               << "rapport : --du et --au sont obligatoires";
+        // An option where a value is expected: the value was forgotten, never a file named so.
+        QTest::newRow("--pdf suivi d'une option")
+            << QStringList{"rapport", "--type", "1", "--pdf", "--sans-titre"}
+            << "l'option --pdf attend une valeur, pas « --sans-titre »";
+        QTest::newRow("--fichier suivi d'une option")
+            << (Exporter + QStringList{"--fichier", "--par", "jour"})
+            << "l'option --fichier attend une valeur, pas « --par »";
+        QTest::newRow("--du suivi d'une option") << QStringList{"exporter", "--du", "--au", "15/03/2026"}
+                                                 << "l'option --du attend une valeur, pas « --au »";
+        QTest::newRow("--pdf= suivi d'une option")
+            << QStringList{"rapport", "--type", "1", "--pdf=--sans-titre"}
+            << "l'option --pdf attend une valeur, pas « --sans-titre »";
+        QTest::newRow("--tri suivi d'une option")
+            << QStringList{"rapport", "--type", "1", "--tri", "--pdf", "r.pdf"}
+            << "l'option --tri attend une valeur, pas « --pdf »";
     }
     // A command line not understood is refused before anything is touched.
     void options() {
@@ -186,7 +200,7 @@ private slots:
                                       " : clé invalide.  Voulez-vous reconstruire les clés?\n"
                                       "kad-outil : réponse donnée : Oui\n"),
                  qPrintable(e.erreurs));
-        QVERIFY(e.sortie.contains("\r\n7;DUPONT;Jean;M0007;02/03/2026;15/03/2026;24,28\r\n"));
+        QVERIFY(e.sortie.contains("\r\n7;DUPONT;Jean;M0007;02/03/2026;15/03/2026;1468;24,47;24:28\r\n"));
     }
 
     void pasDeFichierDansLesDonnees_data() {
@@ -199,8 +213,13 @@ private slots:
         QTest::newRow("rapport dans SaveAuto")
             << QStringList{"rapport", "--type", "1", "--pdf", "SaveAuto/Personne.kdb"}
             << "SaveAuto/Personne.kdb";
+        QTest::newRow("export sur le journal de la collecte")
+            << (Exporter + QStringList{"--fichier", "Collecte.log"}) << "Collecte.log";
+        QTest::newRow("rapport sur l'état du simulateur")
+            << QStringList{"rapport", "--type", "1", "--pdf", "kt2200-sim.json"} << "kt2200-sim.json";
     }
-    // A typing slip must not replace a data file or a backup with an export.
+    // A typing slip must not replace a data file, a backup or any other file Kad keeps with an
+    // export.
     void pasDeFichierDansLesDonnees() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, fichier);
@@ -220,8 +239,8 @@ private slots:
         const Execution e = Executer(arguments, d.kad().racine());
         QCOMPARE(e.code, 1);
         QVERIFY2(
-            e.erreurs.endsWith(" est dans les répertoires de données ou de sauvegarde de Kad : choisissez un "
-                               "autre fichier.\n"),
+            e.erreurs.endsWith(" est un fichier que Kad tient lui-même (données, sauvegardes, journal de la "
+                               "collecte) : choisissez un autre fichier.\n"),
             qPrintable(e.erreurs));
         QFile f(d.kad().chemin(fichier));
         QVERIFY(f.open(QIODevice::ReadOnly));

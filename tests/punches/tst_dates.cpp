@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <array>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -45,6 +46,7 @@ private slots:
     void minutesEnTexte();
     void minutesEnDecimal_data();
     void minutesEnDecimal();
+    void centiemesAuPlusPres();
     void texteEnMinutes_data();
     void texteEnMinutes();
     void totalDesPaires_data();
@@ -370,8 +372,16 @@ void TstDates::minutesEnTexte_data() {
                           << " 0.00";
     QTest::newRow("1 h 05") << 65 << " 1.05"
                             << " 1.08";
-    QTest::newRow("une minute, tronquée") << 1 << " 0.01"
-                                          << " 0.01";
+    QTest::newRow("une minute, arrondie") << 1 << " 0.01"
+                                          << " 0.02";
+    QTest::newRow("deux minutes, arrondies en dessous") << 2 << " 0.02"
+                                                        << " 0.03";
+    QTest::newRow("22 minutes, arrondies au-dessus") << 22 << " 0.22"
+                                                     << " 0.37";
+    QTest::newRow("13 h 31") << 811 << "13.31"
+                             << "13.52";
+    QTest::newRow("36 h 22") << 2182 << "36.22"
+                             << "36.37";
     QTest::newRow("59 minutes, jamais une heure") << 59 << " 0.59"
                                                   << " 0.98";
     QTest::newRow("après minuit moins 1440") << 1500 - 1440 << " 1.00"
@@ -386,6 +396,10 @@ void TstDates::minutesEnTexte_data() {
                              << "-1.08";
     QTest::newRow("négatif sous l'heure") << -5 << "-0.05"
                                           << "-0.08";
+    QTest::newRow("moins une minute") << -1 << "-0.01"
+                                      << "-0.02";
+    QTest::newRow("moins 22 minutes") << -22 << "-0.22"
+                                      << "-0.37";
     QTest::newRow("négatif à deux chiffres") << -600 << "-10.00"
                                              << "-10.00";
     QTest::newRow("plus petit 16 bits") << -32768 << "-546.08"
@@ -411,9 +425,16 @@ void TstDates::minutesEnDecimal_data() {
     QTest::newRow("510") << 510 << 8.30 << 8.50;
     QTest::newRow("165") << 165 << 2.45 << 2.75;
     QTest::newRow("zéro") << 0 << 0.0 << 0.0;
-    QTest::newRow("semaine de 39 h 10") << 2350 << 39.10 << 39.16;
+    QTest::newRow("semaine de 39 h 10") << 2350 << 39.10 << 39.17;
+    QTest::newRow("36 h 22") << 2182 << 36.22 << 36.37;
+    QTest::newRow("13 h 31") << 811 << 13.31 << 13.52;
+    QTest::newRow("une minute") << 1 << 0.01 << 0.02;
+    QTest::newRow("59 minutes") << 59 << 0.59 << 0.98;
+    QTest::newRow("23 h 59") << 1439 << 23.59 << 23.98;
+    QTest::newRow("47 h 59") << 2879 << 47.59 << 47.98;
     QTest::newRow("total d'un an") << 120000 << 2000.0 << 2000.0;
     QTest::newRow("négatif") << -165 << -2.45 << -2.75;
+    QTest::newRow("négatif arrondi") << -22 << -0.22 << -0.37;
 }
 
 void TstDates::minutesEnDecimal() {
@@ -425,6 +446,17 @@ void TstDates::minutesEnDecimal() {
     double dest = -1;
     MinutesEnDecimal(minutes, true, &dest);
     QCOMPARE(dest, hcc);
+}
+
+// Every part of an hour is written as the nearest hundredth, in the text and the number alike.
+void TstDates::centiemesAuPlusPres() {
+    for (int r = 0; r < 60; ++r) {
+        const QString texte = MinutesEnTexte(qint16(600 + r), true);
+        QVERIFY(texte.startsWith("10."));
+        const int centiemes = texte.mid(3).toInt();
+        QVERIFY2(std::abs(centiemes * 60 - r * 100) <= 30, qPrintable(QString::number(r) + " : " + texte));
+        QCOMPARE(qRound(MinutesEnDecimal(600 + r, true) * 100), 1000 + centiemes);
+    }
 }
 
 void TstDates::texteEnMinutes_data() {

@@ -83,7 +83,7 @@ private slots:
             QTest::newRow(s + " MARTIN s11 nuit") << k << false << normal << 3 << QStringLiteral("3.00");
             QTest::newRow(s + " MARTIN total") << k << false << general << 1 << QStringLiteral("18.45");
             QTest::newRow(s + " BERNARD total") << k << false << general << 2 << QStringLiteral("4.00");
-            QTest::newRow(s + " centièmes normal") << k << true << normal << 0 << QStringLiteral("15.96");
+            QTest::newRow(s + " centièmes normal") << k << true << normal << 0 << QStringLiteral("15.97");
             QTest::newRow(s + " centièmes 8h30") << k << true << arrondi << 1 << QStringLiteral("8.50");
             QTest::newRow(s + " centièmes total") << k << true << general << 0 << QStringLiteral("24.50");
         }

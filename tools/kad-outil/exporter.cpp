@@ -1,10 +1,9 @@
 // kad-outil exporter: the user-line totals, or the correction log, as CSV for payroll software.
 #include "kad-outil/commandes.h"
+#include "kad-outil/fichiersortie.h"
 #include "reports/exportcsv.h"
 #include "review/journalcorrections.h"
 #include "store/donnees.h"
-
-#include <QSaveFile>
 
 namespace {
 
@@ -14,41 +13,23 @@ RegroupementTotaux Regroupement(const QString& par) {
     return RegroupementTotaux::Jour;
 }
 
-using Ecriture = std::function<bool(QIODevice& sortie, QString* erreur)>;
-
-// Runs `ecrire` on the standard output or on --fichier. The file is replaced whole or not at
-// all: payroll never reads half an export.
-int VersLaSortie(const OptionsOutil& options, Console& console, const Ecriture& ecrire) {
+// Runs `ecrire` on the standard output or on --fichier, which is replaced whole or not at all:
+// payroll never reads half an export.
+int VersLaSortie(const OptionsOutil& options, Donnees& donnees, Console& console, const Ecriture& ecrire) {
+    if (!options.fichier.isEmpty()) {
+        FichierSortie fichier(donnees.chemins(), options.fichier);
+        return EcrireSortie(fichier, console, ecrire);
+    }
     QString erreur;
-    if (options.fichier.isEmpty()) {
-        if (!ecrire(console.sortie, &erreur)) {
-            console.message(QStringLiteral("kad-outil : export interrompu : %1").arg(erreur));
-            return SortieErreurFichier;
-        }
-        return SortieOk;
-    }
-    QSaveFile fichier(options.fichier);
-    if (!fichier.open(QIODevice::WriteOnly)) {
-        console.message(QStringLiteral("kad-outil : impossible d'écrire %1 : %2")
-                            .arg(options.fichier, fichier.errorString()));
-        return SortieErreurFichier;
-    }
-    if (!ecrire(fichier, &erreur)) {
-        fichier.cancelWriting();
-        console.message(QStringLiteral("kad-outil : export interrompu, %1 n'a pas été écrit : %2")
-                            .arg(options.fichier, erreur));
-        return SortieErreurFichier;
-    }
-    if (!fichier.commit()) {
-        console.message(QStringLiteral("kad-outil : impossible d'écrire %1 : %2")
-                            .arg(options.fichier, fichier.errorString()));
+    if (!ecrire(console.sortie, &erreur)) {
+        console.message(QStringLiteral("kad-outil : export interrompu : %1").arg(erreur));
         return SortieErreurFichier;
     }
     return SortieOk;
 }
 
 // The log's entries made between --du and --au (either may be left out), oldest first. Texts are
-// made safe for a spreadsheet and the day totals take the export's decimal comma.
+// made safe for a spreadsheet.
 bool EcrireCorrections(const OptionsOutil& options, Donnees& donnees, QIODevice& sortie, QString* erreur) {
     int code = 0;
     const QList<CORRECTION> entrees = LireJournalCorrections(donnees.chemins(), &code);
@@ -56,23 +37,27 @@ bool EcrireCorrections(const OptionsOutil& options, Donnees& donnees, QIODevice&
         *erreur = QStringLiteral("lecture du journal des corrections impossible (code %1)").arg(code);
         return false;
     }
+    // Each day total in its three columns, as in the export of the totals.
+    const QStringList entetesLog = EnTetesCorrections();
+    const qsizetype totalAvant = entetesLog.indexOf(QStringLiteral("Total avant"));
+    const qsizetype totalApres = entetesLog.indexOf(QStringLiteral("Total après"));
+    const auto ligne = [&](const QStringList& champs, const QStringList& avant, const QStringList& apres) {
+        QStringList l;
+        for (qsizetype i = 0; i < champs.size(); ++i)
+            l << (i == totalAvant ? avant : i == totalApres ? apres : QStringList{champs[i]});
+        return l;
+    };
     EcrivainCsv csv(sortie);
-    QStringList entetes = EnTetesCorrections();
-    const QString unite = options.centiemes ? QStringLiteral(" (h,cc)") : QStringLiteral(" (h,mm)");
-    const qsizetype totalAvant = entetes.indexOf(QStringLiteral("Total avant"));
-    const qsizetype totalApres = entetes.indexOf(QStringLiteral("Total après"));
-    entetes[totalAvant] += unite;
-    entetes[totalApres] += unite;
-    csv.ligne(entetes);
+    csv.ligne(ligne(entetesLog, EcrivainCsv::EnTetesDuree(entetesLog[totalAvant]),
+                    EcrivainCsv::EnTetesDuree(entetesLog[totalApres])));
     for (const CORRECTION& e : entrees) {
         if (options.du != 0 && e.DATE < options.du) continue;
         if (options.au != 0 && e.DATE > options.au) continue;
         QStringList champs = ChampsCorrection(e);
         for (QString& c : champs)
             c = EcrivainCsv::Texte(c);
-        champs[totalAvant] = EcrivainCsv::Duree(e.TOTAL_AVANT, options.centiemes);
-        champs[totalApres] = EcrivainCsv::Duree(e.TOTAL_APRES, options.centiemes);
-        if (!csv.ligne(champs)) break;
+        if (!csv.ligne(ligne(champs, EcrivainCsv::Durees(e.TOTAL_AVANT), EcrivainCsv::Durees(e.TOTAL_APRES))))
+            break;
     }
     if (!csv.ok()) *erreur = sortie.errorString();
     return csv.ok();
@@ -82,7 +67,7 @@ bool EcrireCorrections(const OptionsOutil& options, Donnees& donnees, QIODevice&
 
 int Exporter(const OptionsOutil& options, Donnees& donnees, Console& console) {
     if (options.corrections)
-        return VersLaSortie(options, console, [&](QIODevice& sortie, QString* erreur) {
+        return VersLaSortie(options, donnees, console, [&](QIODevice& sortie, QString* erreur) {
             return EcrireCorrections(options, donnees, sortie, erreur);
         });
 
@@ -94,9 +79,8 @@ int Exporter(const OptionsOutil& options, Donnees& donnees, Console& console) {
     p.carteFin = 9999;
     p.dateDebut = options.du;
     p.dateFin = options.au;
-    p.formatCentiemes = options.centiemes;
     const RegroupementTotaux par = Regroupement(options.par);
-    return VersLaSortie(options, console, [&](QIODevice& sortie, QString* erreur) {
+    return VersLaSortie(options, donnees, console, [&](QIODevice& sortie, QString* erreur) {
         return ExporterTotaux(donnees, p, par, sortie, erreur);
     });
 }

@@ -4,18 +4,22 @@
 
 namespace {
 
-// "--du=01/03/2026" or "--du 01/03/2026".
+// "--du=01/03/2026" or "--du 01/03/2026". A value that begins with "--" is an option the user
+// meant as such ("--pdf --sans-titre" lacks the file name), never a file named "--sans-titre".
 bool Valeur(const QStringList& args, qsizetype& i, const QString& nom, QString* valeur, QString* erreur) {
     const QString a = args.at(i);
-    if (a.startsWith(nom + QLatin1Char('='))) {
+    if (a.startsWith(nom + QLatin1Char('=')))
         *valeur = a.mid(nom.size() + 1);
-        return true;
-    }
-    if (i + 1 >= args.size()) {
+    else if (i + 1 < args.size())
+        *valeur = args.at(++i);
+    else {
         *erreur = QStringLiteral("l'option %1 attend une valeur").arg(nom);
         return false;
     }
-    *valeur = args.at(++i);
+    if (valeur->startsWith(QLatin1String("--"))) {
+        *erreur = QStringLiteral("l'option %1 attend une valeur, pas « %2 »").arg(nom, *valeur);
+        return false;
+    }
     return true;
 }
 
@@ -174,6 +178,9 @@ QString TexteAide() {
         "               UTF-8 avec BOM, champs séparés par « ; », une ligne d'en-tête, dates\n"
         "               JJ/MM/AAAA, virgule décimale, lignes terminées par CR LF. Les journées\n"
         "               inactives sont laissées de côté, comme dans les rapports.\n"
+        "               Chaque durée occupe trois colonnes : minutes exactes (2182), heures\n"
+        "               décimales arrondies au centième (36,37) et heures:minutes (36:22) ;\n"
+        "               les totaux de plusieurs jours sont calculés sur les minutes.\n"
         "      --du JJ/MM/AAAA      premier jour (obligatoire)\n"
         "      --au JJ/MM/AAAA      dernier jour (obligatoire)\n"
         "      --par jour           une ligne par journée (par défaut)\n"
@@ -181,10 +188,13 @@ QString TexteAide() {
         "                           le total arrondi selon l'arrondi de semaine de l'employé\n"
         "                           (les totaux du rapport 6)\n"
         "      --par periode        une ligne par employé, total de la période (rapport 7)\n"
-        "      --centiemes          heures et centièmes (8,50) ; par défaut heures et minutes (8,30)\n"
-        "      --fichier F          écrit dans le fichier F (remplacé en entier, jamais à moitié\n"
-        "                           écrit ; jamais dans Data, SaveAuto ou SaveManu) ; par défaut\n"
-        "                           sur la sortie standard\n"
+        "      --centiemes          sans effet : les heures décimales sont toujours en centièmes\n"
+        "                           d'heure, arrondis au plus près ; accepté pour les commandes\n"
+        "                           existantes\n"
+        "      --fichier F          écrit dans le fichier F (remplacé en entier ou pas du tout,\n"
+        "                           jamais à moitié écrit ; un lien est suivi, mais jamais vers un\n"
+        "                           fichier que Kad tient : Data, SaveAuto, SaveManu,\n"
+        "                           Collecte.log) ; par défaut sur la sortie standard\n"
         "      --corrections        le journal des corrections à la place des totaux : une ligne\n"
         "                           par changement de la ligne utilisateur (quand, qui, badge,\n"
         "                           jour, ligne et total avant et après) ; --du et --au sont alors\n"
@@ -202,18 +212,20 @@ QString TexteAide() {
         "      --tri N|A|M          ordre : numéro de badge (par défaut), nom, matricule\n"
         "      --centiemes          heures et centièmes ; par défaut heures et minutes\n"
         "      --sans-titre         titre laissé en blanc (comme /ST pour Kad)\n"
-        "      --pdf FICHIER        le fichier PDF à écrire (obligatoire)\n"
+        "      --pdf FICHIER        le fichier PDF à écrire (obligatoire), remplacé en entier ou\n"
+        "                           pas du tout, jamais un fichier que Kad tient\n"
         "\n"
         "  --help       Cette aide.\n"
         "\n"
         "Codes de sortie :\n"
         "  0  tout est fait\n"
-        "  1  commande ou options incorrectes\n"
+        "  1  commande ou options incorrectes, fichier de sortie refusé\n"
         "  2  installation refusée (répertoire qui ne s'appelle pas Kad, répertoire inaccessible,\n"
         "     installation utilisée par Kad ou par un autre kad-outil)\n"
         "  3  travail incomplet : une pointeuse non traitée, des pointages rejetés gardés pour\n"
         "     Kad, aucune donnée à imprimer\n"
-        "  4  erreur de fichier (lecture, écriture) ou message d'erreur des fichiers de Kad\n"
+        "  4  erreur de fichier (lecture, écriture, disque plein) ou message d'erreur des\n"
+        "     fichiers de Kad ; le fichier de sortie précédent est alors gardé tel quel\n"
         "\n"
         "Exemples :\n"
         "  cd /srv/Orvak/Kad && kad-outil collecter\n"

@@ -2,6 +2,7 @@
 
 #include "kad-outil/commandes.h"
 #include "kad-outil/console.h"
+#include "kad-outil/fichiersortie.h"
 #include "kad-outil/options.h"
 #include "store/dialogue.h"
 #include "store/donnees.h"
@@ -65,20 +66,6 @@ QString NomCommande(OptionsOutil::Commande c) {
     }
 }
 
-// Whether a file the command writes would land in Data, SaveAuto or SaveManu, where it could
-// replace a data file or a backup.
-bool DansLesDonnees(const Chemins& chemins, const QString& fichier) {
-    if (fichier.isEmpty()) return false;
-    const QFileInfo cible(fichier);
-    QString repertoire = QFileInfo(cible.absolutePath()).canonicalFilePath();
-    if (repertoire.isEmpty()) repertoire = QDir::cleanPath(cible.absolutePath());
-    for (const QString& protege : {chemins.data, chemins.saveAuto, chemins.saveManu}) {
-        const QString p = QFileInfo(protege).canonicalFilePath();
-        if (!p.isEmpty() && (repertoire == p || repertoire.startsWith(p + QLatin1Char('/')))) return true;
-    }
-    return false;
-}
-
 } // namespace
 
 int ExecuterOutil(const QStringList& arguments, const QString& repertoire, QIODevice& sortie,
@@ -126,12 +113,11 @@ int ExecuterOutil(const QStringList& arguments, const QString& repertoire, QIODe
     for (QString* fichier : {&options.fichier, &options.pdf})
         if (!fichier->isEmpty())
             *fichier = QFileInfo(QDir(installation.repertoire()), *fichier).absoluteFilePath();
+    // Refused before any work: an output never replaces a file Kad keeps, even through a link.
     const QString cible = options.commande == OptionsOutil::Commande::Rapport ? options.pdf : options.fichier;
-    if (DansLesDonnees(installation.chemins(), cible)) {
-        console.message(
-            QStringLiteral("kad-outil : « %1 » est dans les répertoires de données ou de sauvegarde "
-                           "de Kad : choisissez un autre fichier.")
-                .arg(cible));
+    if (QString raison; !cible.isEmpty() && FichierSortie::Verifier(installation.chemins(), cible, &raison) ==
+                                                FichierSortie::Issue::Refuse) {
+        console.message(QStringLiteral("kad-outil : ") + raison);
         return SortieOptions;
     }
 

@@ -1,5 +1,6 @@
 // kad-outil rapport: a report of the print menu, written to a PDF file.
 #include "kad-outil/commandes.h"
+#include "kad-outil/fichiersortie.h"
 #include "punches/dates.h"
 #include "reports/employesimpression.h"
 #include "reports/executionrapport.h"
@@ -9,9 +10,6 @@
 #include "store/donnees.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <cstdio>
 
 namespace {
 
@@ -79,21 +77,13 @@ int Rapport(const OptionsOutil& options, Donnees& donnees, Console& console) {
         return SortieIncomplet;
     }
 
-    // Written beside the target, then put in its place: a reader never sees half a file.
-    const QString cible = QFileInfo(options.pdf).absoluteFilePath();
-    const QString provisoire = cible + QStringLiteral(".part");
-    QString erreur;
-    if (!EcrirePdf(pages, provisoire, &erreur)) {
-        QFile::remove(provisoire);
-        console.message(QStringLiteral("kad-outil : %1").arg(erreur));
-        return SortieErreurFichier;
-    }
-    if (std::rename(QFile::encodeName(provisoire).constData(), QFile::encodeName(cible).constData()) != 0) {
-        QFile::remove(provisoire);
-        console.message(QStringLiteral("kad-outil : impossible d'écrire %1").arg(cible));
-        return SortieErreurFichier;
-    }
-    console.message(
-        QStringLiteral("%1 : %2 page(s) écrite(s).").arg(QDir::toNativeSeparators(cible)).arg(pages.size()));
-    return SortieOk;
+    FichierSortie fichier(donnees.chemins(), options.pdf);
+    const int code = EcrireSortie(fichier, console, [&](QIODevice& sortie, QString* erreur) {
+        return EcrirePdf(pages, sortie, options.pdf, erreur);
+    });
+    if (code == SortieOk)
+        console.message(QStringLiteral("%1 : %2 page(s) écrite(s).")
+                            .arg(QDir::toNativeSeparators(options.pdf))
+                            .arg(pages.size()));
+    return code;
 }
