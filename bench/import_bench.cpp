@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,19 @@ QByteArray fichierBrut(qint32 premierJour) {
 double secondes(std::chrono::steady_clock::time_point depuis) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - depuis).count();
 }
+
+// Processor time of the process: on a busy machine it tells the work apart from the waiting.
+double processeur() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Times of one run: elapsed, as the user waits, and processor.
+struct Duree {
+    double ecoulee = 0;
+    double cpu = 0;
+};
 
 void executer(sqlite3* db, const std::string& sql) {
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -135,7 +149,7 @@ JoursEcrits lireJours(const QString& chemin) {
 
 // The plain insert: the file and its keys are made beforehand, the time runs from BEGIN to the
 // end of COMMIT.
-double insertionSimple(const JoursEcrits& j, const QString& chemin) {
+Duree insertionSimple(const JoursEcrits& j, const QString& chemin) {
     QFile::remove(chemin);
     sqlite3* db = nullptr;
     sqlite3_open_v2(chemin.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -152,6 +166,7 @@ double insertionSimple(const JoursEcrits& j, const QString& chemin) {
     sql += ") VALUES (" + parametres + ')';
 
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = processeur();
     executer(db, "BEGIN");
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
@@ -176,9 +191,9 @@ double insertionSimple(const JoursEcrits& j, const QString& chemin) {
     }
     sqlite3_finalize(st);
     executer(db, "COMMIT");
-    const double t = secondes(t0);
+    const Duree d{secondes(t0), processeur() - c0};
     sqlite3_close(db);
-    return t;
+    return d;
 }
 
 double mediane(std::vector<double> v) {
@@ -194,7 +209,7 @@ void importOrigine(benchmark::State& state) {
     QTemporaryDir temoin;
     const QString cheminTemoin = temoin.filePath(QStringLiteral("temoin.kdb"));
     for (auto _ : state) {
-        std::vector<double> imports, insertions, rapports;
+        std::vector<double> imports, insertions, rapports, rapportsCpu;
         int crees = 0;
         for (int tour = 0; tour < s_tours; ++tour) {
             DonneesTemp d;
@@ -213,9 +228,11 @@ void importOrigine(benchmark::State& state) {
             }
 
             const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = processeur();
             BilanImport bilan;
             const auto issue = ImportOrigine::importer(*d, &bilan);
             const double import = secondes(t0);
+            const double importCpu = processeur() - c0;
             if (issue != ImportOrigine::Issue::Archive || bilan.lus != k_pointages) {
                 state.SkipWithError("import incomplet");
                 return;
@@ -223,14 +240,17 @@ void importOrigine(benchmark::State& state) {
             crees = bilan.crees;
 
             const JoursEcrits jours = lireJours(d.chemins().pointval);
-            const double insertion = insertionSimple(jours, cheminTemoin);
+            const Duree insertion = insertionSimple(jours, cheminTemoin);
             imports.push_back(import);
-            insertions.push_back(insertion);
-            rapports.push_back(import / insertion);
-            std::printf("tour %d: import de %d pointages en %.3f s (%d jours créés, %d réécrits); "
-                        "insertion simple des %zu mêmes jours: %.3f s; rapport %.2f\n",
-                        tour + 1, k_pointages, import, bilan.crees, bilan.modifies, jours.lignes.size(),
-                        insertion, import / insertion);
+            insertions.push_back(insertion.ecoulee);
+            rapports.push_back(import / insertion.ecoulee);
+            rapportsCpu.push_back(importCpu / insertion.cpu);
+            std::printf("tour %d: import de %d pointages en %.3f s (processeur %.3f s; %d jours créés, %d "
+                        "réécrits); insertion simple des %zu mêmes jours: %.3f s (processeur %.3f s); "
+                        "rapport %.2f (processeur %.2f)\n",
+                        tour + 1, k_pointages, import, importCpu, bilan.crees, bilan.modifies,
+                        jours.lignes.size(), insertion.ecoulee, insertion.cpu, import / insertion.ecoulee,
+                        importCpu / insertion.cpu);
         }
         const double import = mediane(imports);
         state.counters["pointages_par_s"] = k_pointages / import;
@@ -238,8 +258,10 @@ void importOrigine(benchmark::State& state) {
         state.counters["import_s"] = import;
         state.counters["insertion_s"] = mediane(insertions);
         state.counters["rapport"] = mediane(rapports);
-        std::printf("médianes sur %d tours: import %.3f s, insertion simple %.3f s, rapport %.2f\n", s_tours,
-                    import, mediane(insertions), mediane(rapports));
+        state.counters["rapport_processeur"] = mediane(rapportsCpu);
+        std::printf("médianes sur %d tours: import %.3f s, insertion simple %.3f s, rapport %.2f "
+                    "(processeur %.2f)\n",
+                    s_tours, import, mediane(insertions), mediane(rapports), mediane(rapportsCpu));
     }
 }
 BENCHMARK(importOrigine)->Iterations(1)->Unit(benchmark::kSecond);

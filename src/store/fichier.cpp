@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,6 +21,15 @@ struct Remise {
         if (st) sqlite3_reset(st);
     }
 };
+
+// Transactions rolled back on any connection. A rollback takes rows back to what they held
+// before, versions included, so what a file kept of its record last read may no longer be
+// what the row holds even where the version says so.
+std::atomic<quint64> s_annulations{0};
+
+void noterAnnulation(void*) {
+    s_annulations.fetch_add(1, std::memory_order_relaxed);
+}
 
 QString guillemets(const QString& nom) {
     return QLatin1Char('"') + nom + QLatin1Char('"');
@@ -61,12 +71,14 @@ bool FormeStockee::egale(int colonne, const FormeStockee& autre) const {
            std::memcmp(m_octets.data() + a.debut, autre.m_octets.data() + b.debut, size_t(a.taille)) == 0;
 }
 
+// The bytes are not copied: every statement is bound again before each run, and runs while the
+// form it was bound from is left as it is.
 int FormeStockee::lier(sqlite3_stmt* st, int parametre, int colonne) const {
     const Valeur& v = m_valeurs[size_t(colonne)];
     if (v.taille < 0) return sqlite3_bind_int64(st, parametre, v.entier);
     const char* d = m_octets.data() + v.debut;
-    return v.texte ? sqlite3_bind_text(st, parametre, d, v.taille, SQLITE_TRANSIENT)
-                   : sqlite3_bind_blob(st, parametre, d, v.taille, SQLITE_TRANSIENT);
+    return v.texte ? sqlite3_bind_text(st, parametre, d, v.taille, SQLITE_STATIC)
+                   : sqlite3_bind_blob(st, parametre, d, v.taille, SQLITE_STATIC);
 }
 
 QVariant FormeStockee::valeur(int colonne) const {
@@ -77,6 +89,7 @@ QVariant FormeStockee::valeur(int colonne) const {
 }
 
 void disposition::ExtracteurStocke::texte(const char*, const QString& t, int l) {
+    if (!pris()) return f.entier(0);
     f.commencer();
     // Most texts are already as stored (Latin-1 letters, short enough, no trailing blank): their
     // UTF-8 is written straight away. The others are clipped first.
@@ -114,9 +127,13 @@ Fichier::Fichier(Connexion& connexion, const DescriptionFichier& description, QL
         m_toutes |= quint64(1) << c;
     for (const DescriptionCle& cle : m_description.cles) {
         std::vector<int> indices;
-        for (const QString& c : cle.composants)
+        quint64 masque = 0;
+        for (const QString& c : cle.composants) {
             indices.push_back(indiceChamp(c));
+            masque |= quint64(1) << indices.back();
+        }
         m_colonnesCles.push_back(std::move(indices));
+        m_masquesCles.push_back(masque);
     }
 }
 
@@ -166,7 +183,7 @@ QString Fichier::conditionsCle(int cle) const {
 }
 
 int Fichier::lierCle(sqlite3_stmt* st, int cle, int premier) {
-    formeTampon(m_forme);
+    formeTampon(m_forme, m_masquesCles[size_t(cle)]);
     for (int c : m_colonnesCles[size_t(cle)])
         m_forme.lier(st, premier++, c);
     return premier;
@@ -261,6 +278,7 @@ int Fichier::ouvrir(Acces acces) {
     m_ouvert = true;
     m_verrou = fd;
     m_acces = acces;
+    sqlite3_rollback_hook(db, &noterAnnulation, nullptr);
     Executer(db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(m_schema));
     Executer(db, QStringLiteral("PRAGMA %1.synchronous=FULL").arg(m_schema));
     const int code = verifierDisposition();
@@ -667,6 +685,7 @@ int Fichier::ajouter() {
     noterEcrit();
     std::swap(m_forme, m_formeLue);
     m_formeLueValide = true;
+    m_annulationsVues = s_annulations.load(std::memory_order_relaxed);
     return reussite();
 }
 
@@ -695,29 +714,41 @@ int Fichier::mettreAJour(quint64 masque, bool version, int* lignes) {
     return FichierOk;
 }
 
+void Fichier::noterLu() {
+    m_formeLueValide = false;
+    m_annulationsVues = s_annulations.load(std::memory_order_relaxed);
+}
+
 int Fichier::reecrire() {
     if (!m_ouvert) return erreurFerme();
     if (m_courantId <= 0) return echec(ErreurFichier::de(PasDEnregistrement));
     formeTampon(m_forme);
-    if (!m_formeLueValide) {
-        formeLue(m_formeLue);
-        m_formeLueValide = true;
-    }
     // Only the fields that changed are set, so that SQLite leaves alone the keys made of the
-    // others. The record holds what was read only while its version has not moved; when it
-    // has, a watched rewrite fails, and one not watched sets every field as it always did.
-    quint64 masque = 0;
-    for (int c = 0; c < m_forme.taille(); ++c)
-        if (!m_forme.egale(c, m_formeLue)) masque |= quint64(1) << c;
+    // others. The row holds the record as read only while its version has not moved and no
+    // transaction was rolled back since; otherwise a watched rewrite fails and one not watched
+    // sets every field, as a rewrite always did.
     int lignes = 0;
-    int code = mettreAJour(masque, true, &lignes);
-    if (code == FichierOk && lignes == 0 && !m_surveille) code = mettreAJour(m_toutes, false, &lignes);
+    int code = FichierOk;
+    if (m_annulationsVues == s_annulations.load(std::memory_order_relaxed)) {
+        if (!m_formeLueValide) {
+            formeLue(m_formeLue);
+            m_formeLueValide = true;
+        }
+        quint64 masque = 0;
+        for (int c = 0; c < m_forme.taille(); ++c)
+            if (!m_forme.egale(c, m_formeLue)) masque |= quint64(1) << c;
+        code = mettreAJour(masque, true, &lignes);
+        if (code == FichierOk && lignes == 0 && !m_surveille) code = mettreAJour(m_toutes, false, &lignes);
+    } else {
+        code = mettreAJour(m_toutes, m_surveille, &lignes);
+    }
     if (code != FichierOk) return code;
     if (lignes == 0) return echec(ErreurFichier::de(m_surveille ? ModifieAilleurs : PasDEnregistrement));
     ++m_courantVersion;
     noterEcrit();
     std::swap(m_forme, m_formeLue);
     m_formeLueValide = true;
+    m_annulationsVues = s_annulations.load(std::memory_order_relaxed);
     return reussite();
 }
 

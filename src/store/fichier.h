@@ -126,11 +126,14 @@ protected:
     // tell which fields changed.
     virtual void lireTampon(sqlite3_stmt* st, int premiereColonne) = 0;
     virtual QVariantList valeursTampon() const = 0;
-    // The stored form of the buffer, or of the record as last read or written.
-    virtual void formeTampon(FormeStockee& f) const = 0;
+    // The stored form of the buffer (of the columns of masque only), or of the record as last
+    // read or written.
+    virtual void formeTampon(FormeStockee& f, quint64 masque = ~quint64(0)) const = 0;
     virtual void formeLue(FormeStockee& f) const = 0;
     // The buffer becomes the record as last read or written.
     virtual void noterEcrit() = 0;
+    // The record as last read was just taken from a row.
+    void noterLu();
 
     // Statements the engine runs all the time are prepared once for each shape and kept;
     // their SQL text is only built the first time.
@@ -193,10 +196,12 @@ protected:
     std::unordered_map<QString, RequeteSqlite> m_requetes;
     std::unordered_map<Forme, RequeteSqlite, HachageForme> m_preparees;
     std::vector<std::vector<int>> m_colonnesCles; // per key, the column of each component
+    std::vector<quint64> m_masquesCles;           // per key, the mask of its columns
     quint64 m_toutes = 0;                         // mask of every column (at most 64)
     FormeStockee m_forme;                         // of the buffer, made for each write or keyed read
     FormeStockee m_formeLue;                      // of the record as last read or written
     bool m_formeLueValide = false;
+    quint64 m_annulationsVues = 0; // rollbacks counted when the record was last read or written
     ErreurFichier m_erreur;
     bool m_lot = false;
 
@@ -213,19 +218,29 @@ protected:
 namespace disposition {
 
 // The stored form of a record's fields, as Extracteur gives them, without allocating.
+// Only the columns of masque are made; the others hold a 0 in their place.
 struct ExtracteurStocke {
     FormeStockee& f;
-    void u8(const char*, quint8 v) { f.entier(v); }
-    void i16(const char*, qint16 v) { f.entier(v); }
-    void i32(const char*, qint32 v) { f.entier(v); }
-    void date(const char*, qint32 v) { f.entier(v); }
+    quint64 masque;
+    int colonne = 0;
+    bool pris() { return (masque >> colonne++) & 1; }
+    void u8(const char*, quint8 v) { entier(v); }
+    void i16(const char*, qint16 v) { entier(v); }
+    void i32(const char*, qint32 v) { entier(v); }
+    void date(const char*, qint32 v) { entier(v); }
+    void entier(qint64 v) { f.entier(pris() ? v : 0); }
     void texte(const char*, const QString& t, int l);
     template <class T, size_t N> void nombres(const std::array<T, N>& a) {
+        if (!pris()) return f.entier(0);
         f.commencer();
-        for (T v : a) {
-            char o[sizeof(T)];
-            qToLittleEndian<T>(v, o);
-            f.ajouterOctets(o, sizeof(T));
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            f.ajouterOctets(reinterpret_cast<const char*>(a.data()), sizeof(T) * N);
+        } else {
+            for (T v : a) {
+                char o[sizeof(T)];
+                qToLittleEndian<T>(v, o);
+                f.ajouterOctets(o, sizeof(T));
+            }
         }
         f.finir(false);
     }
@@ -233,6 +248,7 @@ struct ExtracteurStocke {
     template <size_t N> void i16s(const char*, const std::array<qint16, N>& a) { nombres(a); }
     template <size_t N> void dates(const char*, const std::array<qint32, N>& a) { nombres(a); }
     template <size_t N> void textes(const char*, const std::array<QString, N>& a, int l) {
+        if (!pris()) return f.entier(0);
         f.commencer();
         for (const QString& t : a) {
             const QByteArray b = VersCp1252(ClipTexte(t, l)).leftJustified(l, ' ');
@@ -257,21 +273,21 @@ protected:
         disposition::Lecteur l{st, premiereColonne};
         R::champs(tampon, l);
         m_lu = tampon;
-        m_formeLueValide = false;
+        noterLu();
     }
     QVariantList valeursTampon() const override {
         disposition::Extracteur e;
         R::champs(tampon, e);
         return e.valeurs;
     }
-    void formeTampon(FormeStockee& f) const override {
+    void formeTampon(FormeStockee& f, quint64 masque = ~quint64(0)) const override {
         f.vider();
-        disposition::ExtracteurStocke e{f};
+        disposition::ExtracteurStocke e{f, masque};
         R::champs(tampon, e);
     }
     void formeLue(FormeStockee& f) const override {
         f.vider();
-        disposition::ExtracteurStocke e{f};
+        disposition::ExtracteurStocke e{f, ~quint64(0)};
         R::champs(m_lu, e);
     }
     void noterEcrit() override { m_lu = tampon; }
