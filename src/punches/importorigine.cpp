@@ -29,6 +29,38 @@ QByteArray SansFinDeLigne(QByteArray ligne) {
     return ligne;
 }
 
+QByteArrayView SansFinDeLigne(QByteArrayView ligne) {
+    while (ligne.endsWith('\n') || ligne.endsWith('\r'))
+        ligne.chop(1);
+    return ligne;
+}
+
+// Lines of a file, the last one counted even without its line end.
+int CompterLignes(QFile& f) {
+    int n = 0;
+    char morceau[65536];
+    char dernier = '\n';
+    qint64 lus;
+    while ((lus = f.read(morceau, sizeof morceau)) > 0) {
+        n += int(std::count(morceau, morceau + lus, '\n'));
+        dernier = morceau[lus - 1];
+    }
+    return dernier == '\n' ? n : n + 1;
+}
+
+// The next line of a file, line end included, into a buffer used again for each line; false
+// at the end of the file or when the read fails.
+bool LireLigne(QFile& f, QByteArray& ligne) {
+    ligne.resize(0);
+    char morceau[256];
+    for (;;) {
+        const qint64 lus = f.readLine(morceau, sizeof morceau);
+        if (lus <= 0) return !ligne.isEmpty();
+        ligne.append(morceau, lus);
+        if (morceau[lus - 1] == '\n') return true;
+    }
+}
+
 } // namespace
 
 QString LigneHorsDates(int nombre) {
@@ -64,10 +96,7 @@ bool ImportOrigine::ouvrir() {
     m_nombre = 0;
     if (origine.ouvrir()) {
         QFile compte(origine.chemin());
-        if (compte.open(QIODevice::ReadOnly)) {
-            while (!compte.atEnd() && !compte.readLine().isEmpty())
-                ++m_nombre;
-        }
+        if (compte.open(QIODevice::ReadOnly)) m_nombre = CompterLignes(compte);
     }
     if (m_nombre == 0) {
         fermer();
@@ -99,11 +128,10 @@ bool ImportOrigine::commencer() {
 bool ImportOrigine::avancer(int pas) {
     for (int i = 0; i < pas; ++i) {
         if (m_etat == Etat::Lecture) {
-            const QByteArray ligne = m_lecture.atEnd() ? QByteArray() : m_lecture.readLine();
-            if (ligne.isEmpty()) // end of the file, or a read that failed
+            if (LireLigne(m_lecture, m_ligne))
+                lireEnregistrement(m_ligne);
+            else // end of the file, or a read that failed
                 finirLecture();
-            else
-                lireEnregistrement(ligne);
         } else if (m_etat == Etat::Fusion) {
             if (m_suivant == m_acceptes.size()) {
                 ecrireEmploye(m_carteEcrite);
@@ -128,16 +156,17 @@ bool ImportOrigine::avancer(int pas) {
     return m_etat != Etat::Lecture && m_etat != Etat::Fusion;
 }
 
-void ImportOrigine::lireEnregistrement(const QByteArray& brut) {
+void ImportOrigine::lireEnregistrement(QByteArrayView brut) {
     ++m_bilan.lus;
-    const PointageBrut p = LirePointageBrut(ORIGINE::depuisLigne(QString::fromLatin1(SansFinDeLigne(brut))));
+    const QString ligne = QString::fromLatin1(SansFinDeLigne(brut));
+    const PointageBrut p = LirePointageBrut(ORIGINE::depuisLigne(ligne));
     if (!PointageValide(p, m_aujourdhui)) {
         // A sound punch whose date lies outside the window (a terminal that lost its date) is
         // kept aside, not dropped without a word.
         PointageBrut aujourdhui = p;
         aujourdhui.date = m_aujourdhui;
         if (p.date != 0 && PointageValide(aujourdhui, m_aujourdhui))
-            m_horsDates.append(QString::fromLatin1(SansFinDeLigne(brut)));
+            m_horsDates.append(ligne);
         else
             ++m_bilan.ignores;
         ++m_progression;

@@ -119,7 +119,7 @@ private:
         Position position;
     };
 
-    void lireEnregistrement(const QByteArray& ligne);
+    void lireEnregistrement(QByteArrayView ligne);
     void rejeter(const PointageBrut& p, const QString& ligne, const QString& nom);
     Employe* employe(int carte);
     void fusionner(const PointageBrut& p);
@@ -137,6 +137,7 @@ private:
     int m_progression = 0;
     qint32 m_aujourdhui = 0;
     QFile m_lecture;
+    QByteArray m_ligne; // the line being read
     qint64 m_octetsLus = 0;
     int m_carteEnCours = 0;
     QString m_nomEnCours;
