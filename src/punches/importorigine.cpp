@@ -3,7 +3,6 @@
 #include "punches/archiveorigine.h"
 #include "punches/dates.h"
 #include "punches/fusion.h"
-#include "punches/journees.h"
 #include "punches/regles.h"
 #include "store/donnees.h"
 #include "store/horsdates.h"
@@ -28,6 +27,38 @@ QByteArray SansFinDeLigne(QByteArray ligne) {
     while (ligne.endsWith('\n') || ligne.endsWith('\r'))
         ligne.chop(1);
     return ligne;
+}
+
+QByteArrayView SansFinDeLigne(QByteArrayView ligne) {
+    while (ligne.endsWith('\n') || ligne.endsWith('\r'))
+        ligne.chop(1);
+    return ligne;
+}
+
+// Lines of a file, the last one counted even without its line end.
+int CompterLignes(QFile& f) {
+    int n = 0;
+    char morceau[65536];
+    char dernier = '\n';
+    qint64 lus;
+    while ((lus = f.read(morceau, sizeof morceau)) > 0) {
+        n += int(std::count(morceau, morceau + lus, '\n'));
+        dernier = morceau[lus - 1];
+    }
+    return dernier == '\n' ? n : n + 1;
+}
+
+// The next line of a file, line end included, into a buffer used again for each line; false
+// at the end of the file or when the read fails.
+bool LireLigne(QFile& f, QByteArray& ligne) {
+    ligne.resize(0);
+    char morceau[256];
+    for (;;) {
+        const qint64 lus = f.readLine(morceau, sizeof morceau);
+        if (lus <= 0) return !ligne.isEmpty();
+        ligne.append(morceau, lus);
+        if (morceau[lus - 1] == '\n') return true;
+    }
 }
 
 } // namespace
@@ -65,10 +96,7 @@ bool ImportOrigine::ouvrir() {
     m_nombre = 0;
     if (origine.ouvrir()) {
         QFile compte(origine.chemin());
-        if (compte.open(QIODevice::ReadOnly)) {
-            while (!compte.atEnd() && !compte.readLine().isEmpty())
-                ++m_nombre;
-        }
+        if (compte.open(QIODevice::ReadOnly)) m_nombre = CompterLignes(compte);
     }
     if (m_nombre == 0) {
         fermer();
@@ -100,11 +128,10 @@ bool ImportOrigine::commencer() {
 bool ImportOrigine::avancer(int pas) {
     for (int i = 0; i < pas; ++i) {
         if (m_etat == Etat::Lecture) {
-            const QByteArray ligne = m_lecture.atEnd() ? QByteArray() : m_lecture.readLine();
-            if (ligne.isEmpty()) // end of the file, or a read that failed
+            if (LireLigne(m_lecture, m_ligne))
+                lireEnregistrement(m_ligne);
+            else // end of the file, or a read that failed
                 finirLecture();
-            else
-                lireEnregistrement(ligne);
         } else if (m_etat == Etat::Fusion) {
             if (m_suivant == m_acceptes.size()) {
                 ecrireEmploye(m_carteEcrite);
@@ -115,6 +142,10 @@ bool ImportOrigine::avancer(int pas) {
             if (a.p.carte != m_carteEcrite) {
                 ecrireEmploye(m_carteEcrite);
                 m_carteEcrite = a.p.carte;
+                size_t dernier = m_suivant - 1;
+                while (dernier + 1 < m_acceptes.size() && m_acceptes[dernier + 1].p.carte == a.p.carte)
+                    ++dernier;
+                m_joursLus = chargerJours(a.p.carte, a.p.date - 1, m_acceptes[dernier].p.date);
             }
             fusionner(a.p);
             ++m_progression;
@@ -125,16 +156,17 @@ bool ImportOrigine::avancer(int pas) {
     return m_etat != Etat::Lecture && m_etat != Etat::Fusion;
 }
 
-void ImportOrigine::lireEnregistrement(const QByteArray& brut) {
+void ImportOrigine::lireEnregistrement(QByteArrayView brut) {
     ++m_bilan.lus;
-    const PointageBrut p = LirePointageBrut(ORIGINE::depuisLigne(QString::fromLatin1(SansFinDeLigne(brut))));
+    const QString ligne = QString::fromLatin1(SansFinDeLigne(brut));
+    const PointageBrut p = LirePointageBrut(ORIGINE::depuisLigne(ligne));
     if (!PointageValide(p, m_aujourdhui)) {
         // A sound punch whose date lies outside the window (a terminal that lost its date) is
         // kept aside, not dropped without a word.
         PointageBrut aujourdhui = p;
         aujourdhui.date = m_aujourdhui;
         if (p.date != 0 && PointageValide(aujourdhui, m_aujourdhui))
-            m_horsDates.append(QString::fromLatin1(SansFinDeLigne(brut)));
+            m_horsDates.append(ligne);
         else
             ++m_bilan.ignores;
         ++m_progression;
@@ -212,54 +244,69 @@ void ImportOrigine::echec() {
     ++m_bilan.echecs;
 }
 
+bool ImportOrigine::chargerJours(int carte, qint32 premier, qint32 dernier) {
+    m_jours.clear();
+    Table<POINTVAL>& pointval = m_d.pointval;
+    pointval.effacerTampon();
+    pointval.tampon.CARTE = static_cast<qint16>(carte);
+    pointval.tampon.DATE = premier;
+    int code = pointval.positionnerCleTampon(POV::K_CARTE_DATE);
+    while (code == FichierOk && (code = pointval.suivant()) == FichierOk) {
+        if (pointval.tampon.CARTE != carte || pointval.tampon.DATE > dernier) break;
+        m_jours.insert(pointval.tampon.DATE, {pointval.tampon, pointval.position()});
+    }
+    if (code != FichierOk && code != PasDEnregistrement) {
+        echec();
+        return false;
+    }
+    return true;
+}
+
+ImportOrigine::Jour* ImportOrigine::jour(qint32 date) {
+    auto it = m_jours.find(date);
+    return it == m_jours.end() ? nullptr : &*it;
+}
+
 void ImportOrigine::fusionner(const PointageBrut& p) {
     Employe& e = m_employes[p.carte];
     const PERSONNEL& per = e.per;
     Table<POINTVAL>& pointval = m_d.pointval;
-    const qint16 carte = static_cast<qint16>(p.carte);
     m_carteEnCours = p.carte;
     m_nomEnCours = per.NOM;
+    // Out of bulk mode another station may write between two punches: the days are read again.
+    if (!m_d.connexion().enLot()) m_joursLus = chargerJours(p.carte, p.date - 1, p.date);
+    if (!m_joursLus) return; // the engine failed: the punch is left for a later pass
 
-    // 1 found, 0 no such record, -1 the engine failed (the punch is then left for a later pass).
-    auto lu = [this](int code) {
-        if (code == FichierOk) return 1;
-        if (code == CleAbsente) return 0;
-        echec();
-        return -1;
-    };
-
-    int code = FichierOk;
-    IssuePointage issue = IssuePointage::JourACreer;
-    const JourPointage jour = JourDuPointage(pointval, carte, p.date, p.heure, per, &issue, &code);
-    if (lu(code) < 0) return;
-    const bool existe = issue == IssuePointage::VeilleExistante || issue == IssuePointage::JourExistant;
+    // The day the punch belongs to, as JourDuPointage() decides it over the file: the midnight
+    // shift decides without the day before, otherwise its record is looked at.
+    const bool decalage = per.DECALAGE_MINUIT > 0 && p.heure >= 0 && p.heure <= per.DECALAGE_MINUIT;
+    Jour* veille = decalage ? nullptr : jour(p.date - 1);
+    const JourPointage quand = JourDuPointage(p.date, p.heure, per, veille ? &veille->pov : nullptr);
+    Jour* cible = quand.veille && veille ? veille : jour(quand.jour);
 
     // A punch sent to the day before may already be filed on its own date (the employee's
     // midnight shift or extension changed since): it is a duplicate there too, never a second
     // punch. The other way round cannot happen: a punch filed on the day before always leads
     // back to it.
-    if (jour.veille) {
-        const Position retour = pointval.position();
-        const int trouve = lu(LireJournee(pointval, carte, p.date));
-        if (trouve < 0) return;
-        if (trouve && ContientPointage(pointval.tampon, static_cast<qint16>(p.heure))) {
+    if (quand.veille) {
+        const Jour* sien = jour(p.date);
+        if (sien && ContientPointage(sien->pov, static_cast<qint16>(p.heure))) {
             ++m_bilan.doublons;
             return;
         }
-        if (existe && lu(pointval.relire(retour)) < 0) return;
     }
 
-    const POINTVAL avant = pointval.tampon;
-    if (existe) {
-        if (FusionnerPointage(pointval.tampon, jour.heure, static_cast<quint8>(p.terminal)) ==
-            Fusion::Doublon) {
+    POINTVAL pov;
+    if (cible) {
+        pov = cible->pov;
+        if (FusionnerPointage(pov, quand.heure, static_cast<quint8>(p.terminal)) == Fusion::Doublon) {
             ++m_bilan.doublons;
             return;
         }
     } else {
-        pointval.tampon = JourVide(per, jour.jour);
-        pointval.tampon.POINTAGE_ORIGINE[0] = jour.heure;
-        pointval.tampon.TERMINAL[0] = static_cast<quint8>(p.terminal);
+        pov = JourVide(per, quand.jour);
+        pov.POINTAGE_ORIGINE[0] = quand.heure;
+        pov.TERMINAL[0] = static_cast<quint8>(p.terminal);
     }
 
     // The raw date, not the date of the record it went to.
@@ -272,26 +319,37 @@ void ImportOrigine::fusionner(const PointageBrut& p) {
         e.modifie = true;
     }
 
-    const int n = CalculProgramme(pointval.tampon, per);
-    RafraichirUtilisateur(pointval.tampon, n);
+    const int n = CalculProgramme(pov, per);
+    RafraichirUtilisateur(pov, n);
     // A day counts once, however many of its punches the pass files: created, or else modified.
-    const quint64 cleJour = (quint64(quint16(carte)) << 32) | quint32(jour.jour);
-    if (!existe) {
+    const quint64 cleJour = (quint64(quint16(p.carte)) << 32) | quint32(quand.jour);
+    if (!cible) {
+        pointval.tampon = pov;
         if (pointval.ajouter() == FichierOk) {
+            m_jours.insert(quand.jour, {pov, pointval.position()});
             ++m_bilan.crees;
             m_joursComptes.insert(cleJour);
         } else {
             echec();
         }
-    } else if (pointval.tampon == avant) {
+    } else if (pov == cible->pov) {
         ++m_bilan.inchanges;
-    } else if (pointval.reecrire() == FichierOk) {
-        if (!m_joursComptes.contains(cleJour)) {
-            m_joursComptes.insert(cleJour);
-            ++m_bilan.modifies;
-        }
     } else {
-        echec();
+        // A rewrite goes to the record last read or written, mostly this one already.
+        if (pointval.position().id != cible->position.id && pointval.relire(cible->position) != FichierOk) {
+            echec();
+            return;
+        }
+        pointval.tampon = pov;
+        if (pointval.reecrire() == FichierOk) {
+            cible->pov = pov;
+            if (!m_joursComptes.contains(cleJour)) {
+                m_joursComptes.insert(cleJour);
+                ++m_bilan.modifies;
+            }
+        } else {
+            echec();
+        }
     }
 }
 

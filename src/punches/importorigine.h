@@ -114,11 +114,18 @@ private:
         PointageBrut p;
         int rang = 0; // order in the raw file
     };
+    // A day record of the employee being filed, as it is on file, and where.
+    struct Jour {
+        POINTVAL pov;
+        Position position;
+    };
 
-    void lireEnregistrement(const QByteArray& ligne);
+    void lireEnregistrement(QByteArrayView ligne);
     void rejeter(const PointageBrut& p, const QString& ligne, const QString& nom);
     Employe* employe(int carte);
     void fusionner(const PointageBrut& p);
+    bool chargerJours(int carte, qint32 premier, qint32 dernier);
+    Jour* jour(qint32 date);
     void ecrireEmploye(int carte);
     void echec();
     void finirLecture();
@@ -131,6 +138,7 @@ private:
     int m_progression = 0;
     qint32 m_aujourdhui = 0;
     QFile m_lecture;
+    QByteArray m_ligne; // the line being read
     qint64 m_octetsLus = 0;
     int m_carteEnCours = 0;
     QString m_nomEnCours;
@@ -142,4 +150,8 @@ private:
     std::vector<Accepte> m_acceptes;
     size_t m_suivant = 0;
     int m_carteEcrite = 0; // employee whose punches are being filed
+    // His day records from the day before his first punch to his last, read once and kept as
+    // the pass writes them: in bulk mode nobody else can change them meanwhile.
+    QHash<qint32, Jour> m_jours;
+    bool m_joursLus = false;
 };

@@ -101,9 +101,17 @@ struct Lecteur {
         ++col;
         return b;
     }
-    template <size_t N> void u8s(const char*, std::array<quint8, N>& a) { deballer(blob(), a); }
-    template <size_t N> void i16s(const char*, std::array<qint16, N>& a) { deballer(blob(), a); }
-    template <size_t N> void dates(const char*, std::array<qint32, N>& a) { deballer(blob(), a); }
+    // Numbers are unpacked from the column's bytes where they lie, as deballer() would.
+    template <class T, size_t N> void nombres(std::array<T, N>& a) {
+        const auto* d = static_cast<const char*>(sqlite3_column_blob(st, col));
+        const qsizetype n = sqlite3_column_bytes(st, col);
+        ++col;
+        for (size_t i = 0; i < N; ++i)
+            a[i] = n >= qsizetype((i + 1) * sizeof(T)) ? qFromLittleEndian<T>(d + i * sizeof(T)) : T{};
+    }
+    template <size_t N> void u8s(const char*, std::array<quint8, N>& a) { nombres(a); }
+    template <size_t N> void i16s(const char*, std::array<qint16, N>& a) { nombres(a); }
+    template <size_t N> void dates(const char*, std::array<qint32, N>& a) { nombres(a); }
     template <size_t N> void textes(const char*, std::array<QString, N>& a, int l) {
         const QByteArray b = blob();
         for (size_t i = 0; i < N; ++i)

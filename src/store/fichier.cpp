@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <sys/file.h>
@@ -19,6 +21,15 @@ struct Remise {
         if (st) sqlite3_reset(st);
     }
 };
+
+// Transactions rolled back on any connection. A rollback takes rows back to what they held
+// before, versions included, so what a file kept of its record last read may no longer be
+// what the row holds even where the version says so.
+std::atomic<quint64> s_annulations{0};
+
+void noterAnnulation(void*) {
+    s_annulations.fetch_add(1, std::memory_order_relaxed);
+}
 
 QString guillemets(const QString& nom) {
     return QLatin1Char('"') + nom + QLatin1Char('"');
@@ -50,11 +61,81 @@ QString typeDeclare(const Colonne& c) {
 
 } // namespace
 
+// --- stored form of a record -------------------------------------------------------------------
+
+bool FormeStockee::egale(int colonne, const FormeStockee& autre) const {
+    const Valeur& a = m_valeurs[size_t(colonne)];
+    const Valeur& b = autre.m_valeurs[size_t(colonne)];
+    if (a.taille < 0 || b.taille < 0) return a.taille == b.taille && a.entier == b.entier;
+    return a.texte == b.texte && a.taille == b.taille &&
+           std::memcmp(m_octets.data() + a.debut, autre.m_octets.data() + b.debut, size_t(a.taille)) == 0;
+}
+
+// The bytes are not copied: every statement is bound again before each run, and runs while the
+// form it was bound from is left as it is.
+int FormeStockee::lier(sqlite3_stmt* st, int parametre, int colonne) const {
+    const Valeur& v = m_valeurs[size_t(colonne)];
+    if (v.taille < 0) return sqlite3_bind_int64(st, parametre, v.entier);
+    const char* d = m_octets.data() + v.debut;
+    return v.texte ? sqlite3_bind_text(st, parametre, d, v.taille, SQLITE_STATIC)
+                   : sqlite3_bind_blob(st, parametre, d, v.taille, SQLITE_STATIC);
+}
+
+QVariant FormeStockee::valeur(int colonne) const {
+    const Valeur& v = m_valeurs[size_t(colonne)];
+    if (v.taille < 0) return QVariant(v.entier);
+    const char* d = m_octets.data() + v.debut;
+    return v.texte ? QVariant(QString::fromUtf8(d, v.taille)) : QVariant(QByteArray(d, v.taille));
+}
+
+void disposition::ExtracteurStocke::texte(const char*, const QString& t, int l) {
+    if (!pris()) return f.entier(0);
+    f.commencer();
+    // Most texts are already as stored (Latin-1 letters, short enough, no trailing blank): their
+    // UTF-8 is written straight away. The others are clipped first.
+    bool tel = t.size() <= l && (t.isEmpty() || t.back() != u' ');
+    for (qsizetype i = 0; tel && i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        tel = c < 0x80 || (c >= 0xA0 && c <= 0xFF);
+    }
+    if (tel) {
+        for (QChar q : t) {
+            const char16_t c = q.unicode();
+            if (c < 0x80) {
+                f.ajouterOctet(char(c));
+            } else {
+                f.ajouterOctet(char(0xC0 | (c >> 6)));
+                f.ajouterOctet(char(0x80 | (c & 0x3F)));
+            }
+        }
+    } else {
+        const QByteArray u = ClipTexte(t, l).toUtf8();
+        f.ajouterOctets(u.constData(), size_t(u.size()));
+    }
+    f.finir(true);
+}
+
+// --- the file ----------------------------------------------------------------------------------
+
 Fichier::Fichier(Connexion& connexion, const DescriptionFichier& description, QList<Colonne> colonnes)
     : m_connexion(connexion)
     , m_description(description)
     , m_colonnes(std::move(colonnes))
-    , m_schema(description.label.toLower()) {}
+    , m_schema(description.label.toLower()) {
+    Q_ASSERT(m_colonnes.size() <= 64);
+    for (qsizetype c = 0; c < m_colonnes.size(); ++c)
+        m_toutes |= quint64(1) << c;
+    for (const DescriptionCle& cle : m_description.cles) {
+        std::vector<int> indices;
+        quint64 masque = 0;
+        for (const QString& c : cle.composants) {
+            indices.push_back(indiceChamp(c));
+            masque |= quint64(1) << indices.back();
+        }
+        m_colonnesCles.push_back(std::move(indices));
+        m_masquesCles.push_back(masque);
+    }
+}
 
 Fichier::~Fichier() {
     if (m_ouvert) fermer();
@@ -89,9 +170,23 @@ QString Fichier::ordreCle(int cle, bool descendant) const {
 
 QVariantList Fichier::valeursCle(int cle, const QVariantList& valeurs) const {
     QVariantList r;
-    for (const QString& c : m_description.cles[cle].composants)
-        r.append(valeurs.value(indiceChamp(c)));
+    for (int c : m_colonnesCles[size_t(cle)])
+        r.append(valeurs.value(c));
     return r;
+}
+
+QString Fichier::conditionsCle(int cle) const {
+    QStringList conditions;
+    for (const QString& c : m_description.cles[cle].composants)
+        conditions.append(guillemets(c) + QStringLiteral(" = ?"));
+    return conditions.join(QLatin1String(" AND "));
+}
+
+int Fichier::lierCle(sqlite3_stmt* st, int cle, int premier) {
+    formeTampon(m_forme, m_masquesCles[size_t(cle)]);
+    for (int c : m_colonnesCles[size_t(cle)])
+        m_forme.lier(st, premier++, c);
+    return premier;
 }
 
 sqlite3_stmt* Fichier::requete(const QString& sql) {
@@ -101,6 +196,12 @@ sqlite3_stmt* Fichier::requete(const QString& sql) {
         sqlite3_clear_bindings(it->second.get());
         return it->second.get();
     }
+    sqlite3_stmt* st = preparer(sql);
+    if (st) m_requetes.emplace(sql, RequeteSqlite(st));
+    return st;
+}
+
+sqlite3_stmt* Fichier::preparer(const QString& sql) {
     sqlite3* db = m_connexion.db();
     if (!db) return nullptr;
     sqlite3_stmt* st = nullptr;
@@ -112,7 +213,6 @@ sqlite3_stmt* Fichier::requete(const QString& sql) {
         echecSqlite(rc);
         return nullptr;
     }
-    m_requetes.emplace(sql, RequeteSqlite(st));
     return st;
 }
 
@@ -178,6 +278,7 @@ int Fichier::ouvrir(Acces acces) {
     m_ouvert = true;
     m_verrou = fd;
     m_acces = acces;
+    sqlite3_rollback_hook(db, &noterAnnulation, nullptr);
     Executer(db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(m_schema));
     Executer(db, QStringLiteral("PRAGMA %1.synchronous=FULL").arg(m_schema));
     const int code = verifierDisposition();
@@ -245,6 +346,7 @@ int Fichier::fermer() {
     if (!m_ouvert) return reussite();
     if (m_lot) viderLot();
     m_requetes.clear();
+    m_preparees.clear();
     if (sqlite3* db = m_connexion.db()) {
         const int rc = Executer(db, QStringLiteral("DETACH DATABASE %1").arg(m_schema));
         if (rc != SQLITE_OK) return echecSqlite(rc);
@@ -456,19 +558,22 @@ void Fichier::noterCourant(sqlite3_stmt* st) {
 
 int Fichier::lireSuivant(bool arriere) {
     if (!m_ouvert) return erreurFerme();
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(listeColonnes(), table());
-    QStringList cols;
-    if (m_cle >= 0)
-        for (const QString& c : m_description.cles[m_cle].composants)
-            cols.append(guillemets(c));
-    cols.append(QStringLiteral("_id"));
-    if (!m_auDebut) {
-        const QString op = arriere ? (m_inclusif ? "<=" : "<") : (m_inclusif ? ">=" : ">");
-        QStringList params(cols.size(), QStringLiteral("?"));
-        sql += QStringLiteral(" WHERE (%1) %2 (%3)").arg(cols.join(", "), op, params.join(", "));
-    }
-    sql += QStringLiteral(" ORDER BY %1 LIMIT 1").arg(ordreCle(m_cle, arriere));
-    sqlite3_stmt* st = requete(sql);
+    const int drapeaux = (arriere ? 1 : 0) | (m_auDebut ? 2 : (m_inclusif ? 4 : 0));
+    sqlite3_stmt* st = preparee(forme(Sorte::Suivant, m_cle, drapeaux), [&] {
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(listeColonnes(), table());
+        QStringList cols;
+        if (m_cle >= 0)
+            for (const QString& c : m_description.cles[m_cle].composants)
+                cols.append(guillemets(c));
+        cols.append(QStringLiteral("_id"));
+        if (!m_auDebut) {
+            const QString op = arriere ? (m_inclusif ? "<=" : "<") : (m_inclusif ? ">=" : ">");
+            QStringList params(cols.size(), QStringLiteral("?"));
+            sql += QStringLiteral(" WHERE (%1) %2 (%3)").arg(cols.join(", "), op, params.join(", "));
+        }
+        sql += QStringLiteral(" ORDER BY %1 LIMIT 1").arg(ordreCle(m_cle, arriere));
+        return sql;
+    });
     if (!st) return m_erreur.code;
     Remise remise{st};
     if (!m_auDebut)
@@ -481,8 +586,8 @@ int Fichier::lireSuivant(bool arriere) {
     lireTampon(st, 2);
     m_curseur.clear();
     if (m_cle >= 0)
-        for (const QString& c : m_description.cles[m_cle].composants)
-            m_curseur.append(ValeurColonne(st, 2 + indiceChamp(c)));
+        for (int c : m_colonnesCles[size_t(m_cle)])
+            m_curseur.append(ValeurColonne(st, 2 + c));
     m_curseur.append(m_courantId);
     m_auDebut = false;
     m_inclusif = false;
@@ -498,17 +603,13 @@ int Fichier::precedent() {
 
 int Fichier::lire(int cle) {
     if (!m_ouvert) return erreurFerme();
-    QStringList conditions;
-    for (const QString& c : m_description.cles[cle].composants)
-        conditions.append(guillemets(c) + QStringLiteral(" = ?"));
-    sqlite3_stmt* st =
-        requete(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                    .arg(listeColonnes(), table(), conditions.join(" AND "), ordreCle(cle, false)));
+    sqlite3_stmt* st = preparee(forme(Sorte::Lire, cle), [&] {
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+            .arg(listeColonnes(), table(), conditionsCle(cle), ordreCle(cle, false));
+    });
     if (!st) return m_erreur.code;
     Remise remise{st};
-    const QVariantList valeurs = valeursCle(cle, valeursTampon());
-    for (int i = 0; i < valeurs.size(); ++i)
-        Lier(st, i + 1, valeurs[i]);
+    lierCle(st, cle, 1);
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) return echec(ErreurFichier::de(CleAbsente));
     if (rc != SQLITE_ROW) return echecSqlite(rc);
@@ -519,11 +620,12 @@ int Fichier::lire(int cle) {
 
 int Fichier::lireId(qint64 id, bool versTampon) {
     if (!m_ouvert) return erreurFerme();
-    sqlite3_stmt* st =
-        requete(QStringLiteral("SELECT %1 FROM %2 WHERE _id = ?").arg(listeColonnes(), table()));
+    sqlite3_stmt* st = preparee(forme(Sorte::LireId), [&] {
+        return QStringLiteral("SELECT %1 FROM %2 WHERE _id = ?").arg(listeColonnes(), table());
+    });
     if (!st) return m_erreur.code;
     Remise remise{st};
-    Lier(st, 1, id);
+    sqlite3_bind_int64(st, 1, id);
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) return echec(ErreurFichier::de(CleAbsente));
     if (rc != SQLITE_ROW) return echecSqlite(rc);
@@ -533,8 +635,8 @@ int Fichier::lireId(qint64 id, bool versTampon) {
     } else {
         m_curseur.clear();
         if (m_cle >= 0)
-            for (const QString& c : m_description.cles[m_cle].composants)
-                m_curseur.append(ValeurColonne(st, 2 + indiceChamp(c)));
+            for (int c : m_colonnesCles[size_t(m_cle)])
+                m_curseur.append(ValeurColonne(st, 2 + c));
         m_curseur.append(id);
     }
     return reussite();
@@ -561,59 +663,103 @@ int Fichier::repositionner(int cle, const Position& p) {
 
 int Fichier::ajouter() {
     if (!m_ouvert) return erreurFerme();
-    QStringList noms, params;
-    for (const Colonne& c : m_colonnes) {
-        noms.append(guillemets(c.nom));
-        params.append(QStringLiteral("?"));
-    }
-    sqlite3_stmt* st = requete(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table(), noms.join(", "), params.join(", ")));
+    sqlite3_stmt* st = preparee(forme(Sorte::Ajouter), [&] {
+        QStringList noms, params;
+        for (const Colonne& c : m_colonnes) {
+            noms.append(guillemets(c.nom));
+            params.append(QStringLiteral("?"));
+        }
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table(), noms.join(", "), params.join(", "));
+    });
     if (!st) return m_erreur.code;
     Remise remise{st};
-    const QVariantList valeurs = valeursTampon();
-    for (int i = 0; i < valeurs.size(); ++i)
-        Lier(st, i + 1, valeurs[i]);
+    formeTampon(m_forme);
+    for (int c = 0; c < m_forme.taille(); ++c)
+        m_forme.lier(st, c + 1, c);
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) return echecSqlite(rc);
     m_courantId = sqlite3_last_insert_rowid(m_connexion.db());
     m_courantVersion = 0;
     m_surveille = false;
+    noterEcrit();
+    std::swap(m_forme, m_formeLue);
+    m_formeLueValide = true;
+    m_annulationsVues = s_annulations.load(std::memory_order_relaxed);
     return reussite();
+}
+
+int Fichier::mettreAJour(quint64 masque, bool version, int* lignes) {
+    *lignes = 0;
+    sqlite3_stmt* st = preparee(forme(Sorte::Reecrire, -1, version ? 1 : 0, masque), [&] {
+        QStringList affectations;
+        for (qsizetype c = 0; c < m_colonnes.size(); ++c)
+            if (masque & (quint64(1) << c))
+                affectations.append(guillemets(m_colonnes[c].nom) + QStringLiteral(" = ?"));
+        affectations.append(QStringLiteral("_version = _version + 1"));
+        QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE _id = ?").arg(table(), affectations.join(", "));
+        if (version) sql += QStringLiteral(" AND _version = ?");
+        return sql;
+    });
+    if (!st) return m_erreur.code;
+    Remise remise{st};
+    int p = 1;
+    for (int c = 0; c < m_forme.taille(); ++c)
+        if (masque & (quint64(1) << c)) m_forme.lier(st, p++, c);
+    sqlite3_bind_int64(st, p++, m_courantId);
+    if (version) sqlite3_bind_int64(st, p, m_courantVersion);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return echecSqlite(rc);
+    *lignes = sqlite3_changes(m_connexion.db());
+    return FichierOk;
+}
+
+void Fichier::noterLu() {
+    m_formeLueValide = false;
+    m_annulationsVues = s_annulations.load(std::memory_order_relaxed);
 }
 
 int Fichier::reecrire() {
     if (!m_ouvert) return erreurFerme();
     if (m_courantId <= 0) return echec(ErreurFichier::de(PasDEnregistrement));
-    QStringList affectations;
-    for (const Colonne& c : m_colonnes)
-        affectations.append(guillemets(c.nom) + QStringLiteral(" = ?"));
-    QString sql = QStringLiteral("UPDATE %1 SET %2, _version = _version + 1 WHERE _id = ?")
-                      .arg(table(), affectations.join(", "));
-    if (m_surveille) sql += QStringLiteral(" AND _version = ?");
-    sqlite3_stmt* st = requete(sql);
-    if (!st) return m_erreur.code;
-    Remise remise{st};
-    const QVariantList valeurs = valeursTampon();
-    int i = 0;
-    for (; i < valeurs.size(); ++i)
-        Lier(st, i + 1, valeurs[i]);
-    Lier(st, ++i, m_courantId);
-    if (m_surveille) Lier(st, ++i, m_courantVersion);
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) return echecSqlite(rc);
-    if (sqlite3_changes(m_connexion.db()) == 0)
-        return echec(ErreurFichier::de(m_surveille ? ModifieAilleurs : PasDEnregistrement));
+    formeTampon(m_forme);
+    // Only the fields that changed are set, so that SQLite leaves alone the keys made of the
+    // others. The row holds the record as read only while its version has not moved and no
+    // transaction was rolled back since; otherwise a watched rewrite fails and one not watched
+    // sets every field, as a rewrite always did.
+    int lignes = 0;
+    int code = FichierOk;
+    if (m_annulationsVues == s_annulations.load(std::memory_order_relaxed)) {
+        if (!m_formeLueValide) {
+            formeLue(m_formeLue);
+            m_formeLueValide = true;
+        }
+        quint64 masque = 0;
+        for (int c = 0; c < m_forme.taille(); ++c)
+            if (!m_forme.egale(c, m_formeLue)) masque |= quint64(1) << c;
+        code = mettreAJour(masque, true, &lignes);
+        if (code == FichierOk && lignes == 0 && !m_surveille) code = mettreAJour(m_toutes, false, &lignes);
+    } else {
+        code = mettreAJour(m_toutes, m_surveille, &lignes);
+    }
+    if (code != FichierOk) return code;
+    if (lignes == 0) return echec(ErreurFichier::de(m_surveille ? ModifieAilleurs : PasDEnregistrement));
     ++m_courantVersion;
+    noterEcrit();
+    std::swap(m_forme, m_formeLue);
+    m_formeLueValide = true;
+    m_annulationsVues = s_annulations.load(std::memory_order_relaxed);
     return reussite();
 }
 
 int Fichier::supprimer() {
     if (!m_ouvert) return erreurFerme();
     if (m_courantId <= 0) return echec(ErreurFichier::de(PasDEnregistrement));
-    sqlite3_stmt* st = requete(QStringLiteral("DELETE FROM %1 WHERE _id = ?").arg(table()));
+    sqlite3_stmt* st = preparee(forme(Sorte::Supprimer),
+                                [&] { return QStringLiteral("DELETE FROM %1 WHERE _id = ?").arg(table()); });
     if (!st) return m_erreur.code;
     Remise remise{st};
-    Lier(st, 1, m_courantId);
+    sqlite3_bind_int64(st, 1, m_courantId);
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) return echecSqlite(rc);
     if (sqlite3_changes(m_connexion.db()) == 0) return echec(ErreurFichier::de(PasDEnregistrement));
@@ -625,24 +771,21 @@ int Fichier::supprimer() {
 bool Fichier::doublon(int cle, bool horsCourant) {
     if (!m_ouvert || cle < 0 || cle >= m_description.cles.size() || !m_description.cles[cle].unique)
         return false;
-    QStringList conditions;
-    for (const QString& c : m_description.cles[cle].composants)
-        conditions.append(guillemets(c) + QStringLiteral(" = ?"));
-    sqlite3_stmt* st = requete(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND _id <> ? LIMIT 1")
-                                   .arg(table(), conditions.join(" AND ")));
+    sqlite3_stmt* st = preparee(forme(Sorte::Doublon, cle), [&] {
+        return QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND _id <> ? LIMIT 1")
+            .arg(table(), conditionsCle(cle));
+    });
     if (!st) return false;
     Remise remise{st};
-    const QVariantList valeurs = valeursCle(cle, valeursTampon());
-    int i = 0;
-    for (; i < valeurs.size(); ++i)
-        Lier(st, i + 1, valeurs[i]);
-    Lier(st, i + 1, horsCourant ? m_courantId : 0);
+    const int p = lierCle(st, cle, 1);
+    sqlite3_bind_int64(st, p, horsCourant ? m_courantId : 0);
     return sqlite3_step(st) == SQLITE_ROW;
 }
 
 qint64 Fichier::nombre() {
     if (!m_ouvert) return 0;
-    sqlite3_stmt* st = requete(QStringLiteral("SELECT count(*) FROM %1").arg(table()));
+    sqlite3_stmt* st = preparee(forme(Sorte::Nombre),
+                                [&] { return QStringLiteral("SELECT count(*) FROM %1").arg(table()); });
     Remise remise{st};
     if (!st || sqlite3_step(st) != SQLITE_ROW) return 0;
     return sqlite3_column_int64(st, 0);

@@ -6,7 +6,9 @@
 
 #include <QVariantList>
 #include <functional>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 // Open modes: normal use lets other users read and write; the single-instance test and the key
 // rebuild deny every other access; filtered views deny writing.
@@ -16,6 +18,41 @@ enum class Acces { RienRefuse, ToutRefuse, EcritureRefusee };
 struct Position {
     qint64 id = 0;
     bool valide() const { return id > 0; }
+};
+
+// A record's fields as they are stored, one value a column: integers, and texts (UTF-8) and
+// blobs as bytes kept in one buffer, so that making it allocates nothing once it has been used.
+class FormeStockee {
+public:
+    void vider() {
+        m_valeurs.clear();
+        m_octets.clear();
+    }
+    void entier(qint64 v) { m_valeurs.push_back({v, 0, -1, false}); }
+    // Bytes of a text or a blob are added by commencer(), ajouterOctet()... then finir().
+    void commencer() { m_debut = m_octets.size(); }
+    void ajouterOctet(char c) { m_octets.push_back(c); }
+    void ajouterOctets(const char* d, size_t n) { m_octets.append(d, n); }
+    void finir(bool texte) {
+        m_valeurs.push_back({0, m_debut, static_cast<int>(m_octets.size() - m_debut), texte});
+    }
+
+    int taille() const { return static_cast<int>(m_valeurs.size()); }
+    bool egale(int colonne, const FormeStockee& autre) const;
+    // Binds column `colonne` at the 1-based parameter index.
+    int lier(sqlite3_stmt* st, int parametre, int colonne) const;
+    QVariant valeur(int colonne) const;
+
+private:
+    struct Valeur {
+        qint64 entier;
+        size_t debut;
+        int taille; // < 0: an integer
+        bool texte;
+    };
+    std::vector<Valeur> m_valeurs;
+    std::string m_octets;
+    size_t m_debut = 0;
 };
 
 // A keyed file: one table of one SQLite file, attached to a session while open, with the
@@ -85,8 +122,49 @@ public:
     virtual void effacerTampon() = 0;
 
 protected:
+    // Fills the buffer from a result row; the record as read is kept, so that a rewrite can
+    // tell which fields changed.
     virtual void lireTampon(sqlite3_stmt* st, int premiereColonne) = 0;
     virtual QVariantList valeursTampon() const = 0;
+    // The stored form of the buffer (of the columns of masque only), or of the record as last
+    // read or written.
+    virtual void formeTampon(FormeStockee& f, quint64 masque = ~quint64(0)) const = 0;
+    virtual void formeLue(FormeStockee& f) const = 0;
+    // The buffer becomes the record as last read or written.
+    virtual void noterEcrit() = 0;
+    // The record as last read was just taken from a row.
+    void noterLu();
+
+    // Statements the engine runs all the time are prepared once for each shape and kept;
+    // their SQL text is only built the first time.
+    enum class Sorte : quint8 { Suivant, Lire, LireId, Ajouter, Reecrire, Supprimer, Doublon, Nombre };
+    struct Forme {
+        quint64 masque = 0; // columns set by a rewrite
+        quint32 code = 0;   // sort, key and flags
+        bool operator==(const Forme&) const = default;
+    };
+    struct HachageForme {
+        size_t operator()(const Forme& f) const { return std::hash<quint64>()(f.masque * 31 + f.code); }
+    };
+    static Forme forme(Sorte sorte, int cle = -1, int drapeaux = 0, quint64 masque = 0) {
+        return {masque, quint32(sorte) | quint32(cle + 1) << 8 | quint32(drapeaux) << 16};
+    }
+    template <class F> sqlite3_stmt* preparee(const Forme& f, F&& sql) {
+        auto it = m_preparees.find(f);
+        if (it != m_preparees.end()) return it->second.get();
+        sqlite3_stmt* st = preparer(sql());
+        if (st) m_preparees.emplace(f, RequeteSqlite(st));
+        return st;
+    }
+    sqlite3_stmt* preparer(const QString& sql);
+    // Binds the key's components from the buffer's stored form, from parameter `premier` on;
+    // returns the next parameter index.
+    int lierCle(sqlite3_stmt* st, int cle, int premier);
+    QString conditionsCle(int cle) const;
+    // Runs the UPDATE of the record last read that sets the columns of masque from the
+    // buffer, only while its version is the one read when version; *lignes receives the rows
+    // changed. Returns the engine code.
+    int mettreAJour(quint64 masque, bool version, int* lignes);
 
     friend class Vue;
     QString table() const;         // schema.TABLE
@@ -116,6 +194,14 @@ protected:
     int m_verrou = -1; // descriptor holding the open mode's lock
     Acces m_acces = Acces::RienRefuse;
     std::unordered_map<QString, RequeteSqlite> m_requetes;
+    std::unordered_map<Forme, RequeteSqlite, HachageForme> m_preparees;
+    std::vector<std::vector<int>> m_colonnesCles; // per key, the column of each component
+    std::vector<quint64> m_masquesCles;           // per key, the mask of its columns
+    quint64 m_toutes = 0;                         // mask of every column (at most 64)
+    FormeStockee m_forme;                         // of the buffer, made for each write or keyed read
+    FormeStockee m_formeLue;                      // of the record as last read or written
+    bool m_formeLueValide = false;
+    quint64 m_annulationsVues = 0; // rollbacks counted when the record was last read or written
     ErreurFichier m_erreur;
     bool m_lot = false;
 
@@ -129,6 +215,51 @@ protected:
     bool m_surveille = false;
 };
 
+namespace disposition {
+
+// The stored form of a record's fields, as Extracteur gives them, without allocating.
+// Only the columns of masque are made; the others hold a 0 in their place.
+struct ExtracteurStocke {
+    FormeStockee& f;
+    quint64 masque;
+    int colonne = 0;
+    bool pris() { return (masque >> colonne++) & 1; }
+    void u8(const char*, quint8 v) { entier(v); }
+    void i16(const char*, qint16 v) { entier(v); }
+    void i32(const char*, qint32 v) { entier(v); }
+    void date(const char*, qint32 v) { entier(v); }
+    void entier(qint64 v) { f.entier(pris() ? v : 0); }
+    void texte(const char*, const QString& t, int l);
+    template <class T, size_t N> void nombres(const std::array<T, N>& a) {
+        if (!pris()) return f.entier(0);
+        f.commencer();
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            f.ajouterOctets(reinterpret_cast<const char*>(a.data()), sizeof(T) * N);
+        } else {
+            for (T v : a) {
+                char o[sizeof(T)];
+                qToLittleEndian<T>(v, o);
+                f.ajouterOctets(o, sizeof(T));
+            }
+        }
+        f.finir(false);
+    }
+    template <size_t N> void u8s(const char*, const std::array<quint8, N>& a) { nombres(a); }
+    template <size_t N> void i16s(const char*, const std::array<qint16, N>& a) { nombres(a); }
+    template <size_t N> void dates(const char*, const std::array<qint32, N>& a) { nombres(a); }
+    template <size_t N> void textes(const char*, const std::array<QString, N>& a, int l) {
+        if (!pris()) return f.entier(0);
+        f.commencer();
+        for (const QString& t : a) {
+            const QByteArray b = VersCp1252(ClipTexte(t, l)).leftJustified(l, ' ');
+            f.ajouterOctets(b.constData(), size_t(b.size()));
+        }
+        f.finir(false);
+    }
+};
+
+} // namespace disposition
+
 // A keyed file of records R, with its record buffer.
 template <class R> class Table : public Fichier {
 public:
@@ -141,10 +272,26 @@ protected:
     void lireTampon(sqlite3_stmt* st, int premiereColonne) override {
         disposition::Lecteur l{st, premiereColonne};
         R::champs(tampon, l);
+        m_lu = tampon;
+        noterLu();
     }
     QVariantList valeursTampon() const override {
         disposition::Extracteur e;
         R::champs(tampon, e);
         return e.valeurs;
     }
+    void formeTampon(FormeStockee& f, quint64 masque = ~quint64(0)) const override {
+        f.vider();
+        disposition::ExtracteurStocke e{f, masque};
+        R::champs(tampon, e);
+    }
+    void formeLue(FormeStockee& f) const override {
+        f.vider();
+        disposition::ExtracteurStocke e{f, ~quint64(0)};
+        R::champs(m_lu, e);
+    }
+    void noterEcrit() override { m_lu = tampon; }
+
+private:
+    R m_lu; // the record as last read or written
 };

@@ -6,30 +6,38 @@
 
 namespace {
 
-// Most keys are plain ASCII: compare those bytes directly and decode only what is not.
 int comparerKad(void*, int na, const void* a, int nb, const void* b) {
-    const auto* pa = static_cast<const unsigned char*>(a);
-    const auto* pb = static_cast<const unsigned char*>(b);
+    return ComparerKad(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
+}
+
+} // namespace
+
+int ComparerKad(const char* a, int na, const char* b, int nb) {
+    const auto* pa = reinterpret_cast<const unsigned char*>(a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(b);
     while (na > 0 && pa[na - 1] == ' ')
         --na;
     while (nb > 0 && pb[nb - 1] == ' ')
         --nb;
+    // Equal bytes are equal characters, and ASCII letters differ only by case: nothing needs
+    // decoding until two bytes differ outside ASCII.
     const int n = std::min(na, nb);
     int i = 0;
     for (; i < n; ++i) {
         const unsigned char ca = pa[i], cb = pb[i];
+        if (ca == cb) continue;
         if (ca >= 0x80 || cb >= 0x80) break;
         const int ua = (ca >= 'a' && ca <= 'z') ? ca - 32 : ca;
         const int ub = (cb >= 'a' && cb <= 'z') ? cb - 32 : cb;
         if (ua != ub) return ua < ub ? -1 : 1;
     }
+    // What came before compares equal and holds as many characters on both sides, so the rest
+    // decides, from the start of the character where the bytes part.
     if (i == n) return na == nb ? 0 : (na < nb ? -1 : 1);
-    const QString sa = QString::fromUtf8(static_cast<const char*>(a), na);
-    const QString sb = QString::fromUtf8(static_cast<const char*>(b), nb);
-    return ComparerCles(sa, sb);
+    while (i > 0 && ((pa[i] & 0xC0) == 0x80 || (pb[i] & 0xC0) == 0x80))
+        --i;
+    return ComparerCles(QString::fromUtf8(a + i, na - i), QString::fromUtf8(b + i, nb - i));
 }
-
-} // namespace
 
 int EnregistrerCollation(sqlite3* db) {
     return sqlite3_create_collation(db, "KAD", SQLITE_UTF8, nullptr, comparerKad);

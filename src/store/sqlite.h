@@ -18,6 +18,10 @@ using RequeteSqlite = std::unique_ptr<sqlite3_stmt, FermerSqlite>;
 // Registers the key collation "KAD" (see ComparerCles) on a connection.
 int EnregistrerCollation(sqlite3* db);
 
+// The collation on UTF-8 texts: the order of ComparerCles, worked out on the bytes as long
+// as they are plain ASCII or the same on both sides.
+int ComparerKad(const char* a, int na, const char* b, int nb);
+
 // Opens a database file with the collation registered; flags as sqlite3_open_v2.
 BaseSqlite OuvrirBase(const QString& chemin, int flags, int* rc);
 

@@ -8,6 +8,7 @@
 #include "punches/regles.h"
 #include "store/fichiers.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -89,6 +90,7 @@ private slots:
     void lignesArriveesPendantLaPasse();
     void archivageImpossibleGardeLeFichier();
     void ecritureRefuseeNePerdRien();
+    void octetsEcritsInchanges();
 
 private:
     Donnees& d() { return **m_d; }
@@ -691,6 +693,119 @@ void TstImport::ecritureRefuseeNePerdRien() {
     QCOMPARE(Ligne(d().pointval.tampon.POINTAGE_ORIGINE), (QList<int>{480, 720}));
     QVERIFY(jour(77, QStringLiteral("15/04/2008")));
     QCOMPARE(Ligne(d().pointval.tampon.POINTAGE_ORIGINE), (QList<int>{485, 725}));
+}
+
+// --- what is written, to the byte --------------------------------------------------------------
+
+namespace {
+
+// Digest of every row of a table as stored, in row order: each value's type and bytes.
+QByteArray Empreinte(const QString& chemin, const char* table) {
+    int rc = 0;
+    BaseSqlite db = OuvrirBase(chemin, SQLITE_OPEN_READONLY, &rc);
+    if (rc != SQLITE_OK) return "<ouverture impossible>";
+    sqlite3_stmt* brut = nullptr;
+    const QByteArray sql = QByteArray("SELECT * FROM ") + table + " ORDER BY _id";
+    sqlite3_prepare_v2(db.get(), sql.constData(), -1, &brut, nullptr);
+    RequeteSqlite st(brut);
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    while (st && sqlite3_step(st.get()) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st.get()); ++c) {
+            const int type = sqlite3_column_type(st.get(), c);
+            h.addData(QByteArray::number(type) + ':');
+            if (type == SQLITE_INTEGER) {
+                h.addData(QByteArray::number(sqlite3_column_int64(st.get(), c)));
+            } else if (type != SQLITE_NULL) {
+                const auto* octets = static_cast<const char*>(sqlite3_column_blob(st.get(), c));
+                h.addData(QByteArrayView(octets, sqlite3_column_bytes(st.get(), c)));
+            }
+            h.addData(";");
+        }
+        h.addData("\n");
+    }
+    return h.result().toHex();
+}
+
+} // namespace
+
+// A few hundred punches of employees with all kinds of rules and names, delivered out of
+// order with duplicates, near neighbours, night punches and over-full days, over days already
+// filed and one corrected by hand: the rows written, every byte of them, are those the engine
+// has always written.
+void TstImport::octetsEcritsInchanges() {
+    const QStringList noms{QStringLiteral("Lefèvre"), QStringLiteral("ÉMILE"),  QStringLiteral("emile"),
+                           QStringLiteral("Dupont"),  QStringLiteral("dupont"), QStringLiteral("Ødegård"),
+                           QStringLiteral("Martin "), QStringLiteral("O'Hara"), QStringLiteral("Nguyễn"),
+                           QStringLiteral("Zoë"),     QStringLiteral("d'Arc"),  QStringLiteral("Muller")};
+    const QStringList prenoms{QStringLiteral("Zoé"),  QStringLiteral("Anne"),   QStringLiteral("Jean-Luc"),
+                              QStringLiteral("jean"), QStringLiteral("Jeanne"), QStringLiteral("Åsa"),
+                              QStringLiteral("Paul"), QStringLiteral("Seán"),   QStringLiteral("Văn"),
+                              QStringLiteral("Ève"),  QStringLiteral("Jeanne"), QStringLiteral("Jürgen")};
+    for (int i = 0; i < noms.size(); ++i) {
+        PERSONNEL per =
+            Employe(101 + i, noms[i], prenoms[i], i % 3 == 0 ? QStringLiteral("Mat-%1").arg(i) : QString());
+        per.ARRONDI_ENTREE = QStringList{"00", "05", "10", "15", "30", "60"}[i % 6];
+        per.ARRONDI_SORTIE = QStringList{"00", "15", "05", "30", "10", "60"}[i % 6];
+        per.TOLERANCE_ENTREE = quint8(i % 4 * 5);
+        per.TOLERANCE_SORTIE = quint8(i % 3 * 5);
+        per.DECALAGE_ENTREE = quint8(i % 5 * 7);
+        per.DECALAGE_SORTIE = quint8(i % 2 * 9);
+        per.DECALAGE_MINUIT = i % 4 == 1 ? 180 : 0;
+        per.EXTENSION = qint16(i % 3 * 300);
+        per.NOMBRE = quint8(2 + 2 * (i % 7));
+        if (i == 5) {
+            per.PERIODE_INACTIVITE_DEBUT[0] = D(QStringLiteral("08/04/2008"));
+            per.PERIODE_INACTIVITE_FIN[0] = D(QStringLiteral("09/04/2008"));
+        }
+        if (i == 7) per.DATE_DEBAUCHE = D(QStringLiteral("12/04/2008"));
+        ajouter(per);
+    }
+    // A day filed before, then corrected by the operator.
+    {
+        PERSONNEL per = employe(104);
+        d().pointval.tampon = AvecPointages(per, D(QStringLiteral("10/04/2008")), {475, 730});
+        d().pointval.tampon.POINTAGE_UTILISATEUR[1] = 700;
+        d().pointval.tampon.TOTAL = 225;
+        d().pointval.tampon.MODIF = 1;
+        QCOMPARE(d().pointval.ajouter(), int(FichierOk));
+    }
+
+    quint32 alea = 12345;
+    auto tirer = [&](quint32 n) {
+        alea = alea * 1103515245u + 12345u;
+        return (alea >> 8) % n;
+    };
+    auto lot = [&](int combien) {
+        QStringList lignes;
+        for (int k = 0; k < combien; ++k) {
+            const int carte = 101 + int(tirer(13)); // 113 is nobody
+            const QDate jour = QDate(2008, 4, 3).addDays(tirer(14));
+            int minutes = int(tirer(10)) < 7 ? 420 + int(tirer(660)) : int(tirer(1440));
+            if (tirer(8) == 0 && !lignes.isEmpty()) // a neighbour of the previous punch
+                minutes = std::min(1439, lignes.last().mid(16, 2).toInt() * 60 +
+                                             lignes.last().mid(19, 2).toInt() + int(tirer(4)));
+            lignes.append(QStringLiteral("%1,%2,%3.%4,%5")
+                              .arg(carte, 4, 10, QLatin1Char('0'))
+                              .arg(jour.toString(QStringLiteral("dd/MM/yyyy")))
+                              .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                              .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+                              .arg(1 + int(tirer(16)), 2, 10, QLatin1Char('0')));
+        }
+        return lignes;
+    };
+    brut(lot(400));
+    QCOMPARE(ImportOrigine::importer(d()), ImportOrigine::Issue::Problemes);
+    QStringList suite = lot(300);
+    suite.append(L(104, "10/04/2008", "12.10"));
+    brut(suite);
+    BilanImport bilan;
+    QCOMPARE(ImportOrigine::importer(d(), &bilan), ImportOrigine::Issue::Problemes);
+    QVERIFY(bilan.crees > 0 && bilan.modifies > 0 && bilan.doublons > 0 && bilan.inchanges > 0);
+
+    QCOMPARE(Empreinte(d().chemins().pointval, "POINTVAL"),
+             QByteArray("ce81be3317fd91c147096839307974c4f5c769b4"));
+    QCOMPARE(Empreinte(d().chemins().personnel, "PERSONNEL"),
+             QByteArray("122036a24c2f3c26dea53ced33af523d65c4bb8f"));
 }
 
 QTEST_GUILESS_MAIN(TstImport)

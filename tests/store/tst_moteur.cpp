@@ -1,5 +1,6 @@
 #include "donneestemp.h"
 #include "employes.h"
+#include "store/sqlite.h"
 #include "store/texte1252.h"
 #include "store/vue.h"
 
@@ -168,6 +169,137 @@ private slots:
         per.reecrire();
         autre->personnel.tampon.NOM = QStringLiteral("C");
         QCOMPARE(autre->personnel.reecrire(), int(FichierOk));
+    }
+
+    // A rewrite not watched writes the whole buffer, whatever happened to the record since it
+    // was read: changed by another station, or by this one in a transaction rolled back since.
+    void reecritureNonSurveilleeEcritToutLeTampon() {
+        auto& per = (*m_d)->personnel;
+        per.tampon = Employe(7, "Bernard", "Luc");
+        per.ajouter();
+        per.lire(PER::K_CARTE);
+
+        auto autre = m_d->autreSession();
+        autre->acquerir(autre->personnel);
+        autre->personnel.tampon.CARTE = 7;
+        QCOMPARE(autre->personnel.lire(PER::K_CARTE), int(FichierOk));
+        autre->personnel.tampon.PRENOM = QStringLiteral("Lucien");
+        autre->personnel.tampon.EXTENSION = 120;
+        QCOMPARE(autre->personnel.reecrire(), int(FichierOk));
+
+        per.tampon.NOMBRE = 6;
+        QCOMPARE(per.reecrire(), int(FichierOk));
+        PERSONNEL attendu = Employe(7, "Bernard", "Luc");
+        attendu.NOMBRE = 6;
+        autre->personnel.lire(PER::K_CARTE);
+        QCOMPARE(autre->personnel.tampon, attendu);
+
+        QCOMPARE((*m_d)->connexion().commencer(), int(FichierOk));
+        per.tampon.NOM = QStringLiteral("Grand");
+        QCOMPARE(per.reecrire(), int(FichierOk));
+        QCOMPARE((*m_d)->connexion().annuler(), int(FichierOk));
+        per.tampon.DECALAGE_MINUIT = 30;
+        QCOMPARE(per.reecrire(), int(FichierOk));
+        attendu.NOM = QStringLiteral("Grand");
+        attendu.DECALAGE_MINUIT = 30;
+        autre->personnel.lire(PER::K_CARTE);
+        QCOMPARE(autre->personnel.tampon, attendu);
+    }
+
+    // A rewrite sets only the fields that changed, so the keys made of the others are left
+    // alone; the record read back is the whole buffer all the same.
+    void reecritureLaisseLesAutresChamps() {
+        auto& d = **m_d;
+        const PERSONNEL per = Employe(5, "Petit", "Marc");
+        d.pointval.tampon = jour(per, 1000);
+        QCOMPARE(d.pointval.ajouter(), int(FichierOk));
+        {
+            int rc = 0;
+            BaseSqlite db = OuvrirBase(d.chemins().pointval, SQLITE_OPEN_READWRITE, &rc);
+            QCOMPARE(Executer(db.get(), "CREATE TABLE touchees (colonnes TEXT)"), SQLITE_OK);
+            QCOMPARE(Executer(db.get(),
+                              "CREATE TRIGGER cles AFTER UPDATE OF CARTE, MATRICULE, NOM, PRENOM, DATE "
+                              "ON POINTVAL BEGIN INSERT INTO touchees VALUES ('cles'); END"),
+                     SQLITE_OK);
+        }
+        auto touchees = [&] {
+            int rc = 0;
+            BaseSqlite db = OuvrirBase(d.chemins().pointval, SQLITE_OPEN_READONLY, &rc);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db.get(), "SELECT count(*) FROM touchees", -1, &st, nullptr);
+            RequeteSqlite garde(st);
+            return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        };
+
+        d.pointval.tampon.CARTE = 5;
+        d.pointval.tampon.DATE = 1000;
+        QCOMPARE(d.pointval.lire(POV::K_CARTE_DATE), int(FichierOk));
+        d.pointval.tampon.POINTAGE_ORIGINE[0] = d.pointval.tampon.POINTAGE_UTILISATEUR[0] = 480;
+        d.pointval.tampon.TOTAL = 60;
+        QCOMPARE(d.pointval.reecrire(), int(FichierOk));
+        d.pointval.tampon.MODIF = 1; // twice in a row, without reading in between
+        QCOMPARE(d.pointval.reecrire(), int(FichierOk));
+        d.pointval.tampon.NOM = QStringLiteral("Petit  "); // the same once stored
+        QCOMPARE(d.pointval.reecrire(), int(FichierOk));
+        QCOMPARE(touchees(), 0);
+        const POINTVAL ecrit = d.pointval.tampon;
+
+        d.pointval.effacerTampon();
+        d.pointval.tampon.CARTE = 5;
+        d.pointval.tampon.DATE = 1000;
+        QCOMPARE(d.pointval.lire(POV::K_CARTE_DATE), int(FichierOk));
+        POINTVAL attendu = ecrit;
+        attendu.NOM = QStringLiteral("Petit");
+        QCOMPARE(d.pointval.tampon, attendu);
+
+        d.pointval.tampon.NOM = QStringLiteral("Grand");
+        QCOMPARE(d.pointval.reecrire(), int(FichierOk));
+        QCOMPARE(touchees(), 1);
+        d.pointval.tampon.DATE = 1001;
+        QCOMPARE(d.pointval.reecrire(), int(FichierOk));
+        QCOMPARE(touchees(), 2);
+        d.pointval.tampon.CARTE = 5;
+        QCOMPARE(d.pointval.lire(POV::K_DATE_NOM), int(FichierOk));
+        QCOMPARE(d.pointval.tampon.NOM, QStringLiteral("Grand"));
+    }
+
+    // The collation decides on the bytes while it can; it always agrees with the full comparison
+    // of the texts.
+    void collationCommeComparerCles_data() {
+        QTest::addColumn<QStringList>("noms");
+        QTest::newRow("casse") << QStringList{"dupont", "DUPONT", "Dupont", "DuPont", "dupond", "DUPONTE",
+                                              "dupon",  "d",      "",       "Z",      "z",      "a"};
+        QTest::newRow("accents") << QStringList{
+            "Émile",   "emile",   "EMILE",    "Émilie",   "Èmile", "éMILE", "Lefèvre",
+            "Lefevre", "LEFÈVRE", "Lefébvre", "Lefebvre", "Zoé",   "ZOE",   "Zoë",
+            "Œuvre",   "OEuvre",  "Ødegård",  "Odegard",  "ÿves",  "Ÿves",  "yves",
+            "Ç",       "ç",       "c",        "Ñ",        "n",     "ß",     "SS"};
+        QTest::newRow("blancs") << QStringList{"Martin",  "Martin ",  "Martin   ", " Martin",
+                                               "Mar tin", "Martin	", "",          " ",
+                                               "   ",     "Martín ",  "Martín",    "MARTÍN  "};
+        QTest::newRow("chiffres et signes") << QStringList{
+            "0042",     "42",  "042", "Nom1", "Nom10", "Nom2", "nom2", "O'Hara", "d'Arc", "Jean-Luc",
+            "Jean Luc", "[x]", "_x",  "`x",   "{x}",   "~",    "€uro", "Euro",   "‰",     "Nom9é"};
+        QTest::newRow("préfixes accentués")
+            << QStringList{"Prénom", "Prénom3", "PRÉNOM", "prénoms", "Prenom", "Prènom",  "Prénon",
+                           "Préno",  "Pré",     "Pr",     "PRÉ",     "prê",    "Prénom ", "Prénomé"};
+    }
+    void collationCommeComparerCles() {
+        QFETCH(QStringList, noms);
+        const auto signe = [](int v) { return (v > 0) - (v < 0); };
+        for (const QString& a : noms) {
+            for (const QString& b : noms) {
+                const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+                const int octets =
+                    ComparerKad(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
+                const int textes = ComparerCles(a, b);
+                if (signe(octets) != signe(textes))
+                    QFAIL(qPrintable(QStringLiteral("\"%1\" et \"%2\": %3 au lieu de %4")
+                                         .arg(a, b)
+                                         .arg(octets)
+                                         .arg(textes)));
+            }
+        }
     }
 
     void transactionAnnuleeSurLesDeuxFichiers() {
