@@ -60,7 +60,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kad)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "ORVAK")
-set(CPACK_PACKAGE_CONTACT "Équipe Kad <kad@localhost>")
+# No public address yet: the reserved domain .invalid says so (lintian refuses localhost).
+set(CPACK_PACKAGE_CONTACT "Équipe Kad <kad@kad.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Gestion des temps de présence avec les badgeuses KT2200")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Kad collecte les pointages des badgeuses KT2200 (port série et modem),\n"
