@@ -3,18 +3,53 @@
 # it finds kad and kad-typmodem beside it and the modem types in ../share/kad.
 include(GNUInstallDirs)
 
-set(KAD_PROGRAMMES kad kt2200-sim kad-typmodem)
+set(KAD_PROGRAMMES kad kad-typmodem)
 if(TARGET kad-outil)
   list(APPEND KAD_PROGRAMMES kad-outil)
 endif()
 install(TARGETS ${KAD_PROGRAMMES} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Builds what the package holds and nothing else (scripts/paquet).
-add_custom_target(kad-programmes)
-add_dependencies(kad-programmes ${KAD_PROGRAMMES})
+# The terminal simulator is a test tool: shipped for the demo and for trials, out of the PATH.
+set(KAD_OUTILS_PRIVES kt2200-sim)
+set(KAD_REPERTOIRE_PRIVE lib/kad)
+install(TARGETS ${KAD_OUTILS_PRIVES} RUNTIME DESTINATION ${KAD_REPERTOIRE_PRIVE})
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/resources/paquet/kad-lanceur DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/typmodem.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/kad)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/paquet/kad.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# Manual pages and the changelog go in compressed, as Debian wants them; -n keeps the name and
+# date out of the archive, so that two builds give the same bytes.
+set(KAD_PAGES_MANUEL kad kad-lanceur kad-typmodem)
+if(TARGET kad-outil)
+  list(APPEND KAD_PAGES_MANUEL kad-outil)
+endif()
+set(KAD_DOC_PAQUET ${CMAKE_BINARY_DIR}/paquet)
+file(MAKE_DIRECTORY ${KAD_DOC_PAQUET})
+set(KAD_FICHIERS_COMPRIMES)
+# The changelog names each version by hand; the package test makes sure its top entry is this one.
+set(kad_a_comprimer ${PROJECT_SOURCE_DIR}/resources/paquet/changelog)
+foreach(page ${KAD_PAGES_MANUEL})
+  list(APPEND kad_a_comprimer ${PROJECT_SOURCE_DIR}/resources/paquet/man/${page}.1)
+endforeach()
+foreach(source ${kad_a_comprimer})
+  get_filename_component(nom ${source} NAME)
+  set(comprime ${KAD_DOC_PAQUET}/${nom}.gz)
+  add_custom_command(OUTPUT ${comprime}
+                     COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh ${source} ${comprime}
+                     DEPENDS ${source} VERBATIM)
+  list(APPEND KAD_FICHIERS_COMPRIMES ${comprime})
+endforeach()
+add_custom_target(kad-documentation ALL DEPENDS ${KAD_FICHIERS_COMPRIMES})
+foreach(page ${KAD_PAGES_MANUEL})
+  install(FILES ${KAD_DOC_PAQUET}/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+# The version has no Debian revision: a native package, whose changelog is changelog.gz.
+install(FILES ${KAD_DOC_PAQUET}/changelog.gz ${PROJECT_SOURCE_DIR}/resources/paquet/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kad)
+
+# Builds what the package holds and nothing else (scripts/paquet).
+add_custom_target(kad-programmes)
+add_dependencies(kad-programmes ${KAD_PROGRAMMES} ${KAD_OUTILS_PRIVES} kad-documentation)
 set(KAD_TAILLES_ICONE 16 32 48 64 128 256)
 foreach(taille ${KAD_TAILLES_ICONE})
   install(FILES ${PROJECT_SOURCE_DIR}/resources/icones/kad-${taille}.png
@@ -25,7 +60,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kad)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "ORVAK")
-set(CPACK_PACKAGE_CONTACT "Équipe Kad <kad@localhost>")
+# No public address yet: the reserved domain .invalid says so (lintian refuses localhost).
+set(CPACK_PACKAGE_CONTACT "Équipe Kad <kad@kad.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Gestion des temps de présence avec les badgeuses KT2200")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Kad collecte les pointages des badgeuses KT2200 (port série et modem),\n"
@@ -49,8 +85,9 @@ else()
 endif()
 include(CPack)
 
-# The installed tree holds every file, the desktop entry validates, and the launcher prepares
-# ~/Kad on first use.
+# The installed tree holds every file where Debian wants it, the desktop entry validates, the
+# manual pages read cleanly, and the launcher prepares ~/Kad on first use.
 add_test(NAME paquet_installation
          COMMAND sh ${PROJECT_SOURCE_DIR}/tests/paquet/verifier_installation.sh ${CMAKE_BINARY_DIR}
-                 ${KAD_PROGRAMMES})
+                 ${PROJECT_VERSION} "$<JOIN:${KAD_PROGRAMMES}, >" "$<JOIN:${KAD_OUTILS_PRIVES}, >"
+                 "$<JOIN:${KAD_PAGES_MANUEL}, >")

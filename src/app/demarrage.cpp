@@ -5,6 +5,8 @@
 #include "store/donnees.h"
 #include "store/sauvegarde.h"
 
+#include <QDir>
+
 IssueInstallation VerifierInstallation(const QString& repertoireCourant, Chemins* chemins,
                                        Installation* tenue) {
     Installation verification(QStringLiteral("Kad"));
@@ -14,10 +16,11 @@ IssueInstallation VerifierInstallation(const QString& repertoireCourant, Chemins
     case IssueInstallation::MauvaisRepertoire:
         Dialogue::afficher(
             Icone::Stop, QStringLiteral("Installation ou raccourci défectueux"),
-            QStringLiteral("Le répertoire ou sous répertoire dans lequel est installé Kad.exe doit être "
-                           "\\Kad.\r\n"
-                           "ORVAK préconise le chemin par défaut suivant: LettreDisque:\\Orvak\\Kad.\r\n"
-                           "Vérifiez le chemin ou la ligne \"Démarrer en\" de votre raccourci."),
+            QStringLiteral("Le répertoire ou sous répertoire dans lequel est installé kad doit être …/Kad, "
+                           "et non %1.\r\n"
+                           "ORVAK préconise le chemin par défaut suivant: %2.\r\n"
+                           "Vérifiez le chemin ou la ligne \"Démarrer en\" de votre raccourci.")
+                .arg(installation.repertoire(), QDir::homePath() + QStringLiteral("/Kad")),
             BoutonOK);
         break;
     case IssueInstallation::AccesImpossible:

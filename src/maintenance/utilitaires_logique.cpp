@@ -53,20 +53,22 @@ QString TextePurgeRealisee(qint32 datePurge) {
            DateEnTexte(datePurge) + QLatin1Char('.');
 }
 
-QString TexteSauvegarde(qint32 dateManu) {
+QString TexteSauvegarde(const Chemins& chemins, qint32 dateManu) {
     // No manual backup yet: the date keeps its shape rather than leaving a hole in the sentence.
     const QString date = dateManu ? DateEnTexte(dateManu) : QStringLiteral("--/--/----");
     return QStringLiteral("  Tous vos fichiers de données seront sauvegardés dans le sous répertoire de Kad: "
-                          "\\Kad\\SaveManu. Kad sauvegarde automatiquement vos fichiers de données lors du "
-                          "premier démarrage de la journée dans le sous répertoire \\Kad\\SaveAuto. La "
-                          "dernière sauvegarde manuelle date du: ") +
+                          "%1. Kad sauvegarde automatiquement vos fichiers de données lors du "
+                          "premier démarrage de la journée dans le sous répertoire %2. La "
+                          "dernière sauvegarde manuelle date du: ")
+               .arg(chemins.saveManu, chemins.saveAuto) +
            date + QLatin1Char('.') + FinDeLigne;
 }
 
-QString TexteSauvegardeFaite(qint32 dateManu) {
+QString TexteSauvegardeFaite(const Chemins& chemins, qint32 dateManu) {
     return QStringLiteral("  Tous vos fichiers de données seront sauvegardés dans le sous répertoire de Kad: "
-                          "\\Kad\\SaveManu. Kad sauvegarde automatiquement vos fichiers de données lors du "
-                          "premier démarrage de la journée dans le sous répertoire \\Kad\\SaveAuto.") +
+                          "%1. Kad sauvegarde automatiquement vos fichiers de données lors du "
+                          "premier démarrage de la journée dans le sous répertoire %2.")
+               .arg(chemins.saveManu, chemins.saveAuto) +
            FinDeLigne + FinDeLigne +
            QStringLiteral("  La dernière sauvegarde manuelle date maintenant du: ") + DateEnTexte(dateManu) +
            QLatin1Char('.');

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 class Donnees;
+struct Chemins;
 
 // What the utilities window does, without the window: the purge of old day records, the manual
 // backup and the panel texts.
@@ -25,10 +26,11 @@ QString AvisConfirmerPurge(qint32 datePurge);
 QString TextePurge();
 // Appended to the purge text once the purge has run.
 QString TextePurgeRealisee(qint32 datePurge);
-// The backup text on opening, ending with the day of the last manual backup (0: never made).
-QString TexteSauvegarde(qint32 dateManu);
+// The backup text on opening, naming the installation's backup directories and ending with the
+// day of the last manual backup (0: never made).
+QString TexteSauvegarde(const Chemins& chemins, qint32 dateManu);
 // The backup text once the manual backup has run.
-QString TexteSauvegardeFaite(qint32 dateManu);
+QString TexteSauvegardeFaite(const Chemins& chemins, qint32 dateManu);
 QString TexteIndexage();
 // Appended to the re-index text once the re-index has run.
 QString TexteIndexageRealise();

@@ -82,10 +82,11 @@ private slots:
             QCOMPARE(m.icone, Icone::Stop);
             QCOMPARE(
                 m.texte.split("\r\n"),
-                QStringList(
-                    {"Le répertoire ou sous répertoire dans lequel est installé Kad.exe doit être \\Kad.",
-                     "ORVAK préconise le chemin par défaut suivant: LettreDisque:\\Orvak\\Kad.",
-                     "Vérifiez le chemin ou la ligne \"Démarrer en\" de votre raccourci."}));
+                QStringList({"Le répertoire ou sous répertoire dans lequel est installé kad doit être …/Kad, "
+                             "et non " +
+                                 QDir(racine).canonicalPath() + ".",
+                             "ORVAK préconise le chemin par défaut suivant: " + QDir::homePath() + "/Kad.",
+                             "Vérifiez le chemin ou la ligne \"Démarrer en\" de votre raccourci."}));
         }
     }
 

@@ -165,24 +165,26 @@ void TstUtilitaires::textes() {
     QCOMPARE(TexteIndexage(), QStringLiteral("  L'indexage est à effectuer en cas de problèmes d'accès aux "
                                              "fichiers. Kad effectue un indexage automatique quand le "
                                              "programme a été quitté anormalement."));
+    // The backup directories are named as they are on this installation.
+    const Chemins chemins = Chemins::depuis(QStringLiteral("/home/anne/Kad"));
     const QString debut = QStringLiteral(
-        "  Tous vos fichiers de données seront sauvegardés dans le sous répertoire de Kad: \\Kad\\SaveManu. "
-        "Kad "
+        "  Tous vos fichiers de données seront sauvegardés dans le sous répertoire de Kad: "
+        "/home/anne/Kad/SaveManu. Kad "
         "sauvegarde automatiquement vos fichiers de données lors du premier démarrage de la journée dans le "
-        "sous répertoire \\Kad\\SaveAuto.");
-    QCOMPARE(TexteSauvegarde(D("05/03/2008")),
+        "sous répertoire /home/anne/Kad/SaveAuto.");
+    QCOMPARE(TexteSauvegarde(chemins, D("05/03/2008")),
              debut + QStringLiteral(" La dernière sauvegarde manuelle date du: 05/03/2008.\r\n"));
-    QCOMPARE(TexteSauvegardeFaite(D("16/04/2008")),
+    QCOMPARE(TexteSauvegardeFaite(chemins, D("16/04/2008")),
              debut +
                  QStringLiteral("\r\n\r\n  La dernière sauvegarde manuelle date maintenant du: 16/04/2008."));
     // Never saved: no empty date in the sentence.
-    QVERIFY(!TexteSauvegarde(0).contains(QStringLiteral("du: .")));
+    QVERIFY(!TexteSauvegarde(chemins, 0).contains(QStringLiteral("du: .")));
     QCOMPARE(TextePurgeRealisee(D("06/01/2008")),
              QStringLiteral("\r\n\r\n  La purge a été réalisée jusqu'au: 06/01/2008."));
     QCOMPARE(TexteIndexageRealise(), QStringLiteral("\r\n\r\n  L'indexage a été réalisé."));
     for (const QString& t :
-         {TextePurge() + TextePurgeRealisee(D("06/01/2008")), TexteSauvegarde(D("05/03/2008")),
-          TexteSauvegardeFaite(D("05/03/2008")), TexteIndexage() + TexteIndexageRealise()})
+         {TextePurge() + TextePurgeRealisee(D("06/01/2008")), TexteSauvegarde(chemins, D("05/03/2008")),
+          TexteSauvegardeFaite(chemins, D("05/03/2008")), TexteIndexage() + TexteIndexageRealise()})
         QVERIFY(t.size() <= 400);
 }
 
@@ -348,6 +350,8 @@ void TstUtilitaires::fenetre() {
     QCOMPARE(f->datePurge(), D("13/01/2008"));
     QCOMPARE(semaine->text(), QStringLiteral("Sem.:  2/2008"));
     QVERIFY(f->texteSauvegarde().contains(QStringLiteral("date du: --/--/----.")));
+    QVERIFY(f->texteSauvegarde().contains(": " + d().chemins().saveManu + ". "));
+    QVERIFY(f->texteSauvegarde().contains(" " + d().chemins().saveAuto + ". "));
 
     // A later week goes back to the limit; an earlier one is taken.
     f->choisirSemaine(10, 2008);
@@ -372,7 +376,7 @@ void TstUtilitaires::fenetre() {
 
     sauvegarder->click();
     QVERIFY(!sauvegarder->isEnabled());
-    QCOMPARE(f->texteSauvegarde(), TexteSauvegardeFaite(D("16/04/2008")));
+    QCOMPARE(f->texteSauvegarde(), TexteSauvegardeFaite(d().chemins(), D("16/04/2008")));
     QVERIFY(QFile::exists(d().chemins().saveManu + "/" + DescriptionPointVal().disque));
 
     indexer->click();
@@ -388,7 +392,7 @@ void TstUtilitaires::fenetre() {
 
     // Opened again, the backup text tells the day of that backup.
     Utilitaires encore(d());
-    QCOMPARE(encore.texteSauvegarde(), TexteSauvegarde(D("16/04/2008")));
+    QCOMPARE(encore.texteSauvegarde(), TexteSauvegarde(d().chemins(), D("16/04/2008")));
 }
 
 void TstUtilitaires::fenetrePurgeImpossibleSeFerme() {

@@ -72,7 +72,7 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     m_limite = LimitePurge(Aujourdhui());
     m_datePurge = m_limite;
     m_textePurge = TextePurge();
-    m_texteSauvegarde = TexteSauvegarde(dateManu);
+    m_texteSauvegarde = TexteSauvegarde(m_donnees.chemins(), dateManu);
     m_texteIndexage = TexteIndexage();
 
     m_semaine->setObjectName(QStringLiteral("semaine"));
@@ -122,7 +122,7 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     };
     afficherTextes();
     reserver(m_labelPurge, m_textePurge + TextePurgeRealisee(m_limite));
-    reserver(m_labelSauvegarde, TexteSauvegardeFaite(Aujourdhui()));
+    reserver(m_labelSauvegarde, TexteSauvegardeFaite(m_donnees.chemins(), Aujourdhui()));
     reserver(m_labelIndexage, m_texteIndexage + TexteIndexageRealise());
 
     connect(m_calendrier, &QToolButton::clicked, this, &Utilitaires::ouvrirCalendrier);
@@ -201,7 +201,7 @@ void Utilitaires::sauvegarder() {
     CurseurAttente attente;
     SauvegardeManuelle(m_donnees, Aujourdhui());
     m_donnees.lirePremier(m_donnees.datesave);
-    m_texteSauvegarde = TexteSauvegardeFaite(m_donnees.datesave.tampon.DATEMANU);
+    m_texteSauvegarde = TexteSauvegardeFaite(m_donnees.chemins(), m_donnees.datesave.tampon.DATEMANU);
     afficherTextes();
     m_sauvegarder->setEnabled(false);
 }
