@@ -87,7 +87,7 @@ TablePersonnel::TablePersonnel(Donnees& donnees, QWidget* parent)
     m_vue->definirTerminaux(m_terminaux);
     connect(m_vue, &VuePersonnel::selectionChangee, this, &TablePersonnel::majBoutons);
     connect(m_vue, &VuePersonnel::erreurLecture, this, &TablePersonnel::echecLecture);
-    connect(m_vue, &VuePersonnel::creerDemande, this, &TablePersonnel::creer);
+    connect(m_vue, &VuePersonnel::nouveauDemande, this, &TablePersonnel::creer);
     connect(m_vue, &VuePersonnel::modifierDemande, this, &TablePersonnel::modifier);
     connect(m_vue, &VuePersonnel::supprimerDemande, this, &TablePersonnel::supprimer);
     connect(m_creer, &QPushButton::clicked, this, &TablePersonnel::creer);
