@@ -87,6 +87,12 @@ public:
         return true;
     }
 
+    // What the code of a failed read stands for: the file's own error when it is that one, else
+    // the code alone (a view keeps its error to itself).
+    ErreurFichier erreur(int code) const {
+        return m_table.erreur().code == code ? m_table.erreur() : ErreurFichier::de(code);
+    }
+
     // Records read by the last operation, rows or not (for the benchmark and tests).
     qint64 lus() const { return m_lus; }
 

@@ -70,10 +70,20 @@ int PageListe::fini(int code) {
     else
         m_selection = std::clamp(m_selection, 0, nombreLignes() - 1);
     majBarre();
+    for (QWidget* b : std::as_const(m_boutonsDeLigne))
+        if (b) b->setEnabled(!vide());
     update();
     emit selectionChangee();
-    if (code != FichierOk) emit erreurLecture(code);
+    if (code != FichierOk) emit erreurLecture(erreurDe(code));
     return code;
+}
+
+void PageListe::boutonsDeLigne(const QList<QWidget*>& boutons) {
+    m_boutonsDeLigne.clear();
+    for (QWidget* b : boutons) {
+        m_boutonsDeLigne.append(b);
+        b->setEnabled(!vide());
+    }
 }
 
 void PageListe::selectionner(int ligne) {

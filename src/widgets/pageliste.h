@@ -4,6 +4,7 @@
 #include "store/erreurs.h"
 #include "store/lecteurpages.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 
@@ -46,6 +47,8 @@ public:
     virtual int hauteurLigne() const = 0;
     virtual int hauteurEntete() const = 0;
     QScrollBar* barre() const { return m_barre; }
+    // Buttons that act on the chosen row: enabled only while the list holds a row.
+    void boutonsDeLigne(const QList<QWidget*>& boutons);
 
 signals:
     void selectionChangee();
@@ -53,7 +56,7 @@ signals:
     void nouveauDemande();
     void modifierDemande();
     void supprimerDemande();
-    void erreurLecture(int code);
+    void erreurLecture(const ErreurFichier& erreur);
 
 protected:
     // Toujours: the scroll bar always shows; SiBesoin: only while some rows are out of view.
@@ -66,6 +69,7 @@ protected:
     int fini(int code);
     virtual int etapeChoisie() const = 0;
     virtual bool toutEnVue() const = 0;
+    virtual ErreurFichier erreurDe(int code) const = 0;
 
     // The header on the button colour, and row `ligne` in `zone`, on the highlight when chosen.
     virtual void peindreEntete(QPainter& p, int largeur) = 0;
@@ -87,6 +91,7 @@ private:
 
     QScrollBar* m_barre;
     Barre m_modeBarre;
+    QList<QPointer<QWidget>> m_boutonsDeLigne;
 };
 
 // A PageListe over rows of type Ligne, read by a LecteurPages, its thumb an EchelleChamp (built
@@ -158,11 +163,14 @@ protected:
         : PageListe(barre, parent)
         , m_lecteurPages(lecteur) {}
 
-    int etapeChoisie() const override { return choisie() ? m_echelle.etape(EnregistrementDe(*choisie())) : 0; }
+    int etapeChoisie() const override {
+        return choisie() ? m_echelle.etape(EnregistrementDe(*choisie())) : 0;
+    }
     bool toutEnVue() const override {
         return m_page.isEmpty() ||
                (m_page.first().position.id == m_premiere.id && m_page.last().position.id == m_derniere.id);
     }
+    ErreurFichier erreurDe(int code) const override { return m_lecteurPages.erreur(code); }
 
 private:
     // The thumb's scale and the ends of the rows, read again at every loading.
