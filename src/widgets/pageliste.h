@@ -187,8 +187,9 @@ private:
         }
     }
 
-    // The page from the row at `haut`, `gardee` selected when it is still on it.
-    int rechargerDepuis(const Position& haut, const Position& gardee) {
+    // The page from the row at `haut`, `gardee` selected when it is still on it (both copied:
+    // the page they may come from is replaced).
+    int rechargerDepuis(Position haut, Position gardee) {
         majEchelle();
         Page page;
         const int code = m_lecteurPages.pageDepuis(haut, lignesVisibles(), &page);
