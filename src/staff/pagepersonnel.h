@@ -1,6 +1,8 @@
 #pragma once
 
+#include "store/echellechamp.h"
 #include "store/fichier.h"
+#include "store/lecteurpages.h"
 #include "store/records.h"
 
 #include <QList>
@@ -16,62 +18,26 @@ struct LignePersonnel {
 };
 using PagePersonnel = QList<LignePersonnel>;
 
-class LecteurPersonnel {
+class LecteurPersonnel : public LecteurPages<LignePersonnel> {
 public:
     explicit LecteurPersonnel(Table<PERSONNEL>& table)
-        : m_table(table) {}
+        : LecteurPages(table) {}
 
     void definirCle(int cle) { m_cle = cle; }
-    int cle() const { return m_cle; }
+    int cle() const override { return m_cle; }
 
-    // Every read returns 0, or the engine code of a failure other than the end of the file;
-    // the page holds what could be read. A page is short only when the file is.
-    int premierePage(int n, PagePersonnel* page);
-    int dernierePage(int n, PagePersonnel* page);
-    // n rows from the record p on; near the end, rows before it fill the page. *indice gets
-    // the row of p in the page.
-    int pageDepuis(const Position& p, int n, PagePersonnel* page, int* indice = nullptr);
-    // n rows from the first record whose key is at or after the values of `valeurs` (the last
-    // page when there is none). *indice gets the row of that record.
-    int pageDepuisCle(const PERSONNEL& valeurs, int n, PagePersonnel* page, int* indice = nullptr);
-
-    // Up to n records after p (excluded), in order; up to n records before p, in order.
-    int apres(const Position& p, int n, PagePersonnel* lignes);
-    int avant(const Position& p, int n, PagePersonnel* lignes);
-
-    // The first and last records of the order; false when the file is empty. *code gets the
-    // engine code of a failure other than the end of the file.
-    bool extremites(PERSONNEL* premier, PERSONNEL* dernier, int* code);
+protected:
+    int lire(Depart depart, const Position& p, int n, PagePersonnel* lignes) override;
 
 private:
-    int lire(bool arriere, int n, PagePersonnel* lignes);
-    int completerAvant(int n, PagePersonnel* page);
-
-    Table<PERSONNEL>& m_table;
     int m_cle = 0;
 };
 
-// The scroll bar's thumb: 100 key values interpolated between the first and the last key of
-// the order, numerically for cards and character by character for names and employee numbers.
-class EchelleCle {
+// The scroll bar's thumb over the key of the order: the card, the name or the employee number.
+class EchelleCle : public EchelleChamp<PERSONNEL> {
 public:
-    static constexpr int Etapes = 100;
-
     EchelleCle() = default;
     EchelleCle(int cle, const PERSONNEL& premier, const PERSONNEL& dernier);
-
-    // Step 0 to 99 of a record's key.
-    int etape(const PERSONNEL& per) const;
-    // A record holding the key value of step k (other fields cleared).
-    PERSONNEL valeurs(int etape) const;
-
-private:
-    double valeur(const PERSONNEL& per) const;
-
-    int m_cle = 0;
-    QString m_prefixe; // common start of the first and last texts, upper-cased
-    double m_debut = 0;
-    double m_fin = 0;
 };
 
 // Employees authorised on terminal n (index n - 1), over the whole file.

@@ -211,7 +211,7 @@ void TablePointage::construire() {
     tout->addLayout(boutons);
 
     connect(m_onglets, &QTabBar::currentChanged, this, [this](int i) { choisirOnglet(i + 1); });
-    connect(m_vue, &VuePointage::selectionChangee, this, &TablePointage::majBoutons);
+    m_vue->boutonsDeLigne({m_modifier, m_supprimer});
     connect(m_vue, &VuePointage::erreurLecture, this, &TablePointage::echecLecture);
     connect(m_vue, &VuePointage::nouveauDemande, this, &TablePointage::nouveau);
     connect(m_vue, &VuePointage::modifierDemande, this, &TablePointage::modifier);
@@ -282,20 +282,11 @@ void TablePointage::afficherSelection() {
 
 void TablePointage::recharger(const Position& garder) {
     m_vue->definirSelection(m_selection, garder);
-    majBoutons();
 }
 
-void TablePointage::majBoutons() {
-    const bool rien = m_vue->vide();
-    m_modifier->setEnabled(!rien);
-    m_supprimer->setEnabled(!rien);
-}
-
-void TablePointage::echecLecture(int code) {
+void TablePointage::echecLecture(const ErreurFichier& erreur) {
     if (m_echec) return;
     m_echec = true;
-    ErreurFichier erreur = m_donnees.pointval.erreur();
-    if (erreur.code != code) erreur = ErreurFichier::de(code);
     m_donnees.sauverErreur(erreur);
     m_donnees.messageStandard(35, QStringLiteral("POINTVAL"));
     if (estOuverte()) QTimer::singleShot(0, this, &QWidget::close);
@@ -377,7 +368,6 @@ void TablePointage::nouveau() {
     d.carte = QString::number(m_selection.carteDebut);
     CorrectionPointage::executer(m_donnees, d);
     m_vue->rafraichir();
-    majBoutons();
 }
 
 void TablePointage::modifier() {
@@ -386,7 +376,6 @@ void TablePointage::modifier() {
     Table<POINTVAL>& pov = m_donnees.pointval;
     if (pov.relire(choisie->position) != FichierOk) {
         m_vue->rafraichir();
-        majBoutons();
         return;
     }
     DemandeCorrection d;
@@ -395,7 +384,6 @@ void TablePointage::modifier() {
     d.carte = QString::number(pov.tampon.CARTE);
     CorrectionPointage::executer(m_donnees, d);
     m_vue->rafraichir();
-    majBoutons();
 }
 
 void TablePointage::supprimer() {
@@ -410,7 +398,6 @@ void TablePointage::supprimer() {
         m_vue->chargerSur(d.position);
     else
         m_vue->rafraichir();
-    majBoutons();
 }
 
 // --- summary and closing -----------------------------------------------------------------------

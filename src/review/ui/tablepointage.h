@@ -58,8 +58,7 @@ private:
     bool remplirSelecteurs();
     void afficherSelection();
     void recharger(const Position& garder = {});
-    void majBoutons();
-    void echecLecture(int code);
+    void echecLecture(const ErreurFichier& erreur);
     void terminer();
 
     Donnees& m_donnees;

@@ -85,9 +85,9 @@ TablePersonnel::TablePersonnel(Donnees& donnees, QWidget* parent)
     tout->addLayout(boutons);
 
     m_vue->definirTerminaux(m_terminaux);
-    connect(m_vue, &VuePersonnel::selectionChangee, this, &TablePersonnel::majBoutons);
+    m_vue->boutonsDeLigne({m_modifier, m_supprimer});
     connect(m_vue, &VuePersonnel::erreurLecture, this, &TablePersonnel::echecLecture);
-    connect(m_vue, &VuePersonnel::creerDemande, this, &TablePersonnel::creer);
+    connect(m_vue, &VuePersonnel::nouveauDemande, this, &TablePersonnel::creer);
     connect(m_vue, &VuePersonnel::modifierDemande, this, &TablePersonnel::modifier);
     connect(m_vue, &VuePersonnel::supprimerDemande, this, &TablePersonnel::supprimer);
     connect(m_creer, &QPushButton::clicked, this, &TablePersonnel::creer);
@@ -115,13 +115,12 @@ bool TablePersonnel::recompter() {
     std::array<int, 16> comptes{};
     const int code = CompterAutorisations(m_donnees.personnel, &comptes);
     if (code != FichierOk) {
-        echecLecture(code);
+        echecLecture(m_donnees.personnel.erreur());
         return false;
     }
     PARAMETRE par;
     par.TERMINAL = m_terminaux;
     m_comptage->setText(LigneComptage(par, comptes));
-    majBoutons();
     return true;
 }
 
@@ -129,17 +128,9 @@ QString TablePersonnel::ligneComptage() const {
     return m_comptage->text();
 }
 
-void TablePersonnel::majBoutons() {
-    const bool rien = m_vue->vide();
-    m_modifier->setEnabled(!rien);
-    m_supprimer->setEnabled(!rien);
-}
-
-void TablePersonnel::echecLecture(int code) {
+void TablePersonnel::echecLecture(const ErreurFichier& erreur) {
     if (m_echec) return;
     m_echec = true;
-    ErreurFichier erreur = m_donnees.personnel.erreur();
-    if (erreur.code != code) erreur = ErreurFichier::de(code);
     m_donnees.sauverErreur(erreur);
     m_donnees.messageStandard(35, QStringLiteral("PERSONNEL"));
     if (estOuverte()) QTimer::singleShot(0, this, &QWidget::close);

@@ -46,8 +46,7 @@ private:
     TablePersonnel(Donnees& donnees, QWidget* parent);
     bool charger();
     bool recompter();
-    void majBoutons();
-    void echecLecture(int code);
+    void echecLecture(const ErreurFichier& erreur);
     void terminer();
     // Runs the form and shows its outcome in the list.
     void demander(const DemandeFiche& demande);
