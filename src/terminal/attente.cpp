@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QThread>
+#include <utility>
 
 namespace {
 QMutex g_verrou;
@@ -35,7 +36,7 @@ void Attendre(int centiemes, bool laisserTravailler) {
         AttenteReelle(centiemes, laisserTravailler);
 }
 
-void InstallerAttente(FonctionAttente attente) {
+FonctionAttente InstallerAttente(FonctionAttente attente) {
     QMutexLocker verrou(&g_verrou);
-    g_attente = std::move(attente);
+    return std::exchange(g_attente, std::move(attente));
 }

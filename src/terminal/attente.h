@@ -11,4 +11,5 @@ void Attendre(int centiemes, bool laisserTravailler = false);
 
 using FonctionAttente = std::function<void(int centiemes, bool laisserTravailler)>;
 // Installs the function that carries out the pauses; an empty function restores the real wait.
-void InstallerAttente(FonctionAttente attente);
+// Returns the function installed before.
+FonctionAttente InstallerAttente(FonctionAttente attente);

@@ -1,12 +1,9 @@
 #include "terminal/commlnk.h"
 
-#include <QDeadlineTimer>
-#include <QSerialPort>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sys/file.h>
 
 namespace {
 
@@ -34,41 +31,12 @@ void CommLnk::setSettings(const QString& settings) {
     if (!ok || vitesse <= 0 || parite.size() != 1 || !QStringLiteral("NEOMS").contains(parite) || bits < 5 ||
         bits > 8 || (stop != "1" && stop != "1.5" && stop != "2"))
         return;
-    m_vitesse = vitesse;
-    m_parite = parite.at(0).toLatin1();
-    m_bitsDonnees = bits;
-    m_bitsStop = stop;
-    if (PortOuvert()) appliquerReglages();
-}
-
-bool CommLnk::appliquerReglages() {
-    QSerialPort::Parity parite = QSerialPort::NoParity;
-    switch (m_parite) {
-    case 'E':
-        parite = QSerialPort::EvenParity;
-        break;
-    case 'O':
-        parite = QSerialPort::OddParity;
-        break;
-    case 'M':
-        parite = QSerialPort::MarkParity;
-        break;
-    case 'S':
-        parite = QSerialPort::SpaceParity;
-        break;
-    default:
-        break;
-    }
-    const QSerialPort::StopBits stop = m_bitsStop == "2"     ? QSerialPort::TwoStop
-                                       : m_bitsStop == "1.5" ? QSerialPort::OneAndHalfStop
-                                                             : QSerialPort::OneStop;
-    return m_serial->setBaudRate(m_vitesse) && m_serial->setDataBits(QSerialPort::DataBits(m_bitsDonnees)) &&
-           m_serial->setParity(parite) && m_serial->setStopBits(stop) &&
-           m_serial->setFlowControl(QSerialPort::NoFlowControl);
+    m_reglages = {vitesse, parite.at(0).toLatin1(), bits, stop};
+    if (PortOuvert()) m_ligne->regler(m_reglages);
 }
 
 bool CommLnk::PortOuvert() const {
-    return m_serial && m_serial->isOpen();
+    return m_ligne && m_ligne->ouverte();
 }
 
 bool CommLnk::OuvrePort() {
@@ -77,37 +45,28 @@ bool CommLnk::OuvrePort() {
         setError(ErreurPortInexistant, texteSysteme(ENODEV));
         return false;
     }
-    auto port = std::make_unique<QSerialPort>();
-    port->setPortName(devicePath(m_port));
-    if (!port->open(QIODevice::ReadWrite)) {
-        const bool occupe =
-            port->error() == QSerialPort::PermissionError || port->error() == QSerialPort::OpenError;
-        setError(occupe ? ErreurPortOccupe : ErreurPortInexistant, port->errorString());
+    auto ligne = CreerLigne(devicePath(m_port));
+    int code = ErreurPortInexistant;
+    QString texte;
+    if (!ligne->ouvrir(&code, &texte)) {
+        setError(code, texte);
         return false;
     }
-    // The lock file of QSerialPort is not enough: it goes stale after a while and a root
-    // process passes TIOCEXCL. An advisory lock on the device itself holds for as long as
-    // any other program keeps it open through this component.
-    if (::flock(int(port->handle()), LOCK_EX | LOCK_NB) != 0) {
-        port->close();
-        setError(ErreurPortOccupe, texteSysteme(EBUSY));
-        return false;
-    }
-    m_serial = std::move(port);
-    if (!appliquerReglages()) {
-        const QString texte = m_serial->errorString();
+    m_ligne = std::move(ligne);
+    if (!m_ligne->regler(m_reglages)) {
+        const QString raison = m_ligne->texteErreur();
         FermePort();
-        setError(ErreurPortInexistant, texte);
+        setError(ErreurPortInexistant, raison.isEmpty() ? texteSysteme(EINVAL) : raison);
         return false;
     }
-    m_serial->clear(QSerialPort::Input);
+    m_ligne->viderEntree();
     return true;
 }
 
 bool CommLnk::FermePort() {
-    if (!m_serial) return true;
-    if (m_serial->isOpen()) m_serial->close();
-    m_serial.reset();
+    if (!m_ligne) return true;
+    m_ligne->fermer();
+    m_ligne.reset();
     return true;
 }
 
@@ -122,55 +81,40 @@ bool CommLnk::SendData() {
         return false;
     }
     const int nombre = std::clamp(m_emis, 0, TailleTampon);
-    if (!m_serial->clear(QSerialPort::Input)) {
+    if (!m_ligne->viderEntree()) {
         erreurLigne(ErreurEcriture);
         return false;
     }
     if (nombre == 0) return true;
-    if (m_serial->write(m_bufTx.constData(), nombre) != nombre) {
+    // TempoSend plus the time the bytes take on the line at the chosen speed.
+    const qint64 duree =
+        qint64(m_tempoSend) * 10 + qint64(nombre) * 10000 / std::max(m_reglages.vitesse, 300) + 100;
+    if (!m_ligne->ecrire(m_bufTx.left(nombre), duree)) {
         erreurLigne(ErreurEcriture);
         return false;
-    }
-    // TempoSend plus the time the bytes take on the line at the chosen speed.
-    const qint64 duree = qint64(m_tempoSend) * 10 + qint64(nombre) * 10000 / std::max(m_vitesse, 300) + 100;
-    QDeadlineTimer fin(duree);
-    while (m_serial->bytesToWrite() > 0) {
-        if (!m_serial->waitForBytesWritten(int(std::max<qint64>(fin.remainingTime(), 0)))) {
-            erreurLigne(ErreurEcriture);
-            return false;
-        }
     }
     return true;
 }
 
 bool CommLnk::lireDisponible(int voulus) {
-    while (m_bufRx.size() < voulus && m_serial->bytesAvailable() > 0) {
-        const QByteArray lu = m_serial->read(voulus - m_bufRx.size());
-        if (lu.isEmpty()) {
-            if (m_serial->error() != QSerialPort::NoError) {
-                erreurLigne(ErreurLecture);
-                return false;
-            }
-            break;
+    while (m_bufRx.size() < voulus && m_ligne->disponibles() > 0) {
+        QByteArray lu;
+        if (!m_ligne->lire(voulus - m_bufRx.size(), &lu)) {
+            erreurLigne(ErreurLecture);
+            return false;
         }
+        if (lu.isEmpty()) break;
         m_bufRx.append(lu);
     }
     return true;
 }
 
-bool CommLnk::attendre(qint64 millisecondes, bool* arrive) {
-    *arrive = m_serial->bytesAvailable() > 0;
-    if (*arrive || millisecondes <= 0) return true;
-    if (m_serial->waitForReadyRead(int(millisecondes))) {
-        *arrive = true;
-        return true;
+bool CommLnk::attendreJusqua(qint64 finMs, bool* arrive) {
+    if (!m_ligne->attendre(finMs - m_ligne->maintenantMs(), arrive)) {
+        erreurLigne(ErreurLecture);
+        return false;
     }
-    if (m_serial->error() == QSerialPort::TimeoutError || m_serial->error() == QSerialPort::NoError) {
-        m_serial->clearError();
-        return true;
-    }
-    erreurLigne(ErreurLecture);
-    return false;
+    return true;
 }
 
 bool CommLnk::ReceiveData() {
@@ -184,14 +128,14 @@ bool CommLnk::ReceiveData() {
     const auto voulus = [this] {
         return m_bufRx.size() < 3 ? 3 : std::min(TailleTampon, int(quint8(m_bufRx.at(2))) + 5);
     };
-    QDeadlineTimer fin(qint64(std::max(m_tempoReceive, 0)) * 10);
+    const qint64 fin = m_ligne->maintenantMs() + qint64(std::max(m_tempoReceive, 0)) * 10;
     for (;;) {
         if (!lireDisponible(voulus())) return false;
         if (m_bufRx.size() >= 3 && m_bufRx.size() >= voulus()) break;
-        if (m_bufRx.size() >= 3 && m_serial->bytesAvailable() > 0)
+        if (m_bufRx.size() >= 3 && m_ligne->disponibles() > 0)
             continue; // the length byte just came: read on without waiting
         bool arrive = false;
-        if (!attendre(fin.remainingTime(), &arrive)) return false;
+        if (!attendreJusqua(fin, &arrive)) return false;
         if (!arrive) break;
     }
     m_recu = m_bufRx.isEmpty() ? -1 : int(m_bufRx.size());
@@ -207,14 +151,15 @@ bool CommLnk::ReceiveDataModem() {
         setError(ErreurPortFerme, texteSysteme(EBADF));
         return false;
     }
-    QDeadlineTimer fin(qint64(std::max(m_tempoReceive, 0)) * 10);
+    const qint64 fin = m_ligne->maintenantMs() + qint64(std::max(m_tempoReceive, 0)) * 10;
     for (;;) {
         if (!lireDisponible(voulus)) return false;
         if (m_bufRx.size() >= voulus) break;
-        qint64 delai = fin.remainingTime();
-        if (toutCeQuiVient && !m_bufRx.isEmpty()) delai = std::min<qint64>(delai, SilenceModem * 10);
+        qint64 finAttente = fin;
+        if (toutCeQuiVient && !m_bufRx.isEmpty())
+            finAttente = std::min(fin, m_ligne->maintenantMs() + qint64(SilenceModem) * 10);
         bool arrive = false;
-        if (!attendre(delai, &arrive)) return false;
+        if (!attendreJusqua(finAttente, &arrive)) return false;
         if (!arrive) break;
     }
     m_recu = m_bufRx.isEmpty() ? -1 : int(m_bufRx.size());
@@ -233,8 +178,7 @@ void CommLnk::setError(int code, const QString& text) {
 }
 
 void CommLnk::erreurLigne(int code) {
-    QString texte = m_serial ? m_serial->errorString() : QString();
-    if (texte.isEmpty() || (m_serial && m_serial->error() == QSerialPort::NoError)) texte = texteSysteme(EIO);
+    QString texte = m_ligne ? m_ligne->texteErreur() : QString();
+    if (texte.isEmpty()) texte = texteSysteme(EIO);
     setError(code, texte);
-    if (m_serial) m_serial->clearError();
 }

@@ -1,20 +1,20 @@
 #pragma once
 
+#include "terminal/ligneserie.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
 
-class QSerialPort;
-
 // The serial-link component through which every byte to a terminal or a modem passes.
 // Its interface mirrors the properties the transfer window drives: setters for the values it
 // writes, and "action" methods that perform the action and return true on success.
-// Times are in hundredths of a second. Port COMn opens the device named by the environment
-// variable KAD_COMn when set, otherwise /dev/ttyS<n-1>.
-// Methods are virtual so that tests can script a peer without a serial line.
+// Times are in hundredths of a second, counted on the clock of the open line (ligneserie.h).
+// Port COMn opens the device named by the environment variable KAD_COMn when set, otherwise
+// /dev/ttyS<n-1>. Methods are virtual so that tests can script a peer without a serial line.
 //
 // The component is driven from one thread without an event loop (the transfer worker): the
-// serial port is created by OuvrePort on the calling thread, every wait is a blocking one, and
+// line is created by OuvrePort on the calling thread, every wait is a blocking one, and
 // FermePort belongs on that same thread.
 class CommLnk {
 public:
@@ -92,17 +92,13 @@ protected:
     QString m_strErreur;
 
 private:
-    bool appliquerReglages();
     // Reads what is waiting, up to `voulus` bytes in all in m_bufRx. False on a line failure.
     bool lireDisponible(int voulus);
-    // Waits for more input for at most `millisecondes`; *arrive tells whether some came.
+    // Waits for more input until `finMs` on the line's clock; *arrive tells whether some came.
     // False on a line failure.
-    bool attendre(qint64 millisecondes, bool* arrive);
+    bool attendreJusqua(qint64 finMs, bool* arrive);
     void erreurLigne(int code);
 
-    std::unique_ptr<QSerialPort> m_serial;
-    int m_vitesse = 9600;
-    char m_parite = 'N';
-    int m_bitsDonnees = 8;
-    QString m_bitsStop = QStringLiteral("1");
+    std::unique_ptr<LigneSerie> m_ligne;
+    ReglagesLigne m_reglages;
 };

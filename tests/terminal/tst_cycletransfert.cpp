@@ -1,8 +1,11 @@
 // The transfer run without a window, against the simulated local terminal and the simulated
 // modem with its remote terminals, down to the day records the import makes of the punches.
+// The simulation runs in this process on its own clock, so the time limits hold however busy
+// the machine is.
 #include "donneestemp.h"
 #include "horlogefixe.h"
 #include "punches/importorigine.h"
+#include "simulateurinterne.h"
 #include "store/fichiers.h"
 #include "terminal/commlnk.h"
 #include "terminal/cycletransfert.h"
@@ -27,7 +30,7 @@ const QString Distant2 = QStringLiteral("[remote 0987654321]");
 struct Banc {
     HorlogeFixe horloge{QDateTime(QDate(2008, 4, 16), QTime(10, 0))};
     DonneesTemp d;
-    Simulateur sim;
+    SimulateurInterne sim;
     CommLnk comm;
     Journal journal;
     std::unique_ptr<CycleTransfert> cycle;
@@ -91,11 +94,6 @@ class TstCycleTransfert : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        if (!Simulateur::disponible()) QSKIP("kt2200-sim is not built");
-        AttentesCourtes();
-    }
-    void cleanupTestCase() { InstallerAttente({}); }
     void init() { Dialogue::oublier(); }
 
     // The whole road: three terminals, their punches in the raw file, their memories reset,
@@ -621,6 +619,50 @@ private slots:
         QCOMPARE(b.lignesOrigine(), (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.01,01"}));
         b.sim.arreter();
         QCOMPARE(b.sim.valeur(Local, "hooked"), QStringLiteral("no"));
+    }
+
+    // The time limits of the run, kept to the millisecond on the simulation's clock: 30
+    // hundredths for the local terminal's answers, 100 for a terminal reached by modem, 6000 for
+    // the modem to connect a call. An answer at the limit counts; later, the terminal is left
+    // for the next run with its punches.
+    void limitesDeTemps_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("terminal");
+        QTest::addColumn<bool>("fait");
+        QTest::addColumn<QString>("erreur");
+        const QStringList local{"--local", "--punch", "0042,15/04/2008,07.58"};
+        const QStringList distant{"--remote", "0123456789", "--punch", "0043,15/04/2008,08.00"};
+        QTest::newRow("pointeuse locale à 30 centièmes")
+            << local + QStringList{"--delay", "300"} << 1 << true << QString();
+        QTest::newRow("pointeuse par modem à 100 centièmes")
+            << distant + QStringList{"--delay", "1000"} << 2 << true << QString();
+        QTest::newRow("pointeuse par modem trop lente") << distant + QStringList{"--delay", "1001"} << 2
+                                                        << false << "(2) Impossible d'accrocher le terminal";
+        QTest::newRow("appel établi en 60 secondes")
+            << QStringList{"--dial-delay", "60000"} + distant << 2 << true << QString();
+        QTest::newRow("appel trop long à s'établir")
+            << QStringList{"--dial-delay", "60001"} + distant << 2 << false << "(2) Numérotation impossible";
+    }
+    void limitesDeTemps() {
+        QFETCH(QStringList, options);
+        QFETCH(int, terminal);
+        QFETCH(bool, fait);
+        QFETCH(QString, erreur);
+        Banc b;
+        const QList<std::pair<int, QString>> terminaux{{terminal, terminal == 1 ? QString() : "0123456789"}};
+        QVERIFY2(b.preparer(options, Parametre(terminaux)), qPrintable(b.sim.erreurs()));
+        CycleTransfert& c = *b.cycle;
+        QVERIFY(c.Rechercher());
+        QVERIFY(c.Transferer(1));
+        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(fait ? 1 : 0));
+        const QString t = terminal == 1 ? Local : Distant1;
+        QCOMPARE(b.sim.valeur(t, "punches"), fait ? QStringLiteral("0") : QStringLiteral("1"));
+        if (fait)
+            QVERIFY2(b.journal.erreurs().isEmpty(), qPrintable(b.tout()));
+        else
+            QVERIFY2(b.journal.erreurs().contains(erreur), qPrintable(b.tout()));
+        // The line was hung up all the same.
+        if (terminal != 1) QVERIFY(b.lignes.contains("Raccroche"));
     }
 
     // The port of the modem is taken by another program, or its device is gone, between the

@@ -1,10 +1,11 @@
 // The search of the local terminal and of the modem over COM1 to COM8.
+#include "simulateurinterne.h"
+#include "terminal/attente.h"
 #include "terminal/commlnk.h"
 #include "terminal/detection.h"
 #include "terminal/journal.h"
 #include "terminal/liaison.h"
 #include "tst_fauxterminal.h"
-#include "tst_simulation.h"
 
 #include <QMap>
 #include <QTest>
@@ -250,11 +251,11 @@ private slots:
         QVERIFY(!r.messages.first().texte.endsWith("\n"));
     }
 
-    // Over real pseudo-terminals: the simulated terminal refusing the hook, a port held by
-    // another user, ports that do not exist; then the terminal moved to another port.
-    void surDesPseudoTerminaux() {
-        if (!Simulateur::disponible()) QSKIP("kt2200-sim is not built");
-        Simulateur sim;
+    // Through the serial-link component to the simulator: the simulated terminal refusing the
+    // hook, a port held by another user, ports that do not exist; then the terminal moved to
+    // another port.
+    void surLeSimulateur() {
+        SimulateurInterne sim;
         QVERIFY2(sim.demarrer({"--local", "--refuse", "C1", "--modem"}), qPrintable(sim.erreurs()));
         CommLnk tiers;
         tiers.setPort(2);
@@ -280,7 +281,7 @@ private slots:
         liaison.noterPortOuvert(0);
         sim.arreter();
 
-        Simulateur autre;
+        SimulateurInterne autre;
         QVERIFY2(autre.demarrer({"--local"}), qPrintable(autre.erreurs()));
         autre.deplacer(1, 6);
         local = 1;

@@ -1,7 +1,9 @@
 // The transfer window over the simulator: search on the third tick, columns and pages, the run
 // on its worker thread, the modes, the summary's commands, and the closing with the import.
+// The simulation runs in this process on its own clock (simulateurinterne.h).
 #include "donneestemp.h"
 #include "horlogefixe.h"
+#include "simulateurinterne.h"
 #include "store/fichiers.h"
 #include "terminal/ui/fenetretransfert.h"
 #include "terminal/ui/heureordinateur.h"
@@ -59,7 +61,7 @@ class TstFenetreTransfert : public QObject {
 private:
     std::unique_ptr<HorlogeFixe> m_horloge;
     std::unique_ptr<DonneesTemp> m_d;
-    std::unique_ptr<Simulateur> m_sim;
+    std::unique_ptr<SimulateurInterne> m_sim;
     QObject* m_contexte = nullptr;
     Donnees& d() { return **m_d; }
 
@@ -105,15 +107,13 @@ private:
     }
 
 private slots:
-    void initTestCase() { AttentesCourtes(); }
-    void cleanupTestCase() { InstallerAttente({}); }
     void init() {
         ListeFenetres::instance().reinitialiser();
         EspaceTravail::instance().definirCadre(QRect(0, 0, 1200, 800));
         Dialogue::oublier();
         m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
         m_d = std::make_unique<DonneesTemp>();
-        m_sim = std::make_unique<Simulateur>();
+        m_sim = std::make_unique<SimulateurInterne>();
         m_contexte = new QObject;
     }
     void cleanup() {
@@ -375,9 +375,10 @@ private slots:
     }
 
     // Closed while a run goes on, the window waits for the current terminal, then closes and
-    // imports what was collected; the next terminal is left untouched.
+    // imports what was collected; the next terminal is left untouched. The simulation holds the
+    // first request of the run until the window has heard the close.
     void fermeturePendantLeTransfert() {
-        QStringList options{"--local", "--punch", "0042,14/04/2008,07.58", "--delay", "20"};
+        QStringList options{"--local", "--punch", "0042,14/04/2008,07.58"};
         options << "--remote"
                 << "0123456789"
                 << "--punch"
@@ -387,12 +388,14 @@ private slots:
         installer(&p, {Employe(42, "DUPONT", "Jean"), Employe(43, "MARTIN", "Zoé")});
         QPointer<FenetreTransfert> w = ouvrir();
         QVERIFY(attendre(w));
+        SimulateurInterne::retenir();
         w->transfert();
         QVERIFY(w->occupe());
         QTRY_VERIFY(Visible(w, 1, "feuVert"));
         Notification::poster(w, Notification::Fermer);
-        QTest::qWait(50);
+        QTRY_VERIFY(w->fermetureDemandee());
         QVERIFY(!w.isNull());
+        SimulateurInterne::relacher();
         QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 30000);
         QCOMPARE(m_sim->valeur("[local]", "punches"), QStringLiteral("0"));
         QCOMPARE(m_sim->valeur("[remote 0123456789]", "punches"), QStringLiteral("1"));

@@ -1,67 +1,22 @@
-// The command set against the KT2200 simulator, over a real serial line (a pseudo-terminal).
+// The command set through the serial-link component against the KT2200 simulator, which runs
+// in this process on its own clock: the time limits of the dialogue are kept exactly.
 #include "horlogefixe.h"
 #include "kadtemp.h"
 #include "punches/dates.h"
+#include "simulateurinterne.h"
 #include "store/origine.h"
-#include "terminal/attente.h"
 #include "terminal/commandes.h"
 #include "terminal/commlnk.h"
 #include "terminal/journal.h"
 #include "terminal/liaison.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 #include <memory>
 
+using simulation::SimulateurInterne;
+
 namespace {
-
-// One simulator run: the local terminal on COM1, the modem on COM2.
-class Simulateur {
-public:
-    bool demarrer(const QStringList& options) {
-#ifdef KT2200_SIM
-        m_process.setProgram(QStringLiteral(KT2200_SIM));
-        m_process.setArguments(options.contains("--modem") ? options : QStringList{"--local"} + options);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start();
-        if (!m_process.waitForStarted(5000)) return false;
-        QByteArray sortie;
-        while (!sortie.contains("READY\n")) {
-            if (!m_process.waitForReadyRead(20000)) return false;
-            sortie += m_process.readAllStandardOutput();
-        }
-        bool trouve = false;
-        for (const QByteArray& ligne : sortie.split('\n')) {
-            for (const auto& [nom, port] :
-                 {std::pair{"LOCAL ", "KAD_COM1"}, std::pair{"MODEM ", "KAD_COM2"}}) {
-                if (ligne.startsWith(nom)) {
-                    qputenv(port, ligne.mid(6).trimmed());
-                    trouve = true;
-                }
-            }
-        }
-        return trouve;
-#else
-        Q_UNUSED(options);
-        return false;
-#endif
-    }
-    ~Simulateur() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000)) m_process.kill();
-        }
-        qunsetenv("KAD_COM1");
-        qunsetenv("KAD_COM2");
-    }
-    QString erreurs() {
-        return QString::fromLocal8Bit(m_process.readAllStandardError());
-    }
-
-private:
-    QProcess m_process;
-};
 
 // The link and the operations of a transfer run on terminal 1, COM1.
 struct Poste {
@@ -112,15 +67,14 @@ QList<int> CartesPourMemoirePleine() {
 class TstPointeuseSim : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<Simulateur> m_sim;
+    std::unique_ptr<SimulateurInterne> m_sim;
     std::unique_ptr<Poste> m_poste;
 
+    // The local terminal on COM1, unless the options ask for the modem (COM2).
     void demarrer(const QStringList& options, int port = 1) {
-#ifndef KT2200_SIM
-        QSKIP("kt2200-sim is not built");
-#endif
-        m_sim = std::make_unique<Simulateur>();
-        QVERIFY2(m_sim->demarrer(options), qPrintable(m_sim->erreurs()));
+        m_sim = std::make_unique<SimulateurInterne>();
+        QVERIFY2(m_sim->demarrer(options.contains("--modem") ? options : QStringList{"--local"} + options),
+                 qPrintable(m_sim->erreurs()));
         m_poste = std::make_unique<Poste>();
         QVERIFY(m_poste->ouvrir(port));
     }
@@ -130,16 +84,9 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        InstallerAttente([](int, bool) {});
-    }
-    void cleanupTestCase() {
-        InstallerAttente({});
-    }
     void cleanup() {
         m_poste.reset();
         m_sim.reset();
-        InstallerAttente([](int, bool) {});
     }
 
     void accrochageVersionFlagEtOctetsDeTest() {
@@ -296,11 +243,11 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("0042,12/03/2008,07.58,01\r\n0043,12/03/2008,07.59,01\r\n"));
     }
 
-    // The scripts of a modem type, then a terminal reached through the modem. The waits are real
-    // here: the modem hears "+++" only after a guard time of silence.
+    // The scripts of a modem type, then a terminal reached through the modem. The modem hears
+    // "+++" only after a guard time of silence (a second), which the pause before hanging up
+    // gives it.
     void modemNumeroteEtRaccroche() {
-        demarrer({"--modem", "--remote", "0123456789", "--guard", "50", "--version-id", "M31"}, 2);
-        InstallerAttente({});
+        demarrer({"--modem", "--remote", "0123456789", "--version-id", "M31"}, 2);
         Poste& p = *m_poste;
         p.journal.setPause(0);
         QStringList commandes(30), reponses(30);
@@ -340,6 +287,34 @@ private slots:
         QCOMPARE(p.journal.erreurs(),
                  (QStringList{"(2) Modem, commande ATDT0999999999[13]", "(2) attendu : [13][10]CONNECT",
                               "(2) reçu : [13][10]NO CARR", "(2) Numérotation impossible"}));
+    }
+
+    // An answer counts until the end of the time limit, 30 hundredths for the local terminal, and
+    // not a millisecond later; a reception that gets nothing has waited exactly its limit.
+    void limiteDeReception_data() {
+        QTest::addColumn<int>("retard"); // ms before the terminal answers
+        QTest::addColumn<QString>("etat");
+        QTest::addColumn<int>("attente"); // ms the reception lasted
+        QTest::newRow("aussitôt") << 0 << "Oui" << 0;
+        QTest::newRow("avant la limite") << 120 << "Oui" << 120;
+        QTest::newRow("à la limite") << 300 << "Oui" << 300;
+        QTest::newRow("après la limite") << 301 << "Non" << 300;
+    }
+    void limiteDeReception() {
+        QFETCH(int, retard);
+        QFETCH(QString, etat);
+        QFETCH(int, attente);
+        demarrer({"--delay", QString::number(retard)});
+        Poste& p = *m_poste;
+        p.journal.setPause(0);
+        const qint64 avant = SimulateurInterne::maintenantMs();
+        p.liaison.LireMemoire(10040, 1);
+        QCOMPARE(SimulateurInterne::maintenantMs() - avant, qint64(attente));
+        QCOMPARE(Texte(p.liaison.etat()), etat);
+        if (etat == "Non")
+            QCOMPARE(p.journal.erreurs(), QStringList{"(1) Pas de réception"});
+        else
+            QCOMPARE(p.liaison.DonneesLues(), QByteArray(1, '\0'));
     }
 
     void pannes_data() {

@@ -183,6 +183,7 @@ private slots:
     void pointagesPendantLeTransfert();
     void modem();
     void numeroInconnu();
+    void numerotationLongue();
     void defauts_data();
     void defauts();
     void etatRepris();
@@ -500,6 +501,21 @@ void TstSimulateur::numeroInconnu() {
     QCOMPARE(m.recevoir(2), QByteArray("0\r"));
     m.envoyer("AT?\r");
     QCOMPARE(m.recevoir(2), QByteArray("4\r"));
+}
+
+void TstSimulateur::numerotationLongue() {
+    // What is sent while a call is being set up reaches the terminal once the call is up.
+    Sim sim(m_etat, {"--remote", "0123456789", "--dial-delay", "300"});
+    QVERIFY(sim.pret());
+    Ligne m(sim.modem);
+    m.envoyer("ATE0\r");
+    QCOMPARE(m.recevoir(11), QByteArray("ATE0\r\r\nOK\r\n"));
+    m.envoyer("ATDT0123456789\r");
+    m.envoyer(H("02010243310371"));
+    QCOMPARE(m.recevoir(16), QByteArray("\r\nCONNECT 9600\r\n"));
+    QCOMPARE(m.trame(), Accepte);
+    m.envoyer("ATDT0999999999\r"); // on line: data for the terminal, which skips it
+    QCOMPARE(m.rienQue(), QByteArray());
 }
 
 void TstSimulateur::defauts_data() {

@@ -2,10 +2,9 @@
 // link in integration tests and demonstrations. See README.md and --help.
 
 #include "etat.h"
-#include "modem.h"
 #include "options.h"
-#include "poste.h"
 #include "pty.h"
+#include "simulation.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,13 +37,14 @@ int erreur(const QString& texte, int code) {
     return code;
 }
 
-// The simulation itself: terminals on their lines, the modem, the loop that serves them.
+// The simulation on two pseudo-terminals, served on the host's clock.
 class Simulateur {
 public:
     Simulateur(Etat& etat, QString cheminEtat)
         : m_etat(etat)
         , m_cheminEtat(std::move(cheminEtat)) {}
     ~Simulateur() {
+        m_simulation.reset();
         for (const QString& lien : m_liens)
             QFile::remove(lien);
         m_ptyLocal.fermer();
@@ -57,12 +57,11 @@ public:
 
 private:
     bool lier(const Pty& pty, const QString& lien, QString* pourquoi);
+    Pty& pty(Simulation::Ligne ligne) { return ligne == Simulation::Ligne::Locale ? m_ptyLocal : m_ptyModem; }
     Etat& m_etat;
     QString m_cheminEtat;
     Pty m_ptyLocal, m_ptyModem;
-    std::unique_ptr<Poste> m_local;
-    std::unique_ptr<Modem> m_modem;
-    std::vector<std::unique_ptr<Poste>> m_distants;
+    std::unique_ptr<Simulation> m_simulation;
     QStringList m_liens;
     bool m_sale = false;
 };
@@ -79,29 +78,14 @@ bool Simulateur::lier(const Pty& pty, const QString& lien, QString* pourquoi) {
 }
 
 bool Simulateur::demarrer(const QString& lienLocal, const QString& lienModem, QString* pourquoi) {
-    const auto change = [this] { m_sale = true; };
-    if (m_etat.local) {
-        if (!m_ptyLocal.ouvrir(pourquoi) || !lier(m_ptyLocal, lienLocal, pourquoi)) return false;
-        m_local = std::make_unique<Poste>(
-            *m_etat.local, QStringLiteral("local"),
-            [this](const QByteArray& o) { m_ptyLocal.ecrire(o, m_etat.cadence); }, change);
-    }
-    if (m_etat.modem) {
-        if (!m_ptyModem.ouvrir(pourquoi) || !lier(m_ptyModem, lienModem, pourquoi)) return false;
-        m_modem =
-            std::make_unique<Modem>([this](const QByteArray& o) { m_ptyModem.ecrire(o, m_etat.cadence); });
-        m_modem->gardeMs = m_etat.gardeMs;
-        m_modem->delaiNumerotationMs = m_etat.delaiNumerotationMs;
-        m_modem->echoSansCr = m_etat.echoSansCr;
-        m_modem->ignoreEchoOff = m_etat.ignoreEchoOff;
-        for (Etat::Distant& d : m_etat.distants) {
-            auto poste = std::make_unique<Poste>(*d.terminal, d.numero, Sortie(), change);
-            Poste* p = poste.get();
-            poste->setSortie([this, p](const QByteArray& o) { m_modem->depuisDistant(p, o); });
-            m_modem->ajouterDistant(d.numero, p);
-            m_distants.push_back(std::move(poste));
-        }
-    }
+    if (m_etat.local && (!m_ptyLocal.ouvrir(pourquoi) || !lier(m_ptyLocal, lienLocal, pourquoi)))
+        return false;
+    if (m_etat.modem && (!m_ptyModem.ouvrir(pourquoi) || !lier(m_ptyModem, lienModem, pourquoi)))
+        return false;
+    m_simulation = std::make_unique<Simulation>(
+        m_etat,
+        [this](Simulation::Ligne ligne, const QByteArray& o) { pty(ligne).ecrire(o, m_etat.cadence); },
+        [this] { m_sale = true; });
     return true;
 }
 
@@ -117,15 +101,17 @@ bool Simulateur::sauver() {
 }
 
 int Simulateur::servir() {
-    std::printf("%s", m_local ? qPrintable(QStringLiteral("LOCAL %1\n").arg(m_ptyLocal.chemin)) : "");
-    std::printf("%s", m_modem ? qPrintable(QStringLiteral("MODEM %1\n").arg(m_ptyModem.chemin)) : "");
+    using Ligne = Simulation::Ligne;
+    Simulation& s = *m_simulation;
+    std::printf(
+        "%s", s.simule(Ligne::Locale) ? qPrintable(QStringLiteral("LOCAL %1\n").arg(m_ptyLocal.chemin)) : "");
+    std::printf("%s", s.simule(Ligne::Modem) ? qPrintable(QStringLiteral("MODEM %1\n").arg(m_ptyModem.chemin))
+                                             : "");
     std::printf("READY\n");
     std::fflush(stdout);
 
     for (;;) {
-        std::optional<qint64> echeance = m_local ? m_local->prochaineEcheance() : std::nullopt;
-        if (m_modem)
-            if (const auto e = m_modem->prochaineEcheance(); e && (!echeance || *e < *echeance)) echeance = e;
+        const std::optional<qint64> echeance = s.prochaineEcheance();
         const int attente = echeance ? int(std::max<qint64>(0, *echeance - maintenantMs() + 1)) : -1;
 
         pollfd fds[3] = {
@@ -134,24 +120,19 @@ int Simulateur::servir() {
         if (pret < 0 && errno != EINTR)
             return erreur(QStringLiteral("poll: %1").arg(QString::fromLocal8Bit(std::strerror(errno))), 1);
         if (pret > 0 && fds[0].revents) break;
-        for (int i : {1, 2}) {
-            if (pret <= 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        for (const Ligne ligne : {Ligne::Locale, Ligne::Modem}) {
+            const pollfd& f = fds[ligne == Ligne::Locale ? 1 : 2];
+            if (pret <= 0 || !(f.revents & (POLLIN | POLLHUP | POLLERR))) continue;
             char tampon[512];
-            const ssize_t n = ::read(fds[i].fd, tampon, sizeof tampon);
+            const ssize_t n = ::read(f.fd, tampon, sizeof tampon);
             if (n <= 0) {
                 ::usleep(10000); // the line is down for the moment; do not spin
                 continue;
             }
-            const QByteArray octets(tampon, n);
-            if (m_etat.cadence) std::this_thread::sleep_until((i == 1 ? m_ptyLocal : m_ptyModem).arrivee(n));
-            if (i == 1)
-                m_local->recevoir(octets, maintenantMs());
-            else
-                m_modem->recevoir(octets, maintenantMs());
+            if (m_etat.cadence) std::this_thread::sleep_until(pty(ligne).arrivee(n));
+            s.recevoir(ligne, QByteArray(tampon, n), maintenantMs());
         }
-        const qint64 t = maintenantMs();
-        if (m_local) m_local->echeance(t);
-        if (m_modem) m_modem->echeance(t);
+        s.echeance(maintenantMs());
         if (m_sale) sauver();
     }
     return sauver() ? 0 : 1;
@@ -181,32 +162,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (options.local && !etat.local) etat.local = std::make_unique<Terminal>();
-    etat.modem = etat.modem || options.modem;
-    for (const QString& numero : options.distants)
-        if (!etat.distant(numero)) etat.distants.push_back({numero, std::make_unique<Terminal>()});
-    if (options.cadence) etat.cadence = *options.cadence;
-    if (options.gardeMs) etat.gardeMs = *options.gardeMs;
-    if (options.delaiNumerotationMs) etat.delaiNumerotationMs = *options.delaiNumerotationMs;
-    etat.echoSansCr = options.echoSansCr;
-    etat.ignoreEchoOff = options.ignoreEchoOff;
-    if (!etat.local && !etat.modem)
-        return erreur(QStringLiteral("nothing to simulate: give --local, --modem or --remote (see --help)"),
-                      2);
-
-    const auto appliquer = [&](Terminal& t, const QList<OptionTerminal>& propres, const QString& nom) {
-        bool remis = false;
-        if (AppliquerOptions(t, options.communes, &remis, &pourquoi) &&
-            AppliquerOptions(t, propres, &remis, &pourquoi))
-            return true;
-        erreur(QStringLiteral("%1: %2").arg(nom, pourquoi), 2);
-        return false;
-    };
-    if (etat.local && !appliquer(*etat.local, options.pourLocal, QStringLiteral("local terminal"))) return 2;
-    for (Etat::Distant& d : etat.distants)
-        if (!appliquer(*d.terminal, options.pourDistant.value(d.numero),
-                       QStringLiteral("terminal ") + d.numero))
-            return 2;
+    if (!PreparerEtat(options, etat, &pourquoi)) return erreur(pourquoi, 2);
 
     if (::pipe2(tubeSignal, O_CLOEXEC | O_NONBLOCK) != 0)
         return erreur(QStringLiteral("pipe: %1").arg(QString::fromLocal8Bit(std::strerror(errno))), 1);

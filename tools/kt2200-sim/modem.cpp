@@ -1,8 +1,7 @@
 #include "modem.h"
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
+#include <utility>
 
 namespace {
 
@@ -18,6 +17,10 @@ QByteArray chiffres(const QByteArray& numero) {
 } // namespace
 
 void Modem::recevoir(const QByteArray& octets, qint64 t) {
+    if (m_numerotation) {
+        m_pendantNumerotation.append(octets);
+        return;
+    }
     QByteArray suite;
     for (const char b : octets) {
         const bool escapePossible =
@@ -41,6 +44,13 @@ void Modem::recevoir(const QByteArray& octets, qint64 t) {
 }
 
 void Modem::echeance(qint64 maintenantMs) {
+    if (m_numerotation && maintenantMs >= m_numerotation->quandMs) {
+        Poste* trouve = m_numerotation->trouve;
+        m_numerotation.reset();
+        aboutir(trouve, maintenantMs);
+        const QByteArray pendant = std::exchange(m_pendantNumerotation, QByteArray());
+        if (!pendant.isEmpty()) recevoir(pendant, maintenantMs);
+    }
     if (m_finEchappement && maintenantMs >= *m_finEchappement) {
         m_finEchappement.reset();
         m_plus = 0;
@@ -54,6 +64,7 @@ void Modem::echeance(qint64 maintenantMs) {
 
 std::optional<qint64> Modem::prochaineEcheance() const {
     std::optional<qint64> e = m_finEchappement;
+    if (m_numerotation && (!e || m_numerotation->quandMs < *e)) e = m_numerotation->quandMs;
     for (const Distant& d : m_distants)
         if (const auto p = d.poste->prochaineEcheance(); p && (!e || *p < *e)) e = p;
     return e;
@@ -76,6 +87,10 @@ void Modem::traiterOctets(const QByteArray& octets, qint64 t) {
             const QByteArray ligne = m_ligne;
             m_ligne.clear();
             executer(ligne, t);
+            if (m_numerotation) { // the rest waits for the call
+                m_pendantNumerotation.append(octets.mid(i + 1));
+                return;
+            }
         } else if (b == 0x08) {
             m_ligne.chop(1);
         } else if (b != '\n') {
@@ -105,14 +120,20 @@ void Modem::composer(const QByteArray& numero, qint64 t) {
     Poste* trouve = nullptr;
     for (const Distant& d : m_distants)
         if (!voulu.isEmpty() && chiffres(d.numero.toLatin1()) == voulu) trouve = d.poste;
-    if (delaiNumerotationMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delaiNumerotationMs));
+    if (delaiNumerotationMs > 0)
+        m_numerotation = Numerotation{trouve, t + delaiNumerotationMs};
+    else
+        aboutir(trouve, t);
+}
+
+void Modem::aboutir(Poste* trouve, qint64 t) {
     if (!trouve) {
         resultat(3, "NO CARRIER");
         return;
     }
     m_enLigne = trouve;
     m_donnees = true;
-    m_dernierMs = t + delaiNumerotationMs;
+    m_dernierMs = t;
     resultat(1, "CONNECT 9600");
 }
 

@@ -11,7 +11,9 @@
 // by a carriage return, echoes them (E1, the default) and answers OK; ATDT<number> connects to
 // the remote terminal with that number ("CONNECT 9600") or answers "NO CARRIER". Once
 // connected the bytes go to that terminal and back; "+++" between two guard times of silence
-// returns to command mode with OK, the call kept until ATH or ATZ.
+// returns to command mode with OK, the call kept until ATH or ATZ. A dialled call that takes
+// time (delaiNumerotationMs) connects when echeance() is called at its time; what the PC sends
+// meanwhile is taken once the call is up.
 class Modem {
 public:
     explicit Modem(Sortie sortie)
@@ -38,6 +40,8 @@ private:
     void traiterOctets(const QByteArray& octets, qint64 maintenantMs);
     void executer(const QByteArray& ligne, qint64 maintenantMs);
     void composer(const QByteArray& numero, qint64 maintenantMs);
+    // The end of the dialling: CONNECT to the terminal found, or NO CARRIER without one.
+    void aboutir(Poste* trouve, qint64 maintenantMs);
     void raccrocher();
     void resultat(int numerique, const char* texte);
 
@@ -51,4 +55,11 @@ private:
     int m_plus = 0;
     qint64 m_dernierMs = -1'000'000'000;
     std::optional<qint64> m_finEchappement;
+    // A call being dialled: the terminal it reaches (none: NO CARRIER) and when.
+    struct Numerotation {
+        Poste* trouve;
+        qint64 quandMs;
+    };
+    std::optional<Numerotation> m_numerotation;
+    QByteArray m_pendantNumerotation;
 };

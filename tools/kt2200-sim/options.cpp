@@ -287,3 +287,36 @@ bool AppliquerOptions(Terminal& t, const QList<OptionTerminal>& options, bool* d
     }
     return true;
 }
+
+bool PreparerEtat(const Options& options, Etat& etat, QString* erreur) {
+    if (options.local && !etat.local) etat.local = std::make_unique<Terminal>();
+    etat.modem = etat.modem || options.modem;
+    for (const QString& numero : options.distants)
+        if (!etat.distant(numero)) etat.distants.push_back({numero, std::make_unique<Terminal>()});
+    if (options.cadence) etat.cadence = *options.cadence;
+    if (options.gardeMs) etat.gardeMs = *options.gardeMs;
+    if (options.delaiNumerotationMs) etat.delaiNumerotationMs = *options.delaiNumerotationMs;
+    etat.echoSansCr = options.echoSansCr;
+    etat.ignoreEchoOff = options.ignoreEchoOff;
+    if (!etat.local && !etat.modem) {
+        *erreur = QStringLiteral("nothing to simulate: give --local, --modem or --remote (see --help)");
+        return false;
+    }
+
+    const auto appliquer = [&](Terminal& t, const QList<OptionTerminal>& propres, const QString& nom) {
+        bool remis = false;
+        QString pourquoi;
+        if (AppliquerOptions(t, options.communes, &remis, &pourquoi) &&
+            AppliquerOptions(t, propres, &remis, &pourquoi))
+            return true;
+        *erreur = QStringLiteral("%1: %2").arg(nom, pourquoi);
+        return false;
+    };
+    if (etat.local && !appliquer(*etat.local, options.pourLocal, QStringLiteral("local terminal")))
+        return false;
+    for (Etat::Distant& d : etat.distants)
+        if (!appliquer(*d.terminal, options.pourDistant.value(d.numero),
+                       QStringLiteral("terminal ") + d.numero))
+            return false;
+    return true;
+}

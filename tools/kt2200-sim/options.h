@@ -1,5 +1,6 @@
 #pragma once
 
+#include "etat.h"
 #include "terminal.h"
 
 #include <QList>
@@ -41,5 +42,10 @@ bool LireOptions(const QStringList& arguments, Options& options, QString* erreur
 // in the state (*defautsRemis remembers it across calls for one terminal).
 bool AppliquerOptions(Terminal& terminal, const QList<OptionTerminal>& options, bool* defautsRemis,
                       QString* erreur);
+
+// What to simulate, from the command line over the state loaded from the state file: the
+// terminals declared, the modem, its settings and every terminal option. False, with the
+// reason, for a command line that does not fit (nothing to simulate, a punch that does not fit).
+bool PreparerEtat(const Options& options, Etat& etat, QString* erreur);
 
 extern const char* const TexteAide;

@@ -1,8 +1,7 @@
 #include "poste.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
-#include <thread>
 
 namespace {
 
@@ -75,15 +74,33 @@ Poste::Poste(Terminal& terminal, QString nom, Sortie sortie, std::function<void(
 
 void Poste::recevoir(const QByteArray& octets, qint64 maintenantMs) {
     for (const QByteArray& trame : m_lecteur.ajouter(octets, maintenantMs))
-        repondre(trame);
+        repondre(trame, maintenantMs);
+}
+
+void Poste::echeance(qint64 maintenantMs) {
+    m_lecteur.echeance(maintenantMs);
+    while (!m_differees.isEmpty() && m_differees.first().quandMs <= maintenantMs)
+        envoyer(m_differees.takeFirst().octets);
+}
+
+std::optional<qint64> Poste::prochaineEcheance() const {
+    std::optional<qint64> e = m_lecteur.prochaineEcheance();
+    if (!m_differees.isEmpty() && (!e || m_differees.first().quandMs < *e)) e = m_differees.first().quandMs;
+    return e;
 }
 
 void Poste::ligneCoupee() {
     m_lecteur.oublier();
+    m_differees.clear();
     m_terminal.accroche = false;
 }
 
-void Poste::repondre(const QByteArray& trame) {
+void Poste::envoyer(const QByteArray& reponse) {
+    tracer(m_nom, "->", reponse);
+    m_sortie(reponse);
+}
+
+void Poste::repondre(const QByteArray& trame, qint64 maintenantMs) {
     tracer(m_nom, "<-", trame);
     const int n = int(trame.size()) - 5;
     const bool bonne = trame.at(1) == 0x01 && trame.at(n + 3) == Etx &&
@@ -100,7 +117,6 @@ void Poste::repondre(const QByteArray& trame) {
         bonne ? m_terminal.traiter(trame.mid(3, n), &change, &lecturePointages) : QByteArray(1, Refuse);
     const Defauts& d = m_terminal.defauts;
     const int numero = ++m_reponses;
-    if (d.delaiMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(d.delaiMs));
     bool perdueSur = false;
     for (const QString& motif : d.perduesSur)
         perdueSur = perdueSur || (bonne && Terminal::designe(motif, trame.mid(3, n)));
@@ -109,8 +125,14 @@ void Poste::repondre(const QByteArray& trame) {
     } else {
         QByteArray reponse = TrameReponse(charge);
         if (d.toutesCorrompues || d.corrompues.contains(numero)) reponse.back() = char(reponse.back() ^ 0xFF);
-        tracer(m_nom, "->", reponse);
-        m_sortie(reponse);
+        // A late answer leaves after those before it, whatever their delay was.
+        if (d.delaiMs > 0 || !m_differees.isEmpty()) {
+            const qint64 quand = std::max(maintenantMs + d.delaiMs,
+                                          m_differees.isEmpty() ? maintenantMs : m_differees.last().quandMs);
+            m_differees.append({quand, reponse});
+        } else {
+            envoyer(reponse);
+        }
     }
     if (lecturePointages && d.pointagesPendantTransfert > 0 && !m_pointagesAjoutes) {
         m_pointagesAjoutes = true;

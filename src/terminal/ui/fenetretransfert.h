@@ -50,6 +50,8 @@ public:
     const Journal& journal() const { return m_journal; }
     // Whether the serial work is running (search or run).
     bool occupe() const { return m_occupe; }
+    // Asked to close while the work was running: it closes once the current terminal is done.
+    bool fermetureDemandee() const { return m_fermetureDemandee; }
     int pageAffichee() const { return m_page; }
     bool transfertTotal() const { return m_transfertTotal; }
     bool sansReset() const { return m_sansReset; }
