@@ -66,7 +66,7 @@ QList<MotPdf> MotsDuPdf(const QString& chemin) {
             {QStringLiteral("-bbox"), chemin, QStringLiteral("-")});
     if (!p.waitForFinished(60000)) return {};
     static const QRegularExpression mot(QStringLiteral(
-        R"(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)"));
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     QList<MotPdf> mots;
     const QString sortie = QString::fromUtf8(p.readAllStandardOutput());
     for (auto m = mot.globalMatch(sortie); m.hasNext();) {
