@@ -1,20 +1,35 @@
-// Kind 3 over 200,000 day records (500 employees x 400 days), run to the page list, beside a
-// plain ordered SQLite scan of the same table. Prints the time of both, the pages produced and
-// the memory: resident before the run, resident with the pages held, and the process's peak.
+// Kind 3 over five weeks (the longest period the print menu allows for it) of enough employees
+// to make 200,000 day records (--enregistrements=N for another size), timed as the user waits
+// for it: the report run and its PDF, end to end. Measured in the same run:
+// - the page generation alone against a plain ordered SQLite scan reading every column;
+// - the PDF against a minimal QPdfWriter program painting the same text items with glyph runs
+//   shaped beforehand (bench/pdfbase.h);
+// - the memory: resident before the run and the peak during it (the peak is reset first).
 #include "donneestemp.h"
 #include "horlogefixe.h"
+#include "jeupointval.h"
+#include "pdfbase.h"
 #include "punches/dates.h"
 #include "reports/executionrapport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <sqlite3.h>
 
 namespace {
 
-constexpr int k_employes = 500;
-constexpr int k_jours = 400;
+constexpr int k_jours = 35; // five weeks
+int g_enregistrements = 200000;
+int k_employes = 0;
+
+// Starts the peak resident size again from the current one.
+void RemettrePic() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
 
 // VmRSS or VmHWM of this process, in MiB.
 double MemoireMio(const char* champ) {
@@ -36,7 +51,7 @@ void Remplir(Donnees& d, qint32 premier) {
         PERSONNEL& per = d.personnel.tampon;
         per = PERSONNEL{};
         per.CARTE = qint16(e);
-        per.NOM = QStringLiteral("NOM%1").arg(e, 4, 10, QLatin1Char('0'));
+        per.NOM = QStringLiteral("NOM%1").arg(e, 5, 10, QLatin1Char('0'));
         per.PRENOM = QStringLiteral("Prénom");
         per.MATRICULE = QStringLiteral("%1").arg(e, 10, 10, QLatin1Char('0'));
         per.ARRONDI_SEMAINE = QString::fromLatin1(arrondis[e % 5]);
@@ -63,7 +78,7 @@ void Remplir(Donnees& d, qint32 premier) {
     d.personnel.viderLot();
 }
 
-void RapportSemainesContreLectureSqlite(benchmark::State& state) {
+void RapportSemainesPdf(benchmark::State& state) {
     for (auto _ : state) {
         HorlogeFixe horloge(QDateTime(QDate(2026, 3, 16), QTime(10, 30)));
         DonneesTemp d;
@@ -82,37 +97,75 @@ void RapportSemainesContreLectureSqlite(benchmark::State& state) {
             ++lus;
         }
         sqlite3_finalize(st);
-        const auto t1 = std::chrono::steady_clock::now();
+        const double lecture = SecondesDepuis(t0);
         benchmark::DoNotOptimize(somme);
 
         ParametresRapport p;
         p.sorte = 3;
         p.carteDebut = 1;
-        p.carteFin = 9999;
+        p.carteFin = 32000;
         p.dateDebut = premier;
         p.dateFin = premier + k_jours - 1;
         p.titre = QStringLiteral("Pointages Utilisateur");
+        const QString pdfKad = QDir::temp().filePath(QStringLiteral("kad-rapports-bench.pdf"));
+        const QString pdfBase = QDir::temp().filePath(QStringLiteral("kad-rapports-base.pdf"));
+
+        // The pages alone.
+        double generation = 0;
+        {
+            const auto t = std::chrono::steady_clock::now();
+            ExecutionRapport execution(*d, p);
+            execution.executer();
+            generation = SecondesDepuis(t);
+        }
+
+        // What the user waits for: the run and its PDF.
         const double avant = MemoireMio("VmRSS:");
+        RemettrePic();
         const auto t2 = std::chrono::steady_clock::now();
-        const QList<PageRapport> pages = GenererRapport(*d, p);
-        const auto t3 = std::chrono::steady_clock::now();
-        const double apres = MemoireMio("VmRSS:");
+        ExecutionRapport execution(*d, p);
+        const SourcePages& pages = execution.executer();
+        const double rapport = SecondesDepuis(t2);
+        const bool ecrit = EcrirePdf(pages, pdfKad);
+        const double total = SecondesDepuis(t2);
+        const double pic = MemoireMio("VmHWM:");
+
+        const PagesBase base = PreparerBase(pages);
+        const double pdfDeBase = EcrirePdfBase(base, pdfBase);
 
         if (lus != qint64(k_employes) * k_jours) state.SkipWithError("lecture incomplète");
-        qint64 elements = 0;
-        for (const PageRapport& page : pages)
-            elements += page.elements.size();
-        state.counters["lecture_sqlite_s"] = std::chrono::duration<double>(t1 - t0).count();
-        state.counters["rapport_s"] = std::chrono::duration<double>(t3 - t2).count();
+        if (!ecrit) state.SkipWithError("PDF non écrit");
+        std::printf("\n%lld enregistrements, %lld pages\n", lus, qlonglong(pages.size()));
+        std::printf("  pages : %.2f s, lecture ordonnée : %.2f s, rapport %.2f x\n", generation, lecture,
+                    generation / lecture);
+        std::printf("  PDF de bout en bout : %.2f s (pages %.2f s + PDF %.2f s), PDF de base : %.2f s, "
+                    "rapport %.2f x\n",
+                    total, rapport, total - rapport, pdfDeBase, total / pdfDeBase);
+        std::printf("  mémoire : %.0f Mio avant, pic %.0f Mio pendant le rapport\n", avant, pic);
+        state.counters["enregistrements"] = double(lus);
         state.counters["pages"] = double(pages.size());
-        state.counters["elements"] = double(elements);
+        state.counters["lecture_s"] = lecture;
+        state.counters["pages_s"] = generation;
+        state.counters["ratio_pages"] = generation / lecture;
+        state.counters["pdf_kad_s"] = total;
+        state.counters["pdf_base_s"] = pdfDeBase;
+        state.counters["ratio_pdf"] = total / pdfDeBase;
         state.counters["rss_avant_Mio"] = avant;
-        state.counters["rss_pages_Mio"] = apres;
-        state.counters["pic_Mio"] = MemoireMio("VmHWM:");
+        state.counters["pic_Mio"] = pic;
+        QFile::remove(pdfKad);
+        QFile::remove(pdfBase);
     }
 }
-BENCHMARK(RapportSemainesContreLectureSqlite)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(RapportSemainesPdf)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    g_enregistrements = EnregistrementsDemandes(&argc, argv, g_enregistrements);
+    k_employes = (g_enregistrements + k_jours - 1) / k_jours;
+    QGuiApplication app(argc, argv); // fonts for the PDF
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -43,15 +43,20 @@ bool ExecutionRapport::termine() const {
     return !procedure || procedure->termine();
 }
 
-const QList<PageRapport>& ExecutionRapport::pages() const {
-    static const QList<PageRapport> aucune;
+const SourcePages& ExecutionRapport::pages() const {
+    static const QList<PageRapport> rien;
+    static const ListePages aucune(rien);
     return procedure ? procedure->pages() : aucune;
+}
+
+const SourcePages& ExecutionRapport::executer() {
+    if (demarrer())
+        while (!tranche(1000)) {
+        }
+    return pages();
 }
 
 QList<PageRapport> GenererRapport(Donnees& donnees, const ParametresRapport& parametres) {
     ExecutionRapport execution(donnees, parametres);
-    if (!execution.demarrer()) return {};
-    while (!execution.tranche(1000)) {
-    }
-    return execution.pages();
+    return ToutesLesPages(execution.executer());
 }

@@ -17,7 +17,10 @@ public:
     bool tranche(int n = 1000);
     int pourcentage() const; // 0..100 of the bytes read
     bool termine() const;
-    const QList<PageRapport>& pages() const;
+    // The pages, read one at a time (they carry their footers once the run is over).
+    const SourcePages& pages() const;
+    // The whole run at once; the pages stay here.
+    const SourcePages& executer();
 
 private:
     std::unique_ptr<ProcedureRapport> procedure;

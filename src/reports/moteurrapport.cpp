@@ -39,14 +39,18 @@ void Bande::caseACocher(int x, int y, int largeur, int h, const QString& libelle
 }
 
 void MoteurRapport::ouvrirPage() {
-    m_pages.append(PageRapport{});
+    m_courante = PageRapport{};
     m_ouverte = true;
+    m_ferme = false;
     m_corpsVide = true;
     m_y = HautCorps;
-    if (m_entete) poser(m_pages.last(), m_entete(int(m_pages.size())), HautEntete);
+    if (m_entete) poser(m_courante, m_entete(int(m_magasin.size()) + 1), HautEntete);
 }
 
 void MoteurRapport::fermerPage() {
+    if (!m_ouverte) return;
+    m_magasin.ajouter(m_courante);
+    m_courante = PageRapport{};
     m_ouverte = false;
 }
 
@@ -67,7 +71,7 @@ void MoteurRapport::imprimer(const Bande& bande) {
         fermerPage();
         ouvrirPage();
     }
-    poser(m_pages.last(), bande, m_y);
+    poser(m_courante, bande, m_y);
     m_y += bande.hauteur;
     m_corpsVide = false;
     if (bande.sautApres) fermerPage();
@@ -75,9 +79,11 @@ void MoteurRapport::imprimer(const Bande& bande) {
 
 void MoteurRapport::fermer() {
     fermerPage();
-    if (!m_pied || m_piedsPoses == m_pages.size()) return;
-    const int pages = int(m_pages.size());
-    for (int i = int(m_piedsPoses); i < pages; ++i)
-        poser(m_pages[i], m_pied(i + 1, pages), BasCorps);
-    m_piedsPoses = m_pages.size();
+    m_ferme = true;
+}
+
+PageRapport MoteurRapport::page(qsizetype i) const {
+    PageRapport page = m_magasin.page(i);
+    if (m_ferme && m_pied) poser(page, m_pied(int(i) + 1, int(m_magasin.size())), BasCorps);
+    return page;
 }

@@ -28,31 +28,39 @@ struct Bande {
 };
 
 // Lays bands out into pages: a page opens with its header when the first band comes for it,
-// a band that does not fit in the body goes to the next page. The footers are printed when the
-// report closes, once the number of pages is known.
-class MoteurRapport {
+// a band that does not fit in the body goes to the next page. Each page is put in the store as
+// soon as it is complete; the footers need the number of pages, so they are added when a page is
+// read back once the report is closed.
+class MoteurRapport : public SourcePages {
 public:
     using Fabrique = std::function<Bande(int page)>;
     using FabriquePied = std::function<Bande(int page, int pages)>;
+    explicit MoteurRapport(QString dossier = {})
+        : m_magasin(std::move(dossier)) {}
     void definirEntete(Fabrique entete) { m_entete = std::move(entete); }
     void definirPied(FabriquePied pied) { m_pied = std::move(pied); }
 
     void imprimer(const Bande& bande);
-    // Closes the last page and prints every footer; the pages are then complete.
+    // Closes the last page; the pages, read back, then carry their footers.
     void fermer();
-    const QList<PageRapport>& pages() const { return m_pages; }
+    qsizetype size() const override { return m_magasin.size(); }
+    PageRapport page(qsizetype i) const override;
+    // Every page in memory: for short reports and tests.
+    QList<PageRapport> pages() const { return ToutesLesPages(*this); }
     bool pageOuverte() const { return m_ouverte; }
+    MagasinPages& magasin() { return m_magasin; }
 
 private:
     void ouvrirPage();
     void fermerPage();
-    void poser(PageRapport& page, const Bande& bande, int y);
+    static void poser(PageRapport& page, const Bande& bande, int y);
 
     Fabrique m_entete;
     FabriquePied m_pied;
-    QList<PageRapport> m_pages;
+    MagasinPages m_magasin;
+    PageRapport m_courante;
     bool m_ouverte = false;
+    bool m_ferme = false;
     bool m_corpsVide = true;
     int m_y = HautCorps;
-    qsizetype m_piedsPoses = 0;
 };

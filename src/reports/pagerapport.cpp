@@ -1,11 +1,15 @@
 #include "reports/pagerapport.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRectF>
+#include <QTextLayout>
 
 namespace {
 
@@ -32,26 +36,130 @@ const char* NomDeSorte(ElementPage::Sorte sorte) {
     return "?";
 }
 
+// A text shaped once in its font: its glyphs placed from the line's top-left corner, and the
+// measures that place it in a zone as QPainter::drawText would.
+struct TexteForme {
+    QList<QGlyphRun> glyphes;
+    int avance = 0;        // the font metrics' advance, which decides the narrowing
+    qreal largeur = 0;     // natural width of the line
+    qreal avanceLigne = 0; // its advance, trailing spaces included
+    qreal hauteur = 0;     // its height
+};
+
+// The fonts and shaped texts of the pages, kept from page to page: a report prints few distinct
+// texts (names, dates, hours) many times over, and shaping is most of the cost of painting.
+} // namespace
+
+class FormesTexte::Donnees {
+public:
+    const QFont& police(int points, bool gras) {
+        const int cle = points * 2 + (gras ? 1 : 0);
+        auto trouvee = m_polices.constFind(cle);
+        if (trouvee == m_polices.constEnd()) trouvee = m_polices.insert(cle, PoliceDePage(points, gras));
+        return trouvee.value();
+    }
+
+    const TexteForme& forme(const QString& texte, int points, bool gras) {
+        const Cle cle{texte, points * 2 + (gras ? 1 : 0)};
+        if (const auto trouvee = m_formes.constFind(cle); trouvee != m_formes.constEnd())
+            return trouvee.value();
+        if (m_formes.size() >= 50000) m_formes.clear(); // bounded whatever the report
+        const QFont& f = police(points, gras);
+        TexteForme forme;
+        forme.avance = QFontMetrics(f).horizontalAdvance(texte);
+        // As drawText lays out one line: left-aligned, never wrapped, trailing spaces counted.
+        QTextLayout mise(texte, f);
+        QTextOption option;
+        option.setAlignment(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::NoWrap);
+        mise.setTextOption(option);
+        mise.setCacheEnabled(true);
+        mise.beginLayout();
+        QTextLine ligne = mise.createLine();
+        if (ligne.isValid()) {
+            ligne.setLineWidth(0x01000000);
+            ligne.setPosition(QPointF(0, 0));
+        }
+        mise.endLayout();
+        if (ligne.isValid()) {
+            forme.largeur = ligne.naturalTextWidth();
+            forme.avanceLigne = ligne.horizontalAdvance();
+            forme.hauteur = ligne.height();
+            forme.glyphes = mise.glyphRuns();
+        }
+        return m_formes.insert(cle, std::move(forme)).value();
+    }
+
+private:
+    using Cle = std::pair<QString, int>;
+    QHash<int, QFont> m_polices;
+    QHash<Cle, TexteForme> m_formes;
+};
+
+FormesTexte::FormesTexte()
+    : d(std::make_unique<Donnees>()) {}
+FormesTexte::~FormesTexte() = default;
+
+namespace {
+
+// Draws a shaped text in `zone` where drawText(zone, alignement, texte) puts it, clipped the same
+// way when it overflows.
+void PoserTexte(QPainter& peintre, const QRectF& zone, int alignement, const TexteForme& forme) {
+    qreal y = 0;
+    if (alignement & Qt::AlignBottom)
+        y = zone.height() - forme.hauteur;
+    else if (alignement & Qt::AlignVCenter)
+        y = (zone.height() - forme.hauteur) / 2;
+    qreal xBornes = 0;
+    qreal x = 0;
+    if (alignement & Qt::AlignRight) {
+        xBornes = zone.width() - forme.largeur;
+        x = zone.width() - forme.avanceLigne;
+    } else if (alignement & Qt::AlignHCenter) {
+        xBornes = (zone.width() - forme.largeur) / 2;
+        x = (zone.width() - forme.avanceLigne) / 2;
+    }
+    const QRectF bornes(zone.x() + xBornes, zone.y() + y, forme.largeur, forme.hauteur);
+    const bool couper = !zone.contains(bornes);
+    if (couper) {
+        peintre.save();
+        peintre.setClipRect(zone, Qt::IntersectClip);
+    }
+    const QPointF origine(zone.x() + x, zone.y() + y);
+    for (const QGlyphRun& glyphes : forme.glyphes)
+        peintre.drawGlyphRun(origine, glyphes);
+    if (couper) peintre.restore();
+}
+
 // The text in its zone, narrowed as the page asks and further if the font drawn is wider than
 // the measure the page was laid out with: a text is never cut.
-void PeindreTexte(QPainter& peintre, const QRect& zone, int alignement, const QString& texte, int etirement) {
-    const double largeur = peintre.fontMetrics().horizontalAdvance(texte);
+void PeindreTexte(QPainter& peintre, FormesTexte::Donnees& formes, const QRect& zone, int alignement,
+                  const QString& texte, int etirement, int points, bool gras) {
+    if (texte.isEmpty()) return;
+    const TexteForme& forme = formes.forme(texte, points, gras);
+    const double largeur = forme.avance;
     double facteur = qMin(1.0, etirement / 100.0);
     if (largeur * facteur > zone.width() && largeur > 0) facteur = zone.width() / largeur;
     if (facteur >= 1.0) {
-        peintre.drawText(zone, alignement, texte);
+        PoserTexte(peintre, QRectF(zone), alignement, forme);
         return;
     }
     peintre.save();
     peintre.translate(zone.left(), 0);
     peintre.scale(facteur, 1.0);
-    peintre.drawText(QRectF(0, zone.top(), zone.width() / facteur, zone.height()), alignement, texte);
+    PoserTexte(peintre, QRectF(0, zone.top(), zone.width() / facteur, zone.height()), alignement, forme);
     peintre.restore();
 }
 
 } // namespace
 
 void PeindrePage(QPainter& peintre, const PageRapport& page, const QRectF& cible) {
+    FormesTexte formes;
+    PeindrePage(peintre, page, cible, formes);
+}
+
+void PeindrePage(QPainter& peintre, const PageRapport& page, const QRectF& cible, FormesTexte& formesTexte) {
+    FormesTexte::Donnees& formes = *formesTexte.d;
     peintre.save();
     peintre.setRenderHint(QPainter::Antialiasing, true);
     peintre.setRenderHint(QPainter::TextAntialiasing, true);
@@ -66,8 +174,7 @@ void PeindrePage(QPainter& peintre, const PageRapport& page, const QRectF& cible
     for (const ElementPage& e : page.elements) {
         switch (e.sorte) {
         case ElementPage::Texte:
-            peintre.setFont(PoliceDePage(e.points, e.gras));
-            PeindreTexte(peintre, e.zone, e.alignement, e.texte, e.etirement);
+            PeindreTexte(peintre, formes, e.zone, e.alignement, e.texte, e.etirement, e.points, e.gras);
             break;
         case ElementPage::Cadre:
             peintre.drawRect(e.zone);
@@ -85,10 +192,10 @@ void PeindrePage(QPainter& peintre, const PageRapport& page, const QRectF& cible
                 peintre.drawLine(boite.left() + m, boite.bottom() - m, boite.right() - m, boite.top() + m);
             }
             if (!e.texte.isEmpty()) {
-                peintre.setFont(PoliceDePage(e.points, e.gras));
                 const QRect libelle(boite.right() + cote / 2, e.zone.top(), e.zone.width() - cote * 3 / 2,
                                     e.zone.height());
-                PeindreTexte(peintre, libelle, Qt::AlignLeft | Qt::AlignVCenter, e.texte, e.etirement);
+                PeindreTexte(peintre, formes, libelle, Qt::AlignLeft | Qt::AlignVCenter, e.texte, e.etirement,
+                             e.points, e.gras);
             }
             break;
         }
@@ -120,7 +227,7 @@ QString TexteDePage(const PageRapport& page) {
 
 namespace {
 
-bool Ecrire(QPdfWriter& pdf, const QList<PageRapport>& pages, const QString& nom, QString* erreur) {
+bool Ecrire(QPdfWriter& pdf, const SourcePages& pages, const QString& nom, QString* erreur) {
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     pdf.setResolution(600);
     pdf.setCreator(QStringLiteral("Kad"));
@@ -130,13 +237,17 @@ bool Ecrire(QPdfWriter& pdf, const QList<PageRapport>& pages, const QString& nom
         return false;
     }
     const QRectF feuille(0, 0, pdf.width(), pdf.height());
+    FormesTexte formes;
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (i > 0 && !pdf.newPage()) {
             if (erreur) *erreur = QStringLiteral("Impossible d'ajouter une page à %1").arg(nom);
             peintre.end();
             return false;
         }
-        PeindrePage(peintre, pages[i], feuille);
+        if (const PageRapport* page = pages.enMemoire(i))
+            PeindrePage(peintre, *page, feuille, formes);
+        else
+            PeindrePage(peintre, pages.page(i), feuille, formes);
     }
     if (!peintre.end()) {
         if (erreur) *erreur = QStringLiteral("Impossible d'écrire le fichier %1").arg(nom);
@@ -148,11 +259,19 @@ bool Ecrire(QPdfWriter& pdf, const QList<PageRapport>& pages, const QString& nom
 } // namespace
 
 bool EcrirePdf(const QList<PageRapport>& pages, const QString& chemin, QString* erreur) {
+    return EcrirePdf(ListePages(pages), chemin, erreur);
+}
+
+bool EcrirePdf(const SourcePages& pages, const QString& chemin, QString* erreur) {
     QPdfWriter pdf(chemin);
     return Ecrire(pdf, pages, chemin, erreur);
 }
 
 bool EcrirePdf(const QList<PageRapport>& pages, QIODevice& sortie, const QString& nom, QString* erreur) {
+    return EcrirePdf(ListePages(pages), sortie, nom, erreur);
+}
+
+bool EcrirePdf(const SourcePages& pages, QIODevice& sortie, const QString& nom, QString* erreur) {
     QPdfWriter pdf(&sortie);
     return Ecrire(pdf, pages, nom, erreur);
 }

@@ -15,7 +15,7 @@ public:
     virtual bool tranche(int n) = 0;
     virtual int pourcentage() const = 0;
     virtual bool termine() const = 0;
-    virtual const QList<PageRapport>& pages() const = 0;
+    virtual const SourcePages& pages() const = 0;
 };
 
 std::unique_ptr<ProcedureRapport> CreerProcedure(Donnees& donnees, const ParametresRapport& parametres);
@@ -93,7 +93,7 @@ public:
         return int(qMin<qint64>(100, m_octets * 100 / m_taille));
     }
     bool termine() const override { return m_termine; }
-    const QList<PageRapport>& pages() const override { return m_moteur.pages(); }
+    const SourcePages& pages() const override { return m_moteur; }
 
 protected:
     ParcoursRapport(Donnees& donnees, const ParametresRapport& p, Table<R>& table, int cle,

@@ -1,5 +1,6 @@
 // The report engine: bands laid out into pages, and the text measure used to wrap the title.
 #include "jeurapports.h"
+#include "kadtemp.h"
 #include "reports/mesuretexte.h"
 #include "reports/moteurrapport.h"
 
@@ -26,7 +27,84 @@ private:
         return m;
     }
 
+    // Pages with every kind of element and texts that a byte-wise store could get wrong.
+    static QList<PageRapport> PagesVariees(int nombre) {
+        QList<PageRapport> pages;
+        for (int n = 0; n < nombre; ++n) {
+            Bande b;
+            b.texte(MargeGauche, 0, 2000, QStringLiteral("Employé n° %1 « Çà »").arg(n), Qt::AlignRight,
+                    n % 2);
+            b.texte(MargeGauche + 2000, 0, 300, QStringLiteral("Trop large pour sa zone %1").arg(n));
+            b.cadre(MargeGauche, 150, LargeurCorps, 300 + n);
+            b.trait(MargeGauche, 450, LargeurCorps);
+            b.caseACocher(MargeGauche, 500, 1200, 120, n % 3 ? QStringLiteral("Indicateur") : QString(),
+                          n % 2);
+            PageRapport page;
+            for (int i = 0; i <= n % 7; ++i)
+                for (ElementPage e : b.elements) {
+                    e.zone.translate(0, i * 600);
+                    page.elements.append(e);
+                }
+            pages.append(page);
+        }
+        pages.append(PageRapport{}); // a blank page stays a page
+        return pages;
+    }
+
 private slots:
+    // Read back from memory or from the file, in any order, the pages are those stored.
+    void magasin_data() {
+        QTest::addColumn<qsizetype>("seuil");
+        QTest::addColumn<bool>("surDisque");
+        QTest::newRow("en mémoire") << qsizetype(8 * 1024 * 1024) << false;
+        QTest::newRow("dans le fichier") << qsizetype(0) << true;
+        QTest::newRow("moitié-moitié") << qsizetype(20000) << true;
+    }
+    void magasin() {
+        QFETCH(qsizetype, seuil);
+        QFETCH(bool, surDisque);
+        KadTemp kad;
+        const QList<PageRapport> attendues = PagesVariees(40);
+        MagasinPages magasin(kad.racine());
+        magasin.definirSeuil(seuil);
+        for (const PageRapport& p : attendues)
+            magasin.ajouter(p);
+        QCOMPARE(magasin.surDisque(), surDisque);
+        QCOMPARE(magasin.size(), attendues.size());
+        for (qsizetype i = magasin.size(); i-- > 0;)
+            QCOMPARE(TexteDePage(magasin.page(i)), TexteDePage(attendues[i]));
+        QCOMPARE(TexteDePage(magasin.page(3)), TexteDePage(attendues[3]));
+    }
+
+    // The engine gives the same pages, footers included, whether its store keeps them in memory
+    // or in its file.
+    void moteurSurDisque() {
+        KadTemp kad;
+        MoteurRapport enMemoire = Moteur();
+        MoteurRapport surDisque(kad.racine());
+        surDisque.definirEntete(
+            [](int page) { return BandeDe(HauteurEntete, QStringLiteral("entête %1").arg(page)); });
+        surDisque.definirPied([](int page, int pages) {
+            return BandeDe(HauteurPied, QStringLiteral("pied %1 / %2").arg(page).arg(pages));
+        });
+        surDisque.magasin().definirSeuil(0);
+        for (int i = 0; i < 500; ++i) {
+            const Bande b = BandeDe(100 + i % 300, QStringLiteral("bande %1 é").arg(i), i % 97 == 0);
+            enMemoire.imprimer(b);
+            surDisque.imprimer(b);
+        }
+        enMemoire.fermer();
+        surDisque.fermer();
+        QVERIFY(surDisque.magasin().surDisque());
+        QVERIFY(!enMemoire.magasin().surDisque());
+        QVERIFY(enMemoire.size() > 10);
+        QCOMPARE(surDisque.size(), enMemoire.size());
+        const QString derniere = TexteDePage(surDisque.page(surDisque.size() - 1));
+        QVERIFY(derniere.contains(QStringLiteral("pied %1 / %1").arg(surDisque.size())));
+        for (qsizetype i = 0; i < enMemoire.size(); ++i)
+            QCOMPARE(TexteDePage(surDisque.page(i)), TexteDePage(enMemoire.page(i)));
+    }
+
     void miseEnPages_data() {
         QTest::addColumn<QList<int>>("hauteurs");
         QTest::addColumn<QList<bool>>("sauts");
@@ -54,7 +132,7 @@ private slots:
         QCOMPARE(m.pages().size(), bandesParPage.size());
         int bande = 1;
         for (int p = 0; p < m.pages().size(); ++p) {
-            const QList<ElementPage>& e = m.pages()[p].elements;
+            const QList<ElementPage> e = m.pages()[p].elements;
             QCOMPARE(e.size(), bandesParPage[p] + 2);
             QCOMPARE(e.first().texte, QStringLiteral("entête %1").arg(p + 1));
             QCOMPARE(e.first().zone.top(), HautEntete);

@@ -2,6 +2,7 @@
 #include "employesessai.h"
 #include "horlogefixe.h"
 #include "reports/executionrapport.h"
+#include "reports/moteurrapport.h"
 #include "reports/sortesrapport.h"
 #include "reports/ui/generationrapport.h"
 #include "reports/ui/impressionpages.h"
@@ -11,10 +12,14 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <memory>
@@ -50,6 +55,68 @@ QString TexteDuPdf(const QString& chemin) {
     if (!p.waitForFinished(60000)) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
+// Each word of a PDF with its box in points, through pdftotext -bbox.
+struct MotPdf {
+    QString texte;
+    QRectF boite;
+};
+QList<MotPdf> MotsDuPdf(const QString& chemin) {
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+            {QStringLiteral("-bbox"), chemin, QStringLiteral("-")});
+    if (!p.waitForFinished(60000)) return {};
+    static const QRegularExpression mot(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<MotPdf> mots;
+    const QString sortie = QString::fromUtf8(p.readAllStandardOutput());
+    for (auto m = mot.globalMatch(sortie); m.hasNext();) {
+        const auto t = m.next();
+        mots.append({t.captured(5), QRectF(QPointF(t.captured(1).toDouble(), t.captured(2).toDouble()),
+                                           QPointF(t.captured(3).toDouble(), t.captured(4).toDouble()))});
+    }
+    return mots;
+}
+
+// The pages painted the plain way, each text laid out by QPainter::drawText in a font made for
+// it: what the shaped texts must reproduce.
+bool PdfParDrawText(const QList<PageRapport>& pages, const QString& chemin) {
+    QPdfWriter pdf(chemin);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    pdf.setResolution(600);
+    QPainter peintre;
+    if (!peintre.begin(&pdf)) return false;
+    const auto texte = [&](const QRect& zone, int alignement, const ElementPage& e) {
+        QFont police(QStringLiteral("Liberation Sans"));
+        police.setStyleHint(QFont::SansSerif);
+        police.setPixelSize(qMax(1, qRound(e.points * 1000.0 / 72.0)));
+        police.setBold(e.gras);
+        peintre.setFont(police);
+        const double largeur = peintre.fontMetrics().horizontalAdvance(e.texte);
+        double facteur = qMin(1.0, e.etirement / 100.0);
+        if (largeur * facteur > zone.width() && largeur > 0) facteur = zone.width() / largeur;
+        peintre.save();
+        peintre.translate(zone.left(), 0);
+        peintre.scale(facteur, 1.0);
+        peintre.drawText(QRectF(0, zone.top(), zone.width() / facteur, zone.height()), alignement, e.texte);
+        peintre.restore();
+    };
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0) pdf.newPage();
+        peintre.save();
+        peintre.scale(double(pdf.width()) / LargeurFeuille, double(pdf.height()) / HauteurFeuille);
+        for (const ElementPage& e : pages[i].elements) {
+            if (e.sorte == ElementPage::Texte) texte(e.zone, e.alignement, e);
+            if (e.sorte == ElementPage::CaseACocher && !e.texte.isEmpty()) {
+                const int cote = e.zone.height();
+                texte(QRect(e.zone.left() + cote - 1 + cote / 2, e.zone.top(), e.zone.width() - cote * 3 / 2,
+                            e.zone.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, e);
+            }
+        }
+        peintre.restore();
+    }
+    return peintre.end();
+}
 } // namespace
 
 class TstPdfImpression : public QObject {
@@ -70,6 +137,7 @@ private slots:
     void rapportEnPdf();
     void plageDePages();
     void nomDuDocument();
+    void memesTextesQueDrawText();
 
 private:
     Donnees& d() { return **m_d; }
@@ -263,6 +331,53 @@ void TstPdfImpression::nomDuDocument() {
     QCOMPARE(NomDocument(1, QDate(2008, 4, 16)), QStringLiteral("ListePersonnel_2008-04-16"));
     QCOMPARE(NomDocument(3, QDate(2008, 4, 16)), QStringLiteral("PointagesUtilisateur_2008-04-16"));
     QCOMPARE(NomDocument(8, QDate(2009, 1, 2)), QStringLiteral("EditionControle_2009-01-02"));
+}
+
+void TstPdfImpression::memesTextesQueDrawText() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("pdftotext is missing");
+    // A real report, and a page of every alignment, narrowing, weight, size and check box.
+    QList<PageRapport> pages = GenererRapport(d(), TotalDeLaPeriode());
+    QVERIFY(!pages.isEmpty());
+    Bande b;
+    const int alignements[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter,
+                               Qt::AlignLeft | Qt::AlignBottom, Qt::AlignRight | Qt::AlignTop};
+    for (int i = 0; i < 5; ++i) {
+        b.texte(MargeGauche, i * 400, 2500, QStringLiteral("Durée « été » %1 ").arg(i), alignements[i], i % 2,
+                200 + i * 40);
+        b.texte(MargeGauche + 3000, i * 400, 400, QStringLiteral("Texte bien trop large %1").arg(i),
+                alignements[i]);
+        b.caseACocher(MargeGauche + 4000, i * 400, 1500, 120, QStringLiteral("Indicateur %1").arg(i), i % 2);
+    }
+    PageRapport variee;
+    variee.elements = b.elements;
+    variee.elements[0].points = 14;
+    pages.append(variee);
+
+    const QString nouveau = m_d->kad().chemin(QStringLiteral("glyphes.pdf"));
+    const QString reference = m_d->kad().chemin(QStringLiteral("drawtext.pdf"));
+    QVERIFY(EcrirePdf(pages, nouveau));
+    QVERIFY(PdfParDrawText(pages, reference));
+    const QList<MotPdf> attendus = MotsDuPdf(reference);
+    const QList<MotPdf> obtenus = MotsDuPdf(nouveau);
+    QVERIFY(attendus.size() > 20);
+    QCOMPARE(obtenus.size(), attendus.size());
+    for (qsizetype i = 0; i < attendus.size(); ++i) {
+        QCOMPARE(obtenus[i].texte, attendus[i].texte);
+        const QRectF a = attendus[i].boite, o = obtenus[i].boite;
+        // Within a hundredth of a point: the same place.
+        QVERIFY2(qAbs(a.left() - o.left()) < 0.01 && qAbs(a.top() - o.top()) < 0.01 &&
+                     qAbs(a.right() - o.right()) < 0.01 && qAbs(a.bottom() - o.bottom()) < 0.01,
+                 qPrintable(QStringLiteral("%1: (%2,%3)-(%4,%5) instead of (%6,%7)-(%8,%9)")
+                                .arg(attendus[i].texte)
+                                .arg(o.left())
+                                .arg(o.top())
+                                .arg(o.right())
+                                .arg(o.bottom())
+                                .arg(a.left())
+                                .arg(a.top())
+                                .arg(a.right())
+                                .arg(a.bottom())));
+    }
 }
 
 QTEST_MAIN(TstPdfImpression)

@@ -1,3 +1,4 @@
+#include "kadtemp.h"
 #include "reports/pagerapport.h"
 #include "reports/ui/dialoguesprevisualisation.h"
 #include "reports/ui/previsualisation.h"
@@ -44,6 +45,7 @@ private slots:
     void sauterOK();
     void allerALaPageParLeMenu();
     void changerAffichage();
+    void longRapportDepuisLeMagasin();
 };
 
 void TstPrevisualisation::unePage() {
@@ -338,6 +340,47 @@ void TstPrevisualisation::changerAffichage() {
     p.choisirZoom(Previsualisation::PasDeZoom);
     QCOMPARE(p.pagesAffichees(), (QList<int>{1, 2, 3, 4, 5, 6}));
     QCOMPARE(p.texteZonePage(), QStringLiteral("Pages 1-6 sur 9"));
+}
+
+// A long report kept on disk: the last page is reached and shown, pages come back as they were,
+// and walking through the report keeps only a few pages besides those shown.
+void TstPrevisualisation::longRapportDepuisLeMagasin() {
+    KadTemp kad;
+    MagasinPages magasin(kad.racine());
+    magasin.definirSeuil(0);
+    const QList<PageRapport> pages = Pages(3000);
+    for (const PageRapport& page : pages)
+        magasin.ajouter(page);
+    QVERIFY(magasin.surDisque());
+
+    Previsualisation p(magasin);
+    p.show();
+    QCOMPARE(p.total(), 3000);
+    p.allerA(3000);
+    QCOMPARE(p.pagesAffichees(), QList<int>{3000});
+    auto* cellule = p.findChild<VuePage*>("cellule1");
+    QVERIFY(cellule && cellule->page());
+    QCOMPARE(cellule->page()->elements.first().texte, QStringLiteral("Page numéro 3000"));
+    QCOMPARE(p.texteZonePage(), QStringLiteral("Page 3000 sur 3000"));
+
+    p.choisirZoom(Previsualisation::Zoom300);
+    p.precedente();
+    auto* agrandie = p.findChild<VuePage*>("pageAgrandie");
+    QVERIFY(agrandie && agrandie->page());
+    QCOMPARE(agrandie->page()->elements.first().texte, QStringLiteral("Page numéro 2999"));
+
+    p.choisirZoom(Previsualisation::PasDeZoom);
+    p.definirGrille(5, 2);
+    p.allerA(1);
+    for (int i = 0; i < 30; ++i)
+        p.suivante();
+    QCOMPARE(p.courante(), 301);
+    QVERIFY(p.pagesEnCache() <= Previsualisation::PagesGardees);
+    const QList<int> affichees = p.pagesAffichees();
+    for (int k = 0; k < affichees.size(); ++k) {
+        auto* c = p.findChild<VuePage*>(QStringLiteral("cellule%1").arg(k + 1));
+        QCOMPARE(c->page()->elements.first().texte, QStringLiteral("Page numéro %1").arg(affichees[k]));
+    }
 }
 
 QTEST_MAIN(TstPrevisualisation)

@@ -70,7 +70,9 @@ int Rapport(const OptionsOutil& options, Donnees& donnees, Console& console) {
                                          : QString()));
     }
 
-    const QList<PageRapport> pages = GenererRapport(donnees, p);
+    // The pages stay in the run's store and are painted one at a time.
+    ExecutionRapport execution(donnees, p);
+    const SourcePages& pages = execution.executer();
     if (pages.isEmpty()) {
         console.message(
             QStringLiteral("kad-outil : aucune donnée ne correspond à la sélection : aucun PDF écrit."));

@@ -108,15 +108,15 @@ void GenerationRapport::terminer(Issue issue) {
 IssueRapport ExecuterRapport(Donnees& donnees, const ParametresRapport& parametres, QPrinter& imprimante,
                              QWidget* parent) {
     ExecutionRapport execution(donnees, parametres);
-    QList<PageRapport> pages;
     {
         GenerationRapport progression(execution, parent);
         progression.exec();
         if (progression.issue() == GenerationRapport::RienDeSelectionne)
             return IssueRapport::RienDeSelectionne;
         if (progression.issue() != GenerationRapport::Complete) return IssueRapport::Annule;
-        pages = execution.pages();
     }
+    // Read from the run's page store, one page at a time: the report is never all in memory.
+    const SourcePages& pages = execution.pages();
     if (pages.isEmpty()) return IssueRapport::RienDeSelectionne;
     imprimante.setDocName(NomDocument(parametres.sorte, Horloge::aujourdhui()));
     // The print dialog opens over the preview; cancelling it goes back to the pages.

@@ -92,6 +92,10 @@ QString NomDocument(int sorte, const QDate& jour) {
 }
 
 bool ImprimerPages(QPrinter& imprimante, const QList<PageRapport>& pages, QString* erreur) {
+    return ImprimerPages(imprimante, ListePages(pages), erreur);
+}
+
+bool ImprimerPages(QPrinter& imprimante, const SourcePages& pages, QString* erreur) {
     if (pages.isEmpty()) return true;
     int premiere = 1;
     int derniere = static_cast<int>(pages.size());
@@ -113,9 +117,13 @@ bool ImprimerPages(QPrinter& imprimante, const QList<PageRapport>& pages, QStrin
     }
     // The whole sheet, whatever margins the printer keeps: the pages place their own frames.
     const QRectF feuille = imprimante.pageLayout().fullRectPixels(imprimante.resolution());
+    FormesTexte formes;
     for (int i = premiere; i <= derniere; ++i) {
         if (i > premiere) imprimante.newPage();
-        PeindrePage(peintre, pages.at(i - 1), feuille);
+        if (const PageRapport* page = pages.enMemoire(i - 1))
+            PeindrePage(peintre, *page, feuille, formes);
+        else
+            PeindrePage(peintre, pages.page(i - 1), feuille, formes);
     }
     return peintre.end();
 }

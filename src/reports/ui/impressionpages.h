@@ -41,3 +41,4 @@ QString NomDocument(int sorte, const QDate& jour);
 // Prints the pages (those of the printer's page range, all when none) on the printer, one sheet
 // each; false with the reason when the printer cannot be used.
 bool ImprimerPages(QPrinter& imprimante, const QList<PageRapport>& pages, QString* erreur = nullptr);
+bool ImprimerPages(QPrinter& imprimante, const SourcePages& pages, QString* erreur = nullptr);

@@ -67,8 +67,16 @@ QSpinBox* SpinBarre(const char* nom, int chiffres, QWidget* parent) {
 } // namespace
 
 Previsualisation::Previsualisation(const QList<PageRapport>& pages, QWidget* parent)
+    : Previsualisation(std::make_unique<ListePages>(pages), nullptr, parent) {}
+
+Previsualisation::Previsualisation(const SourcePages& pages, QWidget* parent)
+    : Previsualisation(nullptr, &pages, parent) {}
+
+Previsualisation::Previsualisation(std::unique_ptr<ListePages> liste, const SourcePages* pages,
+                                   QWidget* parent)
     : QDialog(parent)
-    , m_pages(pages) {
+    , m_liste(std::move(liste))
+    , m_pages(m_liste ? *m_liste : *pages) {
     setObjectName(QStringLiteral("Previsualisation"));
     setWindowTitle(QStringLiteral("Prévisualisation"));
     setSizeGripEnabled(true);
@@ -139,6 +147,11 @@ Previsualisation::Previsualisation(const QList<PageRapport>& pages, QWidget* par
 Previsualisation::~Previsualisation() = default;
 
 bool Previsualisation::appeler(const QList<PageRapport>& pages, QWidget* parent, Confirmation confirmer) {
+    const ListePages liste(pages);
+    return appeler(liste, parent, std::move(confirmer));
+}
+
+bool Previsualisation::appeler(const SourcePages& pages, QWidget* parent, Confirmation confirmer) {
     Previsualisation fenetre(pages, parent);
     fenetre.definirConfirmation(std::move(confirmer));
     if (g_reponse) {
@@ -439,7 +452,7 @@ void Previsualisation::disposerCellules() {
         cellule->setGeometry(x, y, largeur, hauteur);
         const int page = m_courante + k;
         if (page <= total()) {
-            cellule->definirPage(&m_pages.at(page - 1));
+            cellule->definirPage(pagePartagee(page));
             cellule->show();
         } else {
             cellule->definirPage(nullptr);
@@ -450,8 +463,27 @@ void Previsualisation::disposerCellules() {
 
 void Previsualisation::afficherAgrandie() {
     const double f = facteur();
-    if (m_courante >= 1 && m_courante <= total()) m_agrandie->definirPage(&m_pages.at(m_courante - 1));
+    if (m_courante >= 1 && m_courante <= total()) m_agrandie->definirPage(pagePartagee(m_courante));
     m_agrandie->resize(qMax(1, qRound(m_taillePage.width() * f)), qMax(1, qRound(m_taillePage.height() * f)));
+}
+
+// Page n (1-based): the caller's own when it is in memory, otherwise read back and kept among the
+// last pages shown.
+std::shared_ptr<const PageRapport> Previsualisation::pagePartagee(int page) {
+    if (const PageRapport* enMemoire = m_pages.enMemoire(page - 1))
+        return std::shared_ptr<const PageRapport>(std::shared_ptr<void>(), enMemoire);
+    if (const auto trouvee = m_cache.constFind(page); trouvee != m_cache.constEnd()) {
+        m_ordreCache.removeOne(page);
+        m_ordreCache.append(page);
+        return trouvee.value();
+    }
+    auto lue = std::make_shared<const PageRapport>(m_pages.page(page - 1));
+    m_cache.insert(page, lue);
+    m_ordreCache.append(page);
+    // The cells hold the pages they show: what leaves the cache is only what is no longer seen.
+    while (m_ordreCache.size() > PagesGardees)
+        m_cache.remove(m_ordreCache.takeFirst());
+    return lue;
 }
 
 // --- events --------------------------------------------------------------------------------

@@ -3,8 +3,10 @@
 #include "reports/pagerapport.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -30,7 +32,9 @@ class Previsualisation : public QDialog {
 public:
     enum Zoom { PasDeZoom, LargeurPage, Zoom50, Zoom75, Zoom100, Zoom200, Zoom300 };
 
-    // The page list stays the caller's and must outlive the window.
+    // The pages stay the caller's and must outlive the window. Pages that are not in memory are
+    // read when shown and a few of them kept, so that any page of a long report can be reached.
+    explicit Previsualisation(const SourcePages& pages, QWidget* parent = nullptr);
     explicit Previsualisation(const QList<PageRapport>& pages, QWidget* parent = nullptr);
     ~Previsualisation() override;
 
@@ -38,6 +42,7 @@ public:
     // preview open as it was.
     using Confirmation = std::function<bool(QWidget* apercu)>;
     // Shows the pages and waits; true when the user asked to print (and confirmed).
+    static bool appeler(const SourcePages& pages, QWidget* parent = nullptr, Confirmation confirmer = {});
     static bool appeler(const QList<PageRapport>& pages, QWidget* parent = nullptr,
                         Confirmation confirmer = {});
     // Tests: the next preview, once shown, is handed to this function instead of waiting for a
@@ -47,6 +52,9 @@ public:
 
     int courante() const { return m_courante; }
     int total() const { return static_cast<int>(m_pages.size()); }
+    // Pages read back and kept beyond those shown.
+    static constexpr int PagesGardees = 24;
+    int pagesEnCache() const { return static_cast<int>(m_cache.size()); }
     int travers() const { return m_travers; }
     int bas() const { return m_bas; }
     Zoom zoom() const { return m_zoom; }
@@ -86,7 +94,13 @@ private:
     void afficherAgrandie();
     int nombreCellules() const { return m_travers * m_bas; }
 
-    const QList<PageRapport>& m_pages;
+    Previsualisation(std::unique_ptr<ListePages> liste, const SourcePages* pages, QWidget* parent);
+    std::shared_ptr<const PageRapport> pagePartagee(int page);
+
+    std::unique_ptr<ListePages> m_liste; // when built from a list
+    const SourcePages& m_pages;
+    QHash<int, std::shared_ptr<const PageRapport>> m_cache;
+    QList<int> m_ordreCache; // least recently shown first
     Confirmation m_confirmer;
     QSize m_taillePage;
     int m_courante = 1;

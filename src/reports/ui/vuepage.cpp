@@ -10,8 +10,8 @@ VuePage::VuePage(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void VuePage::definirPage(const PageRapport* page) {
-    m_page = page;
+void VuePage::definirPage(std::shared_ptr<const PageRapport> page) {
+    m_page = std::move(page);
     update();
 }
 

@@ -3,6 +3,7 @@
 #include "reports/pagerapport.h"
 
 #include <QWidget>
+#include <memory>
 
 // One page image of a report: the white sheet, as large as the widget allows with the sheet's
 // proportions, in its middle.
@@ -12,9 +13,9 @@ class VuePage : public QWidget {
 public:
     explicit VuePage(QWidget* parent = nullptr);
 
-    // The page shown (not owned: the page list stays the caller's); nullptr shows a blank sheet.
-    void definirPage(const PageRapport* page);
-    const PageRapport* page() const { return m_page; }
+    // The page shown, kept as long as it is shown; nullptr shows a blank sheet.
+    void definirPage(std::shared_ptr<const PageRapport> page);
+    const PageRapport* page() const { return m_page.get(); }
     // Where the sheet is drawn in the widget.
     QRect rectFeuille() const;
 
@@ -26,7 +27,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    const PageRapport* m_page = nullptr;
+    std::shared_ptr<const PageRapport> m_page;
 };
 
 // The cursor over a page that a click enlarges: a magnifying glass.
