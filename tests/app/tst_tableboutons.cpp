@@ -13,6 +13,7 @@
 #include "terminal/ui/reglageetehiver.h"
 #include "widgets/notifications.h"
 
+#include <QHash>
 #include <QSet>
 #include <QTest>
 
