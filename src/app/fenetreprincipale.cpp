@@ -27,6 +27,17 @@ FenetrePrincipale::FenetrePrincipale(QWidget* parent)
     m_annonce->hide();
 }
 
+CommandesSommaire FenetrePrincipale::commandes() {
+    using C = CommandeSommaire;
+    return {C::demarrer(1, QStringLiteral("Transferer"), NomFenetre::FenetreTransfert),
+            C::demarrer(2, QStringLiteral("Corriger"), NomFenetre::TablePointage),
+            C::demarrer(3, QStringLiteral("Imprimer"), NomFenetre::Impression),
+            C::demarrer(4, QStringLiteral("Personnel"), NomFenetre::TablePersonnel),
+            C::demarrer(5, QStringLiteral("Parametres"), NomFenetre::SaisieParametre),
+            C::demarrer(6, QStringLiteral("Utilitaires"), NomFenetre::Utilitaires),
+            C::quitterKad(13)};
+}
+
 void FenetrePrincipale::annoncer(const QString& texte) {
     m_annonce->setText(texte);
     m_annonce->setVisible(!texte.isEmpty());

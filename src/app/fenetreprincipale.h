@@ -14,6 +14,10 @@ class FenetrePrincipale : public FenetreTravail {
 public:
     explicit FenetrePrincipale(QWidget* parent = nullptr);
 
+    // The main menu: slot k starts the k-th window of the menu; the quit button stands in slot 13.
+    static CommandesSommaire commandes();
+    CommandesSommaire commandesSommaire() const override { return commandes(); }
+
     QLabel* logo() const { return m_logo; }
     // A line at the foot of the window that says why the last button pressed opened nothing;
     // an empty text hides it.

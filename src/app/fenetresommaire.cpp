@@ -6,6 +6,7 @@
 #include "app/tableboutons.h"
 #include "widgets/boutonimage.h"
 #include "widgets/espacetravail.h"
+#include "widgets/fenetretravail.h"
 #include "widgets/listefenetres.h"
 #include "widgets/nomsfenetres.h"
 #include "widgets/notifications.h"
@@ -142,7 +143,7 @@ void FenetreSommaire::rafraichirBoutons() {
         b->hide();
     m_quitterKad->hide();
 
-    const BoutonsSommaire boutons = boutonsPour(ListeFenetres::instance().nomDuDessus());
+    const BoutonsSommaire boutons = boutonsPour(commandesDuDessus());
     for (int k = 1; k <= NombreEmplacements; ++k) {
         BoutonImage* b = m_emplacements[k - 1];
         b->definirSorte(boutons.sortes[k - 1]);
@@ -154,9 +155,16 @@ void FenetreSommaire::rafraichirBoutons() {
     }
 }
 
+CommandesSommaire FenetreSommaire::commandesDuDessus() const {
+    ListeFenetres& liste = ListeFenetres::instance();
+    if (liste.nombre() == 0) return {};
+    if (auto* fenetre = qobject_cast<FenetreTravail*>(liste.dessus())) return fenetre->commandesSommaire();
+    return CommandesSansFenetre();
+}
+
 void FenetreSommaire::clicEmplacement(int k) {
     ListeFenetres& liste = ListeFenetres::instance();
-    const ActionBouton action = actionPour(liste.nomDuDessus(), k);
+    const ActionBouton action = actionPour(commandesDuDessus(), k);
     switch (action.type) {
     case TypeAction::Rien:
         break;

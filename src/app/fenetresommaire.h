@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/commandesommaire.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -41,6 +43,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The buttons the window on top declares.
+    CommandesSommaire commandesDuDessus() const;
     void rafraichirBoutons();
     void placer();
     void disposer();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "widgets/commandesommaire.h"
+
 #include <QString>
 #include <array>
 
-// What the summary window shows and does for each window that can stand on top of the
-// open-window list. Plain data, no window: the summary window reads it, tests check it.
+// What the summary window shows and does for the buttons the window on top declares. Plain
+// data, no window: the summary window reads it, tests check it.
 
 constexpr int NombreEmplacements = 13;
 
@@ -15,8 +17,8 @@ struct BoutonsSommaire {
     bool quitterKad = false;
 };
 
-// Slots for the window on top; an empty name (empty list) shows nothing.
-BoutonsSommaire boutonsPour(const QString& fenetreDuDessus);
+// Slots for a window's declared buttons; an empty declaration (empty list) shows nothing.
+BoutonsSommaire boutonsPour(const CommandesSommaire& commandes);
 
 enum class TypeAction { Rien, Demarrer, Accepter, Fermer, Commande };
 
@@ -26,5 +28,9 @@ struct ActionBouton {
     QString fenetre;  // window to start for TypeAction::Demarrer
 };
 
-// What a click on slot `emplacement` (1 to 13) does while `fenetreDuDessus` is on top.
-ActionBouton actionPour(const QString& fenetreDuDessus, int emplacement);
+// What a click on slot `emplacement` (1 to 13) does with these buttons.
+ActionBouton actionPour(const CommandesSommaire& commandes, int emplacement);
+
+// The buttons while no working window is on top (the summary alone, at start-up): slot 13
+// only, which does nothing, as for the daily initialisation.
+CommandesSommaire CommandesSansFenetre();

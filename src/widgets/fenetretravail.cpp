@@ -95,7 +95,13 @@ bool FenetreTravail::event(QEvent* e) {
         break;
     }
     if (const int k = Notification::numeroCommande(type)) {
-        commande(k);
+        const CommandesSommaire commandes = commandesSommaire();
+        for (const CommandeSommaire& c : commandes) {
+            if (c.emplacement == k && c.reponse == CommandeSommaire::Reponse::Commande && c.action) {
+                c.action(*this);
+                break;
+            }
+        }
         return true;
     }
     return QWidget::event(e);

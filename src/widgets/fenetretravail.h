@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/commandesommaire.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -11,7 +13,7 @@ class QTimer;
 
 // Base of every working window: it stands on the work rectangle, registers in the open-window
 // list when it opens and leaves it when it closes, and answers the notifications of the
-// summary window through the hooks below.
+// summary window: the buttons it declares (commandesSommaire) and the hooks below.
 //
 // A window is either started (`demarrer`: shown without blocking, deleted when it closes) or
 // called (`appeler`: runs in a local event loop, so the caller's code waits until it has
@@ -39,6 +41,10 @@ public:
     bool estDemarree() const { return m_demarree; }
     bool estOuverte() const { return m_ouverte; }
 
+    // The summary's buttons while this window is on top; command k runs the action declared for
+    // slot k. A window that declares nothing has slot 13 "Quitter", which closes it.
+    virtual CommandesSommaire commandesSommaire() const { return CommandesParDefaut(); }
+
 signals:
     // Emitted once, when the window has closed and left the open-window list.
     void fermee();
@@ -63,8 +69,6 @@ protected:
     virtual void accepter() {}
     // Summary button 13 (notification 1025): closes by default.
     virtual void fermer() { close(); }
-    // Summary button k, 1 to 7. Nothing by default.
-    virtual void commande(int k) { Q_UNUSED(k); }
     // Whether the window may close now; a refusal keeps it open and listed.
     virtual bool peutFermer() { return true; }
     // Called after the window has been placed again on the work rectangle.

@@ -3,6 +3,11 @@
 #include "app/fenetresommaire.h"
 #include "app/lanceur.h"
 #include "horlogefixe.h"
+#include "maintenance/ui/initialisejournee.h"
+#include "punches/ui/transfertorigine.h"
+#include "staff/ui/saisiepersonnel.h"
+#include "staff/ui/tablepersonnel.h"
+#include "terminal/ui/fenetretransfert.h"
 #include "widgets/boutonimage.h"
 #include "widgets/espacetravail.h"
 #include "widgets/fenetretravail.h"
@@ -26,22 +31,51 @@ void traiter() {
     }
 }
 
-// A working window standing in for the real ones: it records what the summary forwards, and its
-// command 1 calls the window built by `appel`, as the employee list calls its form.
+// A working window standing in for a real one: it offers the buttons the real window declares
+// but records the commands the summary forwards, and its command 1 calls the window built by
+// `appel`, as the employee list calls its form.
 class Bouchon : public FenetreTravail {
 public:
-    explicit Bouchon(const QString& nom)
-        : FenetreTravail(nom) {}
+    Bouchon(const QString& nom, const CommandesSommaire& declarees)
+        : FenetreTravail(nom) {
+        for (CommandeSommaire c : declarees) {
+            if (c.reponse == CommandeSommaire::Reponse::Commande)
+                c.action = [k = c.emplacement](FenetreTravail& f) { static_cast<Bouchon&>(f).commande(k); };
+            m_commandes << c;
+        }
+    }
     int acceptations = 0;
     QList<int> commandes;
     std::function<void()> appel;
+    CommandesSommaire commandesSommaire() const override { return m_commandes; }
 
 protected:
     void accepter() override { ++acceptations; }
-    void commande(int k) override {
+
+private:
+    void commande(int k) {
         commandes << k;
         if (k == 1 && appel) appel();
     }
+
+    CommandesSommaire m_commandes;
+};
+
+// A window of its own, unknown to the summary: what it declares is all the summary knows.
+class Essai : public FenetreTravail {
+public:
+    Essai()
+        : FenetreTravail(QStringLiteral("Essai")) {}
+    QStringList faits;
+    CommandesSommaire commandesSommaire() const override {
+        using C = CommandeSommaire;
+        return {C::commande<Essai>(2, QStringLiteral("Modifier"), [](Essai& f) { f.faits << "modifier"; }),
+                C::commande<Essai>(7, QStringLiteral("Semaine_Suivante"), &Essai::semaine),
+                C::aucune(5, QStringLiteral("Divers")), C::fermer(13, QStringLiteral("Annuler"))};
+    }
+
+private:
+    void semaine() { faits << "semaine"; }
 };
 
 } // namespace
@@ -60,6 +94,7 @@ private slots:
     void boutonDuMenuDemarreLaFenetre();
     void emplacementSansFabriqueNeFaitRien();
     void retourAuMenuApresFermeture();
+    void boutonsDeclaresParLaFenetre();
     void retourVisuelDuPointeur_data();
     void retourVisuelDuPointeur();
     void boutonQuitterDemandeLaSortie();
@@ -141,9 +176,9 @@ void TestSommaire::listePuisFormulaire() {
     int entrees = 0;
     int acceptations = 0;
     Lanceur::instance().enregistrer("TablePersonnel", [&] {
-        auto* liste = new Bouchon("TablePersonnel");
+        auto* liste = new Bouchon("TablePersonnel", TablePersonnel::commandes());
         liste->appel = [&, liste] {
-            Bouchon saisie("SaisiePersonnel");
+            Bouchon saisie("SaisiePersonnel", SaisiePersonnel::commandes());
             formulaire = &saisie;
             // Runs inside the form's own loop, once it is open.
             QTimer::singleShot(0, this, [&, liste] {
@@ -189,7 +224,7 @@ void TestSommaire::listePuisFormulaire() {
 void TestSommaire::emplacement13SousInitialiseJournee() {
     QPointer<Bouchon> initialisation;
     Lanceur::instance().enregistrer("InitialiseJournee", [&] {
-        initialisation = new Bouchon("InitialiseJournee");
+        initialisation = new Bouchon("InitialiseJournee", InitialiseJournee::commandes());
         return initialisation.data();
     });
     ouvrirSommaire();
@@ -216,9 +251,9 @@ void TestSommaire::emplacement13SousInitialiseJournee() {
 
 void TestSommaire::deplacementDuCadre() {
     ouvrirSommaire();
-    auto* liste = new Bouchon("TablePersonnel");
+    auto* liste = new Bouchon("TablePersonnel", TablePersonnel::commandes());
     liste->demarrer();
-    auto* formulaire = new Bouchon("SaisiePersonnel");
+    auto* formulaire = new Bouchon("SaisiePersonnel", SaisiePersonnel::commandes());
     formulaire->demarrer();
     traiter();
 
@@ -245,7 +280,7 @@ void TestSommaire::deplacementDuCadre() {
 
 void TestSommaire::sommaireADroite() {
     ouvrirSommaire();
-    auto* liste = new Bouchon("TablePersonnel");
+    auto* liste = new Bouchon("TablePersonnel", TablePersonnel::commandes());
     liste->demarrer();
     traiter();
     const QRect avant = liste->geometry();
@@ -270,7 +305,7 @@ void TestSommaire::boutonDuMenuDemarreLaFenetre() {
     int fabriquees = 0;
     Lanceur::instance().enregistrer("FenetreTransfert", [&] {
         ++fabriquees;
-        return new Bouchon("FenetreTransfert");
+        return new Bouchon("FenetreTransfert", FenetreTransfert::commandes());
     });
     ouvrirSommaire();
 
@@ -301,7 +336,8 @@ void TestSommaire::emplacementSansFabriqueNeFaitRien() {
 }
 
 void TestSommaire::retourAuMenuApresFermeture() {
-    Lanceur::instance().enregistrer("Utilitaires", [] { return new Bouchon("Utilitaires"); });
+    Lanceur::instance().enregistrer("Utilitaires",
+                                    [] { return new Bouchon("Utilitaires", CommandesParDefaut()); });
     ouvrirSommaire();
     cliquer(emplacement(6));
     traiter();
@@ -314,6 +350,31 @@ void TestSommaire::retourAuMenuApresFermeture() {
     QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
     QVERIFY(m_sommaire->fenetrePrincipale()->isVisible());
     QCOMPARE(emplacementsMontres().size(), 7);
+}
+
+void TestSommaire::boutonsDeclaresParLaFenetre() {
+    ouvrirSommaire();
+    auto* essai = new Essai;
+    QPointer<Essai> garde(essai);
+    essai->demarrer();
+    traiter();
+    QCOMPARE(emplacementsMontres(), (QStringList{"2:bt0_Modifier.gif", "5:bt0_Divers.gif",
+                                                 "7:bt0_Semaine_Suivante.gif", "13:bt0_Annuler.gif"}));
+
+    for (int k : {7, 5, 2, 1}) // slot 1 is hidden; a click on it would reach nothing
+        cliquer(emplacement(k));
+    traiter();
+    QCOMPARE(essai->faits, (QStringList{"semaine", "modifier"}));
+
+    // A command the window does not declare does nothing, whoever posts it.
+    Notification::poster(essai, Notification::commande(3));
+    traiter();
+    QCOMPARE(essai->faits.size(), 2);
+
+    cliquer(emplacement(13));
+    traiter();
+    QVERIFY(garde.isNull());
+    QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
 }
 
 // The import window opens where the transfer window was, its Supprimer under the pointer that
@@ -334,8 +395,10 @@ void TestSommaire::clicSurUnBoutonQuiVientDApparaitre() {
     const QDateTime debut(QDate(2008, 4, 16), QTime(10, 0));
     HorlogeFixe horloge(debut);
     m_sommaire->definirGardeBoutons(500);
-    Lanceur::instance().enregistrer("FenetreTransfert", [] { return new Bouchon("FenetreTransfert"); });
-    Lanceur::instance().enregistrer("TransfertOrigine", [] { return new Bouchon("TransfertOrigine"); });
+    Lanceur::instance().enregistrer(
+        "FenetreTransfert", [] { return new Bouchon("FenetreTransfert", FenetreTransfert::commandes()); });
+    Lanceur::instance().enregistrer(
+        "TransfertOrigine", [] { return new Bouchon("TransfertOrigine", TransfertOrigine::commandes()); });
     ouvrirSommaire();
     horloge.fixer(debut.addSecs(10));
     cliquer(emplacement(1)); // Transférer

@@ -1,8 +1,57 @@
+#include "app/fenetreprincipale.h"
 #include "app/tableboutons.h"
+#include "maintenance/ui/initialisejournee.h"
+#include "punches/ui/transfertorigine.h"
+#include "reports/ui/impression.h"
+#include "review/ui/correctionpointage.h"
+#include "review/ui/tablepointage.h"
+#include "staff/ui/saisieparametre.h"
+#include "staff/ui/saisiepersonnel.h"
+#include "staff/ui/tablepersonnel.h"
+#include "terminal/ui/fenetretransfert.h"
+#include "terminal/ui/heureordinateur.h"
+#include "terminal/ui/reglageetehiver.h"
+#include "widgets/notifications.h"
 
+#include <QHash>
+#include <QSet>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TypeAction)
+
+namespace {
+
+// The buttons each window declares, by the name under which it registers.
+CommandesSommaire Declarees(const QString& fenetre) {
+    const QHash<QString, CommandesSommaire (*)()> fenetres = {
+        {"FenetrePrincipale", &FenetrePrincipale::commandes},
+        {"FenetreTransfert", &FenetreTransfert::commandes},
+        {"Heure_ordinateur", &Heure_ordinateur::commandes},
+        {"Reglage_Ete_Hiver", &Reglage_Ete_Hiver::commandes},
+        {"SaisiePersonnel", &SaisiePersonnel::commandes},
+        {"SaisieParametre", &SaisieParametre::commandes},
+        {"TablePersonnel", &TablePersonnel::commandes},
+        {"TablePointage", &TablePointage::commandes},
+        {"CorrectionPointage", &CorrectionPointage::commandes},
+        {"TransfertOrigine", &TransfertOrigine::commandes},
+        {"Impression", &Impression::commandes},
+        {"InitialiseJournee", &InitialiseJournee::commandes},
+        {"Utilitaires", &CommandesParDefaut}, // declares nothing of its own
+        {"FenetreSommaire", &CommandesSansFenetre},
+    };
+    const auto f = fenetres.value(fenetre);
+    return f ? f() : CommandesSommaire{};
+}
+
+BoutonsSommaire boutonsPour(const QString& fenetre) {
+    return ::boutonsPour(Declarees(fenetre));
+}
+
+ActionBouton actionPour(const QString& fenetre, int emplacement) {
+    return ::actionPour(Declarees(fenetre), emplacement);
+}
+
+} // namespace
 
 class TestTableBoutons : public QObject {
     Q_OBJECT
@@ -14,6 +63,8 @@ private slots:
     void actions();
     void actionsSurLesSeulsBoutonsMontres_data();
     void actionsSurLesSeulsBoutonsMontres();
+    void declarationsBienFormees_data();
+    void declarationsBienFormees();
 };
 
 void TestTableBoutons::boutons_data() {
@@ -158,6 +209,29 @@ void TestTableBoutons::actionsSurLesSeulsBoutonsMontres() {
     for (int k = 1; k <= NombreEmplacements; ++k) {
         if (b.sortes[k - 1].isEmpty())
             QVERIFY2(actionPour(fenetre, k).type == TypeAction::Rien, qPrintable(QString::number(k)));
+    }
+}
+
+void TestTableBoutons::declarationsBienFormees_data() {
+    actionsSurLesSeulsBoutonsMontres_data();
+}
+
+// Each slot at most once (the summary would show one entry and act on another), inside the
+// column, a command only where a command notification exists and always with something to do.
+void TestTableBoutons::declarationsBienFormees() {
+    QFETCH(QString, fenetre);
+    QSet<int> vus;
+    for (const CommandeSommaire& c : Declarees(fenetre)) {
+        const QString ou = QStringLiteral("slot %1").arg(c.emplacement);
+        QVERIFY2(c.emplacement >= 1 && c.emplacement <= NombreEmplacements, qPrintable(ou));
+        QVERIFY2(!vus.contains(c.emplacement), qPrintable(ou));
+        vus << c.emplacement;
+        if (c.reponse == CommandeSommaire::Reponse::Commande) {
+            QVERIFY2(c.emplacement >= Notification::CommandeMin && c.emplacement <= Notification::CommandeMax,
+                     qPrintable(ou));
+            QVERIFY2(bool(c.action), qPrintable(ou));
+        }
+        if (c.reponse != CommandeSommaire::Reponse::QuitterKad) QVERIFY2(!c.image.isEmpty(), qPrintable(ou));
     }
 }
 

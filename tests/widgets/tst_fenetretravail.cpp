@@ -35,9 +35,17 @@ public:
     bool refuserFermeture = false;
     int repositionnements = 0;
 
+    // Slots 1 to 7 record their command.
+    CommandesSommaire commandesSommaire() const override {
+        CommandesSommaire c;
+        for (int k = 1; k <= 7; ++k)
+            c << CommandeSommaire::commande<Sonde>(k, QStringLiteral("Divers"),
+                                                   [k](Sonde& f) { f.commandes << k; });
+        return c;
+    }
+
 protected:
     void accepter() override { ++acceptations; }
-    void commande(int k) override { commandes << k; }
     bool peutFermer() override { return !refuserFermeture; }
     void repositionnee() override { ++repositionnements; }
 

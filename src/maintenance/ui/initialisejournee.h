@@ -24,6 +24,10 @@ public:
 
     const InitialiseJourneeLogique& initialisation() const { return m_init; }
 
+    // The summary's buttons while this window is on top.
+    static CommandesSommaire commandes() { return {CommandeSommaire::aucune(13, QStringLiteral("Quitter"))}; }
+    CommandesSommaire commandesSommaire() const override { return commandes(); }
+
 protected:
     void fermer() override {}
 

@@ -38,6 +38,12 @@ public:
 
     const ImportOrigine& import() const { return *m_import; }
 
+    // The summary's buttons while this window is on top.
+    static CommandesSommaire commandes() {
+        return CommandesFormulaire(QStringLiteral("Garder"), QStringLiteral("Supprimer"));
+    }
+    CommandesSommaire commandesSommaire() const override { return commandes(); }
+
 protected:
     // Summary button 1, Garder.
     void accepter() override;

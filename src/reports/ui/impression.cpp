@@ -477,11 +477,14 @@ void Impression::configurer() {
     DialogueImprimante::configurer(*m_imprimante, this);
 }
 
-void Impression::commande(int k) {
-    if (k == 1) {
-        imprimer();
-    } else if (k == 2) {
-        m_configImp->setFocus();
-        m_configImp->click();
-    }
+CommandesSommaire Impression::commandes() {
+    using C = CommandeSommaire;
+    using F = Impression;
+    return {C::commande<F>(1, QStringLiteral("Impression"), &F::imprimer),
+            C::commande<F>(2, QStringLiteral("Config_Imprimante"),
+                           [](F& f) {
+                               f.m_configImp->setFocus();
+                               f.m_configImp->click();
+                           }),
+            C::fermer(13, QStringLiteral("Quitter"))};
 }

@@ -69,8 +69,11 @@ public:
     void imprimer();
     void configurer();
 
+    // The summary's buttons while this window is on top.
+    static CommandesSommaire commandes();
+    CommandesSommaire commandesSommaire() const override { return commandes(); }
+
 protected:
-    void commande(int k) override;
     void showEvent(QShowEvent* e) override;
 
 private:

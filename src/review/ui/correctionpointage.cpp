@@ -604,30 +604,19 @@ bool CorrectionPointage::peutFermer() {
     return true;
 }
 
-void CorrectionPointage::commande(int k) {
-    switch (k) {
-    case 1:
-        sauver();
-        break;
-    case 2:
-        employeVoisin(false, true);
-        break;
-    case 3:
-        employeVoisin(false, false);
-        break;
-    case 4:
-        employeVoisin(true, true);
-        break;
-    case 5:
-        employeVoisin(true, false);
-        break;
-    case 6:
-        semaineVoisine(true);
-        break;
-    case 7:
-        semaineVoisine(false);
-        break;
-    default:
-        break;
-    }
+CommandesSommaire CorrectionPointage::commandes() {
+    using C = CommandeSommaire;
+    using F = CorrectionPointage;
+    const auto employe = [](bool parNom, bool suivant) {
+        return [parNom, suivant](F& f) { f.employeVoisin(parNom, suivant); };
+    };
+    const auto semaine = [](bool suivante) { return [suivante](F& f) { f.semaineVoisine(suivante); }; };
+    return {C::commande<F>(1, QStringLiteral("Sauver"), &F::sauver),
+            C::commande<F>(2, QStringLiteral("Carte_Suivante"), employe(false, true)),
+            C::commande<F>(3, QStringLiteral("Carte_Precedente"), employe(false, false)),
+            C::commande<F>(4, QStringLiteral("Nom_Suivant"), employe(true, true)),
+            C::commande<F>(5, QStringLiteral("Nom_Precedent"), employe(true, false)),
+            C::commande<F>(6, QStringLiteral("Semaine_Suivante"), semaine(true)),
+            C::commande<F>(7, QStringLiteral("Semaine_Precedente"), semaine(false)),
+            C::fermer(13, QStringLiteral("Quitter"))};
 }

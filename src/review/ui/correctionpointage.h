@@ -55,8 +55,11 @@ public:
 
     static QString texteAide();
 
+    // The summary's buttons while this window is on top.
+    static CommandesSommaire commandes();
+    CommandesSommaire commandesSommaire() const override { return commandes(); }
+
 protected:
-    void commande(int k) override;
     void fermer() override { annuler(); }
     bool peutFermer() override;
     bool eventFilter(QObject* objet, QEvent* e) override;

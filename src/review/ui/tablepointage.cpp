@@ -402,26 +402,18 @@ void TablePointage::supprimer() {
 
 // --- summary and closing -----------------------------------------------------------------------
 
-void TablePointage::commande(int k) {
-    switch (k) {
-    case 1:
-        nouveau();
-        break;
-    case 2:
-        modifier();
-        break;
-    case 3:
-        supprimer();
-        break;
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-        choisirOnglet(k - 3);
-        break;
-    default:
-        break;
-    }
+CommandesSommaire TablePointage::commandes() {
+    using C = CommandeSommaire;
+    using F = TablePointage;
+    const auto trier = [](int onglet) { return [onglet](F& f) { f.choisirOnglet(onglet); }; };
+    return {C::commande<F>(1, QStringLiteral("Ajouter"), &F::nouveau),
+            C::commande<F>(2, QStringLiteral("Modifier"), &F::modifier),
+            C::commande<F>(3, QStringLiteral("Effacer_Pointages"), &F::supprimer),
+            C::commande<F>(4, QStringLiteral("Par_Date_et_n_Carte"), trier(1)),
+            C::commande<F>(5, QStringLiteral("Par_n_Carte_et_Date"), trier(2)),
+            C::commande<F>(6, QStringLiteral("Par_Date_et_Nom"), trier(3)),
+            C::commande<F>(7, QStringLiteral("Par_Nom_et_Date"), trier(4)),
+            C::fermer(13, QStringLiteral("Quitter"))};
 }
 
 bool TablePointage::peutFermer() {

@@ -48,8 +48,11 @@ public:
     void modifier();
     void supprimer();
 
+    // The summary's buttons while this window is on top.
+    static CommandesSommaire commandes();
+    CommandesSommaire commandesSommaire() const override { return commandes(); }
+
 protected:
-    void commande(int k) override;
     bool peutFermer() override;
 
 private:

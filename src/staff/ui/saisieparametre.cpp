@@ -332,8 +332,14 @@ void SaisieParametre::allerAuPremierControle() {
     m_terminal[0]->setFocus();
 }
 
-void SaisieParametre::commande(int k) {
-    if (k >= 2 && k <= 4) m_onglets->setCurrentIndex(k - 2);
+CommandesSommaire SaisieParametre::commandes() {
+    using C = CommandeSommaire;
+    using F = SaisieParametre;
+    const auto onglet = [](int index) { return [index](F& f) { f.m_onglets->setCurrentIndex(index); }; };
+    return {C::accepter(1, QStringLiteral("Accepter")),
+            C::commande<F>(2, QStringLiteral("Pointeuses_Utilisees"), onglet(0)),
+            C::commande<F>(3, QStringLiteral("Affichage_Pointeuses"), onglet(1)),
+            C::commande<F>(4, QStringLiteral("Divers"), onglet(2)), C::fermer(13, QStringLiteral("Annuler"))};
 }
 
 void SaisieParametre::ok() {

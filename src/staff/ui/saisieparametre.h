@@ -30,10 +30,14 @@ public slots:
     void ok();
     void annuler();
 
+public:
+    // The summary's buttons while this window is on top.
+    static CommandesSommaire commandes();
+    CommandesSommaire commandesSommaire() const override { return commandes(); }
+
 protected:
     void accepter() override { ok(); }
     void fermer() override { annuler(); }
-    void commande(int k) override;
 
 private:
     QWidget* construirePointeuses();

@@ -69,6 +69,12 @@ public:
     void ok();
     void annuler();
 
+    // The summary's buttons while this window is on top.
+    static CommandesSommaire commandes() {
+        return CommandesFormulaire(QStringLiteral("Accepter"), QStringLiteral("Annuler"));
+    }
+    CommandesSommaire commandesSommaire() const override { return commandes(); }
+
 protected:
     void accepter() override;
     void fermer() override;

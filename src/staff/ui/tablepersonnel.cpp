@@ -181,25 +181,17 @@ void TablePersonnel::demander(const DemandeFiche& demande) {
 
 // --- summary and closing -----------------------------------------------------------------------
 
-void TablePersonnel::commande(int k) {
-    switch (k) {
-    case 1:
-        creer();
-        break;
-    case 2:
-        modifier();
-        break;
-    case 3:
-        supprimer();
-        break;
-    case 4:
-    case 5:
-    case 6:
-        choisirOnglet(k - 3);
-        break;
-    default:
-        break;
-    }
+CommandesSommaire TablePersonnel::commandes() {
+    using C = CommandeSommaire;
+    using F = TablePersonnel;
+    const auto trier = [](int onglet) { return [onglet](F& f) { f.choisirOnglet(onglet); }; };
+    return {C::commande<F>(1, QStringLiteral("Ajouter"), &F::creer),
+            C::commande<F>(2, QStringLiteral("Modifier"), &F::modifier),
+            C::commande<F>(3, QStringLiteral("Supprimer"), &F::supprimer),
+            C::commande<F>(4, QStringLiteral("Par_Nom_et_Prenom"), trier(1)),
+            C::commande<F>(5, QStringLiteral("Par_n_de_Carte"), trier(2)),
+            C::commande<F>(6, QStringLiteral("Par_Matricule"), trier(3)),
+            C::fermer(13, QStringLiteral("Quitter"))};
 }
 
 bool TablePersonnel::peutFermer() {

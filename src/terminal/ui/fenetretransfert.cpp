@@ -365,20 +365,13 @@ void FenetreTransfert::basculerSansReset() {
     m_texteSansReset->setVisible(m_sansReset);
 }
 
-void FenetreTransfert::commande(int k) {
-    switch (k) {
-    case 1:
-        transfert();
-        break;
-    case 2:
-        heurePc();
-        break;
-    case 3:
-        eteHiver();
-        break;
-    default:
-        break;
-    }
+CommandesSommaire FenetreTransfert::commandes() {
+    using C = CommandeSommaire;
+    using F = FenetreTransfert;
+    return {C::commande<F>(1, QStringLiteral("Transfert"), &F::transfert),
+            C::commande<F>(2, QStringLiteral("Mettre_le_Pc_heure"), &F::heurePc),
+            C::commande<F>(3, QStringLiteral("Reglage_Ete_Hiver"), &F::eteHiver),
+            C::fermer(13, QStringLiteral("Quitter"))};
 }
 
 void FenetreTransfert::recevoirEtat(const EtatTransfert& etat) {

@@ -72,9 +72,13 @@ signals:
     // The columns have just been drawn again (after each step of the search or the run).
     void colonnesAffichees();
 
+public:
+    // The summary's buttons while this window is on top.
+    static CommandesSommaire commandes();
+    CommandesSommaire commandesSommaire() const override { return commandes(); }
+
 protected:
     void fermer() override { annuler(); }
-    void commande(int k) override;
     bool peutFermer() override;
     void paintEvent(QPaintEvent* e) override;
 

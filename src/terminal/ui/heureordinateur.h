@@ -39,6 +39,13 @@ public slots:
     void choisirDate();
     void rafraichir();
 
+public:
+    // The summary's buttons while this window is on top.
+    static CommandesSommaire commandes() {
+        return CommandesFormulaire(QStringLiteral("Accepter"), QStringLiteral("Annuler"));
+    }
+    CommandesSommaire commandesSommaire() const override { return commandes(); }
+
 protected:
     void accepter() override { ok(); }
     void fermer() override { annuler(); }

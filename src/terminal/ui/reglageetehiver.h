@@ -37,6 +37,13 @@ public slots:
     void annuler();
     void choisirDate();
 
+public:
+    // The summary's buttons while this window is on top.
+    static CommandesSommaire commandes() {
+        return CommandesFormulaire(QStringLiteral("Accepter"), QStringLiteral("Annuler"));
+    }
+    CommandesSommaire commandesSommaire() const override { return commandes(); }
+
 protected:
     void accepter() override { ok(); }
     void fermer() override { annuler(); }
