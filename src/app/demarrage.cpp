@@ -6,6 +6,30 @@
 #include "store/sauvegarde.h"
 
 #include <QDir>
+#include <QRegularExpression>
+
+MessageBoite MessageDejaEnCours(const QString& occupant) {
+    QString qui = occupant;
+    qui.remove(QRegularExpression(QStringLiteral("\\s*\\(processus \\d+\\)$")));
+    const QString outil = QStringLiteral("kad-outil ");
+    if (!qui.startsWith(outil))
+        return {Icone::Stop, QStringLiteral("Erreur"), QStringLiteral("Kad est déja en cours d'utilisation"),
+                BoutonOK, BoutonOK};
+    const QString commande = qui.mid(outil.size()).trimmed();
+    QString travail;
+    if (commande == QLatin1String("collecter"))
+        travail = QStringLiteral("La collecte des pointages de la nuit (kad-outil collecter) est en cours.");
+    else if (commande == QLatin1String("exporter"))
+        travail = QStringLiteral("Un export pour la paie (kad-outil exporter) est en cours.");
+    else if (commande == QLatin1String("rapport"))
+        travail = QStringLiteral("L'impression d'un rapport en PDF (kad-outil rapport) est en cours.");
+    else
+        travail = QStringLiteral("kad-outil travaille sur les fichiers de Kad.");
+    return {Icone::Information, QStringLiteral("Kad"),
+            travail +
+                QStringLiteral(" Kad ne peut pas démarrer pendant ce temps : réessayez dans un moment."),
+            BoutonOK, BoutonOK};
+}
 
 IssueInstallation VerifierInstallation(const QString& repertoireCourant, Chemins* chemins,
                                        Installation* tenue) {
@@ -29,8 +53,7 @@ IssueInstallation VerifierInstallation(const QString& repertoireCourant, Chemins
             QStringLiteral("Impossible d'accéder à:\r\n") + installation.repertoireInaccessible(), BoutonOK);
         break;
     case IssueInstallation::DejaEnCours:
-        Dialogue::afficher(Icone::Stop, QStringLiteral("Erreur"),
-                           QStringLiteral("Kad est déja en cours d'utilisation"), BoutonOK);
+        Dialogue::afficher(MessageDejaEnCours(installation.occupantActuel()));
         break;
     case IssueInstallation::Ok:
         if (chemins) *chemins = installation.chemins();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/chemins.h"
+#include "store/dialogue.h"
 #include "store/installation.h"
 
 #include <functional>
@@ -17,6 +18,11 @@ class Donnees;
 // without it the installation is only checked.
 IssueInstallation VerifierInstallation(const QString& repertoireCourant, Chemins* chemins,
                                        Installation* tenue = nullptr);
+
+// Why Kad does not start while the installation is held: "Kad est déja en cours d'utilisation"
+// for another Kad (or a holder it cannot name); for kad-outil, which of its jobs is running and
+// to try again in a moment. occupant: the holder as the lock file names it.
+MessageBoite MessageDejaEnCours(const QString& occupant);
 
 struct OuvertureCadre {
     bool sommaireADroite = false;

@@ -1,10 +1,12 @@
 #include "maintenance/utilitaires_logique.h"
 
 #include "punches/dates.h"
+#include "store/dialogue.h"
 #include "store/donnees.h"
-#include "store/sauvegarde.h"
+#include "store/messages.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 const QString FinDeLigne = QStringLiteral("\r\n");
@@ -103,16 +105,39 @@ qint64 PurgerPointages(Donnees& donnees, qint32 datePurge) {
     return supprimes;
 }
 
-QStringList SauvegardeManuelle(Donnees& donnees, qint32 aujourdhui) {
-    {
-        Table<DATESAVE>& dat = donnees.datesave;
-        FichiersAcquis acquis(donnees, {&dat});
-        const bool existe = donnees.lirePremier(dat);
-        dat.tampon.DATEMANU = aujourdhui;
-        if (existe ? dat.reecrire() != FichierOk : dat.ajouter() != FichierOk) donnees.sauverErreur(dat);
-    }
+MessageBoite MessageSauvegardeIncomplete(const QList<CopieRefusee>& echouees, const QString& repertoire) {
+    QStringList noms;
+    for (const CopieRefusee& c : echouees)
+        noms.append(QFileInfo(c.source).fileName());
+    const QString e = echouees.isEmpty() ? QString() : TexteErreurMessage(echouees.constFirst().erreur);
+    return {Icone::Exclamation, QStringLiteral("Erreur sauvegarde"),
+            QStringLiteral("Erreur: (%1) copie de %2 dans %3 impossible. La sauvegarde manuelle n'est pas "
+                           "complète : sa date n'a pas été changée et les copies précédentes de ces fichiers "
+                           "ont été gardées.")
+                .arg(e, noms.join(QStringLiteral(", ")), repertoire),
+            BoutonOK, BoutonOK};
+}
 
+QString TexteSauvegardeIncomplete(qint32 dateManu) {
+    return TexteSauvegarde(dateManu) + FinDeLigne +
+           QStringLiteral("  La sauvegarde n'a pas pu être terminée : la date ci-dessus est celle de la "
+                          "dernière sauvegarde complète.");
+}
+
+QStringList SauvegardeManuelle(Donnees& donnees, qint32 aujourdhui, bool* complete) {
     const Chemins& chemins = donnees.chemins();
     QDir().mkpath(chemins.saveManu);
-    return SauvegarderDonnees(chemins, chemins.saveManu).copies;
+    const BilanSauvegarde bilan = SauvegarderDonnees(chemins, chemins.saveManu);
+    if (!bilan.echouees.isEmpty())
+        Dialogue::afficher(MessageSauvegardeIncomplete(bilan.echouees, chemins.saveManu));
+    if (complete) *complete = bilan.complete();
+    if (!bilan.complete()) return bilan.copies;
+
+    // Written once the last copy is on the disk: the date never vouches for a backup cut short.
+    Table<DATESAVE>& dat = donnees.datesave;
+    FichiersAcquis acquis(donnees, {&dat});
+    const bool existe = donnees.lirePremier(dat);
+    dat.tampon.DATEMANU = aujourdhui;
+    if (existe ? dat.reecrire() != FichierOk : dat.ajouter() != FichierOk) donnees.sauverErreur(dat);
+    return bilan.copies;
 }

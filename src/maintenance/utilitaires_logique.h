@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/dialogue.h"
+#include "store/sauvegarde.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -41,8 +44,13 @@ QString TexteIndexageRealise();
 // number of records deleted.
 qint64 PurgerPointages(Donnees& donnees, qint32 datePurge);
 
-// Sets DAT:DATEMANU to `aujourdhui`, then copies the four keyed files, the correction log and
-// the raw punch files Origin00.txt to Origin50.txt from Data into SaveManu. Missing files are
-// skipped; a damaged keyed file keeps its earlier copy and is reported to the operator.
-// Returns the names copied.
-QStringList SauvegardeManuelle(Donnees& donnees, qint32 aujourdhui);
+// Copies the four keyed files, the correction log and the raw punch files Origin00.txt to
+// Origin50.txt from Data into SaveManu, then, once every copy is on the disk, sets DAT:DATEMANU
+// to `aujourdhui`. Missing files are skipped. A damaged keyed file keeps its earlier copy and is
+// reported to the operator, and so are copies that fail; either leaves DAT:DATEMANU as it was
+// (*complete false). Returns the names copied.
+QStringList SauvegardeManuelle(Donnees& donnees, qint32 aujourdhui, bool* complete = nullptr);
+// Copies that failed: which files, where, and that the backup's date was kept.
+MessageBoite MessageSauvegardeIncomplete(const QList<CopieRefusee>& echouees, const QString& repertoire);
+// The backup text once a backup could not be completed: the date of the last complete one.
+QString TexteSauvegardeIncomplete(qint32 dateManu);

@@ -3,6 +3,7 @@
 #include "punches/dates.h"
 #include "review/cellules.h"
 #include "store/horloge.h"
+#include "store/messages.h"
 #include "store/vue.h"
 
 #include <pwd.h>
@@ -75,25 +76,37 @@ int JournalCorrections::reecrireJour(const POINTVAL& avant, CORRECTION::Nature n
 }
 
 QList<CORRECTION> LireJournalCorrections(const QString& chemin, int* code) {
+    ErreurFichier erreur;
+    const QList<CORRECTION> entrees = LireJournalCorrections(chemin, &erreur);
+    if (code) *code = erreur.code;
+    return entrees;
+}
+
+QString TexteLectureJournalImpossible(const QString& chemin, const ErreurFichier& erreur) {
+    return QStringLiteral("lecture du journal des corrections %1 impossible : %2")
+        .arg(chemin, TexteErreurMessage(erreur));
+}
+
+QList<CORRECTION> LireJournalCorrections(const QString& chemin, ErreurFichier* erreur) {
     QList<CORRECTION> entrees;
     Connexion connexion;
     Table<CORRECTION> journal(connexion, DescriptionCorrection());
     journal.changerChemin(chemin);
-    int c = journal.ouvrir(Acces::RienRefuse);
-    if (c == FichierAbsent) c = FichierOk;
+    ErreurFichier e;
+    if (journal.ouvrir(Acces::RienRefuse) != FichierAbsent) e = journal.erreur();
     if (journal.estOuvert()) {
         // One statement stepped through: a long log reads at the pace of the disk.
         Vue vue(journal, COR::K_NUMERO, {});
-        c = vue.ouvrir();
+        int c = vue.ouvrir();
         while (c == FichierOk) {
             c = vue.suivant();
             if (c == FichierOk) entrees.append(journal.tampon);
         }
-        if (c == PasDEnregistrement) c = FichierOk;
+        e = c == PasDEnregistrement ? ErreurFichier{} : vue.erreur();
         vue.fermer();
         journal.fermer();
     }
-    if (code) *code = c;
+    if (erreur) *erreur = e;
     return entrees;
 }
 

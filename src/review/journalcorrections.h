@@ -35,11 +35,17 @@ private:
 };
 
 // Every entry of the log at `chemin` in the order they were written; empty when the log does
-// not exist yet. *code gets 0 or the engine code of a failure.
+// not exist yet. *erreur gets the engine's outcome (code and text).
+QList<CORRECTION> LireJournalCorrections(const QString& chemin, ErreurFichier* erreur);
+// As above; *code gets 0 or the engine code of a failure.
 QList<CORRECTION> LireJournalCorrections(const QString& chemin, int* code = nullptr);
 inline QList<CORRECTION> LireJournalCorrections(const Chemins& chemins, int* code = nullptr) {
     return LireJournalCorrections(chemins.correction, code);
 }
+// Why the log at `chemin` could not be read, in words as the standard messages give them:
+// "lecture du journal des corrections <chemin> impossible : Fichier invalide : disposition
+// différente (47)".
+QString TexteLectureJournalImpossible(const QString& chemin, const ErreurFichier& erreur);
 
 // When the entry was written.
 QDateTime MomentCorrection(const CORRECTION& entree);

@@ -1,5 +1,7 @@
 #include "store/connexion.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 
 Connexion::~Connexion() {
@@ -9,20 +11,52 @@ Connexion::~Connexion() {
 
 sqlite3* Connexion::db() {
     if (m_db) return m_db.get();
+    m_controleEnEchec = false;
     int rc = SQLITE_OK;
-    if (!m_tcf.isEmpty())
-        m_db = OuvrirBase(m_tcf, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, &rc);
-    if (m_tcf.isEmpty() || rc != SQLITE_OK) {
-        // Without a control file (read-only data directory) files still open; writes will fail
-        // there anyway, and reads need no cross-file atomicity.
+    if (m_tcf.isEmpty()) {
+        // A session without a control file (a copy checked on its own) has no transaction that
+        // spans files: memory stands in for it.
         m_db = OuvrirBase(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &rc);
+        if (rc != SQLITE_OK) {
+            m_derniere = traduire(rc);
+            m_db.reset();
+            return nullptr;
+        }
+        return m_db.get();
     }
+    // Never memory in place of the control file: a transaction over PERSONNEL and POINTVAL would
+    // no longer commit or roll back across both.
+    rc = ouvrirControle();
     if (rc != SQLITE_OK) {
-        m_derniere = traduire(rc, m_tcf);
+        if ((rc & 0xff) == SQLITE_CANTOPEN) {
+            const int sys = m_db ? sqlite3_system_errno(m_db.get()) : 0;
+            m_derniere = ErreurFichier::systeme(sys ? sys : EIO);
+        } else {
+            m_derniere = traduire(rc);
+        }
         m_db.reset();
+        m_controleEnEchec = true;
         return nullptr;
     }
     return m_db.get();
+}
+
+int Connexion::ouvrirControle() {
+    constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = SQLITE_OK;
+    m_db = OuvrirBase(m_tcf, flags, &rc);
+    if (rc == SQLITE_OK) rc = Executer(m_db.get(), QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    const int base = rc & 0xff;
+    if ((base == SQLITE_NOTADB || base == SQLITE_CORRUPT) && QFileInfo(m_tcf).isFile()) {
+        // The control file holds no record, only what ties the files of one transaction
+        // together while it runs: a damaged one is made again.
+        m_db.reset();
+        QFile::remove(m_tcf + QStringLiteral("-journal"));
+        if (!QFile::remove(m_tcf)) return rc;
+        m_db = OuvrirBase(m_tcf, flags, &rc);
+        if (rc == SQLITE_OK) rc = Executer(m_db.get(), QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    }
+    return rc;
 }
 
 int Connexion::executer(const char* sql) {

@@ -17,8 +17,13 @@ public:
 
     // Sets the transaction-control file ("TCF="); must come before the first file is opened.
     void choisirFichierControle(const QString& chemin) { m_tcf = chemin; }
-    // The connection, opened on first use; nullptr when even that failed (see derniereErreur).
+    QString fichierControle() const { return m_tcf; }
+    // The connection, opened on first use; nullptr when that failed (see derniereErreur). A
+    // control file that cannot be opened fails it; a damaged one, which holds no record, is made
+    // again.
     sqlite3* db();
+    // Whether the last db() failed on the control file.
+    bool controleEnEchec() const { return m_controleEnEchec; }
 
     // Transactions over the open files, waiting at most 2 seconds for files another user holds.
     int commencer();
@@ -39,8 +44,10 @@ public:
 
 private:
     int executer(const char* sql);
+    int ouvrirControle();
     BaseSqlite m_db;
     QString m_tcf;
+    bool m_controleEnEchec = false;
     bool m_transaction = false;
     int m_lots = 0;
     ErreurFichier m_derniere;

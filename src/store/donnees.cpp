@@ -64,8 +64,9 @@ void Donnees::ouvrirStandard(Fichier& fichier) {
         return;
     case FichierAbsent:
         if (fichier.creer() != FichierOk) messageStandard(4, fichier.nom());
-        if (fichier.ouvrir(Acces::RienRefuse) != FichierOk) messageStandard(5, fichier.nom());
-        return;
+        if (fichier.ouvrir(Acces::RienRefuse) != FichierOk && !m_connexion.controleEnEchec())
+            messageStandard(5, fichier.nom());
+        break;
     case ClesInvalides:
         if (messageStandard(2, fichier.nom()) == BoutonOui) {
             // Keys found damaged: the rest of the file is checked too before it is used.
@@ -83,7 +84,8 @@ void Donnees::ouvrirStandard(Fichier& fichier) {
         break;
     }
     if (!fichier.estOuvert()) {
-        messageStandard(30, fichier.nom());
+        // No file opens without the transaction control file: the message names that one.
+        messageStandard(30, m_connexion.controleEnEchec() ? m_connexion.fichierControle() : fichier.nom());
         ArreterApplication(QStringLiteral("Erreur disque"));
     }
 }

@@ -1,5 +1,7 @@
 #include "store/fichier.h"
 
+#include "store/disque.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -44,6 +46,44 @@ QString typeSql(const Colonne& c) {
     case Colonne::Tableau:
         return QStringLiteral("BLOB");
     }
+    return {};
+}
+
+// The schema objects of a file that its layout does not define: a table other than the file's
+// own (SQLite's internal ones aside), an index that is not one of its keys, a view or a trigger.
+// Their SQL text comes from the file itself and is never run or pasted into ours: a file holding
+// one is not a file of ours. Returns what was found, in words ("index inconnu"), or nothing; *rc
+// gets SQLite's code when the schema could not be read.
+QString ObjetEtranger(sqlite3* db, const QString& schema, const DescriptionFichier& description, int* rc) {
+    *rc = SQLITE_OK;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql =
+        QStringLiteral("SELECT type, name, tbl_name FROM %1.sqlite_master").arg(schema).toUtf8();
+    *rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    RequeteSqlite garde(st);
+    if (*rc != SQLITE_OK) return {};
+    auto egal = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    int pas;
+    while ((pas = sqlite3_step(st)) == SQLITE_ROW) {
+        const QString type = ValeurColonne(st, 0).toString();
+        const QString nom = ValeurColonne(st, 1).toString();
+        const QString table = ValeurColonne(st, 2).toString();
+        if (type == QLatin1String("table")) {
+            if (egal(nom, description.label) || nom.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                continue;
+            return QStringLiteral("table inconnue");
+        }
+        if (type == QLatin1String("index")) {
+            const bool cle = egal(table, description.label) &&
+                             std::any_of(description.cles.begin(), description.cles.end(),
+                                         [&](const DescriptionCle& c) { return egal(c.nom, nom); });
+            if (cle) continue;
+            return QStringLiteral("index inconnu");
+        }
+        return type == QLatin1String("view") ? QStringLiteral("vue inconnue")
+                                             : QStringLiteral("déclencheur inconnu");
+    }
+    if (pas != SQLITE_DONE) *rc = pas;
     return {};
 }
 
@@ -240,7 +280,11 @@ int Fichier::echecSqlite(int rc) {
 
 int Fichier::ouvrir(Acces acces) {
     if (m_ouvert) return echec(ErreurFichier::de(DejaOuvert));
-    if (!QFileInfo::exists(m_chemin)) return echec(ErreurFichier::de(FichierAbsent, m_chemin));
+    // An empty file holds no record: what a creation cut short by an older version left behind.
+    // It is made again like a missing file rather than refused as a file of another layout.
+    const QFileInfo info(m_chemin);
+    if (!info.exists() || (info.isFile() && info.size() == 0))
+        return echec(ErreurFichier::de(FichierAbsent, m_chemin));
 
     const QByteArray chemin = m_chemin.toLocal8Bit();
     int fd = ::open(chemin.constData(), O_RDWR | O_CLOEXEC);
@@ -317,11 +361,18 @@ int Fichier::verifierDisposition() {
         attendues.append(c.nom + QLatin1Char(' ') + typeDeclare(c));
     if (trouvees != attendues)
         return echec(ErreurFichier::de(FichierInvalide, QStringLiteral("disposition différente")));
+    int rcObjets = SQLITE_OK;
+    const QString etranger = ObjetEtranger(m_connexion.db(), m_schema, m_description, &rcObjets);
+    if (rcObjets != SQLITE_OK) {
+        const ErreurFichier e = m_connexion.traduire(rcObjets, m_chemin);
+        return echec(e.code == ClesInvalides ? e : ErreurFichier::de(FichierInvalide, e.texte));
+    }
+    if (!etranger.isEmpty()) return echec(ErreurFichier::de(FichierInvalide, etranger));
 
-    sqlite3_stmt* idx = requete(
-        QStringLiteral("SELECT i.\"unique\", (SELECT group_concat(name || ' ' || coll, ',') FROM "
-                       "pragma_index_xinfo(i.name, ?2) WHERE key = 1) FROM pragma_index_list(?1, ?2) AS i "
-                       "WHERE i.name = ?3"));
+    sqlite3_stmt* idx =
+        requete(QStringLiteral("SELECT i.\"unique\", (SELECT group_concat(name || ' ' || coll, ',') FROM "
+                               "pragma_index_xinfo(i.name, ?2) WHERE key = 1), i.partial FROM "
+                               "pragma_index_list(?1, ?2) AS i WHERE i.name = ?3"));
     if (!idx) return echec(ErreurFichier::de(ClesInvalides, m_erreur.texte));
     Remise remiseIdx{idx};
     for (const DescriptionCle& cle : m_description.cles) {
@@ -335,8 +386,10 @@ int Fichier::verifierDisposition() {
                            (m_colonnes[indiceChamp(c)].sorte == Colonne::Texte ? QStringLiteral("KAD")
                                                                                : QStringLiteral("BINARY")));
         rc = sqlite3_step(idx);
+        // A key limited by a WHERE of the file's own would let duplicates in: rebuilt like a damaged one.
         if (rc != SQLITE_ROW || (sqlite3_column_int(idx, 0) != 0) != cle.unique ||
-            ValeurColonne(idx, 1).toString() != attendu.join(QLatin1Char(',')))
+            ValeurColonne(idx, 1).toString() != attendu.join(QLatin1Char(',')) ||
+            sqlite3_column_int(idx, 2) != 0)
             return echec(ErreurFichier::de(ClesInvalides, cle.nom));
     }
     return FichierOk;
@@ -383,11 +436,20 @@ QStringList Fichier::sqlIndex(const QString& schema, bool avecSchema) const {
 
 int Fichier::creer() {
     if (m_ouvert) return echec(ErreurFichier::de(DejaOuvert));
-    QFile::remove(m_chemin);
+    // Made whole under a temporary name, then put in place in one step: a process killed on the
+    // way leaves no file or a whole one, never an empty file that every later start refuses.
+    const QString temporaire = m_chemin + QStringLiteral(".creation");
+    auto oterTemporaire = [&] {
+        QFile::remove(temporaire);
+        QFile::remove(temporaire + QStringLiteral("-journal"));
+    };
+    oterTemporaire();
     int rc = SQLITE_OK;
-    BaseSqlite db = OuvrirBase(m_chemin, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &rc);
+    BaseSqlite db = OuvrirBase(temporaire, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &rc);
     if (rc != SQLITE_OK) {
         const int sys = db ? sqlite3_system_errno(db.get()) : 0;
+        db.reset();
+        oterTemporaire();
         return echec(ErreurFichier::systeme(sys ? sys : EACCES, m_chemin));
     }
     QStringList sql{QStringLiteral("PRAGMA journal_mode=DELETE"), QStringLiteral("BEGIN"), sqlCreation({})};
@@ -398,9 +460,16 @@ int Fichier::creer() {
         if (rc != SQLITE_OK) {
             int sys = sqlite3_system_errno(db.get());
             db.reset();
-            QFile::remove(m_chemin);
+            oterTemporaire();
             return echec(ErreurFichier::systeme(sys ? sys : EIO, m_chemin));
         }
+    }
+    db.reset();
+    // A journal left beside an earlier file of this name would be played back into the new one.
+    QFile::remove(m_chemin + QStringLiteral("-journal"));
+    if (const int e = RemplacerSurDisque(temporaire, m_chemin)) {
+        oterTemporaire();
+        return echec(ErreurFichier::systeme(e, m_chemin));
     }
     return reussite();
 }
@@ -458,20 +527,17 @@ int Fichier::reconstruireCles(const std::function<void(double)>& avancement) {
     rc = Executer(db.get(), QStringLiteral("BEGIN IMMEDIATE"));
     if (rc != SQLITE_OK) return erreurBase(rc);
 
-    // Indexes that are not keys of the file go; the keys are dropped one by one just before
-    // being made again, so that their pages are reused at once.
-    QStringList autres;
+    // Only the keys of the layout are dropped and made again, by their own names. Any other
+    // object is not ours: the file is left as it is, to be reported as damaged when opened.
+    int rcObjets = SQLITE_OK;
+    const QString etranger = ObjetEtranger(db.get(), QStringLiteral("main"), m_description, &rcObjets);
+    if (rcObjets != SQLITE_OK) return abandon(rcObjets);
+    if (!etranger.isEmpty()) {
+        Executer(db.get(), QStringLiteral("ROLLBACK"));
+        return echec(ErreurFichier::de(FichierInvalide, etranger));
+    }
     qint64 enregistrements = 0;
     {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db.get(),
-                           "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", -1, &st,
-                           nullptr);
-        RequeteSqlite garde(st);
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            autres.append(ValeurColonne(st, 0).toString());
-        for (const DescriptionCle& cle : m_description.cles)
-            autres.removeAll(cle.nom);
         // The highest record number stands for the count without reading the file.
         const QByteArray sql =
             QStringLiteral("SELECT max(_id) FROM %1").arg(guillemets(m_description.label)).toUtf8();
@@ -480,10 +546,6 @@ int Fichier::reconstruireCles(const std::function<void(double)>& avancement) {
             RequeteSqlite gardeMax(max);
             if (sqlite3_step(max) == SQLITE_ROW) enregistrements = sqlite3_column_int64(max, 0);
         }
-    }
-    for (const QString& nom : autres) {
-        rc = Executer(db.get(), QStringLiteral("DROP INDEX %1").arg(guillemets(nom)));
-        if (rc != SQLITE_OK) return abandon(rc);
     }
 
     SuiviConstruction suivi;

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -20,10 +22,19 @@ bool Accessible(const QString& repertoire) {
     return info.isDir() && info.isReadable() && info.isExecutable();
 }
 
+// The holder's line of the lock file; nothing when it names a process that is gone (a holder
+// that could not write its own line leaves an earlier one there).
 QString LireOccupant(const QString& chemin) {
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readLine(200)).trimmed();
+    const QString ligne = QString::fromUtf8(f.readLine(200)).trimmed();
+    static const QRegularExpression processus(QStringLiteral("\\(processus (\\d+)\\)$"));
+    const QRegularExpressionMatch m = processus.match(ligne);
+    if (m.hasMatch()) {
+        const pid_t pid = pid_t(m.captured(1).toLongLong());
+        if (pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH)) return {};
+    }
+    return ligne;
 }
 
 } // namespace
@@ -37,6 +48,9 @@ Installation::~Installation() {
 
 void Installation::liberer() {
     if (m_verrou < 0) return;
+    // The next holder may be unable to write its own line: none is left to mislead.
+    const int vide = ::ftruncate(m_verrou, 0);
+    Q_UNUSED(vide);
     ::close(m_verrou);
     m_verrou = -1;
 }
@@ -77,6 +91,13 @@ IssueInstallation Installation::prendre(const QString& repertoireCourant) {
         m_occupantActuel = LireOccupant(c.verrou);
         return IssueInstallation::DejaEnCours;
     }
+    // Who holds it is written at once, so that a program refused a moment later can say who.
+    // The first line is whole as soon as it is written; the rest of an earlier text goes after.
+    const QByteArray texte = (m_occupant + QStringLiteral(" (processus %1)\n").arg(::getpid())).toUtf8();
+    if (::pwrite(fd, texte.constData(), size_t(texte.size()), 0) == texte.size()) {
+        const int tronque = ::ftruncate(fd, texte.size());
+        Q_UNUSED(tronque);
+    }
 
     // A Kad keeps ONOFF open as long as it runs: exclusive use is then refused.
     {
@@ -85,17 +106,12 @@ IssueInstallation Installation::prendre(const QString& repertoireCourant) {
         Table<ONOFF> onoff(connexion, DescriptionOnOff());
         onoff.changerChemin(c.onoff);
         if (onoff.ouvrir(Acces::ToutRefuse) == AccesRefuse) {
-            ::close(fd);
+            m_verrou = fd;
+            liberer();
             m_occupantActuel = QStringLiteral("Kad");
             return IssueInstallation::DejaEnCours;
         }
         onoff.fermer();
-    }
-
-    const QByteArray texte = (m_occupant + QStringLiteral(" (processus %1)\n").arg(::getpid())).toUtf8();
-    if (::ftruncate(fd, 0) == 0) {
-        ssize_t ecrit = ::pwrite(fd, texte.constData(), size_t(texte.size()), 0);
-        Q_UNUSED(ecrit);
     }
     m_verrou = fd;
     return IssueInstallation::Ok;

@@ -1,6 +1,7 @@
 #include "store/sauvegarde.h"
 
 #include "store/dialogue.h"
+#include "store/disque.h"
 #include "store/fichier.h"
 #include "store/fichiers.h"
 #include "store/messages.h"
@@ -9,7 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -60,7 +61,7 @@ Controle controleDe(const QString& source) {
 
 // The engine's online backup; an error that comes from the source's content is returned as
 // such, so that a damaged file is told apart from a copy that merely failed.
-int copierBase(const QString& source, const QString& temporaire, QString* detail) {
+int copierBase(const QString& source, const QString& temporaire, QString* detail, int* systeme) {
     int rc = SQLITE_OK;
     BaseSqlite depuis = OuvrirBase(source, SQLITE_OPEN_READONLY, &rc);
     if (rc != SQLITE_OK) return rc;
@@ -73,43 +74,57 @@ int copierBase(const QString& source, const QString& temporaire, QString* detail
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(copie);
-    if (rc != SQLITE_DONE) *detail = QString::fromUtf8(sqlite3_errstr(rc));
+    if (rc != SQLITE_DONE) {
+        *detail = QString::fromUtf8(sqlite3_errstr(rc));
+        *systeme = sqlite3_system_errno(vers.get());
+        if (*systeme == 0) *systeme = sqlite3_system_errno(depuis.get());
+        if (*systeme == 0) *systeme = (rc & 0xff) == SQLITE_FULL ? ENOSPC : EIO;
+    }
     return rc;
 }
 
 } // namespace
 
 CopieFichier CopierFichierDonnees(const QString& source, const QString& destination, bool controler) {
-    if (!QFileInfo(source).isFile()) return {IssueCopie::Absente, {}};
+    const QFileInfo info(source);
+    const bool base = source.endsWith(QLatin1String(".kdb"), Qt::CaseInsensitive);
+    // An empty keyed file holds no record (Kad makes it again when it opens it): nothing to save.
+    if (!info.isFile() || (base && info.size() == 0)) return {IssueCopie::Absente, {}};
     const QString temporaire = destination + QStringLiteral(".tmp");
     QFile::remove(temporaire);
-    const bool base = source.endsWith(QLatin1String(".kdb"), Qt::CaseInsensitive);
     CopieFichier r{IssueCopie::Copiee, {}};
     if (base) {
         QString detail;
-        const int rc = copierBase(source, temporaire, &detail);
+        int systeme = 0;
+        const int rc = copierBase(source, temporaire, &detail, &systeme);
         if ((rc & 0xff) == SQLITE_NOTADB)
             r = {IssueCopie::Endommagee, ErreurFichier::de(FichierInvalide, detail)};
         else if ((rc & 0xff) == SQLITE_CORRUPT)
             r = {IssueCopie::Endommagee, ErreurFichier::de(ClesInvalides, detail)};
         else if (rc != SQLITE_DONE)
-            r = {IssueCopie::Echouee, {}};
+            r = {IssueCopie::Echouee, ErreurFichier::systeme(systeme)};
         else if (const Controle c = controler ? controleDe(source) : Controle{}) {
             const ErreurFichier e = c(temporaire);
             if (!e.ok()) r = {IssueCopie::Endommagee, e};
         }
-    } else if (!QFile::copy(source, temporaire)) {
-        r = {IssueCopie::Echouee, {}};
+    } else {
+        QFile fichier(source);
+        if (!fichier.copy(temporaire)) {
+            const int systeme = fichier.error() == QFileDevice::ResourceError      ? ENOSPC
+                                : fichier.error() == QFileDevice::PermissionsError ? EACCES
+                                                                                   : EIO;
+            r = {IssueCopie::Echouee, ErreurFichier::systeme(systeme)};
+        }
     }
     if (r.issue != IssueCopie::Copiee) {
         QFile::remove(temporaire);
         return r;
     }
-    // rename() replaces the earlier copy in one step.
-    if (std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(destination).constData()) !=
-        0) {
+    // The copy reaches the disk before it replaces the earlier one, in one step: a power cut
+    // leaves one good copy or the other.
+    if (const int e = RemplacerSurDisque(temporaire, destination)) {
         QFile::remove(temporaire);
-        return {IssueCopie::Echouee, {}};
+        return {IssueCopie::Echouee, ErreurFichier::systeme(e)};
     }
     return r;
 }
@@ -127,6 +142,8 @@ BilanSauvegarde SauvegarderDonnees(const Chemins& chemins, const QString& repert
         const bool precedente = QFileInfo::exists(destination);
         const CopieFichier c = CopierFichierDonnees(source, destination);
         if (c.issue == IssueCopie::Copiee) bilan.copies.append(nom);
+        if (c.issue == IssueCopie::Echouee)
+            bilan.echouees.append({source, destination, c.erreur, precedente});
         if (c.issue == IssueCopie::Endommagee) {
             bilan.refusees.append({source, destination, c.erreur, precedente});
             Dialogue::afficher(MessageCopieRefusee(c.erreur, source, destination, precedente));

@@ -17,14 +17,17 @@ enum class IssueCopie { Copiee, Absente, Echouee, Endommagee };
 
 struct CopieFichier {
     IssueCopie issue = IssueCopie::Absente;
-    ErreurFichier erreur; // for Endommagee: what is wrong with the file
+    ErreurFichier erreur; // for Endommagee: what is wrong with the file; for Echouee: why it failed
 };
 
 // Copies one file. A keyed file (".kdb") of one of the five saved layouts is checked when
-// `controler` is set; a copy that fails the check is thrown away and reported Endommagee.
+// `controler` is set; a copy that fails the check is thrown away and reported Endommagee. The
+// copy is on the disk (flushed, renamed, its directory flushed) when Copiee is returned. An
+// empty keyed file holds nothing and counts as Absente.
 CopieFichier CopierFichierDonnees(const QString& source, const QString& destination, bool controler = true);
 
-// A copy refused because the data file is damaged; the earlier copy, if any, was kept.
+// A copy refused because the data file is damaged, or that failed; the earlier copy, if any, was
+// kept.
 struct CopieRefusee {
     QString source;
     QString copie;
@@ -35,6 +38,9 @@ struct CopieRefusee {
 struct BilanSauvegarde {
     QStringList copies; // disk names copied, in order
     QList<CopieRefusee> refusees;
+    QList<CopieRefusee> echouees; // copies that failed (disk full, file unreadable...)
+    // Every file there was to save is in place.
+    bool complete() const { return refusees.isEmpty() && echouees.isEmpty(); }
 };
 
 // Copies Parametr.kdb, TypModem.kdb, Personne.kdb, PointVal.kdb, the correction log

@@ -265,21 +265,115 @@ private slots:
         QCOMPARE(VerifierInstallation(kad.racine(), nullptr), IssueInstallation::Ok);
     }
 
-    // Kad and kad-outil share one lock: Kad does not start while the tool works, and says so
-    // with its own message.
+    // Kad and kad-outil share one lock: Kad does not start while the tool works, and says which
+    // of the tool's jobs is running; another Kad keeps the usual message.
+    void refuseePendantKadOutil_data() {
+        QTest::addColumn<QString>("occupant");
+        QTest::addColumn<QString>("titre");
+        QTest::addColumn<QString>("texte");
+        const QString attendre =
+            QStringLiteral(" Kad ne peut pas démarrer pendant ce temps : réessayez dans un moment.");
+        QTest::newRow("collecte")
+            << "kad-outil collecter"
+            << "Kad"
+            << "La collecte des pointages de la nuit (kad-outil collecter) est en cours." + attendre;
+        QTest::newRow("export") << "kad-outil exporter"
+                                << "Kad"
+                                << "Un export pour la paie (kad-outil exporter) est en cours." + attendre;
+        QTest::newRow("rapport") << "kad-outil rapport"
+                                 << "Kad"
+                                 << "L'impression d'un rapport en PDF (kad-outil rapport) est en cours." +
+                                        attendre;
+        QTest::newRow("autre Kad") << "Kad"
+                                   << "Erreur"
+                                   << "Kad est déja en cours d'utilisation";
+    }
     void refuseePendantKadOutil() {
+        QFETCH(QString, occupant);
+        QFETCH(QString, titre);
+        QFETCH(QString, texte);
         KadTemp kad;
-        Installation outil(QStringLiteral("kad-outil collecter"));
+        Installation outil(occupant);
         QCOMPARE(outil.prendre(kad.racine()), IssueInstallation::Ok);
         Installation tenue(QStringLiteral("Kad"));
         QCOMPARE(VerifierInstallation(kad.racine(), nullptr, &tenue), IssueInstallation::DejaEnCours);
-        QCOMPARE(Dialogue::montres().value(0).texte, QStringLiteral("Kad est déja en cours d'utilisation"));
+        QCOMPARE(Dialogue::montres().size(), 1);
+        const MessageBoite m = Dialogue::montres().value(0);
+        QCOMPARE(m.titre, titre);
+        QCOMPARE(m.texte, texte);
+        QCOMPARE(m.icone, occupant == QLatin1String("Kad") ? Icone::Stop : Icone::Information);
         QVERIFY(!tenue.tenue());
         outil.liberer();
         QCOMPARE(VerifierInstallation(kad.racine(), nullptr, &tenue), IssueInstallation::Ok);
         // Held by Kad now: the tool is refused.
         QCOMPARE(outil.prendre(kad.racine()), IssueInstallation::DejaEnCours);
         QVERIFY(outil.occupantActuel().startsWith("Kad (processus "));
+    }
+
+    // Files that a start killed while making them left behind: empty data files (older versions)
+    // and temporary ones. The next start makes them again, without a word.
+    void restesDUneCreationInterrompue() {
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
+        KadTemp kad;
+        QDir().mkpath(kad.data());
+        for (const char* f : {"DateSave.kdb", "OnOff.kdb", "TypModem.kdb", "PointVal.kdb"})
+            QVERIFY(QFile(kad.data() + "/" + f).open(QIODevice::WriteOnly));
+        QFile reste(kad.data() + "/Parametr.kdb.creation");
+        QVERIFY(reste.open(QIODevice::WriteOnly));
+        reste.write("SQLite format 3");
+        reste.close();
+        std::unique_ptr<Donnees> d;
+        const Lancement l = demarrer(kad.racine(), d);
+        QCOMPARE(l.issue, IssueInstallation::Ok);
+        QVERIFY2(Dialogue::montres().isEmpty(), qPrintable(Dialogue::montres().value(0).texte));
+        QVERIFY(l.ouverture.sauvegardeFaite);
+        QCOMPARE(onoffTest(d->chemins()), 1);
+        QVERIFY(!QFile::exists(reste.fileName()));
+        // Nothing worth saving in an empty file: the backup leaves it out.
+        QVERIFY(!QFile::exists(kad.racine() + "/SaveAuto/PointVal.kdb"));
+        d->acquerir(d->pointval);
+        d->acquerir(d->typmodem);
+        QVERIFY(Dialogue::montres().isEmpty());
+    }
+
+    // The transaction control file: one that cannot be opened stops the start with a message
+    // naming it; a damaged one holds no record and is made again.
+    void fichierControle_data() {
+        QTest::addColumn<bool>("repertoire");
+        QTest::newRow("un répertoire à sa place") << true;
+        QTest::newRow("endommagé") << false;
+    }
+    void fichierControle() {
+        QFETCH(bool, repertoire);
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
+        KadTemp kad;
+        std::unique_ptr<Donnees> d;
+        demarrer(kad.racine(), d);
+        FermerFichiersDuCadre(*d);
+        const Chemins c = d->chemins();
+        d.reset();
+        QFile::remove(c.controle);
+        if (repertoire)
+            QVERIFY(QDir().mkpath(c.controle));
+        else
+            Endommager(c.controle, Degat::PasUneBase);
+        QString arret;
+        try {
+            demarrer(kad.racine(), d);
+        } catch (const ArretApplication& a) {
+            arret = a.texte;
+        }
+        if (!repertoire) {
+            QCOMPARE(arret, QString());
+            QVERIFY(Dialogue::montres().isEmpty());
+            QVERIFY(d->datesave.estOuvert());
+            return;
+        }
+        QCOMPARE(arret, QStringLiteral("Erreur disque"));
+        const MessageBoite m = Dialogue::montres().value(0);
+        QCOMPARE(m.titre, QStringLiteral("Erreur accès fichier"));
+        QVERIFY2(m.texte.startsWith("Ouverture fichier (" + c.controle + ") impossible."),
+                 qPrintable(m.texte));
     }
 
     void fichierEtrangerDansData() {

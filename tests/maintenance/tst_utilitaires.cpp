@@ -46,6 +46,7 @@ private slots:
     void sauvegardeManuelle();
     void sauvegardeManuelleRefuseUnFichierEndommage_data();
     void sauvegardeManuelleRefuseUnFichierEndommage();
+    void sauvegardeArreteeGardeSaDate();
 
     void fenetre();
     void fenetrePurgeImpossibleSeFerme();
@@ -325,6 +326,58 @@ void TstUtilitaires::sauvegardeManuelleRefuseUnFichierEndommage() {
                             : " endommagé. Il n'a pas été sauvegardé : " + copie + " n'existe pas.";
     QVERIFY2(m.texte.startsWith("Erreur: (") && m.texte.endsWith(") fichier " + c.pointval + fin),
              qPrintable(m.texte));
+}
+
+// A backup that stops before its last copy is in place does not claim the day: DAT:DATEMANU
+// keeps the day of the last complete one, the operator is told, and what was copied stays.
+void TstUtilitaires::sauvegardeArreteeGardeSaDate() {
+    const Chemins& c = d().chemins();
+    {
+        QFile brut(c.origine);
+        QVERIFY(brut.open(QIODevice::WriteOnly));
+        brut.write("0042,15/04/2008,07.58,03\r\n");
+    }
+    SauvegardeManuelle(d(), D("15/04/2008"));
+    d().acquerir(d().datesave);
+    QVERIFY(d().lirePremier(d().datesave));
+    QCOMPARE(d().datesave.tampon.DATEMANU, D("15/04/2008"));
+    d().liberer(d().datesave);
+
+    // The last file of the backup cannot take its place in SaveManu.
+    {
+        QFile brut(c.origine);
+        QVERIFY(brut.open(QIODevice::WriteOnly));
+        brut.write("0042,16/04/2008,07.58,03\r\n");
+        QFile dernier(c.origineGeneration(50));
+        QVERIFY(dernier.open(QIODevice::WriteOnly));
+        dernier.write("0042,01/01/2008,07.58,03\r\n");
+    }
+    const QString bouchon = c.saveManu + "/" + NomOrigine(50);
+    QVERIFY(QDir().mkpath(bouchon + "/occupé"));
+    Dialogue::oublier();
+
+    QPointer<Utilitaires> f = new Utilitaires(d());
+    f->demarrer();
+    f->findChild<QPushButton*>(QStringLiteral("sauvegarder"))->click();
+
+    QCOMPARE(d().compteur(d().datesave), 1);
+    QVERIFY(d().lirePremier(d().datesave));
+    QCOMPARE(d().datesave.tampon.DATEMANU, D("15/04/2008"));
+    QCOMPARE(f->texteSauvegarde(), TexteSauvegardeIncomplete(D("15/04/2008")));
+    QCOMPARE(Dialogue::montres().size(), 1);
+    const MessageBoite m = Dialogue::montres().value(0);
+    QCOMPARE(m.titre, QStringLiteral("Erreur sauvegarde"));
+    QCOMPARE(m.icone, Icone::Exclamation);
+    QVERIFY2(m.texte.startsWith("Erreur: (") &&
+                 m.texte.contains(") copie de " + NomOrigine(50) + " dans " + c.saveManu + " impossible. "),
+             qPrintable(m.texte));
+    // The copies made before it are in place, whole.
+    QFile copie(c.saveManu + "/" + NomOrigine(0));
+    QVERIFY(copie.open(QIODevice::ReadOnly));
+    QCOMPARE(copie.readAll(), QByteArray("0042,16/04/2008,07.58,03\r\n"));
+    QVERIFY(QDir(c.saveManu).entryList({"*.tmp"}, QDir::Files).isEmpty());
+    f->findChild<QPushButton*>(QStringLiteral("Fermer"))->click();
+    QTRY_VERIFY(!f);
 }
 
 void TstUtilitaires::fenetre() {

@@ -1,3 +1,4 @@
+#include "degats.h"
 #include "donneestemp.h"
 #include "employes.h"
 #include "horlogefixe.h"
@@ -6,6 +7,7 @@
 #include "store/fichiers.h"
 #include "store/sqlite.h"
 
+#include <QDir>
 #include <QTest>
 #include <memory>
 
@@ -55,6 +57,8 @@ private slots:
     void effacement();
     void journalRefuseLaisseLeJour();
     void journalAbsentLectureVide();
+    void journalIllisibleEnMots_data();
+    void journalIllisibleEnMots();
     void texteLigne_data();
     void texteLigne();
     void champsCsv();
@@ -312,6 +316,43 @@ void TestJournalCorrections::journalAbsentLectureVide() {
     QVERIFY(journal().isEmpty());
     // Reading does not create it.
     QVERIFY(!QFile::exists(m_d->chemins().correction));
+}
+
+// A log that cannot be read is told in words, as the standard messages tell an error: the
+// engine's text, then its code in parentheses.
+void TestJournalCorrections::journalIllisibleEnMots_data() {
+    QTest::addColumn<QString>("degat");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("erreur");
+    QTest::newRow("autre disposition")
+        << "autre disposition" << int(FichierInvalide) << "Fichier invalide : disposition différente (47)";
+    QTest::newRow("pas une base") << "pas une base" << int(FichierInvalide)
+                                  << "Fichier invalide : file is not a database (47)";
+    QTest::newRow("un répertoire à sa place")
+        << "répertoire" << int(ErreurSysteme) << QStringLiteral(" (%1)").arg(EISDIR);
+}
+
+void TestJournalCorrections::journalIllisibleEnMots() {
+    QFETCH(QString, degat);
+    QFETCH(int, code);
+    QFETCH(QString, erreur);
+    const QString chemin = m_d->chemins().correction;
+    if (degat == QStringLiteral("répertoire"))
+        QVERIFY(QDir().mkpath(chemin));
+    else
+        Endommager(chemin,
+                   degat == QLatin1String("pas une base") ? Degat::PasUneBase : Degat::AutreDisposition);
+    ErreurFichier e;
+    QVERIFY(LireJournalCorrections(chemin, &e).isEmpty());
+    QVERIFY2(e.code == code, qPrintable(e.texte));
+    int seulCode = -1;
+    LireJournalCorrections(chemin, &seulCode);
+    QCOMPARE(seulCode, code);
+    const QString texte = TexteLectureJournalImpossible(chemin, e);
+    QVERIFY2(texte.startsWith("lecture du journal des corrections " + chemin + " impossible : "),
+             qPrintable(texte));
+    QVERIFY2(texte.endsWith(erreur), qPrintable(texte));
+    QVERIFY(!texte.contains(QLatin1String("(code ")));
 }
 
 void TestJournalCorrections::texteLigne_data() {

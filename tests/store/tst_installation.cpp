@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TstInstallation : public QObject {
     Q_OBJECT
@@ -89,6 +93,34 @@ private slots:
         QVERIFY(!i.tenue());
         d->liberer(d->onoff);
         QCOMPARE(i.prendre(d.kad().racine()), IssueInstallation::Ok);
+    }
+
+    // The lock file names its holder only while it holds it: a holder that cannot write its own
+    // line (a lock file of another user) must not be taken for the one named by an earlier line.
+    void occupantDisparuPasCru() {
+        KadTemp kad;
+        {
+            Installation a(QStringLiteral("kad-outil collecter"));
+            QCOMPARE(a.prendre(kad.racine()), IssueInstallation::Ok);
+        }
+        const QString verrou = Chemins::depuis(QDir(kad.racine()).canonicalPath()).verrou;
+        QCOMPARE(QFileInfo(verrou).size(), qint64(0));
+
+        const pid_t disparu = ::fork();
+        if (disparu == 0) ::_exit(0);
+        ::waitpid(disparu, nullptr, 0);
+        QFile f(verrou);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("kad-outil collecter (processus %1)\n").arg(disparu).toUtf8());
+        f.close();
+        // Held without a word, as by a holder that could only read the file.
+        const int fd = ::open(QFile::encodeName(verrou).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        Installation b(QStringLiteral("Kad"));
+        QCOMPARE(b.prendre(kad.racine()), IssueInstallation::DejaEnCours);
+        QCOMPARE(b.occupantActuel(), QString());
+        ::close(fd);
     }
 };
 

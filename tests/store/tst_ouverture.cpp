@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +29,43 @@ QStringList index(const QString& chemin) {
     BaseSqlite db = OuvrirBase(chemin, SQLITE_OPEN_READONLY, &rc);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db.get(), "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name", -1, &st,
+                       nullptr);
+    RequeteSqlite garde(st);
+    QStringList r;
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        r.append(ValeurColonne(st, 0).toString());
+    return r;
+}
+
+// Creates the day file in a child process that the system kills (SIGXFSZ) at its first write
+// past `limite` bytes, as a kill or a power cut would stop it halfway; -1: no limit. Returns
+// whether the child was killed.
+bool creerInterrompu(const QString& chemin, qint64 limite) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit sansCoeur{0, 0};
+        ::setrlimit(RLIMIT_CORE, &sansCoeur);
+        if (limite >= 0) {
+            const rlimit taille{rlim_t(limite), rlim_t(limite)};
+            ::setrlimit(RLIMIT_FSIZE, &taille);
+        }
+        Connexion connexion;
+        Table<POINTVAL> pov(connexion, DescriptionPointVal());
+        pov.changerChemin(chemin);
+        ::_exit(pov.creer() == FichierOk ? 0 : 1);
+    }
+    int statut = 0;
+    ::waitpid(pid, &statut, 0);
+    return WIFSIGNALED(statut);
+}
+
+// The schema objects of a file, as "type name".
+QStringList objets(const QString& chemin) {
+    int rc = 0;
+    BaseSqlite db = OuvrirBase(chemin, SQLITE_OPEN_READONLY, &rc);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db.get(), "SELECT type || ' ' || name FROM sqlite_master ORDER BY 1", -1, &st,
                        nullptr);
     RequeteSqlite garde(st);
     QStringList r;
@@ -273,7 +313,6 @@ private slots:
             int rc = 0;
             BaseSqlite db = OuvrirBase(d.chemins().pointval, SQLITE_OPEN_READWRITE, &rc);
             QCOMPARE(Executer(db.get(), "DROP INDEX K_NOM_DATE"), SQLITE_OK);
-            QCOMPARE(Executer(db.get(), "CREATE INDEX etranger ON POINTVAL(TOTAL)"), SQLITE_OK);
         }
         std::unique_ptr<Donnees> autre = m_d->autreSession();
         if (personnelTenu) autre->acquerir(autre->personnel);
@@ -295,6 +334,214 @@ private slots:
         QCOMPARE(d.pointval.nombre(), qint64(500));
         d.pointval.fermer();
         QVERIFY(Dialogue::montres().isEmpty());
+    }
+
+    // A data file killed while it was made: either no file is left (made again at the next open)
+    // or a whole one; never a file that every later open refuses.
+    void creationInterrompue_data() {
+        QTest::addColumn<qint64>("limite");
+        QTest::newRow("avant la première écriture") << qint64(0);
+        QTest::newRow("après 1 Ko") << qint64(1024);
+        QTest::newRow("après 4 Ko") << qint64(4096);
+        QTest::newRow("après 12 Ko") << qint64(12288);
+        QTest::newRow("menée à son terme") << qint64(-1);
+    }
+    void creationInterrompue() {
+        QFETCH(qint64, limite);
+        auto& d = **m_d;
+        const QString chemin = d.chemins().pointval;
+        QCOMPARE(creerInterrompu(chemin, limite), limite >= 0);
+        QVERIFY2(!QFile::exists(chemin) || QFileInfo(chemin).size() > 0, "fichier vide laissé");
+        d.acquerir(d.pointval);
+        QVERIFY(d.pointval.estOuvert());
+        QVERIFY(Dialogue::montres().isEmpty());
+        d.pointval.tampon = POINTVAL{};
+        d.pointval.tampon.CARTE = 7;
+        QCOMPARE(d.pointval.ajouter(), int(FichierOk));
+        d.liberer(d.pointval);
+        QCOMPARE(QDir(d.chemins().data).entryList({"PointVal.kdb*"}, QDir::Files),
+                 QStringList{"PointVal.kdb"});
+    }
+
+    // What an older version left when killed while making a file, and what a kill leaves now: an
+    // empty file holds no record and is made again; a temporary file left over goes.
+    void restesDUneCreation_data() {
+        QTest::addColumn<bool>("vide");
+        QTest::addColumn<bool>("temporaire");
+        QTest::newRow("fichier vide") << true << false;
+        QTest::newRow("temporaire restant") << false << true;
+        QTest::newRow("fichier vide et temporaire") << true << true;
+    }
+    void restesDUneCreation() {
+        QFETCH(bool, vide);
+        QFETCH(bool, temporaire);
+        auto& d = **m_d;
+        const QString chemin = d.chemins().datesave;
+        if (vide) QVERIFY(QFile(chemin).open(QIODevice::WriteOnly));
+        if (temporaire) {
+            QFile t(chemin + ".creation");
+            QVERIFY(t.open(QIODevice::WriteOnly));
+            t.write("SQLite format 3");
+            QFile j(chemin + ".creation-journal");
+            QVERIFY(j.open(QIODevice::WriteOnly));
+        }
+        ReindexerFichiers(d); // an empty file is left for its users to make
+        d.acquerir(d.datesave);
+        QVERIFY(d.datesave.estOuvert());
+        QVERIFY(Dialogue::montres().isEmpty());
+        QVERIFY(!d.lirePremier(d.datesave));
+        QCOMPARE(d.datesave.ajouter(), int(FichierOk));
+        d.liberer(d.datesave);
+        QCOMPARE(QDir(d.chemins().data).entryList({"DateSave.kdb*"}, QDir::Files),
+                 QStringList{"DateSave.kdb"});
+    }
+
+    // Index, view and trigger SQL comes from the file: the key rebuild never runs it nor pastes
+    // a name read there into its own SQL, and a file holding anything its layout does not
+    // define is a damaged file, left as it is.
+    void objetEtranger_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("objet");
+        QTest::addColumn<QString>("enMots");
+        QTest::newRow("nom d'index piégé")
+            << "CREATE INDEX \"K_CARTE_DATE\"\"; DELETE FROM POINTVAL; --\" ON POINTVAL(TOTAL)"
+            << "index K_CARTE_DATE\"; DELETE FROM POINTVAL; --"
+            << "index inconnu";
+        QTest::newRow("index en plus") << "CREATE INDEX etranger ON POINTVAL(TOTAL)"
+                                       << "index etranger"
+                                       << "index inconnu";
+        QTest::newRow("déclencheur")
+            << "CREATE TRIGGER efface AFTER UPDATE ON POINTVAL BEGIN DELETE FROM POINTVAL; END"
+            << "trigger efface"
+            << "déclencheur inconnu";
+        QTest::newRow("vue") << "CREATE VIEW tout AS SELECT * FROM POINTVAL"
+                             << "view tout"
+                             << "vue inconnue";
+        QTest::newRow("table") << "CREATE TABLE notes (texte TEXT)"
+                               << "table notes"
+                               << "table inconnue";
+    }
+    void objetEtranger() {
+        QFETCH(QString, sql);
+        QFETCH(QString, objet);
+        QFETCH(QString, enMots);
+        auto& d = **m_d;
+        RemplirPointVal(d, 200);
+        const QString chemin = d.chemins().pointval;
+        {
+            int rc = 0;
+            BaseSqlite db = OuvrirBase(chemin, SQLITE_OPEN_READWRITE, &rc);
+            QCOMPARE(Executer(db.get(), sql), SQLITE_OK);
+        }
+        const QStringList avant = objets(chemin);
+        QVERIFY(avant.contains(objet));
+
+        ReindexerFichiers(d);
+        QCOMPARE(objets(chemin), avant);
+        QVERIFY(Dialogue::montres().isEmpty());
+
+        QString arrete;
+        try {
+            d.acquerir(d.pointval);
+        } catch (const ArretApplication& a) {
+            arrete = a.texte;
+        }
+        QCOMPARE(arrete, QStringLiteral("Fichier invalide!"));
+        const MessageBoite m = Dialogue::montres().value(0);
+        QCOMPARE(m.titre, QStringLiteral("Fichier invalide"));
+        QCOMPARE(m.texte, "Erreur: (Fichier invalide : " + enMots + " (47)) accès fichier " + chemin +
+                              ". Cliquez OK pour terminer l'application.");
+        d.pointval.fermer();
+        int rc = 0;
+        BaseSqlite db = OuvrirBase(chemin, SQLITE_OPEN_READONLY, &rc);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db.get(), "SELECT count(*) FROM POINTVAL", -1, &st, nullptr);
+        RequeteSqlite garde(st);
+        QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+        QCOMPARE(sqlite3_column_int(st, 0), 200); // no day record lost
+    }
+
+    // A key limited to part of the records (a WHERE of the file's own) lets duplicates in: it is a
+    // damaged key, made again whole.
+    void clePartielle() {
+        auto& d = **m_d;
+        d.acquerir(d.personnel);
+        d.liberer(d.personnel);
+        {
+            int rc = 0;
+            BaseSqlite db = OuvrirBase(d.chemins().personnel, SQLITE_OPEN_READWRITE, &rc);
+            QCOMPARE(Executer(db.get(), "DROP INDEX K_CARTE"), SQLITE_OK);
+            QCOMPARE(Executer(db.get(), "CREATE UNIQUE INDEX K_CARTE ON PERSONNEL(CARTE COLLATE BINARY) "
+                                        "WHERE CARTE > 100"),
+                     SQLITE_OK);
+        }
+        Dialogue::repondre(BoutonOui);
+        d.acquerir(d.personnel);
+        QCOMPARE(Dialogue::montres().value(0).titre, QStringLiteral("Clé invalide"));
+        d.personnel.tampon = PERSONNEL{};
+        d.personnel.tampon.CARTE = 5;
+        d.personnel.tampon.NOM = QStringLiteral("Un");
+        d.personnel.tampon.MATRICULE = QStringLiteral("1");
+        QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+        d.personnel.tampon.NOM = QStringLiteral("Deux");
+        d.personnel.tampon.MATRICULE = QStringLiteral("2");
+        QCOMPARE(d.personnel.ajouter(), int(CleDupliquee));
+    }
+
+    // Without its transaction control file no file opens: the day record and its correction
+    // entry could no longer be written together. The message names the control file.
+    void fichierControleInaccessible_data() {
+        QTest::addColumn<bool>("fichierExiste");
+        QTest::newRow("fichier présent") << true;
+        QTest::newRow("fichier à créer") << false;
+    }
+    void fichierControleInaccessible() {
+        QFETCH(bool, fichierExiste);
+        auto& d = **m_d;
+        if (fichierExiste) {
+            d.acquerir(d.personnel);
+            d.liberer(d.personnel);
+        }
+        std::unique_ptr<Donnees> autre = m_d->autreSession();
+        QFile::remove(d.chemins().controle);
+        QVERIFY(QDir().mkpath(d.chemins().controle));
+        QString arrete;
+        try {
+            autre->acquerir(autre->personnel);
+        } catch (const ArretApplication& a) {
+            arrete = a.texte;
+        }
+        QCOMPARE(arrete, QStringLiteral("Erreur disque"));
+        const MessageBoite m = Dialogue::montres().value(0);
+        QCOMPARE(m.titre, QStringLiteral("Erreur accès fichier"));
+        QVERIFY2(m.texte.startsWith("Ouverture fichier (" + d.chemins().controle + ") impossible.  Erreur: "),
+                 qPrintable(m.texte));
+        QVERIFY2(m.texte.endsWith(QStringLiteral(" (%1).").arg(EISDIR)), qPrintable(m.texte));
+        QVERIFY(!autre->personnel.estOuvert());
+    }
+
+    // The control file holds no record: a damaged one is made again, and transactions over
+    // several files work at once.
+    void fichierControleEndommage() {
+        auto& d = **m_d;
+        d.acquerir(d.personnel);
+        d.liberer(d.personnel);
+        QVERIFY(QFile::exists(d.chemins().controle));
+        Endommager(d.chemins().controle, Degat::PasUneBase);
+        std::unique_ptr<Donnees> autre = m_d->autreSession();
+        autre->acquerir(autre->personnel);
+        autre->acquerir(autre->pointval);
+        QVERIFY(Dialogue::montres().isEmpty());
+        QCOMPARE(autre->connexion().commencer(), int(FichierOk));
+        autre->personnel.tampon = PERSONNEL{};
+        autre->personnel.tampon.CARTE = 9;
+        QCOMPARE(autre->personnel.ajouter(), int(FichierOk));
+        autre->pointval.tampon = POINTVAL{};
+        autre->pointval.tampon.CARTE = 9;
+        QCOMPARE(autre->pointval.ajouter(), int(FichierOk));
+        QCOMPARE(autre->connexion().valider(), int(FichierOk));
+        QCOMPARE(autre->personnel.nombre(), qint64(1));
+        QCOMPARE(autre->pointval.nombre(), qint64(1));
     }
 
     // The progress moves through the day records' keys before the next file is taken.

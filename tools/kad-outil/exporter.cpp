@@ -31,10 +31,10 @@ int VersLaSortie(const OptionsOutil& options, Donnees& donnees, Console& console
 // The log's entries made between --du and --au (either may be left out), oldest first. Texts are
 // made safe for a spreadsheet.
 bool EcrireCorrections(const OptionsOutil& options, Donnees& donnees, QIODevice& sortie, QString* erreur) {
-    int code = 0;
-    const QList<CORRECTION> entrees = LireJournalCorrections(donnees.chemins(), &code);
-    if (code != 0) {
-        *erreur = QStringLiteral("lecture du journal des corrections impossible (code %1)").arg(code);
+    ErreurFichier lecture;
+    const QList<CORRECTION> entrees = LireJournalCorrections(donnees.chemins().correction, &lecture);
+    if (!lecture.ok()) {
+        *erreur = TexteLectureJournalImpossible(donnees.chemins().correction, lecture);
         return false;
     }
     // Each day total in its three columns, as in the export of the totals.

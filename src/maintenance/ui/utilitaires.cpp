@@ -122,7 +122,9 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     };
     afficherTextes();
     reserver(m_labelPurge, m_textePurge + TextePurgeRealisee(m_limite));
-    reserver(m_labelSauvegarde, TexteSauvegardeFaite(m_donnees.chemins(), Aujourdhui()));
+    const QString faite = TexteSauvegardeFaite(m_donnees.chemins(), Aujourdhui());
+    const QString incomplete = TexteSauvegardeIncomplete(Aujourdhui());
+    reserver(m_labelSauvegarde, faite.size() > incomplete.size() ? faite : incomplete);
     reserver(m_labelIndexage, m_texteIndexage + TexteIndexageRealise());
 
     connect(m_calendrier, &QToolButton::clicked, this, &Utilitaires::ouvrirCalendrier);
@@ -199,9 +201,12 @@ void Utilitaires::confirmer() {
 void Utilitaires::sauvegarder() {
     if (!m_sauvegarder->isEnabled()) return;
     CurseurAttente attente;
-    SauvegardeManuelle(m_donnees, Aujourdhui());
+    bool complete = false;
+    SauvegardeManuelle(m_donnees, Aujourdhui(), &complete);
     m_donnees.lirePremier(m_donnees.datesave);
-    m_texteSauvegarde = TexteSauvegardeFaite(m_donnees.chemins(), m_donnees.datesave.tampon.DATEMANU);
+    m_texteSauvegarde = complete
+                            ? TexteSauvegardeFaite(m_donnees.chemins(), m_donnees.datesave.tampon.DATEMANU)
+                            : TexteSauvegardeIncomplete(m_donnees.datesave.tampon.DATEMANU);
     afficherTextes();
     m_sauvegarder->setEnabled(false);
 }
