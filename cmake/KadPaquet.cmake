@@ -1,6 +1,7 @@
 # What `cmake --install` puts in place, and the Debian package CPack builds from it
 # (scripts/paquet). The launcher kad-lanceur prepares ~/Kad on first use and starts Kad there;
-# it finds kad and kad-typmodem beside it and the modem types in ../share/kad.
+# it finds kad and kad-typmodem beside it and the modem types in ../share/kad. Nothing refers to
+# the simulator's installed path: the demo and the tests run it from the build tree.
 include(GNUInstallDirs)
 
 set(KAD_PROGRAMMES kad kad-typmodem)
