@@ -118,8 +118,8 @@ MessageBoite MessageSauvegardeIncomplete(const QList<CopieRefusee>& echouees, co
             BoutonOK, BoutonOK};
 }
 
-QString TexteSauvegardeIncomplete(qint32 dateManu) {
-    return TexteSauvegarde(dateManu) + FinDeLigne +
+QString TexteSauvegardeIncomplete(const Chemins& chemins, qint32 dateManu) {
+    return TexteSauvegarde(chemins, dateManu) + FinDeLigne +
            QStringLiteral("  La sauvegarde n'a pas pu être terminée : la date ci-dessus est celle de la "
                           "dernière sauvegarde complète.");
 }

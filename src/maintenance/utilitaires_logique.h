@@ -53,4 +53,4 @@ QStringList SauvegardeManuelle(Donnees& donnees, qint32 aujourdhui, bool* comple
 // Copies that failed: which files, where, and that the backup's date was kept.
 MessageBoite MessageSauvegardeIncomplete(const QList<CopieRefusee>& echouees, const QString& repertoire);
 // The backup text once a backup could not be completed: the date of the last complete one.
-QString TexteSauvegardeIncomplete(qint32 dateManu);
+QString TexteSauvegardeIncomplete(const Chemins& chemins, qint32 dateManu);

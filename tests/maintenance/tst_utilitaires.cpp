@@ -363,7 +363,7 @@ void TstUtilitaires::sauvegardeArreteeGardeSaDate() {
     QCOMPARE(d().compteur(d().datesave), 1);
     QVERIFY(d().lirePremier(d().datesave));
     QCOMPARE(d().datesave.tampon.DATEMANU, D("15/04/2008"));
-    QCOMPARE(f->texteSauvegarde(), TexteSauvegardeIncomplete(D("15/04/2008")));
+    QCOMPARE(f->texteSauvegarde(), TexteSauvegardeIncomplete(d().chemins(), D("15/04/2008")));
     QCOMPARE(Dialogue::montres().size(), 1);
     const MessageBoite m = Dialogue::montres().value(0);
     QCOMPARE(m.titre, QStringLiteral("Erreur sauvegarde"));

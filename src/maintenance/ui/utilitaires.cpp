@@ -123,7 +123,7 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     afficherTextes();
     reserver(m_labelPurge, m_textePurge + TextePurgeRealisee(m_limite));
     const QString faite = TexteSauvegardeFaite(m_donnees.chemins(), Aujourdhui());
-    const QString incomplete = TexteSauvegardeIncomplete(Aujourdhui());
+    const QString incomplete = TexteSauvegardeIncomplete(m_donnees.chemins(), Aujourdhui());
     reserver(m_labelSauvegarde, faite.size() > incomplete.size() ? faite : incomplete);
     reserver(m_labelIndexage, m_texteIndexage + TexteIndexageRealise());
 
@@ -206,7 +206,7 @@ void Utilitaires::sauvegarder() {
     m_donnees.lirePremier(m_donnees.datesave);
     m_texteSauvegarde = complete
                             ? TexteSauvegardeFaite(m_donnees.chemins(), m_donnees.datesave.tampon.DATEMANU)
-                            : TexteSauvegardeIncomplete(m_donnees.datesave.tampon.DATEMANU);
+                            : TexteSauvegardeIncomplete(m_donnees.chemins(), m_donnees.datesave.tampon.DATEMANU);
     afficherTextes();
     m_sauvegarder->setEnabled(false);
 }
