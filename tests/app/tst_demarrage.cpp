@@ -323,7 +323,14 @@ private slots:
         reste.write("SQLite format 3");
         reste.close();
         std::unique_ptr<Donnees> d;
-        const Lancement l = demarrer(kad.racine(), d);
+        Lancement l;
+        QString arret;
+        try {
+            l = demarrer(kad.racine(), d);
+        } catch (const ArretApplication& a) {
+            arret = a.texte;
+        }
+        QCOMPARE(arret, QString());
         QCOMPARE(l.issue, IssueInstallation::Ok);
         QVERIFY2(Dialogue::montres().isEmpty(), qPrintable(Dialogue::montres().value(0).texte));
         QVERIFY(l.ouverture.sauvegardeFaite);

@@ -454,7 +454,8 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::newRow("texte") << QByteArray("ceci n'est pas une base de données\n").repeated(200)
                                << int(FichierInvalide);
-        QTest::newRow("vide") << QByteArray() << int(FichierInvalide);
+        // An empty file holds no record: it is a file to make, like a missing one.
+        QTest::newRow("vide") << QByteArray() << int(FichierAbsent);
     }
     void fichiersAbimesOuEtrangers() {
         QFETCH(QByteArray, contenu);

@@ -60,6 +60,16 @@ bool creerInterrompu(const QString& chemin, qint64 limite) {
     return WIFSIGNALED(statut);
 }
 
+// Acquires the file as a window would; the halt text when the application would have ended.
+QString arretEnAcquerant(Donnees& d, Fichier& f) {
+    try {
+        d.acquerir(f);
+    } catch (const ArretApplication& a) {
+        return a.texte;
+    }
+    return {};
+}
+
 // The schema objects of a file, as "type name".
 QStringList objets(const QString& chemin) {
     int rc = 0;
@@ -352,7 +362,7 @@ private slots:
         const QString chemin = d.chemins().pointval;
         QCOMPARE(creerInterrompu(chemin, limite), limite >= 0);
         QVERIFY2(!QFile::exists(chemin) || QFileInfo(chemin).size() > 0, "fichier vide laissé");
-        d.acquerir(d.pointval);
+        QCOMPARE(arretEnAcquerant(d, d.pointval), QString());
         QVERIFY(d.pointval.estOuvert());
         QVERIFY(Dialogue::montres().isEmpty());
         d.pointval.tampon = POINTVAL{};
@@ -386,7 +396,7 @@ private slots:
             QVERIFY(j.open(QIODevice::WriteOnly));
         }
         ReindexerFichiers(d); // an empty file is left for its users to make
-        d.acquerir(d.datesave);
+        QCOMPARE(arretEnAcquerant(d, d.datesave), QString());
         QVERIFY(d.datesave.estOuvert());
         QVERIFY(Dialogue::montres().isEmpty());
         QVERIFY(!d.lirePremier(d.datesave));
@@ -440,13 +450,7 @@ private slots:
         QCOMPARE(objets(chemin), avant);
         QVERIFY(Dialogue::montres().isEmpty());
 
-        QString arrete;
-        try {
-            d.acquerir(d.pointval);
-        } catch (const ArretApplication& a) {
-            arrete = a.texte;
-        }
-        QCOMPARE(arrete, QStringLiteral("Fichier invalide!"));
+        QCOMPARE(arretEnAcquerant(d, d.pointval), QStringLiteral("Fichier invalide!"));
         const MessageBoite m = Dialogue::montres().value(0);
         QCOMPARE(m.titre, QStringLiteral("Fichier invalide"));
         QCOMPARE(m.texte, "Erreur: (Fichier invalide : " + enMots + " (47)) accès fichier " + chemin +
@@ -505,13 +509,7 @@ private slots:
         std::unique_ptr<Donnees> autre = m_d->autreSession();
         QFile::remove(d.chemins().controle);
         QVERIFY(QDir().mkpath(d.chemins().controle));
-        QString arrete;
-        try {
-            autre->acquerir(autre->personnel);
-        } catch (const ArretApplication& a) {
-            arrete = a.texte;
-        }
-        QCOMPARE(arrete, QStringLiteral("Erreur disque"));
+        QCOMPARE(arretEnAcquerant(*autre, autre->personnel), QStringLiteral("Erreur disque"));
         const MessageBoite m = Dialogue::montres().value(0);
         QCOMPARE(m.titre, QStringLiteral("Erreur accès fichier"));
         QVERIFY2(m.texte.startsWith("Ouverture fichier (" + d.chemins().controle + ") impossible.  Erreur: "),
@@ -529,8 +527,8 @@ private slots:
         QVERIFY(QFile::exists(d.chemins().controle));
         Endommager(d.chemins().controle, Degat::PasUneBase);
         std::unique_ptr<Donnees> autre = m_d->autreSession();
-        autre->acquerir(autre->personnel);
-        autre->acquerir(autre->pointval);
+        QCOMPARE(arretEnAcquerant(*autre, autre->personnel), QString());
+        QCOMPARE(arretEnAcquerant(*autre, autre->pointval), QString());
         QVERIFY(Dialogue::montres().isEmpty());
         QCOMPARE(autre->connexion().commencer(), int(FichierOk));
         autre->personnel.tampon = PERSONNEL{};
