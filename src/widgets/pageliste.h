@@ -21,7 +21,7 @@ class PageListe : public QWidget {
 
 public:
     // Every loading and move returns 0 or the engine code of a failed read: the list is then
-    // as read, and erreurLecture says the code.
+    // as read, and erreurLecture says the error.
     virtual int premierePage() = 0;
     virtual int dernierePage() = 0;
     // The same rows again from the top one, the selected one kept.
