@@ -73,13 +73,6 @@ int FormeStockee::lier(sqlite3_stmt* st, int parametre, int colonne) const {
                    : sqlite3_bind_blob(st, parametre, d, v.taille, SQLITE_STATIC);
 }
 
-QVariant FormeStockee::valeur(int colonne) const {
-    const Valeur& v = m_valeurs[size_t(colonne)];
-    if (v.taille < 0) return QVariant(v.entier);
-    const char* d = m_octets.data() + v.debut;
-    return v.texte ? QVariant(QString::fromUtf8(d, v.taille)) : QVariant(QByteArray(d, v.taille));
-}
-
 void disposition::ExtracteurStocke::texte(const char*, const QString& t, int l) {
     if (!pris()) return f.entier(0);
     f.commencer();

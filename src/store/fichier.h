@@ -40,7 +40,6 @@ public:
     int taille() const { return static_cast<int>(m_valeurs.size()); }
     // Binds column `colonne` at the 1-based parameter index.
     int lier(sqlite3_stmt* st, int parametre, int colonne) const;
-    QVariant valeur(int colonne) const;
 
 private:
     struct Valeur {
@@ -140,7 +139,7 @@ protected:
     enum class Sorte : quint8 { Suivant, Lire, LireId, Ajouter, Reecrire, Supprimer, Doublon, Nombre };
     struct Forme {
         quint64 masque = 0; // columns set by a rewrite
-        quint32 code = 0;   // sort, key and flags
+        quint32 code = 0;   // kind of statement, key and flags
         bool operator==(const Forme&) const = default;
     };
     struct HachageForme {
