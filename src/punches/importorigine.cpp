@@ -35,6 +35,21 @@ QByteArrayView SansFinDeLigne(QByteArrayView ligne) {
     return ligne;
 }
 
+// The fields of a raw line as ORIGINE::depuisLigne cuts them, made over the line's own
+// characters rather than copied: the pass reads every punch of the file.
+ORIGINE ChampsDeLigne(const QString& ligne) {
+    const auto champ = [&](qsizetype debut, qsizetype longueur) {
+        const QStringView morceau = QStringView(ligne).mid(debut, longueur);
+        return QString::fromRawData(morceau.data(), morceau.size());
+    };
+    ORIGINE o;
+    o.CARTE = champ(0, 5);
+    o.DATE = champ(5, 11);
+    o.HEURE = champ(16, 6);
+    o.TERMINAL = champ(22, 2);
+    return o;
+}
+
 // Lines of a file, the last one counted even without its line end.
 int CompterLignes(QFile& f) {
     int n = 0;
@@ -159,7 +174,7 @@ bool ImportOrigine::avancer(int pas) {
 void ImportOrigine::lireEnregistrement(QByteArrayView brut) {
     ++m_bilan.lus;
     const QString ligne = QString::fromLatin1(SansFinDeLigne(brut));
-    const PointageBrut p = LirePointageBrut(ORIGINE::depuisLigne(ligne));
+    const PointageBrut p = LirePointageBrut(ChampsDeLigne(ligne));
     if (!PointageValide(p, m_aujourdhui)) {
         // A sound punch whose date lies outside the window (a terminal that lost its date) is
         // kept aside, not dropped without a word.
@@ -277,12 +292,10 @@ void ImportOrigine::fusionner(const PointageBrut& p) {
     if (!m_d.connexion().enLot()) m_joursLus = chargerJours(p.carte, p.date - 1, p.date);
     if (!m_joursLus) return; // the engine failed: the punch is left for a later pass
 
-    // The day the punch belongs to, as JourDuPointage() decides it over the file: the midnight
-    // shift decides without the day before, otherwise its record is looked at.
-    const bool decalage = per.DECALAGE_MINUIT > 0 && p.heure >= 0 && p.heure <= per.DECALAGE_MINUIT;
-    Jour* veille = decalage ? nullptr : jour(p.date - 1);
+    // The day the punch belongs to, and its record when there is one.
+    Jour* veille = jour(p.date - 1);
     const JourPointage quand = JourDuPointage(p.date, p.heure, per, veille ? &veille->pov : nullptr);
-    Jour* cible = quand.veille && veille ? veille : jour(quand.jour);
+    Jour* cible = quand.veille ? veille : jour(p.date);
 
     // A punch sent to the day before may already be filed on its own date (the employee's
     // midnight shift or extension changed since): it is a duplicate there too, never a second

@@ -45,12 +45,12 @@ struct BilanImport {
 //   }
 //
 // The pass reads the raw file once and checks every record; it then files the accepted punches
-// employee by employee in the order of time, whatever order the terminals delivered them in.
-// The result is the same for any order, so a second pass over the same file (after [GARDER], or
-// after a stop between the writing and the archiving) finds every punch already filed or
-// already dropped and changes nothing. While the pass runs PERSONNEL and POINTVAL are in bulk
-// mode: nothing is written to disk before terminer(), and the raw file is archived only after
-// everything was written.
+// employee by employee in the order of time, whatever order the terminals delivered them in,
+// reading each employee's day records once. The result is the same for any order, so a second
+// pass over the same file (after [GARDER], or after a stop between the writing and the
+// archiving) finds every punch already filed or already dropped and changes nothing. While the
+// pass runs PERSONNEL and POINTVAL are in bulk mode: nothing is written to disk before
+// terminer(), and the raw file is archived only after everything was written.
 class ImportOrigine {
 public:
     explicit ImportOrigine(Donnees& donnees);

@@ -103,14 +103,6 @@ QString typeDeclare(const Colonne& c) {
 
 // --- stored form of a record -------------------------------------------------------------------
 
-bool FormeStockee::egale(int colonne, const FormeStockee& autre) const {
-    const Valeur& a = m_valeurs[size_t(colonne)];
-    const Valeur& b = autre.m_valeurs[size_t(colonne)];
-    if (a.taille < 0 || b.taille < 0) return a.taille == b.taille && a.entier == b.entier;
-    return a.texte == b.texte && a.taille == b.taille &&
-           std::memcmp(m_octets.data() + a.debut, autre.m_octets.data() + b.debut, size_t(a.taille)) == 0;
-}
-
 // The bytes are not copied: every statement is bound again before each run, and runs while the
 // form it was bound from is left as it is.
 int FormeStockee::lier(sqlite3_stmt* st, int parametre, int colonne) const {
@@ -119,13 +111,6 @@ int FormeStockee::lier(sqlite3_stmt* st, int parametre, int colonne) const {
     const char* d = m_octets.data() + v.debut;
     return v.texte ? sqlite3_bind_text(st, parametre, d, v.taille, SQLITE_STATIC)
                    : sqlite3_bind_blob(st, parametre, d, v.taille, SQLITE_STATIC);
-}
-
-QVariant FormeStockee::valeur(int colonne) const {
-    const Valeur& v = m_valeurs[size_t(colonne)];
-    if (v.taille < 0) return QVariant(v.entier);
-    const char* d = m_octets.data() + v.debut;
-    return v.texte ? QVariant(QString::fromUtf8(d, v.taille)) : QVariant(QByteArray(d, v.taille));
 }
 
 void disposition::ExtracteurStocke::texte(const char*, const QString& t, int l) {
@@ -745,8 +730,6 @@ int Fichier::ajouter() {
     m_courantVersion = 0;
     m_surveille = false;
     noterEcrit();
-    std::swap(m_forme, m_formeLue);
-    m_formeLueValide = true;
     m_annulationsVues = s_annulations.load(std::memory_order_relaxed);
     return reussite();
 }
@@ -777,14 +760,12 @@ int Fichier::mettreAJour(quint64 masque, bool version, int* lignes) {
 }
 
 void Fichier::noterLu() {
-    m_formeLueValide = false;
     m_annulationsVues = s_annulations.load(std::memory_order_relaxed);
 }
 
 int Fichier::reecrire() {
     if (!m_ouvert) return erreurFerme();
     if (m_courantId <= 0) return echec(ErreurFichier::de(PasDEnregistrement));
-    formeTampon(m_forme);
     // Only the fields that changed are set, so that SQLite leaves alone the keys made of the
     // others. The row holds the record as read only while its version has not moved and no
     // transaction was rolled back since; otherwise a watched rewrite fails and one not watched
@@ -792,24 +773,21 @@ int Fichier::reecrire() {
     int lignes = 0;
     int code = FichierOk;
     if (m_annulationsVues == s_annulations.load(std::memory_order_relaxed)) {
-        if (!m_formeLueValide) {
-            formeLue(m_formeLue);
-            m_formeLueValide = true;
-        }
-        quint64 masque = 0;
-        for (int c = 0; c < m_forme.taille(); ++c)
-            if (!m_forme.egale(c, m_formeLue)) masque |= quint64(1) << c;
+        const quint64 masque = champsChanges();
+        formeTampon(m_forme, masque);
         code = mettreAJour(masque, true, &lignes);
-        if (code == FichierOk && lignes == 0 && !m_surveille) code = mettreAJour(m_toutes, false, &lignes);
+        if (code == FichierOk && lignes == 0 && !m_surveille) {
+            formeTampon(m_forme);
+            code = mettreAJour(m_toutes, false, &lignes);
+        }
     } else {
+        formeTampon(m_forme);
         code = mettreAJour(m_toutes, m_surveille, &lignes);
     }
     if (code != FichierOk) return code;
     if (lignes == 0) return echec(ErreurFichier::de(m_surveille ? ModifieAilleurs : PasDEnregistrement));
     ++m_courantVersion;
     noterEcrit();
-    std::swap(m_forme, m_formeLue);
-    m_formeLueValide = true;
     m_annulationsVues = s_annulations.load(std::memory_order_relaxed);
     return reussite();
 }

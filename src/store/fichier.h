@@ -38,10 +38,8 @@ public:
     }
 
     int taille() const { return static_cast<int>(m_valeurs.size()); }
-    bool egale(int colonne, const FormeStockee& autre) const;
     // Binds column `colonne` at the 1-based parameter index.
     int lier(sqlite3_stmt* st, int parametre, int colonne) const;
-    QVariant valeur(int colonne) const;
 
 private:
     struct Valeur {
@@ -126,10 +124,11 @@ protected:
     // tell which fields changed.
     virtual void lireTampon(sqlite3_stmt* st, int premiereColonne) = 0;
     virtual QVariantList valeursTampon() const = 0;
-    // The stored form of the buffer (of the columns of masque only), or of the record as last
-    // read or written.
+    // The stored form of the buffer (of the columns of masque only).
     virtual void formeTampon(FormeStockee& f, quint64 masque = ~quint64(0)) const = 0;
-    virtual void formeLue(FormeStockee& f) const = 0;
+    // The columns whose stored value from the buffer differs from the record as last read or
+    // written.
+    virtual quint64 champsChanges() const = 0;
     // The buffer becomes the record as last read or written.
     virtual void noterEcrit() = 0;
     // The record as last read was just taken from a row.
@@ -140,7 +139,7 @@ protected:
     enum class Sorte : quint8 { Suivant, Lire, LireId, Ajouter, Reecrire, Supprimer, Doublon, Nombre };
     struct Forme {
         quint64 masque = 0; // columns set by a rewrite
-        quint32 code = 0;   // sort, key and flags
+        quint32 code = 0;   // kind of statement, key and flags
         bool operator==(const Forme&) const = default;
     };
     struct HachageForme {
@@ -199,8 +198,6 @@ protected:
     std::vector<quint64> m_masquesCles;           // per key, the mask of its columns
     quint64 m_toutes = 0;                         // mask of every column (at most 64)
     FormeStockee m_forme;                         // of the buffer, made for each write or keyed read
-    FormeStockee m_formeLue;                      // of the record as last read or written
-    bool m_formeLueValide = false;
     quint64 m_annulationsVues = 0; // rollbacks counted when the record was last read or written
     ErreurFichier m_erreur;
     bool m_lot = false;
@@ -258,6 +255,54 @@ struct ExtracteurStocke {
     }
 };
 
+// The addresses of a record's fields, in column order.
+struct Adresses {
+    std::array<const void*, 64> champs{};
+    int n = 0;
+    void champ(const void* v) { champs[size_t(n++)] = v; }
+    void u8(const char*, const quint8& v) { champ(&v); }
+    void i16(const char*, const qint16& v) { champ(&v); }
+    void i32(const char*, const qint32& v) { champ(&v); }
+    void date(const char*, const qint32& v) { champ(&v); }
+    void texte(const char*, const QString& t, int) { champ(&t); }
+    template <size_t N> void u8s(const char*, const std::array<quint8, N>& a) { champ(&a); }
+    template <size_t N> void i16s(const char*, const std::array<qint16, N>& a) { champ(&a); }
+    template <size_t N> void dates(const char*, const std::array<qint32, N>& a) { champ(&a); }
+    template <size_t N> void textes(const char*, const std::array<QString, N>& a, int) { champ(&a); }
+};
+
+// The mask of the fields of a record whose stored values differ from those of another record,
+// given by the addresses of its fields: texts differ only once clipped as they are stored.
+struct Comparateur {
+    const Adresses& autre;
+    quint64 masque = 0;
+    int n = 0;
+    template <class T> const T& sien() const { return *static_cast<const T*>(autre.champs[size_t(n)]); }
+    void noter(bool different) {
+        if (different) masque |= quint64(1) << n;
+        ++n;
+    }
+    static bool textesDifferents(const QString& a, const QString& b, int l) {
+        return a != b && ClipTexte(a, l) != ClipTexte(b, l);
+    }
+    template <class T> void champ(const T& v) { noter(v != sien<T>()); }
+    void u8(const char*, const quint8& v) { champ(v); }
+    void i16(const char*, const qint16& v) { champ(v); }
+    void i32(const char*, const qint32& v) { champ(v); }
+    void date(const char*, const qint32& v) { champ(v); }
+    void texte(const char*, const QString& t, int l) { noter(textesDifferents(t, sien<QString>(), l)); }
+    template <size_t N> void u8s(const char*, const std::array<quint8, N>& a) { champ(a); }
+    template <size_t N> void i16s(const char*, const std::array<qint16, N>& a) { champ(a); }
+    template <size_t N> void dates(const char*, const std::array<qint32, N>& a) { champ(a); }
+    template <size_t N> void textes(const char*, const std::array<QString, N>& a, int l) {
+        const auto& b = sien<std::array<QString, N>>();
+        bool different = false;
+        for (size_t i = 0; i < N && !different; ++i)
+            different = textesDifferents(a[i], b[i], l);
+        noter(different);
+    }
+};
+
 } // namespace disposition
 
 // A keyed file of records R, with its record buffer.
@@ -285,10 +330,12 @@ protected:
         disposition::ExtracteurStocke e{f, masque};
         R::champs(tampon, e);
     }
-    void formeLue(FormeStockee& f) const override {
-        f.vider();
-        disposition::ExtracteurStocke e{f, ~quint64(0)};
-        R::champs(m_lu, e);
+    quint64 champsChanges() const override {
+        disposition::Adresses lu;
+        R::champs(m_lu, lu);
+        disposition::Comparateur c{lu};
+        R::champs(tampon, c);
+        return c.masque;
     }
     void noterEcrit() override { m_lu = tampon; }
 

@@ -275,7 +275,7 @@ private slots:
             "Œuvre",   "OEuvre",  "Ødegård",  "Odegard",  "ÿves",  "Ÿves",  "yves",
             "Ç",       "ç",       "c",        "Ñ",        "n",     "ß",     "SS"};
         QTest::newRow("blancs") << QStringList{"Martin",  "Martin ",  "Martin   ", " Martin",
-                                               "Mar tin", "Martin	", "",          " ",
+                                               "Mar tin", "Martin\t", "",          " ",
                                                "   ",     "Martín ",  "Martín",    "MARTÍN  "};
         QTest::newRow("chiffres et signes") << QStringList{
             "0042",     "42",  "042", "Nom1", "Nom10", "Nom2", "nom2", "O'Hara", "d'Arc", "Jean-Luc",
