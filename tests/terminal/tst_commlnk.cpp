@@ -445,7 +445,8 @@ void TstCommLnk::ouvertureOublieLesRestes() {
 void TstCommLnk::portInexistant_data() {
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("chemin");
-    QTest::newRow("appareil absent") << 2 << "/nonexistent/kad-com2";
+    // In the test's own folder: the serial device locks a file named after the whole path.
+    QTest::newRow("appareil absent") << 2 << "dossier-absent/kad-com2";
     QTest::newRow("pas une ligne série") << 2 << "fichier-ordinaire";
     QTest::newRow("port 0") << 0 << QString();
     QTest::newRow("port 9") << 9 << QString();
@@ -456,8 +457,8 @@ void TstCommLnk::portInexistant() {
     QFETCH(QString, chemin);
     KadTemp temp;
     QVERIFY(temp.valide());
-    if (chemin == "fichier-ordinaire") {
-        chemin = temp.chemin(chemin);
+    if (!chemin.isEmpty()) chemin = temp.chemin(chemin);
+    if (chemin.endsWith("fichier-ordinaire")) {
         QFile f(chemin);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("rien");
