@@ -1,10 +1,12 @@
 // kad-outil collecter against the terminal simulator: the same raw file, archive, journal lines
 // and day records as the transfer window's work (CycleTransfert, then the import) on the same
 // terminals; rejected punches kept; a terminal that cannot be found makes the run incomplete.
+// The simulator runs inside this process on its own clock (simulateurinterne.h).
 #include "donneestemp.h"
 #include "horlogefixe.h"
 #include "kad-outil/outil.h"
 #include "punches/importorigine.h"
+#include "simulateurinterne.h"
 #include "store/fichiers.h"
 #include "terminal/commlnk.h"
 #include "terminal/cycletransfert.h"
@@ -101,12 +103,9 @@ class TstCollecter : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { AttentesCourtes(); }
-    void cleanupTestCase() { InstallerAttente({}); }
     void init() { Dialogue::oublier(); }
 
     void memesResultatsQueLaFenetre() {
-        if (!Simulateur::disponible()) QSKIP("kt2200-sim is not built");
         HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
         const QStringList options =
             Options({"0042,14/04/2008,07.58", "0042,14/04/2008,12.02", "0043,15/04/2008,08.00"},
@@ -117,7 +116,7 @@ private slots:
         Preparer(*outil);
         Execution e;
         {
-            Simulateur sim;
+            SimulateurInterne sim;
             QVERIFY2(sim.demarrer(options), qPrintable(sim.erreurs()));
             e = Collecter(outil.kad().racine());
             QVERIFY(sim.pointages("[local]").isEmpty());
@@ -140,7 +139,7 @@ private slots:
         QObject::connect(&journal, &Journal::actionAjoutee, [&](const QString& l) { actions.append(l); });
         QObject::connect(&journal, &Journal::erreurAjoutee, [&](const QString& l) { erreurs.append(l); });
         {
-            Simulateur sim;
+            SimulateurInterne sim;
             QVERIFY2(sim.demarrer(options), qPrintable(sim.erreurs()));
             Donnees& d = *fenetre;
             FichiersAcquis parametre(d, {&d.parametre});
@@ -225,11 +224,10 @@ private slots:
 
     // Punches the import rejects stay in the raw file, which is not archived; the others are filed.
     void pointagesRejetesGardes() {
-        if (!Simulateur::disponible()) QSKIP("kt2200-sim is not built");
         HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
         DonneesTemp kad;
         Preparer(*kad);
-        Simulateur sim;
+        SimulateurInterne sim;
         QVERIFY2(sim.demarrer(Options({"0042,14/04/2008,07.58", "0099,14/04/2008,08.10"}, {})),
                  qPrintable(sim.erreurs()));
         const Execution e = Collecter(kad.kad().racine());
@@ -251,7 +249,6 @@ private slots:
     // Nothing answers on any port: the run says which terminal was not collected, writes the
     // search's results out, keeps no port, and does not claim success.
     void pointeuseIntrouvable() {
-        if (!Simulateur::disponible()) QSKIP("kt2200-sim is not built");
         HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
         DonneesTemp kad;
         Preparer(*kad);
@@ -261,7 +258,7 @@ private slots:
             kad->parametre.tampon.TERMINAL[1] = 0; // the local terminal only
             QCOMPARE(kad->parametre.reecrire(), int(FichierOk));
         }
-        Simulateur sim; // not started: every port names a device that does not exist
+        SimulateurInterne sim; // not started: every port names a device that does not exist
         const Execution e = Collecter(kad.kad().racine());
         QCOMPARE(e.code, 3);
         QVERIFY2(e.erreurs.contains(
