@@ -3,6 +3,7 @@
 // terminals; rejected punches kept; a terminal that cannot be found makes the run incomplete.
 // The simulator runs inside this process on its own clock (simulateurinterne.h).
 #include "donneestemp.h"
+#include "executionoutil.h"
 #include "horlogefixe.h"
 #include "kad-outil/outil.h"
 #include "punches/importorigine.h"
@@ -73,19 +74,8 @@ QStringList Journees(Donnees& d) {
     return lignes;
 }
 
-struct Execution {
-    int code = -1;
-    QString erreurs;
-};
-
 Execution Collecter(const QString& racine) {
-    QBuffer sortie, erreurs;
-    sortie.open(QIODevice::WriteOnly);
-    erreurs.open(QIODevice::WriteOnly);
-    Execution e;
-    e.code = ExecuterOutil({"collecter"}, racine, sortie, erreurs);
-    e.erreurs = QString::fromUtf8(erreurs.data());
-    return e;
+    return Executer({"collecter"}, racine);
 }
 
 // The journal lines of the log file, without their time.

@@ -1,6 +1,7 @@
 // The payroll export: the CSV writer, the totals by day, week and period byte for byte, and the
 // same totals as reports 6 and 7 for the same selection.
 #include "donneestemp.h"
+#include "executionoutil.h"
 #include "horlogefixe.h"
 #include "jeurapports.h"
 #include "kad-outil/outil.h"
@@ -52,13 +53,12 @@ private:
 
     // kad-outil exporter on the data set, in-process; its standard output.
     QByteArray exporter(const QStringList& options, int* code) {
-        QBuffer sortie, erreurs;
-        sortie.open(QIODevice::WriteOnly);
-        erreurs.open(QIODevice::WriteOnly);
-        *code = ExecuterOutil(QStringList{"exporter", "--du", "02/03/2026", "--au", "15/03/2026"} + options,
-                              m_d->kad().racine(), sortie, erreurs);
-        if (*code != 0) qWarning("%s", erreurs.data().constData());
-        return sortie.data();
+        const Execution e =
+            Executer(QStringList{"exporter", "--du", "02/03/2026", "--au", "15/03/2026"} + options,
+                     m_d->kad().racine());
+        *code = e.code;
+        if (e.code != 0) qWarning("%s", qPrintable(e.erreurs));
+        return e.sortie;
     }
 
 private slots:
@@ -350,25 +350,17 @@ private slots:
             QCOMPARE(s.sauver(), IssueSauvegarde::Complete);
         }
         qputenv("USER", user);
-        QBuffer sortie, erreurs;
-        sortie.open(QIODevice::WriteOnly);
-        erreurs.open(QIODevice::WriteOnly);
-        const int code = ExecuterOutil(QStringList{"exporter", "--corrections"} + options,
-                                       m_d->kad().racine(), sortie, erreurs);
-        QCOMPARE(code, 0);
-        QTEST(sortie.data(), "attendu");
+        const Execution e = Executer(QStringList{"exporter", "--corrections"} + options, m_d->kad().racine());
+        QCOMPARE(e.code, 0);
+        QTEST(e.sortie, "attendu");
     }
 
     void aucuneJournee() {
-        int code = -1;
-        QBuffer sortie, erreurs;
-        sortie.open(QIODevice::WriteOnly);
-        erreurs.open(QIODevice::WriteOnly);
-        code = ExecuterOutil({"exporter", "--du", "01/01/2020", "--au", "31/01/2020"}, m_d->kad().racine(),
-                             sortie, erreurs);
-        QCOMPARE(code, 0);
+        const Execution e =
+            Executer({"exporter", "--du", "01/01/2020", "--au", "31/01/2020"}, m_d->kad().racine());
+        QCOMPARE(e.code, 0);
         QCOMPARE(
-            sortie.data(),
+            e.sortie,
             Lignes(
                 {"Carte;Nom;Prénom;Matricule;Date;Total (minutes);Total (heures décimales);Total (h:mm)"}));
     }

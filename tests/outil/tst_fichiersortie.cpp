@@ -1,6 +1,7 @@
 // The output files of kad-outil: where a name leads after its links, which files are Kad's own,
 // and a file that is replaced whole or not at all, a full disk included.
 #include "donneestemp.h"
+#include "executionoutil.h"
 #include "horlogefixe.h"
 #include "jeurapports.h"
 #include "kad-outil/fichiersortie.h"
@@ -59,12 +60,6 @@ private:
     bool m_active = false;
 };
 
-struct Execution {
-    int code = -1;
-    QByteArray sortie;
-    QString erreurs;
-};
-
 } // namespace
 
 class TstFichierSortie : public QObject {
@@ -77,16 +72,7 @@ private:
     QString racine() const { return m_d->kad().racine(); }
     QString chemin(const QString& relatif) const { return m_d->kad().chemin(relatif); }
 
-    Execution executer(const QStringList& arguments) {
-        QBuffer sortie, erreurs;
-        sortie.open(QIODevice::WriteOnly);
-        erreurs.open(QIODevice::WriteOnly);
-        Execution e;
-        e.code = ExecuterOutil(arguments, racine(), sortie, erreurs);
-        e.sortie = sortie.data();
-        e.erreurs = QString::fromUtf8(erreurs.data());
-        return e;
-    }
+    Execution executer(const QStringList& arguments) { return Executer(arguments, racine()); }
 
 private slots:
     void init() {

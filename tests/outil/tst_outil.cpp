@@ -1,6 +1,7 @@
 // kad-outil's command line and its installation checks: refused outside a Kad directory and while
 // Kad or another kad-outil holds the installation; the program itself runs without a display.
 #include "donneestemp.h"
+#include "executionoutil.h"
 #include "jeurapports.h"
 #include "kad-outil/outil.h"
 #include "kadtemp.h"
@@ -15,23 +16,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-struct Execution {
-    int code = -1;
-    QByteArray sortie;
-    QString erreurs;
-};
-
-Execution Executer(const QStringList& arguments, const QString& repertoire) {
-    QBuffer sortie, erreurs;
-    sortie.open(QIODevice::WriteOnly);
-    erreurs.open(QIODevice::WriteOnly);
-    Execution e;
-    e.code = ExecuterOutil(arguments, repertoire, sortie, erreurs);
-    e.sortie = sortie.data();
-    e.erreurs = QString::fromUtf8(erreurs.data());
-    return e;
-}
 
 const QStringList Exporter{"exporter", "--du", "02/03/2026", "--au", "15/03/2026"};
 

@@ -1,6 +1,7 @@
 // kad-outil rapport: the print menu's report written to a PDF whose text holds the totals, the
 // period brought within the kind's limits.
 #include "donneestemp.h"
+#include "executionoutil.h"
 #include "horlogefixe.h"
 #include "jeurapports.h"
 #include "kad-outil/outil.h"
@@ -33,12 +34,9 @@ private:
     std::unique_ptr<DonneesTemp> m_d;
 
     int executer(const QStringList& arguments, QString* erreurs) {
-        QBuffer sortie, messages;
-        sortie.open(QIODevice::WriteOnly);
-        messages.open(QIODevice::WriteOnly);
-        const int code = ExecuterOutil(arguments, m_d->kad().racine(), sortie, messages);
-        *erreurs = QString::fromUtf8(messages.data());
-        return code;
+        const Execution e = Executer(arguments, m_d->kad().racine());
+        *erreurs = e.erreurs;
+        return e.code;
     }
 
 private slots:

@@ -24,17 +24,21 @@ quint32 changements(const QString& chemin) {
                          : 0;
 }
 
-QStringList index(const QString& chemin) {
+// The first column of every row a query of the file's schema gives.
+QStringList schema(const QString& chemin, const char* requete) {
     int rc = 0;
     BaseSqlite db = OuvrirBase(chemin, SQLITE_OPEN_READONLY, &rc);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db.get(), "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name", -1, &st,
-                       nullptr);
+    sqlite3_prepare_v2(db.get(), requete, -1, &st, nullptr);
     RequeteSqlite garde(st);
     QStringList r;
     while (st && sqlite3_step(st) == SQLITE_ROW)
         r.append(ValeurColonne(st, 0).toString());
     return r;
+}
+
+QStringList index(const QString& chemin) {
+    return schema(chemin, "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name");
 }
 
 // Creates the day file in a child process that the system kills (SIGXFSZ) at its first write
@@ -72,16 +76,7 @@ QString arretEnAcquerant(Donnees& d, Fichier& f) {
 
 // The schema objects of a file, as "type name".
 QStringList objets(const QString& chemin) {
-    int rc = 0;
-    BaseSqlite db = OuvrirBase(chemin, SQLITE_OPEN_READONLY, &rc);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db.get(), "SELECT type || ' ' || name FROM sqlite_master ORDER BY 1", -1, &st,
-                       nullptr);
-    RequeteSqlite garde(st);
-    QStringList r;
-    while (st && sqlite3_step(st) == SQLITE_ROW)
-        r.append(ValeurColonne(st, 0).toString());
-    return r;
+    return schema(chemin, "SELECT type || ' ' || name FROM sqlite_master ORDER BY 1");
 }
 
 } // namespace
