@@ -3,9 +3,35 @@
 #include "store/donnees.h"
 #include "store/miseajour.h"
 #include "terminal/commlnk.h"
-#include "terminal/cycletransfert.h"
 
 #include <QSet>
+
+namespace {
+// Passes the run's events on, keeping the terminals the run took.
+class SuiviCollecte : public SuiviTransfert {
+public:
+    explicit SuiviCollecte(SuiviTransfert& suivant)
+        : m_suivant(suivant) {}
+
+    bool prise(const PointeuseQT& t) const { return m_prises.contains(t.NUM_QT); }
+
+    void rechercheTerminee(bool liste) override { m_suivant.rechercheTerminee(liste); }
+    void pointeuseCommencee(const PointeuseQT& t) override {
+        m_prises.insert(t.NUM_QT);
+        m_suivant.pointeuseCommencee(t);
+    }
+    void pointeuseTerminee(const PointeuseQT& t, IssuePointeuse issue) override {
+        m_suivant.pointeuseTerminee(t, issue);
+    }
+    void progression(int pourcent) override { m_suivant.progression(pourcent); }
+    void message(const MessageBoite& message) override { m_suivant.message(message); }
+    void etatChange(const EtatTransfert& etat) override { m_suivant.etatChange(etat); }
+
+private:
+    SuiviTransfert& m_suivant;
+    QSet<int> m_prises;
+};
+} // namespace
 
 bool BilanCollecte::pointeusesTerminees() const {
     if (!recherche || pointeuses.isEmpty()) return false;
@@ -23,7 +49,7 @@ Collecte::Collecte(Donnees& donnees, Journal& journal)
     : m_d(donnees)
     , m_journal(journal) {}
 
-BilanCollecte Collecte::executer() {
+BilanCollecte Collecte::executer(const DemandeTransfert& demande, SuiviTransfert* suivi) {
     BilanCollecte bilan;
     PARAMETRE parametre;
     {
@@ -33,43 +59,26 @@ BilanCollecte Collecte::executer() {
     }
 
     if (bilan.parametre) {
+        SuiviTransfert aucun;
+        SuiviCollecte suiviCollecte(suivi ? *suivi : aucun);
         CommLnk comm;
-        CycleTransfert cycle(comm, m_journal, m_d);
-        cycle.Parametre = parametre;
-        cycle.PreparerComposant();
+        CycleTransfert cycle(comm, m_journal, m_d, parametre, &suiviCollecte);
+        cycle.preparerComposant();
 
-        // A terminal is over when the run leaves its column.
-        QSet<int> signalees;
-        int colonne = 0;
-        int indice = -1;
-        const auto signaler = [&](int i) {
-            if (i < 0 || i >= cycle.Pointeuses.size() || signalees.contains(i)) return;
-            signalees.insert(i);
-            if (pointeuseTerminee) pointeuseTerminee(cycle.Pointeuses.at(i));
-        };
-        cycle.redessiner = [&] {
-            if (cycle.Colonne == colonne) return;
-            if (colonne != 0) signaler(indice);
-            colonne = cycle.Colonne;
-            indice = (cycle.Page - 1) * CycleTransfert::ColonnesParPage + colonne - 1;
-        };
-
-        if (cycle.Rechercher()) {
-            bilan.recherche = cycle.Transferer(ChoixMiseAHeure);
-            if (colonne != 0) signaler(indice);
-        }
-        for (int i = 0; i < cycle.Pointeuses.size(); ++i)
-            signaler(i);
-        bilan.pointeuses = cycle.Pointeuses;
-        cycle.FermerLiaison();
+        if (cycle.rechercher()) bilan.recherche = cycle.transferer(demande);
+        bilan.pointeuses = cycle.pointeuses();
+        for (const PointeuseQT& t : bilan.pointeuses)
+            if (!suiviCollecte.prise(t)) suiviCollecte.pointeuseTerminee(t, IssuePointeuse::NonTraitee);
+        cycle.fermerLiaison();
 
         // The ports found are tried first next time, as when the transfer window closes.
         FichiersAcquis fichiers(m_d, {&m_d.parametre});
         if (m_d.lirePremier(m_d.parametre)) {
             PARAMETRE& par = m_d.parametre.tampon;
-            if (par.PORTLOCAL != cycle.Parametre.PORTLOCAL || par.PORTMODEM != cycle.Parametre.PORTMODEM) {
-                par.PORTLOCAL = cycle.Parametre.PORTLOCAL;
-                par.PORTMODEM = cycle.Parametre.PORTMODEM;
+            const PARAMETRE& trouve = cycle.parametre();
+            if (par.PORTLOCAL != trouve.PORTLOCAL || par.PORTMODEM != trouve.PORTMODEM) {
+                par.PORTLOCAL = trouve.PORTLOCAL;
+                par.PORTMODEM = trouve.PORTMODEM;
                 MettreAJourParametre(m_d);
             }
         }
@@ -80,14 +89,14 @@ BilanCollecte Collecte::executer() {
     return bilan;
 }
 
-QString LigneAvancement(const PointeuseQT& t) {
+QString LigneAvancement(const PointeuseQT& t, IssuePointeuse issue) {
     QString ligne = QStringLiteral("Pointeuse %1").arg(t.NUM_QT);
     if (!t.LIB_QT.isEmpty()) ligne += QStringLiteral(" « %1 »").arg(t.LIB_QT);
     ligne += QStringLiteral(" (%1) : ").arg(t.MOD_QT);
-    if (t.POR_QT == 0)
+    if (issue == IssuePointeuse::NonTraitee)
         return ligne + (t.parModem() ? QStringLiteral("non traitée, modem introuvable")
                                      : QStringLiteral("non traitée, pointeuse introuvable"));
-    if (t.TES_QT != 1)
+    if (issue == IssuePointeuse::Abandonnee)
         return ligne + QStringLiteral("abandonnée (connexion : %1), voir les erreurs du journal")
                            .arg(t.PRE_QT == EtatEtape::Aucun ? QStringLiteral("Non") : Texte(t.PRE_QT));
     ligne += QStringLiteral("terminée");

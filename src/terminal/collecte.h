@@ -1,11 +1,11 @@
 #pragma once
 
 #include "punches/importorigine.h"
+#include "terminal/cycletransfert.h"
 #include "terminal/pointeuseqt.h"
 
 #include <QList>
 #include <QStringList>
-#include <functional>
 
 class Donnees;
 class Journal;
@@ -39,20 +39,17 @@ class Collecte {
 public:
     Collecte(Donnees& donnees, Journal& journal);
 
-    // 1: leave the terminals' clocks; 2: set them to the PC's clock.
-    int ChoixMiseAHeure = 1;
-
-    // Called once per terminal in use, when the run has left it (done or abandoned), and for a
-    // terminal the run could not reach.
-    std::function<void(const PointeuseQT&)> pointeuseTerminee;
-
-    BilanCollecte executer();
+    // One collection with the run's `demande` (by default the clocks and the summer/winter change
+    // left as they are). `suivi` hears the run's events; after the run, each terminal in use that
+    // the run did not take is reported to it as finished, IssuePointeuse::NonTraitee, so that it
+    // hears of every terminal once.
+    BilanCollecte executer(const DemandeTransfert& demande = {}, SuiviTransfert* suivi = nullptr);
 
 private:
     Donnees& m_d;
     Journal& m_journal;
 };
 
-// One line of progress for a terminal: "Pointeuse 3 « Atelier » (Modem com 2) : terminée,
-// mémoire occupée 0.25 %".
-QString LigneAvancement(const PointeuseQT& pointeuse);
+// One line of progress for a terminal the collection is finished with: "Pointeuse 3 « Atelier »
+// (Modem com 2) : terminée, mémoire occupée 0.25 %".
+QString LigneAvancement(const PointeuseQT& pointeuse, IssuePointeuse issue);

@@ -24,57 +24,69 @@ QString Occupation(qint32 pointeur) {
     const qint32 octets = qBound(0, pointeur - Memoire::Debut, Memoire::Taille);
     return Pourcentage(octets * 100.0 / Memoire::Taille);
 }
+
+// The listener of a run nobody follows: the search's message boxes are still shown.
+SuiviTransfert& SuiviParDefaut() {
+    static SuiviTransfert suivi;
+    return suivi;
+}
 } // namespace
 
-CycleTransfert::CycleTransfert(CommLnk& comm, Journal& journal, Donnees& donnees)
-    : message([](const MessageBoite& m) { Dialogue::afficher(m); })
-    , m_comm(comm)
+void SuiviTransfert::message(const MessageBoite& message) {
+    Dialogue::afficher(message);
+}
+
+CycleTransfert::CycleTransfert(CommLnk& comm, Journal& journal, Donnees& donnees, const PARAMETRE& parametre,
+                               SuiviTransfert* suivi)
+    : m_comm(comm)
     , m_journal(journal)
     , m_d(donnees)
+    , m_suivi(suivi ? *suivi : SuiviParDefaut())
     , m_fichiers(donnees, {&donnees.typmodem, &donnees.personnel}, &donnees.origine)
     , m_liaison(comm, journal)
-    , m_detection(m_liaison) {
-    Valeurs.DateEteHiver = Aujourdhui();
-    Valeurs.HeureEteHiver = 60;
-    m_detection.message = [this](const MessageBoite& m) {
-        if (message) message(m);
-    };
+    , m_detection(m_liaison)
+    , m_parametre(parametre) {
+    m_detection.message = [this](const MessageBoite& m) { m_suivi.message(m); };
 }
 
 CycleTransfert::~CycleTransfert() = default;
 
-void CycleTransfert::PreparerComposant() {
+void CycleTransfert::preparerComposant() {
     m_comm.setSettings(QStringLiteral("9600,N,8,1"));
     m_comm.setTempoSend(30);
 }
 
-void CycleTransfert::EtapeFaite() {
-    if (redessiner) redessiner();
+void CycleTransfert::etapeFaite() {
+    m_suivi.etatChange(etat());
 }
 
-EtatTransfert CycleTransfert::Etat() const {
+EtatTransfert CycleTransfert::etat() const {
     EtatTransfert e;
-    e.Pointeuses = Pointeuses;
-    e.NombrePages = NombrePages;
-    e.Page = Page;
-    e.Colonne = Colonne;
-    e.Pret = Pret;
-    e.PointeuseTrouvee = PointeuseTrouvee;
-    e.ModemTrouve = ModemTrouve;
-    e.PORTLOCAL = Parametre.PORTLOCAL;
-    e.PORTMODEM = Parametre.PORTMODEM;
-    e.ChoixEteHiver = Valeurs.ChoixEteHiver;
-    e.ChoixMiseAHeure = ChoixMiseAHeure;
+    e.pointeuses = m_pointeuses;
+    e.nombrePages = m_nombrePages;
+    e.page = m_page;
+    e.colonne = m_colonne;
+    e.pret = m_pret;
+    e.pointeuseTrouvee = m_pointeuseTrouvee;
+    e.modemTrouve = m_modemTrouve;
+    e.portLocal = m_parametre.PORTLOCAL;
+    e.portModem = m_parametre.PORTMODEM;
+    e.choixEteHiver = m_valeurs.ChoixEteHiver;
+    e.choixMiseAHeure = m_choixMiseAHeure;
     return e;
 }
 
-bool CycleTransfert::Rechercher() {
-    Pret = false;
+bool CycleTransfert::parNumerotation(const PointeuseQT& t) const {
+    return t.parModem();
+}
+
+bool CycleTransfert::rechercher() {
+    m_pret = false;
     m_modemUtilisable = false;
     Table<TYPMODEM>& typmodem = m_d.typmodem;
     typmodem.effacerTampon();
     typmodem.tampon.TERMINAL = QStringLiteral("KT2200");
-    typmodem.tampon.NOM_MODEM = Parametre.NOM_MODEM;
+    typmodem.tampon.NOM_MODEM = m_parametre.NOM_MODEM;
     if (typmodem.lire(TYPMOD::K_TERMINAL_NOM) == FichierOk) {
         const TYPMODEM& t = typmodem.tampon;
         const TypeModemPrepare type = PreparerTypeModem(QStringList(t.COMMANDE.begin(), t.COMMANDE.end()),
@@ -83,128 +95,136 @@ bool CycleTransfert::Rechercher() {
         m_modemUtilisable = type.utilisable;
     }
 
-    if (Parametre.TERMINAL[0] != 0)
-        PointeuseTrouvee = m_detection.ChercherPointeuse(Parametre.PORTLOCAL, Parametre.PORTMODEM);
+    if (m_parametre.TERMINAL[0] != 0)
+        m_pointeuseTrouvee = m_detection.ChercherPointeuse(m_parametre.PORTLOCAL, m_parametre.PORTMODEM);
     else
-        Parametre.PORTLOCAL = 0;
+        m_parametre.PORTLOCAL = 0;
 
     bool distants = false;
     for (int n = 2; n <= 16; ++n)
-        distants = distants || Parametre.TERMINAL[n - 1] != 0;
+        distants = distants || m_parametre.TERMINAL[n - 1] != 0;
     if (m_modemUtilisable && distants)
-        ModemTrouve = m_detection.ChercherModem(Parametre.PORTLOCAL, Parametre.PORTMODEM);
+        m_modemTrouve = m_detection.ChercherModem(m_parametre.PORTLOCAL, m_parametre.PORTMODEM);
     else
-        Parametre.PORTMODEM = 0;
+        m_parametre.PORTMODEM = 0;
 
-    ConstruireListe();
-    if (Pointeuses.isEmpty()) return false;
-    Valeurs.SelectionAffichage =
-        CalculerSelectionAffichage(Parametre.AFFICHAGELIGNE1, Parametre.AFFICHAGELIGNE2);
-    Page = 1;
-    Colonne = 0;
-    Pret = true;
-    EtapeFaite();
-    return true;
+    construireListe();
+    const bool liste = !m_pointeuses.isEmpty();
+    if (liste) {
+        m_valeurs.SelectionAffichage =
+            CalculerSelectionAffichage(m_parametre.AFFICHAGELIGNE1, m_parametre.AFFICHAGELIGNE2);
+        m_page = 1;
+        m_colonne = 0;
+        m_pret = true;
+    }
+    etapeFaite();
+    m_suivi.rechercheTerminee(liste);
+    return liste;
 }
 
-void CycleTransfert::ConstruireListe() {
-    const QList<PointeuseQT> anciennes = Pointeuses;
-    Pointeuses.clear();
+void CycleTransfert::construireListe() {
+    const QList<PointeuseQT> anciennes = m_pointeuses;
+    m_pointeuses.clear();
     for (int n = 1; n <= 16; ++n) {
-        if (Parametre.TERMINAL[n - 1] == 0) continue;
+        if (m_parametre.TERMINAL[n - 1] == 0) continue;
         PointeuseQT t;
         // A search made again forgets nothing of the terminals already done.
         for (const PointeuseQT& a : anciennes)
             if (a.NUM_QT == n && a.TES_QT == 1) t = a;
         t.NUM_QT = static_cast<quint8>(n);
-        t.LIB_QT = Parametre.IDENTIFICATION[n - 1];
-        t.POR_QT = t.parModem() ? Parametre.PORTMODEM : Parametre.PORTLOCAL;
+        t.LIB_QT = m_parametre.IDENTIFICATION[n - 1];
+        t.POR_QT = t.parModem() ? m_parametre.PORTMODEM : m_parametre.PORTLOCAL;
         t.MOD_QT = (t.parModem() ? QStringLiteral("Modem com ") : QStringLiteral("Local com ")) +
                    QString::number(t.POR_QT);
-        t.TEL_QT = Parametre.TELEPHONE[n - 1];
-        t.MES_QT = Parametre.USEMESSAGEDEFAUT[n - 1] != 0 ? Parametre.MESSAGEGENERALDEFAUT
-                                                          : Parametre.MESSAGEGENERAL[n - 1];
-        Pointeuses.append(t);
+        t.TEL_QT = m_parametre.TELEPHONE[n - 1];
+        t.MES_QT = m_parametre.USEMESSAGEDEFAUT[n - 1] != 0 ? m_parametre.MESSAGEGENERALDEFAUT
+                                                            : m_parametre.MESSAGEGENERAL[n - 1];
+        m_pointeuses.append(t);
     }
-    NombrePages = static_cast<int>((Pointeuses.size() + ColonnesParPage - 1) / ColonnesParPage);
-    Page = 0;
-    Colonne = 0;
+    m_nombrePages = static_cast<int>((m_pointeuses.size() + ColonnesParPage - 1) / ColonnesParPage);
+    m_page = 0;
+    m_colonne = 0;
 }
 
-bool CycleTransfert::Transferer(int choixMiseAHeure) {
-    if (!Pret || !(PointeuseTrouvee || ModemTrouve)) return false;
-    ChoixMiseAHeure = choixMiseAHeure;
-    for (int p = 1; p <= NombrePages; ++p) {
-        Page = p;
-        Colonne = 0;
-        EtapeFaite();
+bool CycleTransfert::transferer(const DemandeTransfert& demande, std::stop_token arret) {
+    if (!m_pret || !(m_pointeuseTrouvee || m_modemTrouve)) return false;
+    m_choixMiseAHeure = demande.choixMiseAHeure;
+    m_transfertTotal = demande.transfertTotal;
+    m_valeurs.ChoixEteHiver = demande.choixEteHiver;
+    m_valeurs.DateEteHiver = demande.dateEteHiver;
+    m_valeurs.HeureEteHiver = demande.heureEteHiver;
+    m_valeurs.SansReset = demande.sansReset;
+    for (int p = 1; p <= m_nombrePages; ++p) {
+        m_page = p;
+        m_colonne = 0;
+        etapeFaite();
         for (int c = 1; c <= ColonnesParPage; ++c) {
             const int i = (p - 1) * ColonnesParPage + c - 1;
-            if (i >= Pointeuses.size()) break;
-            if (arret && arret()) {
-                Colonne = 0;
-                EtapeFaite();
+            if (i >= m_pointeuses.size()) break;
+            if (arret.stop_requested()) {
+                m_colonne = 0;
+                etapeFaite();
                 return true;
             }
-            PointeuseQT& t = Pointeuses[i];
+            PointeuseQT& t = m_pointeuses[i];
             if (t.TES_QT == 1 || t.POR_QT == 0) continue;
-            Colonne = c;
-            EtapeFaite();
-            JouerPointeuse(t);
-            Colonne = 0;
-            EtapeFaite();
+            m_colonne = c;
+            m_suivi.pointeuseCommencee(t);
+            etapeFaite();
+            const IssuePointeuse issue = jouerPointeuse(t);
+            m_suivi.pointeuseTerminee(t, issue);
+            m_colonne = 0;
+            etapeFaite();
         }
     }
     return true;
 }
 
-void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
+IssuePointeuse CycleTransfert::jouerPointeuse(PointeuseQT& t) {
     Liaison& l = m_liaison;
     if (l.portOuvert() != t.POR_QT) {
         if (l.portOuvert() != 0) l.FermerPort();
         l.OuvrirPort(t.POR_QT);
-        EtapeFaite();
-        if (l.portOuvert() != t.POR_QT) return;
+        etapeFaite();
+        if (l.portOuvert() != t.POR_QT) return IssuePointeuse::Abandonnee;
     }
 
-    const bool modem = t.parModem();
+    const bool modem = parNumerotation(t);
     l.choisirTerminal(modem, t.TEL_QT);
     if (modem) {
         const bool reset = l.ResetModem();
-        EtapeFaite();
-        if (!reset) return;
+        etapeFaite();
+        if (!reset) return IssuePointeuse::Abandonnee;
         const bool numero = l.Numeroter();
-        EtapeFaite();
+        etapeFaite();
         if (!numero) {
             l.Raccrocher();
-            EtapeFaite();
-            return;
+            etapeFaite();
+            return IssuePointeuse::Abandonnee;
         }
         m_comm.setTempoReceive(TempoModem);
     } else {
         m_comm.setTempoReceive(TempoLocal);
     }
 
-    Valeurs.Flag = 0;
-    Valeurs.OctetTest1 = 0;
-    Valeurs.OctetTest2 = 0;
-    Valeurs.PointeurMemoire = 0;
-    Valeurs.AncienPointeur = 0;
-    Valeurs.TransfertComplet = false;
-    Valeurs.MemoireEntiere = false;
-    Valeurs.PointeurLu = 0;
+    m_valeurs.Flag = 0;
+    m_valeurs.OctetTest1 = 0;
+    m_valeurs.OctetTest2 = 0;
+    m_valeurs.PointeurMemoire = 0;
+    m_valeurs.AncienPointeur = 0;
+    m_valeurs.TransfertComplet = false;
+    m_valeurs.MemoireEntiere = false;
+    m_valeurs.PointeurLu = 0;
 
-    CommandesTerminal c(l, t, Valeurs);
+    CommandesTerminal c(l, t, m_valeurs);
     c.setFichierOrigine(&m_d.origine);
-    c.progression = [this](int pourcent) {
-        if (progression) progression(pourcent);
-    };
-    c.redessiner = [this] { EtapeFaite(); };
+    c.progression = [this](int pourcent) { m_suivi.progression(pourcent); };
+    c.redessiner = [this] { etapeFaite(); };
 
     // Each step redraws; a step that fails abandons the terminal (and hangs up the modem).
     const auto etape = [&](auto&& operation) {
         operation();
-        EtapeFaite();
+        etapeFaite();
         return l.etat() == EtatEtape::Oui;
     };
     const auto abandonner = [&] {
@@ -218,13 +238,15 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
             l.noterEtat(etat);
             t.PRE_QT = etat;
         }
-        EtapeFaite();
+        etapeFaite();
+        return IssuePointeuse::Abandonnee;
     };
     const auto liberer = [&] {
         c.LibererTerminal();
         if (modem) l.Raccrocher();
         t.TES_QT = 1;
-        EtapeFaite();
+        etapeFaite();
+        return IssuePointeuse::Faite;
     };
 
     if (!etape([&] { c.AccrocherTerminal(); })) return abandonner();
@@ -234,17 +256,17 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
     if (!etape([&] { c.LireOctetsTest(); })) return abandonner();
     // Work interrupted, or a memory that lost its test bytes: set the clocks of this terminal
     // and of the following ones, clear its summer/winter change, and read its memory whole.
-    const bool douteux = !MemoireIntacte(Valeurs);
+    const bool douteux = !MemoireIntacte(m_valeurs);
     if (douteux) {
-        ChoixMiseAHeure = 2;
-        if (Valeurs.ChoixEteHiver == EteHiver::Laisser) Valeurs.ChoixEteHiver = EteHiver::Sans;
+        m_choixMiseAHeure = 2;
+        if (m_valeurs.ChoixEteHiver == EteHiver::Laisser) m_valeurs.ChoixEteHiver = EteHiver::Sans;
     }
 
-    const bool laisserEteHiver = Valeurs.ChoixEteHiver == EteHiver::Laisser;
-    if (ChoixMiseAHeure == 2 || !laisserEteHiver) {
+    const bool laisserEteHiver = m_valeurs.ChoixEteHiver == EteHiver::Laisser;
+    if (m_choixMiseAHeure == 2 || !laisserEteHiver) {
         if (!etape([&] { c.AfficherMiseALHeure(); })) return abandonner();
         if (!etape([&] { c.PoserFlag(); })) return abandonner();
-        if (ChoixMiseAHeure == 2 && !etape([&] { c.EcrireHeure(); })) return abandonner();
+        if (m_choixMiseAHeure == 2 && !etape([&] { c.EcrireHeure(); })) return abandonner();
         if (!laisserEteHiver && !etape([&] { c.EcrireEteHiver(); })) return abandonner();
         if (!etape([&] { c.OterFlag(); })) return abandonner();
     }
@@ -255,13 +277,13 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
     if (!etape([&] { c.EcrireSelectionAffichage(); })) return abandonner();
     if (!etape([&] { c.EcrireMessageGeneral(); })) return abandonner();
     if (!etape([&] {
-            c.EcrireMessagesPersonnels(Valeurs.SansReset
+            c.EcrireMessagesPersonnels(m_valeurs.SansReset
                                            ? ListeCartes{}
                                            : ListeMessagesDuPersonnel(m_d.personnel, t.NUM_QT, Aujourdhui()));
         }))
         return abandonner();
     if (!etape([&] {
-            c.EcrireNoms(Valeurs.SansReset ? ListeCartes{} : ListeNomsDuPersonnel(m_d.personnel, t.NUM_QT));
+            c.EcrireNoms(m_valeurs.SansReset ? ListeCartes{} : ListeNomsDuPersonnel(m_d.personnel, t.NUM_QT));
         }))
         return abandonner();
     if (!etape([&] { c.LireFlag(); })) return abandonner();
@@ -270,53 +292,53 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
     // Memory size. The pointer is read in every case: it tells afterwards whether punches came
     // in while the memory was read, even when the memory is read whole.
     if (!etape([&] { c.LireStatistiquesMemoire(); })) return abandonner();
-    const qint32 pointeurAvant = Valeurs.PointeurMemoire;
-    if (TransfertTotal || douteux || !MemoireIntacte(Valeurs)) {
-        Valeurs.MemoireEntiere = true;
-        Valeurs.PointeurLu = pointeurAvant;
-        Valeurs.PointeurMemoire = Memoire::Fin;
+    const qint32 pointeurAvant = m_valeurs.PointeurMemoire;
+    if (m_transfertTotal || douteux || !MemoireIntacte(m_valeurs)) {
+        m_valeurs.MemoireEntiere = true;
+        m_valeurs.PointeurLu = pointeurAvant;
+        m_valeurs.PointeurMemoire = Memoire::Fin;
         t.TES_QT = 2;
         t.MEM_O_QT = Pourcentage(100);
         t.MEM_T_QT = Pourcentage(0);
     } else {
-        t.MEM_O_QT = Occupation(Valeurs.PointeurMemoire);
+        t.MEM_O_QT = Occupation(m_valeurs.PointeurMemoire);
         t.MEM_T_QT = Pourcentage(0);
-        if (Valeurs.PointeurMemoire == Memoire::Debut) return liberer();
+        if (m_valeurs.PointeurMemoire == Memoire::Debut) return liberer();
     }
-    EtapeFaite();
+    etapeFaite();
 
     if (!etape([&] { c.AfficherTransfert(); })) return abandonner();
     c.TransfererMemoire();
-    EtapeFaite();
-    if (l.etat() != EtatEtape::Oui || !Valeurs.TransfertComplet) return abandonner();
+    etapeFaite();
+    if (l.etat() != EtatEtape::Oui || !m_valeurs.TransfertComplet) return abandonner();
     if (!etape([&] { c.AccrocherTerminal(); })) return abandonner();
     if (!etape([&] { c.AfficherCommunications(); })) return abandonner();
 
     // New pointer: punches that came in during the transfer are still only in the terminal,
     // so its memory is left as it is; the next run reads them.
-    Valeurs.AncienPointeur = pointeurAvant;
+    m_valeurs.AncienPointeur = pointeurAvant;
     if (!etape([&] { c.LireStatistiquesMemoire(); })) return abandonner();
-    if (Valeurs.PointeurMemoire == Valeurs.AncienPointeur) {
+    if (m_valeurs.PointeurMemoire == m_valeurs.AncienPointeur) {
         // A reset that failed leaves the punches in the terminal: the column must not say done.
         const auto resetManque = [&] {
             l.Erreur(QStringLiteral(") Reset mémoire non fait : les pointages restent"));
-            EtapeFaite();
-            abandonner();
+            etapeFaite();
+            return abandonner();
         };
         if (!etape([&] { c.EcrireFlagReset(); })) return resetManque();
         if (!etape([&] { c.ResetMemoire(); })) return resetManque();
         const auto finManque = [&] {
             l.Erreur(QStringLiteral(") Fin du reset mémoire non confirmée"));
-            EtapeFaite();
-            abandonner();
+            etapeFaite();
+            return abandonner();
         };
         if (t.TES_QT == 2 && !etape([&] { c.EcrireOctetsTest(); })) return finManque();
         if (!etape([&] { c.EcrireFlagFin(); })) return finManque();
     }
-    liberer();
+    return liberer();
 }
 
-void CycleTransfert::FermerLiaison() {
+void CycleTransfert::fermerLiaison() {
     if (m_liaison.portOuvert() == 0) return;
     m_liaison.FermerPort();
     Attendre(PauseFermeture);

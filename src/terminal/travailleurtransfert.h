@@ -6,8 +6,8 @@
 #include "terminal/cycletransfert.h"
 
 #include <QObject>
-#include <atomic>
 #include <memory>
+#include <stop_token>
 
 class CommLnk;
 class Donnees;
@@ -16,21 +16,13 @@ class Journal;
 Q_DECLARE_METATYPE(EtatTransfert)
 Q_DECLARE_METATYPE(MessageBoite)
 
-// What a run takes from the window when "transfert" is pressed.
-struct DemandeTransfert {
-    int ChoixMiseAHeure = 1;
-    EteHiver ChoixEteHiver = EteHiver::Laisser;
-    qint32 DateEteHiver = 0;
-    int HeureEteHiver = 60;
-    bool TransfertTotal = false;
-    bool SansReset = false;
-};
 Q_DECLARE_METATYPE(DemandeTransfert)
 
 // The transfer window's serial work on a thread of its own. It lives on that thread (moveToThread)
 // and is driven by queued calls of its slots; it owns the serial-link component and a store
-// session of its own, so the window's thread never waits for a terminal. After each step it
-// sends the state for the window to redraw.
+// session of its own, so the window's thread never waits for a terminal. It follows the run and
+// sends on what the window needs as signals, which cross to the window's thread: the state after
+// each step, the progress, the message boxes and the end of the search.
 class TravailleurTransfert : public QObject {
     Q_OBJECT
 
@@ -39,7 +31,7 @@ public:
     ~TravailleurTransfert() override;
 
     // Asks a run to stop before its next terminal; safe from any thread.
-    void demanderArret() { m_arret = true; }
+    void demanderArret() { m_arret.request_stop(); }
 
 public slots:
     // Opens the store session and sets the component's line settings.
@@ -61,13 +53,16 @@ signals:
     void ferme();
 
 private:
+    class Relais;
+
     Chemins m_chemins;
     Journal& m_journal;
-    std::atomic<bool> m_arret{false};
+    std::stop_source m_arret;
     // A pause of the work lets queued calls run (before hanging up): they wait for the work.
     bool m_occupe = false;
     bool m_fermerApres = false;
     std::unique_ptr<Donnees> m_donnees;
     std::unique_ptr<CommLnk> m_comm;
+    std::unique_ptr<Relais> m_relais;
     std::unique_ptr<CycleTransfert> m_cycle;
 };

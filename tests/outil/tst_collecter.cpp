@@ -135,12 +135,11 @@ private slots:
             FichiersAcquis parametre(d, {&d.parametre});
             QVERIFY(d.lirePremier(d.parametre));
             CommLnk comm;
-            CycleTransfert cycle(comm, journal, d);
-            cycle.Parametre = d.parametre.tampon;
-            cycle.PreparerComposant();
-            QVERIFY(cycle.Rechercher());
-            QVERIFY(cycle.Transferer(1));
-            cycle.FermerLiaison();
+            CycleTransfert cycle(comm, journal, d, d.parametre.tampon);
+            cycle.preparerComposant();
+            QVERIFY(cycle.rechercher());
+            QVERIFY(cycle.transferer({}));
+            cycle.fermerLiaison();
         }
         QCOMPARE(ImportOrigine::importer(*fenetre), ImportOrigine::Issue::Archive);
 

@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <functional>
 #include <memory>
+#include <stop_token>
 
 using namespace simulation;
 
@@ -25,6 +27,40 @@ const QString Local = QStringLiteral("[local]");
 const QString Distant1 = QStringLiteral("[remote 0123456789]");
 const QString Distant2 = QStringLiteral("[remote 0987654321]");
 
+// What the run tells: its message boxes, its progress, and its other events but the state, one
+// line each ("commencée 2"). `apres` is called after each of those lines.
+struct Suivi : SuiviTransfert {
+    QList<MessageBoite> messages;
+    QStringList evenements;
+    QList<int> progressions;
+    std::function<void(const QString&)> apres;
+
+    void noter(const QString& evenement) {
+        evenements.append(evenement);
+        if (apres) apres(evenement);
+    }
+    void rechercheTerminee(bool liste) override { noter(liste ? "recherche" : "recherche sans liste"); }
+    void pointeuseCommencee(const PointeuseQT& t) override {
+        noter(QStringLiteral("commencée %1").arg(t.NUM_QT));
+    }
+    // With the entry as the run left it: "terminée 2 abandonnée, Non" (its step status).
+    void pointeuseTerminee(const PointeuseQT& t, IssuePointeuse issue) override {
+        const QString issues[] = {"faite", "abandonnée", "non traitée"};
+        noter(QStringLiteral("terminée %1 %2, %3")
+                  .arg(t.NUM_QT)
+                  .arg(issues[static_cast<int>(issue)], Texte(t.PRE_QT)));
+    }
+    // The progress bar shown ("barre") and hidden again ("barre cachée"); the values between.
+    void progression(int pourcent) override {
+        if (pourcent < 0)
+            noter("barre cachée");
+        else if (progressions.isEmpty() || progressions.last() < 0)
+            noter("barre");
+        progressions.append(pourcent);
+    }
+    void message(const MessageBoite& m) override { messages.append(m); }
+};
+
 // Everything a run needs: a fixed PC clock, a temporary installation, the simulator and the
 // cycle over a component of its own.
 struct Banc {
@@ -33,8 +69,9 @@ struct Banc {
     SimulateurInterne sim;
     CommLnk comm;
     Journal journal;
+    Suivi suivi;
+    QList<MessageBoite>& messages = suivi.messages;
     std::unique_ptr<CycleTransfert> cycle;
-    QList<MessageBoite> messages;
     // Every action line (the journal itself keeps the last 200), and what the raw punch file
     // held on the disk when each memory reset began.
     QStringList lignes;
@@ -58,10 +95,8 @@ struct Banc {
             d->personnel.tampon = e;
             if (d->personnel.ajouter() != FichierOk) return false;
         }
-        cycle = std::make_unique<CycleTransfert>(comm, journal, *d);
-        cycle->Parametre = parametre;
-        cycle->PreparerComposant();
-        cycle->message = [this](const MessageBoite& m) { messages.append(m); };
+        cycle = std::make_unique<CycleTransfert>(comm, journal, *d, parametre, &suivi);
+        cycle->preparerComposant();
         return true;
     }
     ~Banc() {
@@ -112,18 +147,18 @@ private slots:
                  qPrintable(b.sim.erreurs()));
         CycleTransfert& c = *b.cycle;
 
-        QVERIFY(c.Rechercher());
-        QVERIFY(c.PointeuseTrouvee);
-        QVERIFY(c.ModemTrouve);
-        QCOMPARE(c.Pointeuses.size(), 3);
-        QCOMPARE(c.Pointeuses[0].MOD_QT, QStringLiteral("Local com 1"));
-        QCOMPARE(c.Pointeuses[1].MOD_QT, QStringLiteral("Modem com 2"));
-        QCOMPARE(c.Pointeuses[2].TEL_QT, QStringLiteral("0987654321"));
-        QCOMPARE(c.Pointeuses[0].MES_QT, QStringLiteral("Bonjour"));
-        QCOMPARE(c.NombrePages, 1);
+        QVERIFY(c.rechercher());
+        QVERIFY(c.etat().pointeuseTrouvee);
+        QVERIFY(c.etat().modemTrouve);
+        QCOMPARE(c.pointeuses().size(), 3);
+        QCOMPARE(c.pointeuses()[0].MOD_QT, QStringLiteral("Local com 1"));
+        QCOMPARE(c.pointeuses()[1].MOD_QT, QStringLiteral("Modem com 2"));
+        QCOMPARE(c.pointeuses()[2].TEL_QT, QStringLiteral("0987654321"));
+        QCOMPARE(c.pointeuses()[0].MES_QT, QStringLiteral("Bonjour"));
+        QCOMPARE(c.etat().nombrePages, 1);
 
-        QVERIFY(c.Transferer(1));
-        for (const PointeuseQT& t : c.Pointeuses) {
+        QVERIFY(c.transferer({}));
+        for (const PointeuseQT& t : c.pointeuses()) {
             QCOMPARE(t.TES_QT, quint8(1));
             QCOMPARE(t.PRE_QT, EtatEtape::Oui);
             QCOMPARE(t.VER_QT, QStringLiteral("K 22"));
@@ -148,7 +183,7 @@ private slots:
             QVERIFY(b.sim.dump().value(t).contains(QStringLiteral("name: 0042 \"DUPONT Jean     \"")));
             QVERIFY(b.sim.dump().value(t).contains(QStringLiteral("name: 0043 \"MARTIN Zoe      \"")));
         }
-        c.FermerLiaison();
+        c.fermerLiaison();
         QCOMPARE(c.liaison().portOuvert(), quint8(0));
 
         BilanImport bilan;
@@ -173,34 +208,99 @@ private slots:
         QVERIFY(QFile::exists(b.d->chemins().origineGeneration(1)));
     }
 
+    // What the run tells of each terminal it takes, in order: a terminal the search did not find
+    // is never taken; one that does not answer is finished abandoned, and the run goes on.
+    void evenementsDuPassage_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("numero"); // dialled for terminal 2
+        QTest::addColumn<QStringList>("evenements");
+        const QStringList local = QStringList{"--local"} + Punch("0042,15/04/2008,07.58");
+        const QStringList distant = QStringList{"--remote", "0123456789"} + Punch("0043,15/04/2008,08.00");
+        const QStringList faite1{"commencée 1", "barre", "barre cachée", "terminée 1 faite, Oui"};
+        QTest::newRow("pointeuse distante muette")
+            << local + distant + QStringList{"--drop", "all"} << "0123456789"
+            << QStringList{"recherche"} + faite1 + QStringList{"commencée 2", "terminée 2 abandonnée, Non"};
+        QTest::newRow("numéro sans réponse")
+            << local + distant << "0555555555"
+            << QStringList{"recherche"} + faite1 + QStringList{"commencée 2", "terminée 2 abandonnée, "};
+        QTest::newRow("pointeuse locale introuvable")
+            << distant << "0123456789"
+            << QStringList{"recherche", "commencée 2", "barre", "barre cachée", "terminée 2 faite, Oui"};
+        QTest::newRow("mémoire vide") << QStringList{"--local", "--remote", "0123456789"} << "0123456789"
+                                      << QStringList{"recherche", "commencée 1", "terminée 1 faite, Oui",
+                                                     "commencée 2", "terminée 2 faite, Oui"};
+    }
+    void evenementsDuPassage() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, numero);
+        QFETCH(QStringList, evenements);
+        Banc b;
+        QVERIFY2(b.preparer(options, Parametre({{1, {}}, {2, numero}})), qPrintable(b.sim.erreurs()));
+        CycleTransfert& c = *b.cycle;
+        QVERIFY(c.rechercher());
+        QVERIFY(c.transferer({}));
+        QCOMPARE(b.suivi.evenements, evenements);
+        for (int pourcent : b.suivi.progressions)
+            QVERIFY(pourcent >= -1 && pourcent <= 100);
+    }
+
+    // A stop asked while the run works takes effect before the next terminal; the next run
+    // takes only what is left.
+    void arretAvantLaPointeuseSuivante() {
+        Banc b;
+        QStringList options = QStringList{"--local"} + Punch("0042,15/04/2008,07.58");
+        options << "--remote"
+                << "0123456789" << Punch("0043,15/04/2008,08.00");
+        QVERIFY2(b.preparer(options, Parametre({{1, {}}, {2, "0123456789"}})), qPrintable(b.sim.erreurs()));
+        CycleTransfert& c = *b.cycle;
+        QVERIFY(c.rechercher());
+        std::stop_source arret;
+        b.suivi.apres = [&](const QString& evenement) {
+            if (evenement.startsWith("terminée 1")) arret.request_stop();
+        };
+        QVERIFY(c.transferer({}, arret.get_token()));
+        QCOMPARE(b.suivi.evenements,
+                 (QStringList{"recherche", "commencée 1", "barre", "barre cachée", "terminée 1 faite, Oui"}));
+        QCOMPARE(c.etat().colonne, 0);
+        QCOMPARE(c.pointeuses()[1].TES_QT, quint8(0));
+        QCOMPARE(b.sim.valeur(Distant1, "punches"), QStringLiteral("1"));
+
+        b.suivi.evenements.clear();
+        QVERIFY(c.transferer({}));
+        QCOMPARE(b.suivi.evenements,
+                 (QStringList{"commencée 2", "barre", "barre cachée", "terminée 2 faite, Oui"}));
+        QCOMPARE(b.sim.valeur(Distant1, "punches"), QStringLiteral("0"));
+    }
+
     void transfertSansRechercheOuSansRienTrouve() {
         Banc b;
         QVERIFY(b.preparer({}, Parametre({{1, {}}, {2, "0123456789"}})));
         CycleTransfert& c = *b.cycle;
-        QVERIFY(!c.Transferer(1));
+        QVERIFY(!c.transferer({}));
         QVERIFY(b.journal.actions().isEmpty());
 
         // Every port missing: neither the terminal nor the modem is found.
-        QVERIFY(c.Rechercher());
-        QVERIFY(!c.PointeuseTrouvee);
-        QVERIFY(!c.ModemTrouve);
-        QCOMPARE(c.Parametre.PORTLOCAL, quint8(0));
-        QCOMPARE(c.Parametre.PORTMODEM, quint8(0));
+        QVERIFY(c.rechercher());
+        QVERIFY(!c.etat().pointeuseTrouvee);
+        QVERIFY(!c.etat().modemTrouve);
+        QCOMPARE(c.parametre().PORTLOCAL, quint8(0));
+        QCOMPARE(c.parametre().PORTMODEM, quint8(0));
         QCOMPARE(b.journal.erreurs(), (QStringList{"Pointeuse introuvable !", "Modem introuvable !"}));
         QCOMPARE(b.messages.size(), 2);
         QCOMPARE(b.messages[0].titre, QStringLiteral("Impossible de détecter la pointeuse !"));
         QCOMPARE(b.messages[1].titre, QStringLiteral("Impossible de détecter le modem !"));
         QCOMPARE(b.messages[0].icone, Icone::Avertissement);
         const int lignes = static_cast<int>(b.journal.actions().size());
-        QVERIFY(!c.Transferer(1));
+        QVERIFY(!c.transferer({}));
         QCOMPARE(b.journal.actions().size(), lignes);
     }
 
     void sansTerminalEnServicePasDeListe() {
         Banc b;
         QVERIFY(b.preparer({}, Parametre({})));
-        QVERIFY(!b.cycle->Rechercher());
-        QVERIFY(b.cycle->Pointeuses.isEmpty());
+        QVERIFY(!b.cycle->rechercher());
+        QVERIFY(b.cycle->pointeuses().isEmpty());
+        QCOMPARE(b.suivi.evenements, QStringList{"recherche sans liste"});
         QVERIFY(b.journal.actions().isEmpty());
     }
 
@@ -208,14 +308,14 @@ private slots:
         Banc b;
         QVERIFY(b.preparer({}, Parametre({{1, {}}, {3, "3"}, {4, "4"}, {7, "7"}, {9, "9"}, {16, "16"}})));
         CycleTransfert& c = *b.cycle;
-        QVERIFY(c.Rechercher());
-        QCOMPARE(c.NombrePages, 2);
+        QVERIFY(c.rechercher());
+        QCOMPARE(c.etat().nombrePages, 2);
         QList<int> numeros;
-        for (const PointeuseQT& t : c.Pointeuses)
+        for (const PointeuseQT& t : c.pointeuses())
             numeros << t.NUM_QT;
         QCOMPARE(numeros, (QList<int>{1, 3, 4, 7, 9, 16}));
-        QCOMPARE(c.Pointeuses[4].LIB_QT, QStringLiteral("Pointeuse 9"));
-        QCOMPARE(c.Pointeuses[5].MOD_QT, QStringLiteral("Modem com 0"));
+        QCOMPARE(c.pointeuses()[4].LIB_QT, QStringLiteral("Pointeuse 9"));
+        QCOMPARE(c.pointeuses()[5].MOD_QT, QStringLiteral("Modem com 0"));
     }
 
     // A terminal whose last work was interrupted (flag bit 1) or whose test bytes were lost.
@@ -234,14 +334,14 @@ private slots:
                 << "0123456789" << Punch("0043,15/04/2008,08.00");
         QVERIFY2(b.preparer(options, Parametre({{1, {}}, {2, "0123456789"}})), qPrintable(b.sim.erreurs()));
         CycleTransfert& c = *b.cycle;
-        QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.rechercher());
+        QVERIFY(c.transferer({}));
         QVERIFY2(b.journal.erreurs().isEmpty(), qPrintable(b.tout()));
 
         // Clock set on both terminals although the drop list said not to; the change cleared.
-        QCOMPARE(c.ChoixMiseAHeure, 2);
-        QCOMPARE(c.Valeurs.ChoixEteHiver, EteHiver::Sans);
-        for (const PointeuseQT& t : c.Pointeuses) {
+        QCOMPARE(c.etat().choixMiseAHeure, 2);
+        QCOMPARE(c.etat().choixEteHiver, EteHiver::Sans);
+        for (const PointeuseQT& t : c.pointeuses()) {
             QCOMPARE(t.DAT_T_QT, QStringLiteral("16/04/08"));
             QCOMPARE(t.HEU_T_QT, QStringLiteral("10:00:01"));
             QCOMPARE(t.EH_QT, QStringLiteral("Sans"));
@@ -251,11 +351,11 @@ private slots:
         QCOMPARE(b.actions("(2) Ecriture heure"), 1);
         // The doubtful memory read whole and its test bytes rewritten; the sound one read to its
         // pointer.
-        QCOMPARE(c.Pointeuses[0].MEM_O_QT, QStringLiteral("100.00 %"));
-        QCOMPARE(c.Pointeuses[0].MEM_T_QT, QStringLiteral("100.00 %"));
+        QCOMPARE(c.pointeuses()[0].MEM_O_QT, QStringLiteral("100.00 %"));
+        QCOMPARE(c.pointeuses()[0].MEM_T_QT, QStringLiteral("100.00 %"));
         QCOMPARE(b.actions("(1) Ecriture octets de test"), 1);
         QCOMPARE(b.actions("(2) Ecriture octets de test"), 0);
-        QCOMPARE(c.Pointeuses[1].MEM_O_QT, QStringLiteral("  0.13 %"));
+        QCOMPARE(c.pointeuses()[1].MEM_O_QT, QStringLiteral("  0.13 %"));
         QCOMPARE(b.sim.valeur(Local, "test"), QStringLiteral("99 AA"));
         QCOMPARE(b.sim.valeur(Local, "flag"), QStringLiteral("00"));
         QCOMPARE(b.sim.valeur(Local, "summerWinter"), QStringLiteral("00 00 00 00"));
@@ -295,11 +395,11 @@ private slots:
         QVERIFY2(b.preparer(QStringList{"--local"} + options, Parametre({{1, {}}})),
                  qPrintable(b.sim.erreurs()));
         CycleTransfert& c = *b.cycle;
-        QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.rechercher());
+        QVERIFY(c.transferer({}));
         QVERIFY2(b.journal.erreurs().isEmpty(), qPrintable(b.tout()));
-        QCOMPARE(c.Pointeuses[0].MEM_O_QT, QStringLiteral("100.00 %"));
-        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
+        QCOMPARE(c.pointeuses()[0].MEM_O_QT, QStringLiteral("100.00 %"));
+        QCOMPARE(c.pointeuses()[0].TES_QT, quint8(1));
         QCOMPARE(b.lignesOrigine(), lignes);
     }
 
@@ -320,9 +420,10 @@ private slots:
             QCOMPARE(b.d->personnel.ajouter(), FichierOk);
         }
         CycleTransfert& c = *b.cycle;
-        c.TransfertTotal = true;
-        QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        DemandeTransfert total;
+        total.transfertTotal = true;
+        QVERIFY(c.rechercher());
+        QVERIFY(c.transferer(total));
         QVERIFY2(b.journal.erreurs().isEmpty(), qPrintable(b.tout()));
         QStringList attendues;
         for (const QString& p : tenus)
@@ -330,7 +431,7 @@ private slots:
         QCOMPARE(b.lignesOrigine(), attendues);
         QCOMPARE(b.sim.valeur(Local, "punches"), QStringLiteral("0"));
 
-        c.FermerLiaison();
+        c.fermerLiaison();
         BilanImport bilan;
         QCOMPARE(ImportOrigine::importer(*b.d, &bilan), ImportOrigine::Issue::Archive);
         QCOMPARE(bilan.lus, 195);
@@ -366,11 +467,11 @@ private slots:
                 << Punch("0044,01/01/2000,00.05");
         QVERIFY2(b.preparer(options, Parametre({{1, {}}})), qPrintable(b.sim.erreurs()));
         CycleTransfert& c = *b.cycle;
-        QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.rechercher());
+        QVERIFY(c.transferer({}));
         QCOMPARE(b.journal.erreurs(),
                  QStringList{QStringLiteral("(1) 2 pointages hors dates gardés dans HorsDates.txt")});
-        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
+        QCOMPARE(c.pointeuses()[0].TES_QT, quint8(1));
         QCOMPARE(b.lignesOrigine(), QStringList{"0042,15/04/2008,07.58,01"});
         QFile hors(b.d.chemins().horsDates);
         QVERIFY(hors.open(QIODevice::ReadOnly));
@@ -382,15 +483,16 @@ private slots:
         Banc b;
         QVERIFY(b.preparer({"--local"}, Parametre({{1, {}}})));
         CycleTransfert& c = *b.cycle;
-        c.Valeurs.ChoixEteHiver = EteHiver::Ete;
-        c.Valeurs.DateEteHiver = TexteEnDate(QStringLiteral("29/03/2009"));
-        c.Valeurs.HeureEteHiver = 120;
-        QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        DemandeTransfert demande;
+        demande.choixEteHiver = EteHiver::Ete;
+        demande.dateEteHiver = TexteEnDate(QStringLiteral("29/03/2009"));
+        demande.heureEteHiver = 120;
+        QVERIFY(c.rechercher());
+        QVERIFY(c.transferer(demande));
         QCOMPARE(b.sim.valeur(Local, "summerWinter"), QStringLiteral("00 02 29 83"));
-        QCOMPARE(c.Pointeuses[0].EH_QT, QStringLiteral("Eté: +1h"));
-        QCOMPARE(c.Pointeuses[0].EH_D_QT, QStringLiteral("29/03"));
-        QCOMPARE(c.Pointeuses[0].EH_H_QT, QStringLiteral("02:00"));
+        QCOMPARE(c.pointeuses()[0].EH_QT, QStringLiteral("Eté: +1h"));
+        QCOMPARE(c.pointeuses()[0].EH_D_QT, QStringLiteral("29/03"));
+        QCOMPARE(c.pointeuses()[0].EH_H_QT, QStringLiteral("02:00"));
         // The clock is not set: the choice only asked for the change.
         QCOMPARE(b.actions("(1) Ecriture heure"), 0);
         QCOMPARE(b.actions("(1) Ecriture registres été/hiver"), 1);
@@ -400,9 +502,9 @@ private slots:
         Banc b;
         QVERIFY(b.preparer({"--local"}, Parametre({{1, {}}})));
         CycleTransfert& c = *b.cycle;
-        QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
-        const PointeuseQT& t = c.Pointeuses[0];
+        QVERIFY(c.rechercher());
+        QVERIFY(c.transferer({}));
+        const PointeuseQT& t = c.pointeuses()[0];
         QCOMPARE(t.TES_QT, quint8(1));
         QCOMPARE(t.MEM_O_QT, QStringLiteral("  0.00 %"));
         QCOMPARE(b.actions("(1) Transfert mémoire"), 0);
@@ -417,11 +519,12 @@ private slots:
         options << Punch("0042,15/04/2008,07.58") << Punch("0043,15/04/2008,08.01");
         QVERIFY(b.preparer(options, Parametre({{1, {}}}), {Employe(42, "DUPONT", "Jean")}));
         CycleTransfert& c = *b.cycle;
-        c.Valeurs.SansReset = true;
-        QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        DemandeTransfert sansReset;
+        sansReset.sansReset = true;
+        QVERIFY(c.rechercher());
+        QVERIFY(c.transferer(sansReset));
         QVERIFY2(b.journal.erreurs().isEmpty(), qPrintable(b.tout()));
-        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
+        QCOMPARE(c.pointeuses()[0].TES_QT, quint8(1));
         QCOMPARE(b.lignesOrigine(), (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.01,01"}));
         QCOMPARE(b.sim.pointages(Local), (QStringList{"0042,15/04/2008,07.58", "0043,15/04/2008,08.01"}));
         QCOMPARE(b.sim.valeur(Local, "displaySelection"), QStringLiteral("22"));
@@ -452,10 +555,10 @@ private slots:
                 << "0123456789" << Punch("0043,15/04/2008,08.00");
         QVERIFY(b.preparer(options, Parametre({{1, {}}, {2, "0555555555"}})));
         CycleTransfert& c = *b.cycle;
-        QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
-        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
-        QCOMPARE(c.Pointeuses[1].TES_QT, quint8(0));
+        QVERIFY(c.rechercher());
+        QVERIFY(c.transferer({}));
+        QCOMPARE(c.pointeuses()[0].TES_QT, quint8(1));
+        QCOMPARE(c.pointeuses()[1].TES_QT, quint8(0));
         const QStringList premier = b.lignes;
         const int numerotation = static_cast<int>(premier.indexOf("Numérotation"));
         QVERIFY(numerotation >= 0);
@@ -464,18 +567,18 @@ private slots:
         QCOMPARE(b.sim.valeur(Distant1, "punches"), QStringLiteral("1"));
 
         // The line answers at the next run (the test changes the number it dials).
-        c.Pointeuses[1].TEL_QT = QStringLiteral("0123456789");
-        QVERIFY(c.Transferer(1));
+        c.m_pointeuses[1].TEL_QT = QStringLiteral("0123456789");
+        QVERIFY(c.transferer({}));
         const QStringList second = b.lignes.mid(premier.size());
         QVERIFY2(!second.contains("(1) Accrochage du terminal"), qPrintable(second.join('\n')));
         QVERIFY(!second.contains("Fermeture de com 2"));
         QVERIFY(second.contains("(2) Accrochage du terminal"));
-        QCOMPARE(c.Pointeuses[1].TES_QT, quint8(1));
+        QCOMPARE(c.pointeuses()[1].TES_QT, quint8(1));
         QCOMPARE(b.lignesOrigine(), (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.00,02"}));
         QCOMPARE(b.sim.valeur(Distant1, "punches"), QStringLiteral("0"));
         // A third run has nothing left to do.
         const int lignes = static_cast<int>(b.lignes.size());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.transferer({}));
         QCOMPARE(b.lignes.size(), lignes);
     }
 
@@ -494,10 +597,11 @@ private slots:
                 << "2";
         QVERIFY(b.preparer(options, Parametre({{1, {}}})));
         CycleTransfert& c = *b.cycle;
-        c.TransfertTotal = total;
-        QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
-        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
+        DemandeTransfert demande;
+        demande.transfertTotal = total;
+        QVERIFY(c.rechercher());
+        QVERIFY(c.transferer(demande));
+        QCOMPARE(c.pointeuses()[0].TES_QT, quint8(1));
         QCOMPARE(b.actions("(1) Reset mémoire"), 0);
         QCOMPARE(b.actions("(1) Ecriture flag"), 0);
         QCOMPARE(b.sim.valeur(Local, "punches"), QStringLiteral("3"));
@@ -532,12 +636,12 @@ private slots:
         QVERIFY(b.preparer(QStringList{"--local"} + Punch("0042,15/04/2008,07.58") + pannes,
                            Parametre({{1, {}}})));
         CycleTransfert& c = *b.cycle;
-        QVERIFY(c.Rechercher());
-        QVERIFY(c.PointeuseTrouvee);
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.rechercher());
+        QVERIFY(c.etat().pointeuseTrouvee);
+        QVERIFY(c.transferer({}));
         QVERIFY2(b.journal.erreurs().contains(erreur), qPrintable(b.tout()));
-        QCOMPARE(Texte(c.Pointeuses[0].PRE_QT), etat);
-        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(0));
+        QCOMPARE(Texte(c.pointeuses()[0].PRE_QT), etat);
+        QCOMPARE(c.pointeuses()[0].TES_QT, quint8(0));
         QCOMPARE(b.sim.valeur(Local, "punches"), QStringLiteral("1"));
         QCOMPARE(b.lignesOrigine(), dansLeFichier ? QStringList{"0042,15/04/2008,07.58,01"} : QStringList{});
         // Abandoned, the local terminal is released all the same (the simulator, stopped, has
@@ -569,15 +673,15 @@ private slots:
                             Parametre({{2, "0123456789"}})),
                  qPrintable(b.sim.erreurs()));
         CycleTransfert& c = *b.cycle;
-        QVERIFY(c.Rechercher());
-        QVERIFY(c.ModemTrouve);
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.rechercher());
+        QVERIFY(c.etat().modemTrouve);
+        QVERIFY(c.transferer({}));
         const QStringList erreurs = b.journal.erreurs();
         QVERIFY2(erreurs.contains("(2) Modem, commande ATE0[13]"), qPrintable(b.tout()));
         QVERIFY2(erreurs.contains(attendu), qPrintable(b.tout()));
         QVERIFY2(erreurs.contains(recu), qPrintable(b.tout()));
         QVERIFY2(erreurs.contains("(2) Reset modem impossible"), qPrintable(b.tout()));
-        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(0));
+        QCOMPARE(c.pointeuses()[0].TES_QT, quint8(0));
         QCOMPARE(b.sim.valeur(Distant1, "punches"), QStringLiteral("1"));
     }
 
@@ -605,14 +709,14 @@ private slots:
                                Punch("0043,15/04/2008,08.01") + panne,
                            Parametre({{1, {}}})));
         CycleTransfert& c = *b.cycle;
-        QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.rechercher());
+        QVERIFY(c.transferer({}));
         const QStringList erreurs = b.journal.erreurs();
         QVERIFY2(erreurs.contains(erreur), qPrintable(b.tout()));
         QVERIFY2(erreurs.contains("(1) Reset mémoire non fait : les pointages restent"),
                  qPrintable(b.tout()));
-        QCOMPARE(Texte(c.Pointeuses[0].PRE_QT), etat);
-        QVERIFY(c.Pointeuses[0].TES_QT != 1);
+        QCOMPARE(Texte(c.pointeuses()[0].PRE_QT), etat);
+        QVERIFY(c.pointeuses()[0].TES_QT != 1);
         // KM is never sent for pointers that were not written.
         QVERIFY2(!b.lignes.contains("(1) -> 0201024B4D0305"), qPrintable(b.tout()));
         QCOMPARE(b.sim.valeur(Local, "punches"), QStringLiteral("2"));
@@ -652,9 +756,9 @@ private slots:
         const QList<std::pair<int, QString>> terminaux{{terminal, terminal == 1 ? QString() : "0123456789"}};
         QVERIFY2(b.preparer(options, Parametre(terminaux)), qPrintable(b.sim.erreurs()));
         CycleTransfert& c = *b.cycle;
-        QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
-        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(fait ? 1 : 0));
+        QVERIFY(c.rechercher());
+        QVERIFY(c.transferer({}));
+        QCOMPARE(c.pointeuses()[0].TES_QT, quint8(fait ? 1 : 0));
         const QString t = terminal == 1 ? Local : Distant1;
         QCOMPARE(b.sim.valeur(t, "punches"), fait ? QStringLiteral("0") : QStringLiteral("1"));
         if (fait)
@@ -682,17 +786,17 @@ private slots:
                 << "0123456789" << Punch("0043,15/04/2008,08.00");
         QVERIFY(b.preparer(options, Parametre({{1, {}}, {2, "0123456789"}})));
         CycleTransfert& c = *b.cycle;
-        QVERIFY(c.Rechercher());
-        QVERIFY(c.ModemTrouve);
+        QVERIFY(c.rechercher());
+        QVERIFY(c.etat().modemTrouve);
         CommLnk autre;
         autre.setPort(2);
         if (occupe)
             QVERIFY(autre.OuvrePort());
         else
             qputenv("KAD_COM2", b.sim.absent(2).toLocal8Bit());
-        QVERIFY(c.Transferer(1));
-        QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
-        QCOMPARE(c.Pointeuses[1].TES_QT, quint8(0));
+        QVERIFY(c.transferer({}));
+        QCOMPARE(c.pointeuses()[0].TES_QT, quint8(1));
+        QCOMPARE(c.pointeuses()[1].TES_QT, quint8(0));
         QVERIFY(b.lignes.contains("Ouverture de com 2"));
         const QStringList erreurs = b.journal.erreurs();
         QVERIFY2(erreurs.contains("(2) Erreur système lors de l'ouverture de com 2"), qPrintable(b.tout()));
@@ -702,8 +806,8 @@ private slots:
         // The port back, the next run reaches the terminal.
         autre.FermePort();
         qputenv("KAD_COM2", b.sim.device(2).toLocal8Bit());
-        QVERIFY(c.Transferer(1));
-        QCOMPARE(c.Pointeuses[1].TES_QT, quint8(1));
+        QVERIFY(c.transferer({}));
+        QCOMPARE(c.pointeuses()[1].TES_QT, quint8(1));
         QCOMPARE(b.lignesOrigine(), (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.00,02"}));
     }
 };

@@ -178,7 +178,7 @@ private slots:
         installer(&p, {Employe(42, "DUPONT", "Jean"), Employe(43, "MARTIN", "Zoé")});
         QPointer<FenetreTransfert> w = ouvrir();
         QVERIFY(attendre(w));
-        QVERIFY(w->etat().Pret);
+        QVERIFY(w->etat().pret);
         QCOMPARE(Texte(w, 1, "entete"), QStringLiteral("1  Local com 1"));
         QCOMPARE(Texte(w, 1, "libelle"), QStringLiteral("Pointeuse 1"));
         QCOMPARE(Texte(w, 2, "entete"), QStringLiteral("2  Modem com 2"));
@@ -239,7 +239,7 @@ private slots:
         installer(&p);
         QPointer<FenetreTransfert> w = ouvrir();
         QVERIFY(attendre(w));
-        QCOMPARE(w->etat().NombrePages, 2);
+        QCOMPARE(w->etat().nombrePages, 2);
         QCOMPARE(w->pageAffichee(), 1);
         QCOMPARE(Texte(w, 4, "entete"), QStringLiteral("7  Modem com 0"));
         // The column says that the search found nothing, and what to do.
@@ -365,7 +365,7 @@ private slots:
         QCOMPARE(w->choixEteHiver(), EteHiver::Laisser);
         w->transfert();
         QVERIFY(attendre(w));
-        QCOMPARE(w->etat().Pointeuses.at(0).TES_QT, quint8(1));
+        QCOMPARE(w->etat().pointeuses.at(0).TES_QT, quint8(1));
         QCOMPARE(w->choixEteHiver(), EteHiver::Sans);
         w->recherche();
         QVERIFY(attendre(w));

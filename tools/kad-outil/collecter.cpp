@@ -37,6 +37,19 @@ private:
     bool m_ouvert = false;
 };
 
+// One line on the console for each terminal, once the collection is finished with it.
+class Avancement : public SuiviTransfert {
+public:
+    explicit Avancement(Console& console)
+        : m_console(console) {}
+    void pointeuseTerminee(const PointeuseQT& t, IssuePointeuse issue) override {
+        m_console.message(LigneAvancement(t, issue));
+    }
+
+private:
+    Console& m_console;
+};
+
 QString TexteImport(const BilanCollecte& b) {
     switch (b.import) {
     case ImportOrigine::Issue::Vide:
@@ -78,12 +91,12 @@ int Collecter(const OptionsOutil& options, Donnees& donnees, Console& console) {
     QObject::connect(&journal, &Journal::erreurAjoutee,
                      [&](const QString& l) { journalFichier.ligne(QStringLiteral("Erreur : ") + l); });
 
-    Collecte collecte(donnees, journal);
-    collecte.ChoixMiseAHeure = options.mettreALHeure ? 2 : 1;
+    DemandeTransfert demande;
+    demande.choixMiseAHeure = options.mettreALHeure ? 2 : 1;
     // Every message goes to the log too, the search's message boxes included.
     console.copie = [&](const QString& ligne) { journalFichier.ligne(ligne); };
-    collecte.pointeuseTerminee = [&](const PointeuseQT& t) { console.message(LigneAvancement(t)); };
-    const BilanCollecte bilan = collecte.executer();
+    Avancement avancement(console);
+    const BilanCollecte bilan = Collecte(donnees, journal).executer(demande, &avancement);
 
     if (!bilan.parametre)
         console.message(QStringLiteral(

@@ -322,14 +322,14 @@ void FenetreTransfert::rechercheTerminee(bool liste) {
 
 void FenetreTransfert::transfert() {
     if (m_occupe || m_fermee) return;
-    if (!m_etat.Pret || !(m_etat.PointeuseTrouvee || m_etat.ModemTrouve)) return;
+    if (!m_etat.pret || !(m_etat.pointeuseTrouvee || m_etat.modemTrouve)) return;
     DemandeTransfert demande;
-    demande.ChoixMiseAHeure = m_choixHeure->currentData().toInt();
-    demande.ChoixEteHiver = m_choixEteHiver;
-    demande.DateEteHiver = m_dateEteHiver;
-    demande.HeureEteHiver = m_heureEteHiver;
-    demande.TransfertTotal = m_transfertTotal;
-    demande.SansReset = m_sansReset;
+    demande.choixMiseAHeure = m_choixHeure->currentData().toInt();
+    demande.choixEteHiver = m_choixEteHiver;
+    demande.dateEteHiver = m_dateEteHiver;
+    demande.heureEteHiver = m_heureEteHiver;
+    demande.transfertTotal = m_transfertTotal;
+    demande.sansReset = m_sansReset;
     m_transfertEnCours = true;
     occuper(true);
     QMetaObject::invokeMethod(
@@ -378,8 +378,8 @@ void FenetreTransfert::recevoirEtat(const EtatTransfert& etat) {
     m_etat = etat;
     // Only a run changes the choice (a doubtful terminal turns Laisser into Sans); outside a run
     // the work holds the choice of its last run, older than the window's.
-    if (m_transfertEnCours) m_choixEteHiver = etat.ChoixEteHiver;
-    afficherPage(etat.Page);
+    if (m_transfertEnCours) m_choixEteHiver = etat.choixEteHiver;
+    afficherPage(etat.page);
 }
 
 void FenetreTransfert::progression(int pourcent) {
@@ -394,12 +394,12 @@ void FenetreTransfert::montrerMessage(const MessageBoite& message) {
 }
 
 void FenetreTransfert::afficherPage(int page) {
-    m_page = qBound(m_etat.NombrePages > 0 ? 1 : 0, page, m_etat.NombrePages);
+    m_page = qBound(m_etat.nombrePages > 0 ? 1 : 0, page, m_etat.nombrePages);
     for (int c = 1; c <= CycleTransfert::ColonnesParPage; ++c) {
         Colonne& col = m_colonnes[c - 1];
         const int i = (m_page - 1) * CycleTransfert::ColonnesParPage + c - 1;
-        const bool rempli = m_page > 0 && i < m_etat.Pointeuses.size();
-        const PointeuseQT t = rempli ? m_etat.Pointeuses.at(i) : PointeuseQT{};
+        const bool rempli = m_page > 0 && i < m_etat.pointeuses.size();
+        const PointeuseQT t = rempli ? m_etat.pointeuses.at(i) : PointeuseQT{};
         col.entete->setText(rempli ? QStringLiteral("%1  %2").arg(t.NUM_QT).arg(t.MOD_QT) : QString());
         col.libelle->setText(t.LIB_QT);
         // "com 0" alone does not tell the operator that the search failed, nor what to do.
@@ -415,20 +415,20 @@ void FenetreTransfert::afficherPage(int page) {
         col.introuvable->setVisible(introuvable);
         col.introuvable->setToolTip(bulle);
         col.entete->setToolTip(bulle);
-        const bool courante = rempli && m_page == m_etat.Page && c == m_etat.Colonne;
+        const bool courante = rempli && m_page == m_etat.page && c == m_etat.colonne;
         col.feuVert->setVisible(courante);
         col.feuRouge->setVisible(rempli && !courante);
         const QStringList valeurs = Valeurs(t);
         for (int r = 0; r < col.valeurs.size(); ++r)
             col.valeurs[r]->setText(valeurs.value(r));
     }
-    const bool plusieurs = m_etat.NombrePages > 1;
+    const bool plusieurs = m_etat.nombrePages > 1;
     m_pageTexte->setVisible(plusieurs);
     m_pagePrecedente->setVisible(plusieurs);
     m_pageSuivante->setVisible(plusieurs);
-    m_pageTexte->setText(QStringLiteral("%1 / %2").arg(m_page).arg(m_etat.NombrePages));
+    m_pageTexte->setText(QStringLiteral("%1 / %2").arg(m_page).arg(m_etat.nombrePages));
     m_pagePrecedente->setEnabled(!m_occupe && m_page > 1);
-    m_pageSuivante->setEnabled(!m_occupe && m_page < m_etat.NombrePages);
+    m_pageSuivante->setEnabled(!m_occupe && m_page < m_etat.nombrePages);
     emit colonnesAffichees();
 }
 
@@ -444,9 +444,9 @@ void FenetreTransfert::ecrireParametre() {
     if (!m_parametreLu || !m_rechercheFinie) return;
     if (!m_d.lirePremier(m_d.parametre)) return;
     PARAMETRE& par = m_d.parametre.tampon;
-    if (par.PORTLOCAL == m_etat.PORTLOCAL && par.PORTMODEM == m_etat.PORTMODEM) return;
-    par.PORTLOCAL = m_etat.PORTLOCAL;
-    par.PORTMODEM = m_etat.PORTMODEM;
+    if (par.PORTLOCAL == m_etat.portLocal && par.PORTMODEM == m_etat.portModem) return;
+    par.PORTLOCAL = m_etat.portLocal;
+    par.PORTMODEM = m_etat.portModem;
     MettreAJourParametre(m_d);
 }
 
