@@ -45,11 +45,13 @@ struct EtatTransfert {
     int choixMiseAHeure = 1;
 };
 
-// How the run left a terminal it took.
+// What became of a terminal in use.
 enum class IssuePointeuse {
     Faite,      // memory read (and reset unless punches came in meanwhile), or found empty; released
     Abandonnee, // its port, the modem, the call or a step failed: the next run tries it again
-    NonTraitee, // never taken: its port was not found, or the run did not start
+    // Never taken: its port was not found, or the run did not start. The run does not tell it;
+    // the collection, which reports every terminal, does.
+    NonTraitee,
 };
 
 // What a run tells while it works. Everything is called on the run's thread, while the run

@@ -16,6 +16,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace simulation;
@@ -155,6 +156,35 @@ private slots:
         QCOMPARE(LignesDuJournal(outil.kad().racine(), "Erreur"), erreurs);
         QVERIFY(Contenu(outil.kad().racine() + "/Collecte.log")
                     .startsWith("=== Collecte du 16/04/2008 à 10:00:00 ===\n"));
+    }
+
+    // One line for each terminal: those the run took as it leaves them, done or abandoned, then
+    // those it never took.
+    void lignesDesPointeuses_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("lignes");
+        const QString distante = "Pointeuse 2 « Pointeuse 2 » (Modem com 2) : ";
+        QTest::newRow("pointeuse distante muette")
+            << Options({"0042,14/04/2008,07.58"}, {"0043,15/04/2008,08.00"}) + QStringList{"--drop", "all"}
+            << QStringList{"Pointeuse 1 « Pointeuse 1 » (Local com 1) : terminée, mémoire occupée 0.13 %",
+                           distante + "abandonnée (connexion : Non), voir les erreurs du journal"};
+        QTest::newRow("pointeuse locale introuvable")
+            << QStringList{"--remote", Telephone, "--punch", "0043,15/04/2008,08.00"}
+            << QStringList{distante + "terminée, mémoire occupée 0.13 %",
+                           "Pointeuse 1 « Pointeuse 1 » (Local com 0) : non traitée, pointeuse introuvable"};
+    }
+    void lignesDesPointeuses() {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, lignes);
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
+        DonneesTemp kad;
+        Preparer(*kad);
+        SimulateurInterne sim;
+        QVERIFY2(sim.demarrer(options), qPrintable(sim.erreurs()));
+        const Execution e = Collecter(kad.kad().racine());
+        QCOMPARE(e.code, 3);
+        const QStringList pointeuses = e.erreurs.split('\n').filter(QRegularExpression("^Pointeuse \\d"));
+        QCOMPARE(pointeuses, lignes);
     }
 
     // Each day counts once in the collection's summary, however many of its punches were filed:
