@@ -27,8 +27,8 @@ const QString Local = QStringLiteral("[local]");
 const QString Distant1 = QStringLiteral("[remote 0123456789]");
 const QString Distant2 = QStringLiteral("[remote 0987654321]");
 
-// What the run tells: its message boxes, its progress, and its other events but the state, one
-// line each ("commencée 2"). `apres` is called after each of those lines.
+// What the run tells, but its state after each step: the message boxes, and one line for each
+// other event ("commencée 2", "barre"). `apres` is called after each line.
 struct Suivi : SuiviTransfert {
     QList<MessageBoite> messages;
     QStringList evenements;
@@ -212,30 +212,39 @@ private slots:
     // is never taken; one that does not answer is finished abandoned, and the run goes on.
     void evenementsDuPassage_data() {
         QTest::addColumn<QStringList>("options");
-        QTest::addColumn<QString>("numero"); // dialled for terminal 2
+        QTest::addColumn<QStringList>("numeros"); // dialled for terminals 2, 3...; terminal 1 is local
         QTest::addColumn<QStringList>("evenements");
         const QStringList local = QStringList{"--local"} + Punch("0042,15/04/2008,07.58");
         const QStringList distant = QStringList{"--remote", "0123456789"} + Punch("0043,15/04/2008,08.00");
+        const QStringList autre = QStringList{"--remote", "0987654321"} + Punch("0044,15/04/2008,08.05");
         const QStringList faite1{"commencée 1", "barre", "barre cachée", "terminée 1 faite, Oui"};
+        const QStringList faite3{"commencée 3", "barre", "barre cachée", "terminée 3 faite, Oui"};
         QTest::newRow("pointeuse distante muette")
-            << local + distant + QStringList{"--drop", "all"} << "0123456789"
-            << QStringList{"recherche"} + faite1 + QStringList{"commencée 2", "terminée 2 abandonnée, Non"};
+            << local + distant + QStringList{"--drop", "all"} + autre
+            << QStringList{"0123456789", "0987654321"}
+            << QStringList{"recherche"} + faite1 + QStringList{"commencée 2", "terminée 2 abandonnée, Non"} +
+                   faite3;
         QTest::newRow("numéro sans réponse")
-            << local + distant << "0555555555"
-            << QStringList{"recherche"} + faite1 + QStringList{"commencée 2", "terminée 2 abandonnée, "};
+            << local + distant + autre << QStringList{"0555555555", "0987654321"}
+            << QStringList{"recherche"} + faite1 + QStringList{"commencée 2", "terminée 2 abandonnée, "} +
+                   faite3;
         QTest::newRow("pointeuse locale introuvable")
-            << distant << "0123456789"
+            << distant << QStringList{"0123456789"}
             << QStringList{"recherche", "commencée 2", "barre", "barre cachée", "terminée 2 faite, Oui"};
-        QTest::newRow("mémoire vide") << QStringList{"--local", "--remote", "0123456789"} << "0123456789"
-                                      << QStringList{"recherche", "commencée 1", "terminée 1 faite, Oui",
-                                                     "commencée 2", "terminée 2 faite, Oui"};
+        QTest::newRow("mémoire vide")
+            << QStringList{"--local", "--remote", "0123456789"} << QStringList{"0123456789"}
+            << QStringList{"recherche", "commencée 1", "terminée 1 faite, Oui", "commencée 2",
+                           "terminée 2 faite, Oui"};
     }
     void evenementsDuPassage() {
         QFETCH(QStringList, options);
-        QFETCH(QString, numero);
+        QFETCH(QStringList, numeros);
         QFETCH(QStringList, evenements);
         Banc b;
-        QVERIFY2(b.preparer(options, Parametre({{1, {}}, {2, numero}})), qPrintable(b.sim.erreurs()));
+        QList<std::pair<int, QString>> terminaux{{1, {}}};
+        for (int i = 0; i < numeros.size(); ++i)
+            terminaux.append({i + 2, numeros[i]});
+        QVERIFY2(b.preparer(options, Parametre(terminaux)), qPrintable(b.sim.erreurs()));
         CycleTransfert& c = *b.cycle;
         QVERIFY(c.rechercher());
         QVERIFY(c.transferer({}));
