@@ -39,6 +39,18 @@ QString LireOccupant(const QString& chemin) {
 
 } // namespace
 
+bool InstallationTenueAilleurs(const Chemins& chemins, QString* occupant) {
+    const int fd = ::open(chemins.verrou.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false; // never taken
+    const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    if (libre) return false;
+    const QString ligne = LireOccupant(chemins.verrou);
+    if (ligne.endsWith(QStringLiteral("(processus %1)").arg(::getpid()))) return false;
+    if (occupant) *occupant = ligne;
+    return true;
+}
+
 Installation::Installation(QString occupant)
     : m_occupant(std::move(occupant)) {}
 

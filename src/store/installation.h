@@ -6,6 +6,10 @@
 
 enum class IssueInstallation { Ok, MauvaisRepertoire, AccesImpossible, DejaEnCours };
 
+// Whether a program other than this process (another Kad, a kad-outil) holds the installation's
+// lock; who, as its lock file says, in *occupant. A lock this process holds does not count.
+bool InstallationTenueAilleurs(const Chemins& chemins, QString* occupant = nullptr);
+
 // The installation a program works on, held for the life of this object. Kad and kad-outil both
 // take it, so neither starts while the other one (or a second copy of itself) runs: an OS lock
 // on Data/Kad.lck, released by the OS when the process dies. A Kad that only holds ONOFF open
