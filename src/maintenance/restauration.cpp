@@ -108,8 +108,8 @@ QString Compte(qint64 n, const QString& singulier, const QString& pluriel) {
 
 // A new folder each time, named after the moment, so that no earlier one is ever written over.
 QString NouveauRepertoireAvant(const Chemins& chemins) {
-    const QString base =
-        Dans(RepertoireAvantRestauration(chemins), Horloge::courante().maintenant().toString("yyyy-MM-dd_HH-mm-ss"));
+    const QString base = Dans(RepertoireAvantRestauration(chemins),
+                              Horloge::courante().maintenant().toString("yyyy-MM-dd_HH-mm-ss"));
     QString r = base;
     for (int n = 2; QFileInfo::exists(r); ++n)
         r = base + QStringLiteral("_%1").arg(n);
@@ -140,7 +140,8 @@ QString SauvegardeListee::texteGenre() const {
 }
 
 QString SauvegardeListee::texteDate() const {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy 'à' HH:mm")) : QStringLiteral("inconnue");
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy 'à' HH:mm"))
+                          : QStringLiteral("inconnue");
 }
 
 QString SauvegardeListee::texteDernierJour() const {
@@ -175,15 +176,18 @@ SauvegardeListee DecrireSauvegarde(const QString& repertoire, GenreSauvegarde ge
 QList<SauvegardeListee> ListerSauvegardes(const Chemins& chemins) {
     QList<QPair<QString, GenreSauvegarde>> repertoires{{chemins.saveAuto, GenreSauvegarde::Automatique},
                                                        {chemins.saveManu, GenreSauvegarde::Manuelle}};
-    QStringList avant = QDir(RepertoireAvantRestauration(chemins)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList avant =
+        QDir(RepertoireAvantRestauration(chemins)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     // Named after their moment: the name's order is the time's.
     std::sort(avant.begin(), avant.end(), std::greater<>());
     for (const QString& nom : avant)
-        repertoires.append({Dans(RepertoireAvantRestauration(chemins), nom), GenreSauvegarde::AvantRestauration});
+        repertoires.append(
+            {Dans(RepertoireAvantRestauration(chemins), nom), GenreSauvegarde::AvantRestauration});
     QList<SauvegardeListee> liste;
     for (const auto& [repertoire, genre] : repertoires) {
         const QStringList noms = FichiersRestaures();
-        if (std::none_of(noms.begin(), noms.end(), [&](const QString& n) { return FichierPlein(Dans(repertoire, n)); }))
+        if (std::none_of(noms.begin(), noms.end(),
+                         [&](const QString& n) { return FichierPlein(Dans(repertoire, n)); }))
             continue;
         liste.append(DecrireSauvegarde(repertoire, genre));
     }
@@ -200,8 +204,8 @@ ResultatRestauration RestaurerSauvegarde(Donnees& donnees, const QString& repert
         r.fichier = occupant;
         return r;
     }
-    const QList<Fichier*> fichiers{&donnees.parametre, &donnees.typmodem, &donnees.personnel, &donnees.pointval,
-                                   &donnees.correction};
+    const QList<Fichier*> fichiers{&donnees.parametre, &donnees.typmodem, &donnees.personnel,
+                                   &donnees.pointval, &donnees.correction};
     // A window of this session holding a file counts as another user.
     for (Fichier* f : fichiers) {
         if (donnees.compteur(*f) > 0 || f->estOuvert()) {
@@ -236,7 +240,7 @@ ResultatRestauration RestaurerSauvegarde(Donnees& donnees, const QString& repert
         if (c.issue == IssueCopie::Endommagee || c.issue == IssueCopie::Echouee) {
             Supprimer(copies);
             r.issue = c.issue == IssueCopie::Endommagee ? IssueRestauration::SauvegardeEndommagee
-                                                         : IssueRestauration::CopieImpossible;
+                                                        : IssueRestauration::CopieImpossible;
             r.fichier = source;
             r.erreur = c.erreur;
             return r;
@@ -261,8 +265,9 @@ ResultatRestauration RestaurerSauvegarde(Donnees& donnees, const QString& repert
         const QString copie = Dans(avant, QFileInfo(f->chemin()).fileName());
         CopieFichier c = CopierFichierDonnees(f->chemin(), copie, true);
         if (c.issue == IssueCopie::Endommagee) {
-            c.issue = QFile::copy(f->chemin(), copie) && SynchroniserSurDisque(copie) == 0 ? IssueCopie::Copiee
-                                                                                           : IssueCopie::Echouee;
+            c.issue = QFile::copy(f->chemin(), copie) && SynchroniserSurDisque(copie) == 0
+                          ? IssueCopie::Copiee
+                          : IssueCopie::Echouee;
             c.erreur = ErreurFichier::systeme(EIO);
         }
         if (c.issue == IssueCopie::Echouee)
@@ -283,7 +288,8 @@ ResultatRestauration RestaurerSauvegarde(Donnees& donnees, const QString& repert
                 if (!e) remplaces.append(donnee + SuffixeRemplace + suffixe);
             }
         }
-        if (!e && copies.contains(donnee + SuffixeCopie)) e = renommages.renommer(donnee + SuffixeCopie, donnee);
+        if (!e && copies.contains(donnee + SuffixeCopie))
+            e = renommages.renommer(donnee + SuffixeCopie, donnee);
         if (e) {
             renommages.defaire();
             return abandonner(IssueRestauration::RemplacementImpossible, donnee, ErreurFichier::systeme(e));
@@ -299,23 +305,28 @@ ResultatRestauration RestaurerSauvegarde(Donnees& donnees, const QString& repert
 }
 
 MessageBoite QuestionRestauration(const SauvegardeListee& s, const Chemins& chemins) {
-    QString texte = QStringLiteral("Restaurer la sauvegarde suivante ?\n\n%1 du %2\n(répertoire %3)\n%4, %5, dernier jour "
-                                   "de pointage : %6.\n\n")
-                        .arg(s.texteGenre(), s.texteDate(), QDir::toNativeSeparators(s.repertoire),
-                             Compte(s.employes, QStringLiteral("employé"), QStringLiteral("employés")),
-                             Compte(s.jours, QStringLiteral("journée de pointages"),
-                                    QStringLiteral("journées de pointages")),
-                             s.texteDernierJour());
-    texte += QStringLiteral("Vos données actuelles seront remplacées par celles de cette sauvegarde : les paramètres, "
-                            "les types de modem, le personnel, les journées de pointages et le journal des "
-                            "corrections. Tout ce qui a été saisi ou transféré depuis cette date ne sera plus dans "
-                            "Kad. Les pointages bruts pas encore transférés (Origin00.txt et ses archives) ne "
-                            "sont pas touchés.\n\n");
-    texte += QStringLiteral("Avant de remplacer quoi que ce soit, Kad garde vos données actuelles dans le répertoire "
-                            "%1 : elles apparaîtront dans cette liste et vous pourrez les restaurer de la même "
-                            "façon pour annuler la restauration.")
+    QString texte =
+        QStringLiteral(
+            "Restaurer la sauvegarde suivante ?\n\n%1 du %2\n(répertoire %3)\n%4, %5, dernier jour "
+            "de pointage : %6.\n\n")
+            .arg(s.texteGenre(), s.texteDate(), QDir::toNativeSeparators(s.repertoire),
+                 Compte(s.employes, QStringLiteral("employé"), QStringLiteral("employés")),
+                 Compte(s.jours, QStringLiteral("journée de pointages"),
+                        QStringLiteral("journées de pointages")),
+                 s.texteDernierJour());
+    texte += QStringLiteral(
+        "Vos données actuelles seront remplacées par celles de cette sauvegarde : les paramètres, "
+        "les types de modem, le personnel, les journées de pointages et le journal des "
+        "corrections. Tout ce qui a été saisi ou transféré depuis cette date ne sera plus dans "
+        "Kad. Les pointages bruts pas encore transférés (Origin00.txt et ses archives) ne "
+        "sont pas touchés.\n\n");
+    texte += QStringLiteral(
+                 "Avant de remplacer quoi que ce soit, Kad garde vos données actuelles dans le répertoire "
+                 "%1 : elles apparaîtront dans cette liste et vous pourrez les restaurer de la même "
+                 "façon pour annuler la restauration.")
                  .arg(QDir::toNativeSeparators(RepertoireAvantRestauration(chemins)));
-    return {Icone::Question, QStringLiteral("Restauration d'une sauvegarde"), texte, BoutonOui | BoutonNon, BoutonNon};
+    return {Icone::Question, QStringLiteral("Restauration d'une sauvegarde"), texte, BoutonOui | BoutonNon,
+            BoutonNon};
 }
 
 MessageBoite MessageRestauration(const ResultatRestauration& r, const SauvegardeListee& s) {
@@ -325,30 +336,34 @@ MessageBoite MessageRestauration(const ResultatRestauration& r, const Sauvegarde
     switch (r.issue) {
     case IssueRestauration::Restauree:
         return {Icone::Information, titre,
-                QStringLiteral("Restauration faite : %1 du %2 (répertoire %3).\n\nLes données qu'elle a remplacées "
-                               "sont gardées dans le répertoire %4 : restaurez-les depuis cette liste pour annuler.")
+                QStringLiteral(
+                    "Restauration faite : %1 du %2 (répertoire %3).\n\nLes données qu'elle a remplacées "
+                    "sont gardées dans le répertoire %4 : restaurez-les depuis cette liste pour annuler.")
                     .arg(s.texteGenre(), s.texteDate(), QDir::toNativeSeparators(s.repertoire),
                          QDir::toNativeSeparators(r.sauvegardeAvant)),
                 BoutonOK, BoutonOK};
     case IssueRestauration::InstallationOccupee:
-        return {Icone::Exclamation, titre,
-                QStringLiteral("Restauration impossible : les fichiers de données sont utilisés par %1. Attendez "
-                               "qu'il ait terminé, puis recommencez.")
-                        .arg(r.fichier.isEmpty() ? QStringLiteral("un autre programme") : r.fichier) +
-                    rien,
-                BoutonOK, BoutonOK};
+        return {
+            Icone::Exclamation, titre,
+            QStringLiteral("Restauration impossible : les fichiers de données sont utilisés par %1. Attendez "
+                           "qu'il ait terminé, puis recommencez.")
+                    .arg(r.fichier.isEmpty() ? QStringLiteral("un autre programme") : r.fichier) +
+                rien,
+            BoutonOK, BoutonOK};
     case IssueRestauration::FichiersOccupes:
         return {Icone::Exclamation, titre,
-                QStringLiteral("Restauration impossible : le fichier %1 est ouvert par une autre fenêtre de Kad ou par "
-                               "un autre poste. Fermez les autres fenêtres (et Kad sur les autres postes), puis "
-                               "recommencez.")
+                QStringLiteral(
+                    "Restauration impossible : le fichier %1 est ouvert par une autre fenêtre de Kad ou par "
+                    "un autre poste. Fermez les autres fenêtres (et Kad sur les autres postes), puis "
+                    "recommencez.")
                         .arg(fichier) +
                     rien,
                 BoutonOK, BoutonOK};
     case IssueRestauration::SauvegardeIncomplete:
         return {Icone::Exclamation, titre,
-                QStringLiteral("Restauration impossible : la sauvegarde n'est pas complète, le fichier %1 est absent "
-                               "ou vide.")
+                QStringLiteral(
+                    "Restauration impossible : la sauvegarde n'est pas complète, le fichier %1 est absent "
+                    "ou vide.")
                         .arg(fichier) +
                     rien,
                 BoutonOK, BoutonOK};
@@ -361,7 +376,8 @@ MessageBoite MessageRestauration(const ResultatRestauration& r, const Sauvegarde
     case IssueRestauration::CopieImpossible:
     case IssueRestauration::RemplacementImpossible:
         return {Icone::Exclamation, titre,
-                QStringLiteral("Restauration impossible : erreur (%1) sur %2.").arg(TexteErreurMessage(r.erreur), fichier) +
+                QStringLiteral("Restauration impossible : erreur (%1) sur %2.")
+                        .arg(TexteErreurMessage(r.erreur), fichier) +
                     rien,
                 BoutonOK, BoutonOK};
     }

@@ -21,9 +21,9 @@ enum class GenreSauvegarde { Automatique, Manuelle, AvantRestauration };
 struct SauvegardeListee {
     QString repertoire;
     GenreSauvegarde genre = GenreSauvegarde::Manuelle;
-    QDateTime date;        // when its newest keyed file was written
-    qint64 employes = -1;  // -1: the employees' file cannot be read
-    qint64 jours = -1;     // day records; -1: the day file cannot be read
+    QDateTime date;         // when its newest keyed file was written
+    qint64 employes = -1;   // -1: the employees' file cannot be read
+    qint64 jours = -1;      // day records; -1: the day file cannot be read
     qint32 dernierJour = 0; // the latest day of a day record, 0 when none
     bool restaurable() const { return employes >= 0 && jours >= 0; }
     // "Sauvegarde automatique", "Sauvegarde manuelle", "Données avant la restauration du ..."
@@ -57,9 +57,9 @@ enum class IssueRestauration {
 
 struct ResultatRestauration {
     IssueRestauration issue = IssueRestauration::Restauree;
-    QString fichier;          // the file concerned, or who holds the installation
+    QString fichier; // the file concerned, or who holds the installation
     ErreurFichier erreur;
-    QString sauvegardeAvant;  // where the replaced data was kept
+    QString sauvegardeAvant; // where the replaced data was kept
     bool reussie() const { return issue == IssueRestauration::Restauree; }
 };
 

@@ -1,5 +1,6 @@
 #include "maintenance/ui/utilitaires.h"
 
+#include "maintenance/ui/restauration.h"
 #include "maintenance/utilitaires_logique.h"
 #include "punches/dates.h"
 #include "store/donnees.h"
@@ -64,6 +65,7 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     , m_calendrier(new QToolButton(this))
     , m_confirmer(bouton(QStringLiteral("Confirmer"), QStringLiteral("confirmer"), this))
     , m_sauvegarder(bouton(QStringLiteral("Sauvegarder"), QStringLiteral("sauvegarder"), this))
+    , m_restaurer(bouton(QStringLiteral("Restaurer..."), QStringLiteral("restaurerSauvegarde"), this))
     , m_indexer(bouton(QStringLiteral("Indexer"), QStringLiteral("indexer"), this))
     , m_fermer(bouton(QStringLiteral("Fermer"), QStringLiteral("Fermer"), this)) {
     m_donnees.lirePremier(m_donnees.datesave);
@@ -103,7 +105,12 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     grille->addLayout(choix, 1, 0);
     grille->addWidget(m_avisPurge, 2, 0);
     grille->addWidget(m_labelSauvegarde, 3, 0);
-    grille->addWidget(m_sauvegarder, 4, 0, Qt::AlignLeft);
+    // "Restaurer..." after "Sauvegarder", which keeps its place.
+    auto* sauvegardes = new QHBoxLayout;
+    sauvegardes->addWidget(m_sauvegarder);
+    sauvegardes->addWidget(m_restaurer);
+    sauvegardes->addStretch();
+    grille->addLayout(sauvegardes, 4, 0);
     grille->addWidget(m_labelIndexage, 5, 0);
     grille->addWidget(m_indexer, 6, 0, Qt::AlignLeft);
     grille->addWidget(m_fermer, 7, 0, Qt::AlignRight);
@@ -131,6 +138,7 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     connect(m_lancerPurge, &QPushButton::clicked, this, &Utilitaires::lancerPurge);
     connect(m_confirmer, &QPushButton::clicked, this, &Utilitaires::confirmer);
     connect(m_sauvegarder, &QPushButton::clicked, this, &Utilitaires::sauvegarder);
+    connect(m_restaurer, &QPushButton::clicked, this, &Utilitaires::ouvrirRestauration);
     connect(m_indexer, &QPushButton::clicked, this, &Utilitaires::indexer);
     connect(m_fermer, &QPushButton::clicked, this, &QWidget::close);
     connect(this, &FenetreTravail::fermee, this, &Utilitaires::libererDateSave);
@@ -204,11 +212,19 @@ void Utilitaires::sauvegarder() {
     bool complete = false;
     SauvegardeManuelle(m_donnees, Aujourdhui(), &complete);
     m_donnees.lirePremier(m_donnees.datesave);
-    m_texteSauvegarde = complete
-                            ? TexteSauvegardeFaite(m_donnees.chemins(), m_donnees.datesave.tampon.DATEMANU)
-                            : TexteSauvegardeIncomplete(m_donnees.chemins(), m_donnees.datesave.tampon.DATEMANU);
+    m_texteSauvegarde =
+        complete ? TexteSauvegardeFaite(m_donnees.chemins(), m_donnees.datesave.tampon.DATEMANU)
+                 : TexteSauvegardeIncomplete(m_donnees.chemins(), m_donnees.datesave.tampon.DATEMANU);
     afficherTextes();
     m_sauvegarder->setEnabled(false);
+}
+
+void Utilitaires::ouvrirRestauration() {
+    // Modal for this window only; the list closes with it.
+    auto* liste = new Restauration(m_donnees, this);
+    liste->setAttribute(Qt::WA_DeleteOnClose);
+    liste->setWindowModality(Qt::WindowModal);
+    liste->open();
 }
 
 void Utilitaires::indexer() {

@@ -13,7 +13,8 @@ class QToolButton;
 //
 // Controls (object names): "textePurge", "lancerPurge", "calendrier", "semaine", "confirmer",
 // "avisPurge" (the week brought back to the limit; what "Confirmer" deletes),
-// "texteSauvegarde", "sauvegarder", "texteIndexage", "indexer", "Fermer".
+// "texteSauvegarde", "sauvegarder", "restaurerSauvegarde" (opens the list of backups to restore),
+// "texteIndexage", "indexer", "Fermer".
 class Utilitaires : public FenetreTravail {
     Q_OBJECT
 
@@ -36,6 +37,7 @@ private:
     void lancerPurge();
     void confirmer();
     void sauvegarder();
+    void ouvrirRestauration();
     void indexer();
     void afficherTextes();
     void libererDateSave();
@@ -57,6 +59,7 @@ private:
     QToolButton* m_calendrier;
     QPushButton* m_confirmer;
     QPushButton* m_sauvegarder;
+    QPushButton* m_restaurer;
     QPushButton* m_indexer;
     QPushButton* m_fermer;
 };
