@@ -265,10 +265,8 @@ ResultatRestauration RestaurerSauvegarde(Donnees& donnees, const QString& repert
         const QString copie = Dans(avant, QFileInfo(f->chemin()).fileName());
         CopieFichier c = CopierFichierDonnees(f->chemin(), copie, true);
         if (c.issue == IssueCopie::Endommagee) {
-            c.issue = QFile::copy(f->chemin(), copie) && SynchroniserSurDisque(copie) == 0
-                          ? IssueCopie::Copiee
-                          : IssueCopie::Echouee;
-            c.erreur = ErreurFichier::systeme(EIO);
+            const bool gardee = QFile::copy(f->chemin(), copie) && SynchroniserSurDisque(copie) == 0;
+            c = {gardee ? IssueCopie::Copiee : IssueCopie::Echouee, ErreurFichier::systeme(EIO)};
         }
         if (c.issue == IssueCopie::Echouee)
             return abandonner(IssueRestauration::CopieImpossible, f->chemin(), c.erreur);

@@ -31,6 +31,8 @@ private slots:
     void restaurationSeDefait();
     void sauvegardeEndommageeRefusee_data();
     void sauvegardeEndommageeRefusee();
+    void donneesEndommageesRemplacees();
+    void remplacementEchoueRemetTout();
     void fichiersOccupes_data();
     void fichiersOccupes();
     void listeDesSauvegardes();
@@ -250,6 +252,47 @@ void TstRestaurationLogique::sauvegardeEndommageeRefusee() {
     const MessageBoite m = MessageRestauration(r, DecrireSauvegarde(manu, GenreSauvegarde::Manuelle));
     QVERIFY(m.texte.contains(QDir::toNativeSeparators(chemin)));
     QVERIFY(m.texte.endsWith(QStringLiteral("Aucune de vos données n'a été modifiée.")));
+}
+
+// Damaged data is what a restore is most often for: it is kept as it is, and replaced.
+void TstRestaurationLogique::donneesEndommageesRemplacees() {
+    preparer(d().chemins().saveManu);
+    Endommager(d().pointval.chemin(), Degat::PasUneBase);
+    QFile abime(d().pointval.chemin());
+    QVERIFY(abime.open(QIODevice::ReadOnly));
+    const QByteArray octets = abime.readAll();
+
+    const ResultatRestauration r = RestaurerSauvegarde(d(), d().chemins().saveManu);
+    QVERIFY2(r.reussie(), qPrintable(MessageRestauration(r, {}).texte));
+    QCOMPARE(jours(), (Jours{{1, D("14/04/2008")}, {2, D("14/04/2008")}}));
+    QFile gardee(r.sauvegardeAvant + "/" + DescriptionPointVal().disque);
+    QVERIFY(gardee.open(QIODevice::ReadOnly));
+    QCOMPARE(gardee.readAll(), octets);
+    QVERIFY(Dialogue::montres().isEmpty());
+}
+
+// A rename that fails half-way through the swap puts back the files already swapped.
+void TstRestaurationLogique::remplacementEchoueRemetTout() {
+    preparer(d().chemins().saveManu);
+    // Parameters and modem types exist, so that files before the day file are swapped first.
+    for (Fichier* f : {static_cast<Fichier*>(&d().parametre), static_cast<Fichier*>(&d().typmodem)}) {
+        d().acquerir(*f);
+        d().liberer(*f);
+    }
+    QVERIFY(SauvegarderDonnees(d().chemins(), d().chemins().saveManu).complete());
+    ajouterEmploye(4);
+    // The day file cannot be moved aside: a directory holds the name it would take.
+    const QString bouchon = d().pointval.chemin() + ".remplacee";
+    QVERIFY(QDir().mkpath(bouchon + "/plein"));
+    const QByteArray avant = empreinte();
+
+    const ResultatRestauration r = RestaurerSauvegarde(d(), d().chemins().saveManu);
+    QCOMPARE(r.issue, IssueRestauration::RemplacementImpossible);
+    QCOMPARE(r.fichier, d().pointval.chemin());
+    QCOMPARE(empreinte(), avant);
+    QCOMPARE(employes(), (QList<int>{1, 2, 3, 4}));
+    QCOMPARE(jours().size(), 3);
+    QVERIFY(QDir(RepertoireAvantRestauration(d().chemins())).isEmpty());
 }
 
 void TstRestaurationLogique::fichiersOccupes_data() {
