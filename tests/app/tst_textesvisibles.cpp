@@ -3,6 +3,7 @@
 #include "donneestemp.h"
 #include "employes.h"
 #include "horlogefixe.h"
+#include "maintenance/ui/restauration.h"
 #include "maintenance/ui/utilitaires.h"
 #include "punches/dates.h"
 #include "punches/importorigine.h"
@@ -199,6 +200,7 @@ void TestTextesVisibles::toutSeLit_data() {
           "TransfertOrigine", "ChoisirDate", "CalendrierSemaines", "APropos", "TablePointage",
           "CorrectionPointage", "Impression"})
         QTest::newRow(nom) << QString::fromUtf8(nom);
+    QTest::newRow("Restauration") << QStringLiteral("Restauration");
 }
 
 void TestTextesVisibles::toutSeLit() {
@@ -256,6 +258,9 @@ void TestTextesVisibles::toutSeLit() {
             f->choisirSemaine(30, 2008); // later than the limit: put back, and said
             f->findChild<QPushButton*>(QStringLiteral("lancerPurge"))->click();
         }
+    } else if (fenetre == QLatin1String("Restauration")) {
+        w = std::make_unique<Restauration>(d);
+        w->show();
     } else if (fenetre == QLatin1String("TransfertOrigine")) {
         coupes = appeler([&] { QVERIFY(TransfertOrigine::executer(d)); },
                          [](QWidget* f) {
