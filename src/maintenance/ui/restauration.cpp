@@ -70,6 +70,7 @@ void Restauration::lister() {
             new QTreeWidgetItem(m_liste, {s.texteGenre(), s.texteDate(), nombre(s.employes), nombre(s.jours),
                                           s.restaurable() ? s.texteDernierJour() : QString(),
                                           QDir::toNativeSeparators(s.repertoire)});
+        ligne->setToolTip(5, ligne->text(5));
         for (int c : {2, 3})
             ligne->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         if (!s.restaurable())
