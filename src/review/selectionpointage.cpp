@@ -2,6 +2,7 @@
 
 #include "punches/dates.h"
 #include "store/fichiers.h"
+#include "store/texte1252.h"
 
 #include <utility>
 
@@ -47,17 +48,9 @@ QString TexteSemaine(int semaine, int annee) {
     return QStringLiteral("Sem.: %1/%2").arg(semaine).arg(annee);
 }
 
-namespace {
-QString SansBlancs(QString t) {
-    while (!t.isEmpty() && t.back() == QLatin1Char(' '))
-        t.chop(1);
-    return t;
-}
-} // namespace
-
 QString TexteEmploye(const PERSONNEL& per) {
-    return (QString::number(per.CARTE) + QLatin1Char(' ') + SansBlancs(per.NOM) + QLatin1Char(' ') +
-            SansBlancs(per.PRENOM))
+    return (QString::number(per.CARTE) + QLatin1Char(' ') + SansBlancsFinaux(per.NOM) + QLatin1Char(' ') +
+            SansBlancsFinaux(per.PRENOM))
         .left(41);
 }
 

@@ -6,17 +6,11 @@
 #include "store/dialogue.h"
 #include "store/donnees.h"
 #include "store/fichiers.h"
+#include "store/texte1252.h"
 
 namespace {
 
 const QString TitreSauvegarde = QStringLiteral("Sauvegarde de la semaine");
-
-QString SansBlancs(const QString& t) {
-    QString r = t;
-    while (!r.isEmpty() && r.back() == QLatin1Char(' '))
-        r.chop(1);
-    return r;
-}
 
 CellulesJour Cellules(const std::array<qint16, 20>& ligne) {
     CellulesJour c;
@@ -64,8 +58,8 @@ bool SemaineCorrection::choisirEmploye(qint16 carte) {
 }
 
 QString SemaineCorrection::entete() const {
-    return (SansBlancs(m_employe.NOM) + QLatin1Char(' ') + SansBlancs(m_employe.PRENOM) + QLatin1Char(' ') +
-            QString::number(m_employe.CARTE))
+    return (SansBlancsFinaux(m_employe.NOM) + QLatin1Char(' ') + SansBlancsFinaux(m_employe.PRENOM) +
+            QLatin1Char(' ') + QString::number(m_employe.CARTE))
         .left(41);
 }
 
@@ -285,8 +279,8 @@ bool EffacerLigneUtilisateur(Donnees& donnees, const Position& p) {
     const int reponse = Dialogue::afficher(
         Icone::Question, QStringLiteral("Confirmer effacement"),
         QStringLiteral("Journée du %1 %2 de %3 %4 (carte %5).\r\n")
-                .arg(NomDuJour(choisi.DATE), DateEnTexte(choisi.DATE), SansBlancs(choisi.NOM),
-                     SansBlancs(choisi.PRENOM), QString::number(choisi.CARTE)) +
+                .arg(NomDuJour(choisi.DATE), DateEnTexte(choisi.DATE), SansBlancsFinaux(choisi.NOM),
+                     SansBlancsFinaux(choisi.PRENOM), QString::number(choisi.CARTE)) +
             QStringLiteral("Les pointages des lignes origine et programme ne seront pas modifiés.\r\n"
                            "Les pointages de la ligne utilisateur vont être supprimés et le total de la "
                            "journée sera positionné à 0.\r\nCliquez OUI pour confirmer votre intention."),
