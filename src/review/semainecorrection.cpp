@@ -19,13 +19,6 @@ CellulesJour Cellules(const std::array<qint16, 20>& ligne) {
     return c;
 }
 
-int LireJour(Table<POINTVAL>& pointval, qint16 carte, qint32 date) {
-    pointval.effacerTampon();
-    pointval.tampon.CARTE = carte;
-    pointval.tampon.DATE = date;
-    return pointval.lire(POV::K_CARTE_DATE);
-}
-
 QString TexteDecimal(qint32 minutes) {
     return QString::number(MinutesEnDecimal(minutes, false), 'f', 2);
 }
@@ -77,7 +70,7 @@ void SemaineCorrection::chargerSemaine(qint32 date) {
         JourCorrection& jour = m_jours[j];
         jour = JourCorrection{};
         jour.date = m_lundi + j;
-        if (LireJour(pov, m_employe.CARTE, jour.date) != FichierOk || pov.tampon.INACTIF != 0) continue;
+        if (LireJournee(pov, m_employe.CARTE, jour.date) != FichierOk || pov.tampon.INACTIF != 0) continue;
         const POINTVAL& r = pov.tampon;
         jour.affiche = true;
         jour.modif = r.MODIF;
@@ -170,7 +163,7 @@ void SemaineCorrection::retablirJour(int j) {
 int SemaineCorrection::ecrireJour(const JourCorrection& jour, bool* disparu) {
     Table<POINTVAL>& pov = m_donnees.pointval;
     *disparu = false;
-    const int code = LireJour(pov, m_employe.CARTE, jour.date);
+    const int code = LireJournee(pov, m_employe.CARTE, jour.date);
     if (code == CleAbsente) {
         *disparu = true;
         return FichierOk;
