@@ -44,10 +44,6 @@ int CleDeLOngletPointage(int onglet) {
     }
 }
 
-QString TexteSemaine(int semaine, int annee) {
-    return QStringLiteral("Sem.: %1/%2").arg(semaine).arg(annee);
-}
-
 QString TexteEmploye(const PERSONNEL& per) {
     return (QString::number(per.CARTE) + QLatin1Char(' ') + SansBlancsFinaux(per.NOM) + QLatin1Char(' ') +
             SansBlancsFinaux(per.PRENOM))

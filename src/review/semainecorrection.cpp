@@ -85,7 +85,7 @@ void SemaineCorrection::chargerSemaine(qint32 date) {
 }
 
 QString SemaineCorrection::texteSemaine() const {
-    return QStringLiteral("Sem.: %1/%2").arg(m_semaine).arg(m_annee);
+    return TexteSemaine(m_semaine, m_annee);
 }
 
 QString SemaineCorrection::texteDu() const {
