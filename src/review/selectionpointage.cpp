@@ -18,9 +18,9 @@ bool PasseFiltre(const POINTVAL& pov, QChar filtre, int nombre) {
     if (filtre == FiltreStatut::Tous) return true;
     int pointages = 0;
     int paires = 0;
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < PointagesParJour; ++i)
         if (pov.POINTAGE_UTILISATEUR[i] >= 0) ++pointages;
-    for (int i = 0; i < 14; i += 2)
+    for (int i = 0; i < PointagesParJour; i += 2)
         if (pov.POINTAGE_UTILISATEUR[i] >= 0 && pov.POINTAGE_UTILISATEUR[i + 1] >= 0) ++paires;
     const bool pair = pointages % 2 == 0;
     if (filtre == FiltreStatut::Presence) return pointages > 0;
