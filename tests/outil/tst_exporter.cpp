@@ -19,7 +19,8 @@ namespace {
 
 const QByteArray Bom("\xEF\xBB\xBF");
 
-QByteArray Lignes(std::initializer_list<const char*> lignes) {
+// A CSV file as the export writes it: the byte order mark, then each line ended by CR LF.
+QByteArray LignesCsv(std::initializer_list<const char*> lignes) {
     QByteArray octets = Bom;
     for (const char* l : lignes)
         octets += QByteArray(l) + "\r\n";
@@ -135,7 +136,7 @@ private slots:
     void csvOctetPourOctet_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QByteArray>("attendu");
-        const QByteArray jour = Lignes({
+        const QByteArray jour = LignesCsv({
             "Carte;Nom;Prénom;Matricule;Date;Total (minutes);Total (heures décimales);Total (h:mm)",
             "7;DUPONT;Jean;M0007;02/03/2026;478;7,97;7:58",
             "7;DUPONT;Jean;M0007;03/03/2026;480;8,00;8:00",
@@ -148,7 +149,7 @@ private slots:
         QTest::newRow("jour") << QStringList{} << jour;
         // Decimal hours are always hundredths: the option changes nothing.
         QTest::newRow("jour --centiemes") << QStringList{"--par", "jour", "--centiemes"} << jour;
-        const QByteArray semaine = Lignes({
+        const QByteArray semaine = LignesCsv({
             "Carte;Nom;Prénom;Matricule;Semaine;Année;Du;Au;Total normal (minutes);Total normal (heures "
             "décimales);Total normal (h:mm);Total arrondi (minutes);Total arrondi (heures décimales);Total "
             "arrondi (h:mm)",
@@ -160,7 +161,7 @@ private slots:
         });
         QTest::newRow("semaine") << QStringList{"--par", "semaine"} << semaine;
         QTest::newRow("semaine --centiemes") << QStringList{"--centiemes", "--par=semaine"} << semaine;
-        const QByteArray periode = Lignes({
+        const QByteArray periode = LignesCsv({
             "Carte;Nom;Prénom;Matricule;Du;Au;Total (minutes);Total (heures décimales);Total (h:mm)",
             "7;DUPONT;Jean;M0007;02/03/2026;15/03/2026;1468;24,47;24:28",
             "12;MARTIN;Paul;M0012;02/03/2026;15/03/2026;1138;18,97;18:58",
@@ -314,10 +315,11 @@ private slots:
             "Ligne après;Total après (minutes);Total après (heures décimales);Total après (h:mm)";
         const char* ligne = "1;16/03/2026;10:30:00;marie;Correction;7;M0007;DUPONT;Jean;02/03/2026;"
                             "8.00-12.00 13.00-16.58;478;7,97;7:58;8.00-12.00 13.00-17.00;480;8,00;8:00";
-        QTest::newRow("tout") << QStringList{} << Lignes({entete, ligne});
+        QTest::newRow("tout") << QStringList{} << LignesCsv({entete, ligne});
         QTest::newRow("avant le changement")
-            << QStringList{"--du", "02/03/2026", "--au", "15/03/2026"} << Lignes({entete});
-        QTest::newRow("depuis le changement") << QStringList{"--du", "16/03/2026"} << Lignes({entete, ligne});
+            << QStringList{"--du", "02/03/2026", "--au", "15/03/2026"} << LignesCsv({entete});
+        QTest::newRow("depuis le changement")
+            << QStringList{"--du", "16/03/2026"} << LignesCsv({entete, ligne});
     }
     void journalDesCorrections() {
         QFETCH(QStringList, options);
@@ -345,7 +347,7 @@ private slots:
         QCOMPARE(e.code, 0);
         QCOMPARE(
             e.sortie,
-            Lignes(
+            LignesCsv(
                 {"Carte;Nom;Prénom;Matricule;Date;Total (minutes);Total (heures décimales);Total (h:mm)"}));
     }
 };
