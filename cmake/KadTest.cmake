@@ -15,8 +15,8 @@ endfunction()
 
 # kad_tests(<subsystem> [LIBS <extra libraries...>])
 # Every tst_*.cpp of the calling folder becomes one test <subsystem>_<file>. A test of windows
-# (QTEST_MAIN) links the subsystem's window library; a test of logic (QTEST_GUILESS_MAIN) links
-# its logic library only, so it cannot lean on a window.
+# (QTEST_MAIN) links the subsystem's window library and the window part of the test support; a
+# test of logic (QTEST_GUILESS_MAIN) links its logic library only, so it cannot lean on a window.
 function(kad_tests sub)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
@@ -27,6 +27,9 @@ function(kad_tests sub)
       set(lib kad_${sub}_ui)
     else()
       set(lib kad_${sub})
+    endif()
+    if(fenetres)
+      list(APPEND lib kad_testsupport_fenetres)
     endif()
     kad_test(${sub}_${name} SOURCES ${t} LIBS ${lib} ${T_LIBS})
   endforeach()

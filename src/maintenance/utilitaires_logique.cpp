@@ -28,7 +28,7 @@ QString TexteSemainePurge(qint32 date) {
     qint32 semaine = 0;
     qint32 annee = 0;
     SemaineDeDate(date, &semaine, &annee);
-    return QStringLiteral("Sem.: %1/%2").arg(semaine, 2).arg(annee, 4, 10, QLatin1Char('0'));
+    return TexteSemaine(semaine, annee, 2);
 }
 
 QString AvisSemaineRamenee(qint32 limite) {

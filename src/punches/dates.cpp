@@ -242,6 +242,10 @@ void SemainesDeLAnnee(int annee, int* premiere, int* derniere) {
     if (derniere) *derniere = static_cast<int>((FinSemaines(annee) - DebutSemaine1(annee)) / 7 + 1);
 }
 
+QString TexteSemaine(int semaine, int annee, int largeur) {
+    return QStringLiteral("Sem.: %1/%2").arg(semaine, largeur).arg(annee);
+}
+
 QString NomDuJour(qint32 date) {
     static const char* const noms[7] = {"Dimanche", "Lundi",    "Mardi", "Mercredi",
                                         "Jeudi",    "Vendredi", "Samedi"};

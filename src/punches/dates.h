@@ -47,6 +47,9 @@ void BornesSemaine(int semaine, int annee, qint32* lundi, qint32* dimanche);
 void BornesSemaineDeDate(qint32 date, qint32* lundi, qint32* dimanche);
 // First (always 1) and last (52 or 53) ISO week of a year.
 void SemainesDeLAnnee(int annee, int* premiere, int* derniere);
+// "Sem.: " week "/" year: "Sem.: 3/2008"; the week right-aligned in `largeur` positions when
+// given ("Sem.:  3/2008" for 2).
+QString TexteSemaine(int semaine, int annee, int largeur = 0);
 // "Dimanche", "Lundi" ... "Samedi".
 QString NomDuJour(qint32 date);
 

@@ -148,7 +148,7 @@ QString TexteIssue(IssuePointage issue) {
 
 qint32 ArrondiSemaine(qint32 total, const QString& code) {
     static const QStringList codes = {"+05", "+10", "+15", "+30", "+60", "-05", "-10", "-15", "-30", "-60"};
-    const QString c = SansBlancsFinaux(code).toString();
+    const QString c = SansBlancsFinaux(code);
     if (!codes.contains(c)) return total;
     const int n = c.mid(1).toInt();
     if (total % n == 0) return total;
@@ -183,7 +183,7 @@ const QStringList& ArrondisSemaine() {
 }
 
 QString LibelleArrondi(const QStringList& liste, const QString& code) {
-    const QString c = SansBlancsFinaux(code).toString();
+    const QString c = SansBlancsFinaux(code);
     if (c.isEmpty()) return {};
     for (const QString& libelle : liste)
         if (libelle.startsWith(c + u' ')) return libelle;

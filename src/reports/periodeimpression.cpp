@@ -24,7 +24,7 @@ PeriodeImpression::PeriodeImpression(qint32 aujourdhui) {
 }
 
 QString PeriodeImpression::TexteSemaine(qint32 semaine, qint32 annee) {
-    return QStringLiteral("Sem.: %1/%2").arg(semaine).arg(annee);
+    return ::TexteSemaine(semaine, annee);
 }
 
 void PeriodeImpression::choisirCode(const QString& code) {

@@ -6,6 +6,7 @@
 
 #include <QTime>
 #include <memory>
+#include <optional>
 
 // One report run: reads its file in the order of the sort, selects, prints, and counts bytes.
 class ProcedureRapport {
@@ -52,9 +53,7 @@ public:
     bool demarrer() override {
         if (m_demarre) return !m_termine;
         m_demarre = true;
-        for (Fichier* f : m_fichiers)
-            m_donnees.acquerir(*f);
-        m_acquis = true;
+        m_acquis.emplace(m_donnees, m_fichiers);
         const R sauve = m_table.tampon;
         bool trouve = avantLecture();
         if (trouve) {
@@ -129,11 +128,9 @@ protected:
     }
 
     void liberer() {
+        // The reader's own handle closes before the files it reads are released.
         m_lecteur.fermer();
-        if (!m_acquis) return;
-        for (qsizetype i = m_fichiers.size(); i-- > 0;)
-            m_donnees.liberer(*m_fichiers[i]);
-        m_acquis = false;
+        m_acquis.reset();
     }
 
     Donnees& m_donnees;
@@ -150,7 +147,7 @@ private:
     QList<Fichier*> m_fichiers;
     qint64 m_octets = 0;
     qint64 m_taille = 0;
-    bool m_acquis = false;
+    std::optional<FichiersAcquis> m_acquis;
     bool m_demarre = false;
     bool m_termine = false;
 };

@@ -105,7 +105,7 @@ const QString& RapportPointages::nomJour(qint32 date) {
 
 void RapportPointages::pointages(Bande& b, int y, std::span<const qint16> ligne, int x, int pasPaire,
                                  int largeurCase) {
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < PointagesParJour; ++i)
         b.texte(x + (i / 2) * pasPaire + (i % 2) * (largeurCase + 20), y, largeurCase,
                 TextePointage(ligne[i], m_centiemes), Qt::AlignRight);
 }

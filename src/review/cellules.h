@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/records.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -9,7 +11,7 @@
 // greater than the one before crosses midnight and counts 1440 minutes more, as do all after
 // it; a line may cross midnight once.
 
-constexpr int CasesParJour = 14;
+constexpr int CasesParJour = PointagesParJour;
 using CellulesJour = std::array<QString, CasesParJour>;
 using MinutesJour = std::array<qint16, CasesParJour>;
 

@@ -2,6 +2,7 @@
 
 #include "punches/dates.h"
 #include "store/fichiers.h"
+#include "store/texte1252.h"
 
 #include <utility>
 
@@ -17,9 +18,9 @@ bool PasseFiltre(const POINTVAL& pov, QChar filtre, int nombre) {
     if (filtre == FiltreStatut::Tous) return true;
     int pointages = 0;
     int paires = 0;
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < PointagesParJour; ++i)
         if (pov.POINTAGE_UTILISATEUR[i] >= 0) ++pointages;
-    for (int i = 0; i < 14; i += 2)
+    for (int i = 0; i < PointagesParJour; i += 2)
         if (pov.POINTAGE_UTILISATEUR[i] >= 0 && pov.POINTAGE_UTILISATEUR[i + 1] >= 0) ++paires;
     const bool pair = pointages % 2 == 0;
     if (filtre == FiltreStatut::Presence) return pointages > 0;
@@ -43,21 +44,9 @@ int CleDeLOngletPointage(int onglet) {
     }
 }
 
-QString TexteSemaine(int semaine, int annee) {
-    return QStringLiteral("Sem.: %1/%2").arg(semaine).arg(annee);
-}
-
-namespace {
-QString SansBlancs(QString t) {
-    while (!t.isEmpty() && t.back() == QLatin1Char(' '))
-        t.chop(1);
-    return t;
-}
-} // namespace
-
 QString TexteEmploye(const PERSONNEL& per) {
-    return (QString::number(per.CARTE) + QLatin1Char(' ') + SansBlancs(per.NOM) + QLatin1Char(' ') +
-            SansBlancs(per.PRENOM))
+    return (QString::number(per.CARTE) + QLatin1Char(' ') + SansBlancsFinaux(per.NOM) + QLatin1Char(' ') +
+            SansBlancsFinaux(per.PRENOM))
         .left(41);
 }
 

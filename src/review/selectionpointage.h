@@ -1,5 +1,6 @@
 #pragma once
 
+#include "punches/dates.h"
 #include "store/records.h"
 
 #include <QChar>
@@ -32,8 +33,6 @@ bool FiltreAvecNombre(QChar filtre);
 // Tab 1 to 4 and the key of its order: POV:K_DATE_CARTE, K_CARTE_DATE, K_DATE_NOM, K_NOM_DATE.
 int CleDeLOngletPointage(int onglet);
 
-// "Sem.: " + week + "/" + year.
-QString TexteSemaine(int semaine, int annee);
 // Card, a space, the name and the first name without trailing blanks; at most 41 characters.
 QString TexteEmploye(const PERSONNEL& per);
 

@@ -6,30 +6,17 @@
 #include "store/dialogue.h"
 #include "store/donnees.h"
 #include "store/fichiers.h"
+#include "store/texte1252.h"
 
 namespace {
 
 const QString TitreSauvegarde = QStringLiteral("Sauvegarde de la semaine");
-
-QString SansBlancs(const QString& t) {
-    QString r = t;
-    while (!r.isEmpty() && r.back() == QLatin1Char(' '))
-        r.chop(1);
-    return r;
-}
 
 CellulesJour Cellules(const std::array<qint16, 20>& ligne) {
     CellulesJour c;
     for (int i = 0; i < CasesParJour; ++i)
         c[i] = TexteCellule(ligne[i]);
     return c;
-}
-
-int LireJour(Table<POINTVAL>& pointval, qint16 carte, qint32 date) {
-    pointval.effacerTampon();
-    pointval.tampon.CARTE = carte;
-    pointval.tampon.DATE = date;
-    return pointval.lire(POV::K_CARTE_DATE);
 }
 
 QString TexteDecimal(qint32 minutes) {
@@ -64,8 +51,8 @@ bool SemaineCorrection::choisirEmploye(qint16 carte) {
 }
 
 QString SemaineCorrection::entete() const {
-    return (SansBlancs(m_employe.NOM) + QLatin1Char(' ') + SansBlancs(m_employe.PRENOM) + QLatin1Char(' ') +
-            QString::number(m_employe.CARTE))
+    return (SansBlancsFinaux(m_employe.NOM) + QLatin1Char(' ') + SansBlancsFinaux(m_employe.PRENOM) +
+            QLatin1Char(' ') + QString::number(m_employe.CARTE))
         .left(41);
 }
 
@@ -83,7 +70,7 @@ void SemaineCorrection::chargerSemaine(qint32 date) {
         JourCorrection& jour = m_jours[j];
         jour = JourCorrection{};
         jour.date = m_lundi + j;
-        if (LireJour(pov, m_employe.CARTE, jour.date) != FichierOk || pov.tampon.INACTIF != 0) continue;
+        if (LireJournee(pov, m_employe.CARTE, jour.date) != FichierOk || pov.tampon.INACTIF != 0) continue;
         const POINTVAL& r = pov.tampon;
         jour.affiche = true;
         jour.modif = r.MODIF;
@@ -98,7 +85,7 @@ void SemaineCorrection::chargerSemaine(qint32 date) {
 }
 
 QString SemaineCorrection::texteSemaine() const {
-    return QStringLiteral("Sem.: %1/%2").arg(m_semaine).arg(m_annee);
+    return TexteSemaine(m_semaine, m_annee);
 }
 
 QString SemaineCorrection::texteDu() const {
@@ -176,7 +163,7 @@ void SemaineCorrection::retablirJour(int j) {
 int SemaineCorrection::ecrireJour(const JourCorrection& jour, bool* disparu) {
     Table<POINTVAL>& pov = m_donnees.pointval;
     *disparu = false;
-    const int code = LireJour(pov, m_employe.CARTE, jour.date);
+    const int code = LireJournee(pov, m_employe.CARTE, jour.date);
     if (code == CleAbsente) {
         *disparu = true;
         return FichierOk;
@@ -285,8 +272,8 @@ bool EffacerLigneUtilisateur(Donnees& donnees, const Position& p) {
     const int reponse = Dialogue::afficher(
         Icone::Question, QStringLiteral("Confirmer effacement"),
         QStringLiteral("Journée du %1 %2 de %3 %4 (carte %5).\r\n")
-                .arg(NomDuJour(choisi.DATE), DateEnTexte(choisi.DATE), SansBlancs(choisi.NOM),
-                     SansBlancs(choisi.PRENOM), QString::number(choisi.CARTE)) +
+                .arg(NomDuJour(choisi.DATE), DateEnTexte(choisi.DATE), SansBlancsFinaux(choisi.NOM),
+                     SansBlancsFinaux(choisi.PRENOM), QString::number(choisi.CARTE)) +
             QStringLiteral("Les pointages des lignes origine et programme ne seront pas modifiés.\r\n"
                            "Les pointages de la ligne utilisateur vont être supprimés et le total de la "
                            "journée sera positionné à 0.\r\nCliquez OUI pour confirmer votre intention."),

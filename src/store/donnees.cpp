@@ -126,6 +126,14 @@ FichiersAcquis::FichiersAcquis(Donnees& donnees, std::initializer_list<Fichier*>
     }
 }
 
+FichiersAcquis::FichiersAcquis(Donnees& donnees, const QList<Fichier*>& fichiers)
+    : m_donnees(donnees) {
+    for (Fichier* f : fichiers) {
+        m_donnees.acquerir(*f);
+        m_fichiers.append(f);
+    }
+}
+
 void FichiersAcquis::liberer() {
     while (!m_fichiers.isEmpty())
         m_donnees.liberer(*m_fichiers.takeLast());

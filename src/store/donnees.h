@@ -71,6 +71,8 @@ class FichiersAcquis {
 public:
     FichiersAcquis(Donnees& donnees, std::initializer_list<Fichier*> fichiers,
                    FichierOrigine* origine = nullptr);
+    // The files a caller chose at run time, acquired in that order.
+    FichiersAcquis(Donnees& donnees, const QList<Fichier*>& fichiers);
     ~FichiersAcquis() { liberer(); }
     FichiersAcquis(const FichiersAcquis&) = delete;
     FichiersAcquis& operator=(const FichiersAcquis&) = delete;

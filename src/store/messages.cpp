@@ -5,11 +5,9 @@
 QString TexteErreurMessage(const ErreurFichier& erreur) {
     QString e;
     if (erreur.code == ErreurSysteme)
-        e = SansBlancsFinaux(erreur.texteSysteme).toString() +
-            QStringLiteral(" (%1)").arg(erreur.codeSysteme);
+        e = SansBlancsFinaux(erreur.texteSysteme) + QStringLiteral(" (%1)").arg(erreur.codeSysteme);
     else
-        e = SansBlancsFinaux(erreur.texte.isEmpty() ? TexteErreurFichier(erreur.code) : erreur.texte)
-                .toString() +
+        e = SansBlancsFinaux(erreur.texte.isEmpty() ? TexteErreurFichier(erreur.code) : erreur.texte) +
             QStringLiteral(" (%1)").arg(erreur.code);
     return e.left(150);
 }
@@ -33,8 +31,8 @@ QString TexteArret(int numero) {
 MessageBoite MessageStandard(int numero, const ErreurFichier& erreur, const QString& t1Brut,
                              const QString& t2Brut) {
     const QString e = TexteErreurMessage(erreur);
-    const QString t1 = SansBlancsFinaux(t1Brut).toString();
-    const QString t2 = SansBlancsFinaux(t2Brut).toString();
+    const QString t1 = SansBlancsFinaux(t1Brut);
+    const QString t2 = SansBlancsFinaux(t2Brut);
     const QString terminer = QStringLiteral(".  Cliquez OK pour terminer l'application.");
     const auto ex = Icone::Exclamation;
     switch (numero) {
@@ -116,11 +114,10 @@ MessageBoite MessageStandard(int numero, const ErreurFichier& erreur, const QStr
 
 MessageBoite MessageCopieRefusee(const ErreurFichier& erreur, const QString& fichier, const QString& copie,
                                  bool copiePrecedente) {
-    const QString debut = "Erreur: (" + TexteErreurMessage(erreur) + ") fichier " +
-                          SansBlancsFinaux(fichier).toString() + " endommagé. ";
-    const QString suite =
-        copiePrecedente
-            ? "La sauvegarde précédente " + SansBlancsFinaux(copie).toString() + " a été conservée."
-            : "Il n'a pas été sauvegardé : " + SansBlancsFinaux(copie).toString() + " n'existe pas.";
+    const QString debut =
+        "Erreur: (" + TexteErreurMessage(erreur) + ") fichier " + SansBlancsFinaux(fichier) + " endommagé. ";
+    const QString suite = copiePrecedente
+                              ? "La sauvegarde précédente " + SansBlancsFinaux(copie) + " a été conservée."
+                              : "Il n'a pas été sauvegardé : " + SansBlancsFinaux(copie) + " n'existe pas.";
     return {Icone::Exclamation, "Erreur sauvegarde", debut + suite, BoutonOK, BoutonOK};
 }

@@ -83,6 +83,10 @@ QStringView SansBlancsFinaux(QStringView texte) {
     return texte.first(n);
 }
 
+QString SansBlancsFinaux(const QString& texte) {
+    return texte.first(SansBlancsFinaux(QStringView(texte)).size());
+}
+
 QByteArray VersCp1252(const QString& texte) {
     QByteArray r;
     r.reserve(texte.size());

@@ -12,6 +12,7 @@ QString ClipTexte(const QString& texte, int n);
 
 // The text without its trailing blanks (spaces).
 QStringView SansBlancsFinaux(QStringView texte);
+QString SansBlancsFinaux(const QString& texte);
 
 // Windows-1252 bytes of a text (characters outside the code page become "?"), and back.
 QByteArray VersCp1252(const QString& texte);

@@ -18,10 +18,6 @@ namespace {
 constexpr int CartesMax = 50;
 constexpr int TailleTexte = 16;
 
-QString Clip(const QString& texte) {
-    return SansBlancsFinaux(texte).toString();
-}
-
 QByteArray Octet(int valeur) {
     return QByteArray(1, static_cast<char>(valeur));
 }
@@ -90,7 +86,7 @@ QString PlierAccents(const QString& texte) {
 }
 
 QString TexteNom(const QString& nom, const QString& prenom) {
-    return (Clip(nom) + QLatin1Char(' ') + prenom)
+    return (SansBlancsFinaux(nom) + QLatin1Char(' ') + prenom)
         .left(TailleTexte)
         .leftJustified(TailleTexte, QLatin1Char(' '));
 }
@@ -108,7 +104,7 @@ ListeCartes ListeMessages(const QList<PERSONNEL>& employesParCarte, int terminal
     ListeCartes liste;
     for (const PERSONNEL& p : employesParCarte) {
         if (liste.size() >= CartesMax) break;
-        if (Autorise(p, terminal) && !Clip(p.MESSAGE).isEmpty() && p.PREMIER_JOUR <= aujourdhui &&
+        if (Autorise(p, terminal) && !SansBlancsFinaux(p.MESSAGE).isEmpty() && p.PREMIER_JOUR <= aujourdhui &&
             aujourdhui <= p.DERNIER_JOUR)
             liste.append({p.CARTE, p.MESSAGE.left(TailleTexte).leftJustified(TailleTexte, QLatin1Char(' '))});
     }

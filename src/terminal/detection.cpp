@@ -12,10 +12,6 @@ namespace {
 constexpr int EssaisPointeuse = 10;
 constexpr int EssaisModem = 3;
 
-QString Clip(const QString& texte) {
-    return SansBlancsFinaux(texte).toString();
-}
-
 bool PortValide(int port) {
     return port >= 1 && port <= 8;
 }
@@ -43,8 +39,9 @@ QString TexteResultatsRecherche(const ResultatsPorts& resultats, bool modem) {
     lignes << QStringLiteral("Résultats de la recherche");
     for (int k = 1; k <= 8; ++k) {
         const ResultatPort& r = resultats.at(k - 1);
-        lignes << QStringLiteral("  - Port com %1: ").arg(k) + Clip(r.Issue) + QStringLiteral("  Erreur: ") +
-                      Clip(r.Code) + QLatin1Char(' ') + Clip(r.Texte);
+        lignes << QStringLiteral("  - Port com %1: ").arg(k) + SansBlancsFinaux(r.Issue) +
+                      QStringLiteral("  Erreur: ") + SansBlancsFinaux(r.Code) + QLatin1Char(' ') +
+                      SansBlancsFinaux(r.Texte);
     }
     lignes << QString();
     lignes << (modem ? QStringLiteral("Causes les plus fréquentes:")

@@ -9,10 +9,6 @@
 namespace {
 constexpr int TailleTampon = 128;
 
-QString Clip(const QString& texte) {
-    return SansBlancsFinaux(texte).toString();
-}
-
 // Trace lines keep the journal width: longer ones end in "...".
 QString CouperTrace(const QString& ligne) {
     return ligne.size() > 57 ? ligne.left(57) + QStringLiteral("...") : ligne;
@@ -114,8 +110,9 @@ void Liaison::Erreur(const QString& suite) {
 
 void Liaison::ErreurSysteme(int port, const QString& quoi) {
     m_journal.AjouterErreur(QStringLiteral("(%1) ").arg(port) + quoi);
-    m_journal.AjouterErreur(QStringLiteral("(%1) ").arg(port) + Clip(QString::number(m_comm.NumErreur())) +
-                            QLatin1Char(' ') + Clip(m_comm.StrErreur()));
+    m_journal.AjouterErreur(QStringLiteral("(%1) ").arg(port) +
+                            SansBlancsFinaux(QString::number(m_comm.NumErreur())) + QLatin1Char(' ') +
+                            SansBlancsFinaux(m_comm.StrErreur()));
 }
 
 void Liaison::OuvrirPort(quint8 port) {
@@ -259,15 +256,15 @@ QByteArray Liaison::DonneesLues() const {
 bool Liaison::JouerScript(int premier, int dernier, bool numero, const QString& libelle) {
     bool resultat = false;
     for (int k = premier; k <= dernier; ++k) {
-        QString commande = Clip(m_commandesModem.value(k - 1));
+        QString commande = SansBlancsFinaux(m_commandesModem.value(k - 1));
         if (commande.isEmpty()) break;
         if (numero) {
             const int ouvre = static_cast<int>(commande.indexOf(QLatin1Char('"')));
             const int ferme =
                 ouvre < 0 ? -1 : static_cast<int>(commande.indexOf(QLatin1Char('"'), ouvre + 1));
-            if (ferme >= 0) commande.replace(ouvre, ferme - ouvre + 1, Clip(m_telephone));
+            if (ferme >= 0) commande.replace(ouvre, ferme - ouvre + 1, SansBlancsFinaux(m_telephone));
         }
-        const QString reponse = Clip(m_reponsesModem.value(k - 1));
+        const QString reponse = SansBlancsFinaux(m_reponsesModem.value(k - 1));
         const bool toutAccepte = reponse == QLatin1String("*");
         // The reset plays its first command three times, each answer checked.
         const int fois = (premier == 1 && k == 1) ? 3 : 1;
@@ -278,21 +275,22 @@ bool Liaison::JouerScript(int premier, int dernier, bool numero, const QString& 
             RecevoirModem(toutAccepte ? 0 : static_cast<int>(reponse.size()));
             if (toutAccepte) continue;
             const QString recu = QString::fromLatin1(m_tamponReception.left(qMax(0, m_nombreRecu)));
-            if (Clip(recu) != reponse) {
+            if (SansBlancsFinaux(recu) != reponse) {
                 resultat = false;
                 echec = true;
                 // What was awaited and what came, written as the modem type writes its texts.
                 Erreur(CouperTrace(QStringLiteral(") Modem, commande ") + TexteLisible(commande)));
                 Erreur(CouperTrace(QStringLiteral(") attendu : ") + TexteLisible(reponse)));
                 Erreur(
-                    CouperTrace(QStringLiteral(") reçu : ") +
-                                (Clip(recu).isEmpty() ? QStringLiteral("rien") : TexteLisible(Clip(recu)))));
+                    CouperTrace(QStringLiteral(") reçu : ") + (SansBlancsFinaux(recu).isEmpty()
+                                                                   ? QStringLiteral("rien")
+                                                                   : TexteLisible(SansBlancsFinaux(recu)))));
             }
         }
         if (echec) break;
     }
     if (!resultat) {
-        if (Clip(m_commandesModem.value(premier - 1)).isEmpty())
+        if (SansBlancsFinaux(m_commandesModem.value(premier - 1)).isEmpty())
             Erreur(QStringLiteral(") Aucune commande pour : ") + libelle);
         Erreur(QStringLiteral(") ") + libelle + QStringLiteral(" impossible"));
     }

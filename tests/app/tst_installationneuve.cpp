@@ -4,6 +4,7 @@
 #include "app/lanceur.h"
 #include "donneestemp.h"
 #include "employes.h"
+#include "essaifenetres.h"
 #include "horlogefixe.h"
 #include "reports/optionsimpression.h"
 #include "widgets/boutonimage.h"
@@ -18,13 +19,6 @@
 // or the employees: the window cannot open, and the home window says why and what to do.
 
 namespace {
-
-void traiter() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 enum class Etat { Neuve, ParametresSansPointeuse, SansEmploye, Complete };
 
@@ -51,7 +45,7 @@ private:
     void preparer(Etat etat);
     void cliquer(int k) {
         QTest::mouseClick(m_sommaire->emplacement(k), Qt::LeftButton, {}, QPoint(5, 5));
-        traiter();
+        Traiter(4);
     }
 
     std::unique_ptr<DonneesTemp> m_d;
@@ -83,9 +77,9 @@ void TestInstallationNeuve::init() {
 
 void TestInstallationNeuve::cleanup() {
     ListeFenetres::instance().fermerTout();
-    traiter();
+    Traiter(4);
     delete m_zone;
-    traiter();
+    Traiter(4);
     ListeFenetres::instance().reinitialiser();
     Lanceur::instance().reinitialiser();
     m_d.reset();
@@ -113,7 +107,7 @@ void TestInstallationNeuve::preparer(Etat etat) {
     // The daily initialisation registers above the home window; it is not what is tested here.
     if (ListeFenetres::instance().nomDuDessus() != QLatin1String("FenetrePrincipale"))
         static_cast<QWidget*>(ListeFenetres::instance().dessus())->close();
-    traiter();
+    Traiter(4);
     QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
 }
 

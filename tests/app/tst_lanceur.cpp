@@ -1,20 +1,10 @@
 #include "app/lanceur.h"
+#include "essaifenetres.h"
 #include "widgets/fenetretravail.h"
 #include "widgets/listefenetres.h"
 
 #include <QPointer>
 #include <QTest>
-
-namespace {
-
-void traiter() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-} // namespace
 
 class TestLanceur : public QObject {
     Q_OBJECT
@@ -52,7 +42,7 @@ void TestLanceur::init() {
 
 void TestLanceur::cleanup() {
     delete m_zone;
-    traiter();
+    Traiter();
     ListeFenetres::instance().reinitialiser();
     Lanceur::instance().reinitialiser();
 }
@@ -62,7 +52,7 @@ void TestLanceur::auPlusUneFois() {
     QVERIFY(premiere);
     QVERIFY(premiere->estDemarree());
     QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("TablePersonnel"));
-    traiter();
+    Traiter();
 
     QCOMPARE(Lanceur::instance().demarrer("TablePersonnel"), nullptr);
     QCOMPARE(m_fabriquees, 1);
@@ -72,7 +62,7 @@ void TestLanceur::auPlusUneFois() {
 void TestLanceur::denouveauApresFermeture() {
     QPointer<FenetreTravail> premiere = Lanceur::instance().demarrer("TablePersonnel");
     premiere->close();
-    traiter();
+    Traiter();
     QVERIFY(premiere.isNull());
 
     QVERIFY(Lanceur::instance().demarrer("TablePersonnel"));

@@ -2,6 +2,7 @@
 #include "app/fenetreprincipale.h"
 #include "app/fenetresommaire.h"
 #include "app/lanceur.h"
+#include "essaifenetres.h"
 #include "horlogefixe.h"
 #include "maintenance/ui/initialisejournee.h"
 #include "punches/ui/transfertorigine.h"
@@ -23,13 +24,6 @@
 #include <QTimer>
 
 namespace {
-
-void traiter() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // A working window standing in for a real one: it offers the buttons the real window declares
 // but records the commands the summary forwards, and its command 1 calls the window built by
@@ -128,7 +122,7 @@ void TestSommaire::init() {
 
 void TestSommaire::cleanup() {
     delete m_zone;
-    traiter();
+    Traiter(4);
     ListeFenetres::instance().reinitialiser();
     Lanceur::instance().reinitialiser();
 }
@@ -136,7 +130,7 @@ void TestSommaire::cleanup() {
 void TestSommaire::ouvrirSommaire() {
     ListeFenetres::instance().ajouter(m_sommaire, "FenetreSommaire");
     m_sommaire->ouvrir();
-    traiter();
+    Traiter(4);
 }
 
 // "k:kind" for every slot shown, then "quitterKad" when the quit button is shown.
@@ -182,13 +176,13 @@ void TestSommaire::listePuisFormulaire() {
             formulaire = &saisie;
             // Runs inside the form's own loop, once it is open.
             QTimer::singleShot(0, this, [&, liste] {
-                traiter();
+                Traiter(4);
                 entrees = ListeFenetres::instance().nombre();
                 listeMasquee = liste->isHidden();
                 formulaireVisible = saisie.isVisible();
                 pendantLeFormulaire = emplacementsMontres();
                 cliquer(emplacement(1)); // Accepter
-                traiter();
+                Traiter(4);
                 acceptations = saisie.acceptations;
                 cliquer(emplacement(13)); // Annuler closes the form
             });
@@ -199,10 +193,10 @@ void TestSommaire::listePuisFormulaire() {
     ouvrirSommaire();
 
     cliquer(emplacement(4)); // Personnel
-    traiter();
+    Traiter(4);
     QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("TablePersonnel"));
     cliquer(emplacement(1)); // Ajouter: the list calls its form
-    traiter();
+    Traiter(4);
 
     QCOMPARE(entrees, 4);
     QVERIFY(listeMasquee);
@@ -236,7 +230,7 @@ void TestSommaire::emplacement13SousInitialiseJournee() {
     QCOMPARE(emplacementsMontres(), QStringList{"13:bt0_Quitter.gif"});
 
     cliquer(emplacement(13));
-    traiter();
+    Traiter(4);
     QVERIFY(initialisation);
     QVERIFY(initialisation->estOuverte());
     QVERIFY(initialisation->commandes.isEmpty());
@@ -244,7 +238,7 @@ void TestSommaire::emplacement13SousInitialiseJournee() {
 
     // Once it has finished, the main menu comes back.
     initialisation->close();
-    traiter();
+    Traiter(4);
     QCOMPARE(emplacementsMontres().size(), 7);
     QVERIFY(emplacementsMontres().contains("quitterKad"));
 }
@@ -255,12 +249,12 @@ void TestSommaire::deplacementDuCadre() {
     liste->demarrer();
     auto* formulaire = new Bouchon("SaisiePersonnel", SaisiePersonnel::commandes());
     formulaire->demarrer();
-    traiter();
+    Traiter(4);
 
     m_zone->resize(1200, 820);
     EspaceTravail::instance().definirCadre(QRect(QPoint(60, 40), m_zone->size()));
     ListeFenetres::instance().repositionnerTout();
-    traiter();
+    Traiter(4);
 
     const QRect travail = EspaceTravail::instance().rectangleTravail();
     QCOMPARE(m_sommaire->geometry(), EspaceTravail::instance().rectangleSommaire());
@@ -282,13 +276,13 @@ void TestSommaire::sommaireADroite() {
     ouvrirSommaire();
     auto* liste = new Bouchon("TablePersonnel", TablePersonnel::commandes());
     liste->demarrer();
-    traiter();
+    Traiter(4);
     const QRect avant = liste->geometry();
     QVERIFY(m_sommaire->geometry().right() < avant.left());
 
     EspaceTravail::instance().definirSommaireADroite(true);
     ListeFenetres::instance().repositionnerTout();
-    traiter();
+    Traiter(4);
 
     const QRect sommaire = m_sommaire->geometry();
     QCOMPARE(sommaire.right(), m_zone->width() - 1 - EspaceTravail::enPixels(2));
@@ -310,7 +304,7 @@ void TestSommaire::boutonDuMenuDemarreLaFenetre() {
     ouvrirSommaire();
 
     cliquer(emplacement(1)); // Transférer
-    traiter();
+    Traiter(4);
     QCOMPARE(fabriquees, 1);
     auto* transfert = qobject_cast<FenetreTravail*>(ListeFenetres::instance().dessus());
     QVERIFY(transfert);
@@ -322,7 +316,7 @@ void TestSommaire::boutonDuMenuDemarreLaFenetre() {
 
     // Slot 1 is now the window's own command, not a second transfer window.
     cliquer(emplacement(1));
-    traiter();
+    Traiter(4);
     QCOMPARE(fabriquees, 1);
     QCOMPARE(static_cast<Bouchon*>(transfert)->commandes, QList<int>{1});
 }
@@ -330,7 +324,7 @@ void TestSommaire::boutonDuMenuDemarreLaFenetre() {
 void TestSommaire::emplacementSansFabriqueNeFaitRien() {
     ouvrirSommaire();
     cliquer(emplacement(2)); // Corriger: the punch list is not there yet
-    traiter();
+    Traiter(4);
     QCOMPARE(ListeFenetres::instance().nombre(), 2);
     QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
 }
@@ -340,12 +334,12 @@ void TestSommaire::retourAuMenuApresFermeture() {
                                     [] { return new Bouchon("Utilitaires", CommandesParDefaut()); });
     ouvrirSommaire();
     cliquer(emplacement(6));
-    traiter();
+    Traiter(4);
     QPointer<QWidget> utilitaires = ListeFenetres::instance().dessus();
     QCOMPARE(emplacementsMontres(), QStringList{"13:bt0_Quitter.gif"});
 
     cliquer(emplacement(13)); // Quitter closes the utilities window
-    traiter();
+    Traiter(4);
     QVERIFY(utilitaires.isNull());
     QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
     QVERIFY(m_sommaire->fenetrePrincipale()->isVisible());
@@ -357,22 +351,22 @@ void TestSommaire::boutonsDeclaresParLaFenetre() {
     auto* essai = new Essai;
     QPointer<Essai> garde(essai);
     essai->demarrer();
-    traiter();
+    Traiter(4);
     QCOMPARE(emplacementsMontres(), (QStringList{"2:bt0_Modifier.gif", "5:bt0_Divers.gif",
                                                  "7:bt0_Semaine_Suivante.gif", "13:bt0_Annuler.gif"}));
 
     for (int k : {7, 5, 2, 1}) // slot 1 is hidden; a click on it would reach nothing
         cliquer(emplacement(k));
-    traiter();
+    Traiter(4);
     QCOMPARE(essai->faits, (QStringList{"semaine", "modifier"}));
 
     // A command the window does not declare does nothing, whoever posts it.
     Notification::poster(essai, Notification::commande(3));
-    traiter();
+    Traiter(4);
     QCOMPARE(essai->faits.size(), 2);
 
     cliquer(emplacement(13));
-    traiter();
+    Traiter(4);
     QVERIFY(garde.isNull());
     QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
 }
@@ -402,22 +396,22 @@ void TestSommaire::clicSurUnBoutonQuiVientDApparaitre() {
     ouvrirSommaire();
     horloge.fixer(debut.addSecs(10));
     cliquer(emplacement(1)); // Transférer
-    traiter();
+    Traiter(4);
     QPointer<QWidget> transfert = ListeFenetres::instance().dessus();
     QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetreTransfert"));
 
     horloge.fixer(debut.addSecs(20));
     cliquer(emplacement(13)); // Quitter
-    traiter();
+    Traiter(4);
     QVERIFY(transfert.isNull());
     Lanceur::instance().demarrer("TransfertOrigine");
-    traiter();
+    Traiter(4);
     QPointer<QWidget> import = ListeFenetres::instance().dessus();
     QCOMPARE(emplacementsMontres(), (QStringList{"1:bt0_Garder.gif", "13:bt0_Supprimer.gif"}));
 
     horloge.fixer(debut.addSecs(20).addMSecs(apres));
     cliquer(emplacement(13)); // Supprimer
-    traiter();
+    Traiter(4);
     QCOMPARE(import.isNull(), agit);
 }
 
@@ -467,7 +461,7 @@ void TestSommaire::boutonQuitterDemandeLaSortie() {
     cliquer(m_sommaire->boutonQuitterKad());
     QCOMPARE(sortie.count(), 1);
     // Asking is the frame's business: nothing closes here.
-    traiter();
+    Traiter(4);
     QCOMPARE(ListeFenetres::instance().nombre(), 2);
 }
 

@@ -2,6 +2,7 @@
 #include "app/fenetreprincipale.h"
 #include "donneestemp.h"
 #include "employes.h"
+#include "essaifenetres.h"
 #include "horlogefixe.h"
 #include "maintenance/ui/restauration.h"
 #include "maintenance/ui/utilitaires.h"
@@ -47,22 +48,6 @@ namespace {
 
 const QString NomLong = QStringLiteral("DE LA FONTAINE-MARTIN"); // 20 characters, PER:NOM
 const QString PrenomLong = QStringLiteral("Marie-Christine");    // 15 characters
-
-// Entry 1 of the open-window list: takes the refresh notifications (1028).
-class Sommaire : public QWidget {
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() == Notification::RafraichirBoutons) return true;
-        return QWidget::event(e);
-    }
-};
-
-void Traiter() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 } // namespace
 

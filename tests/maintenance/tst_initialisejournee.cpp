@@ -1,4 +1,5 @@
 #include "donneestemp.h"
+#include "essaifenetres.h"
 #include "horlogefixe.h"
 #include "maintenance/ui/initialisejournee.h"
 #include "punches/dates.h"
@@ -12,33 +13,28 @@
 #include <QTest>
 #include <memory>
 
-class TstInitialiseJournee : public QObject {
+class TstInitialiseJournee : public EssaiFenetres {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TstInitialiseJournee()
+        : EssaiFenetres(QDateTime(QDate(2008, 4, 16), QTime(8, 0))) {}
 
+private slots:
     void seLanceEtSeFermeSeule();
     void fermerAvantLeDeuxiemeTic();
 
 private:
-    Donnees& d() { return **m_d; }
+    void preparer() override;
     qint64 jours() {
         d().acquerir(d().pointval);
         const qint64 n = d().pointval.nombre();
         d().liberer(d().pointval);
         return n;
     }
-
-    std::unique_ptr<HorlogeFixe> m_horloge;
-    std::unique_ptr<DonneesTemp> m_d;
 };
 
-void TstInitialiseJournee::init() {
-    ListeFenetres::instance().reinitialiser();
-    m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
-    m_d = std::make_unique<DonneesTemp>();
+void TstInitialiseJournee::preparer() {
     d().acquerir(d().personnel);
     for (int carte : {7, 42}) {
         PERSONNEL& per = d().personnel.tampon;
@@ -51,12 +47,6 @@ void TstInitialiseJournee::init() {
         QCOMPARE(d().personnel.ajouter(), int(FichierOk));
     }
     d().liberer(d().personnel);
-}
-
-void TstInitialiseJournee::cleanup() {
-    m_d.reset();
-    m_horloge.reset();
-    ListeFenetres::instance().reinitialiser();
 }
 
 // Registered above the home window, deaf to the close notification, it does the work on its

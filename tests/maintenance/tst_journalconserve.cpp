@@ -1,5 +1,6 @@
 #include "donneestemp.h"
 #include "employes.h"
+#include "essai.h"
 #include "horlogefixe.h"
 #include "maintenance/utilitaires_logique.h"
 #include "review/journalcorrections.h"
@@ -14,31 +15,23 @@
 
 // The correction log outlives what the utilities and the start-up do to the data files: the
 // purge of day records leaves it whole, both backups copy it, a key rebuild keeps its entries.
-class TestJournalConserve : public QObject {
+class TestJournalConserve : public EssaiInstallation {
     Q_OBJECT
 
+public:
+    TestJournalConserve()
+        : EssaiInstallation(QDateTime(QDate(2008, 4, 16), QTime(8, 0))) {}
+
 private slots:
-    void init();
-    void cleanup();
     void journalSurvit_data();
     void journalSurvit();
 
 private:
-    Donnees& d() { return **m_d; }
-
-    std::unique_ptr<HorlogeFixe> m_horloge;
-    std::unique_ptr<DonneesTemp> m_d;
+    void preparer() override;
 };
 
-void TestJournalConserve::init() {
+void TestJournalConserve::preparer() {
     qputenv("USER", "inspectrice");
-    m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
-    m_d = std::make_unique<DonneesTemp>();
-}
-
-void TestJournalConserve::cleanup() {
-    m_d.reset();
-    m_horloge.reset();
 }
 
 enum class Operation { Purge, SauvegardeManuelle, SauvegardeAutomatique, Reindex };

@@ -1,5 +1,7 @@
 #include "degats.h"
 #include "donneestemp.h"
+#include "employes.h"
+#include "essaifenetres.h"
 #include "horlogefixe.h"
 #include "maintenance/ui/utilitaires.h"
 #include "maintenance/utilitaires_logique.h"
@@ -19,19 +21,14 @@
 #include <QToolButton>
 #include <memory>
 
-namespace {
-qint32 D(const char* texte) {
-    return TexteEnDate(QString::fromLatin1(texte));
-}
-} // namespace
-
-class TstUtilitaires : public QObject {
+class TstUtilitaires : public EssaiFenetres {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TstUtilitaires()
+        : EssaiFenetres(QDateTime(QDate(2008, 4, 16), QTime(8, 0))) {}
 
+private slots:
     void limite_data();
     void limite();
     void choixSemaine_data();
@@ -55,25 +52,9 @@ private slots:
     void boutonsRestentEnPlace();
 
 private:
-    Donnees& d() { return **m_d; }
     void ajouterJour(qint16 carte, qint32 date);
     QList<QPair<int, qint32>> jours();
-
-    std::unique_ptr<HorlogeFixe> m_horloge;
-    std::unique_ptr<DonneesTemp> m_d;
 };
-
-void TstUtilitaires::init() {
-    ListeFenetres::instance().reinitialiser();
-    m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
-    m_d = std::make_unique<DonneesTemp>();
-}
-
-void TstUtilitaires::cleanup() {
-    m_d.reset();
-    m_horloge.reset();
-    ListeFenetres::instance().reinitialiser();
-}
 
 void TstUtilitaires::ajouterJour(qint16 carte, qint32 date) {
     d().acquerir(d().pointval);
@@ -211,7 +192,7 @@ void TstUtilitaires::purgeRefuseeQuandPointvalEstPris_data() {
 void TstUtilitaires::purgeRefuseeQuandPointvalEstPris() {
     QFETCH(bool, autreStation);
     ajouterJour(7, D("01/01/2008"));
-    std::unique_ptr<Donnees> autre = autreStation ? m_d->autreSession() : nullptr;
+    std::unique_ptr<Donnees> autre = autreStation ? installation().autreSession() : nullptr;
     Donnees& utilisateur = autreStation ? *autre : d();
     utilisateur.acquerir(utilisateur.pointval);
     QCOMPARE(PurgerPointages(d(), D("06/01/2008")), qint64(-1));
@@ -450,7 +431,7 @@ void TstUtilitaires::fenetre() {
 
 void TstUtilitaires::fenetrePurgeImpossibleSeFerme() {
     ajouterJour(7, D("01/01/2008"));
-    auto autre = m_d->autreSession();
+    auto autre = installation().autreSession();
     autre->acquerir(autre->pointval);
     QPointer<Utilitaires> f = new Utilitaires(d());
     f->demarrer();

@@ -39,15 +39,8 @@ QStringList Options(const QStringList& local, const QStringList& distant) {
 }
 
 void Preparer(Donnees& d) {
-    FichiersAcquis fichiers(d, {&d.typmodem, &d.personnel, &d.parametre});
-    d.typmodem.tampon = TypeHayes();
-    QCOMPARE(d.typmodem.ajouter(), int(FichierOk));
-    for (const PERSONNEL& e : {Employe(42, "DUPONT", "Jean"), Employe(43, "MARTIN", "Zoé")}) {
-        d.personnel.tampon = e;
-        QCOMPARE(d.personnel.ajouter(), int(FichierOk));
-    }
-    d.parametre.tampon = Parametre({{1, {}}, {2, Telephone}});
-    QCOMPARE(d.parametre.ajouter(), int(FichierOk));
+    const PARAMETRE parametre = Parametre({{1, {}}, {2, Telephone}});
+    InstallerSite(d, &parametre, {Employe(42, "DUPONT", "Jean"), Employe(43, "MARTIN", "Zoé")});
 }
 
 QByteArray Contenu(const QString& chemin) {

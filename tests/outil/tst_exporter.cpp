@@ -19,7 +19,8 @@ namespace {
 
 const QByteArray Bom("\xEF\xBB\xBF");
 
-QByteArray Lignes(std::initializer_list<const char*> lignes) {
+// A CSV file as the export writes it: the byte order mark, then each line ended by CR LF.
+QByteArray LignesCsv(std::initializer_list<const char*> lignes) {
     QByteArray octets = Bom;
     for (const char* l : lignes)
         octets += QByteArray(l) + "\r\n";
@@ -44,35 +45,20 @@ QString Total(qint32 minutes, bool centiemes) {
 
 } // namespace
 
-class TstExporter : public QObject {
+class TstExporter : public EssaiJeuRapports {
     Q_OBJECT
 
 private:
-    std::unique_ptr<HorlogeFixe> m_horloge;
-    std::unique_ptr<DonneesTemp> m_d;
-
     // kad-outil exporter on the data set, in-process; its standard output.
     QByteArray exporter(const QStringList& options, int* code) {
         const Execution e =
-            Executer(QStringList{"exporter", "--du", "02/03/2026", "--au", "15/03/2026"} + options,
-                     m_d->kad().racine());
+            Executer(QStringList{"exporter", "--du", "02/03/2026", "--au", "15/03/2026"} + options, racine());
         *code = e.code;
         if (e.code != 0) qWarning("%s", qPrintable(e.erreurs));
         return e.sortie;
     }
 
 private slots:
-    void init() {
-        m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2026, 3, 16), QTime(10, 30)));
-        m_d = std::make_unique<DonneesTemp>();
-        Dialogue::oublier();
-        RemplirJeu(**m_d);
-    }
-    void cleanup() {
-        m_d.reset();
-        m_horloge.reset();
-    }
-
     void champTexte_data() {
         QTest::addColumn<QString>("valeur");
         QTest::addColumn<QString>("champ");
@@ -150,7 +136,7 @@ private slots:
     void csvOctetPourOctet_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QByteArray>("attendu");
-        const QByteArray jour = Lignes({
+        const QByteArray jour = LignesCsv({
             "Carte;Nom;Prénom;Matricule;Date;Total (minutes);Total (heures décimales);Total (h:mm)",
             "7;DUPONT;Jean;M0007;02/03/2026;478;7,97;7:58",
             "7;DUPONT;Jean;M0007;03/03/2026;480;8,00;8:00",
@@ -163,7 +149,7 @@ private slots:
         QTest::newRow("jour") << QStringList{} << jour;
         // Decimal hours are always hundredths: the option changes nothing.
         QTest::newRow("jour --centiemes") << QStringList{"--par", "jour", "--centiemes"} << jour;
-        const QByteArray semaine = Lignes({
+        const QByteArray semaine = LignesCsv({
             "Carte;Nom;Prénom;Matricule;Semaine;Année;Du;Au;Total normal (minutes);Total normal (heures "
             "décimales);Total normal (h:mm);Total arrondi (minutes);Total arrondi (heures décimales);Total "
             "arrondi (h:mm)",
@@ -175,7 +161,7 @@ private slots:
         });
         QTest::newRow("semaine") << QStringList{"--par", "semaine"} << semaine;
         QTest::newRow("semaine --centiemes") << QStringList{"--centiemes", "--par=semaine"} << semaine;
-        const QByteArray periode = Lignes({
+        const QByteArray periode = LignesCsv({
             "Carte;Nom;Prénom;Matricule;Du;Au;Total (minutes);Total (heures décimales);Total (h:mm)",
             "7;DUPONT;Jean;M0007;02/03/2026;15/03/2026;1468;24,47;24:28",
             "12;MARTIN;Paul;M0012;02/03/2026;15/03/2026;1138;18,97;18:58",
@@ -197,7 +183,7 @@ private slots:
         ParametresRapport p = Parametres(6);
         p.dateDebut = D("03/03/2026");
         QList<LigneTotaux> lignes;
-        QVERIFY(CalculerTotaux(**m_d, p, RegroupementTotaux::Semaine, &lignes));
+        QVERIFY(CalculerTotaux(d(), p, RegroupementTotaux::Semaine, &lignes));
         QCOMPARE(lignes.first().du, D("03/03/2026"));
         QCOMPARE(lignes.first().au, D("08/03/2026"));
         QCOMPARE(lignes.first().normal, 480);
@@ -209,7 +195,7 @@ private slots:
     // from the minutes (48.53, where its rounded lines add up to 48.54).
     void totauxCalculesSurLesMinutes() {
         {
-            Donnees& d = **m_d;
+            Donnees& d = this->d();
             FichiersAcquis fichiers(d, {&d.pointval});
             for (const char* date : {"09/03/2026", "10/03/2026", "11/03/2026"}) {
                 POINTVAL v;
@@ -240,13 +226,13 @@ private slots:
 
         ParametresRapport sept = Parametres(7);
         sept.formatCentiemes = true;
-        const QList<PageRapport> pages = GenererRapport(**m_d, sept);
+        const QList<PageRapport> pages = GenererRapport(d(), sept);
         QCOMPARE(Valeurs(pages, "Du", true), (QStringList{"24.47", "18.97", "4.00", "1.10"}));
         QCOMPARE(Valeurs(pages, "Total général de l'édition:"), QStringList{"48.53"});
     }
 
     void versUnFichier() {
-        const QString chemin = m_d->kad().chemin("paie.csv");
+        const QString chemin = installation().kad().chemin("paie.csv");
         int code = -1;
         QVERIFY(exporter({"--par", "periode", "--fichier", chemin}, &code).isEmpty());
         QCOMPARE(code, 0);
@@ -257,7 +243,7 @@ private slots:
 
     // A file that cannot be written is reported, and nothing half-written is left.
     void fichierImpossible() {
-        const QString chemin = m_d->kad().chemin("absent/paie.csv");
+        const QString chemin = installation().kad().chemin("absent/paie.csv");
         int code = -1;
         exporter({"--fichier", chemin}, &code);
         QCOMPARE(code, 4);
@@ -271,7 +257,7 @@ private slots:
     }
     void memesTotauxQueLesRapports() {
         QFETCH(bool, centiemes);
-        Donnees& d = **m_d;
+        Donnees& d = this->d();
 
         ParametresRapport six = Parametres(6);
         six.formatCentiemes = centiemes;
@@ -329,17 +315,18 @@ private slots:
             "Ligne après;Total après (minutes);Total après (heures décimales);Total après (h:mm)";
         const char* ligne = "1;16/03/2026;10:30:00;marie;Correction;7;M0007;DUPONT;Jean;02/03/2026;"
                             "8.00-12.00 13.00-16.58;478;7,97;7:58;8.00-12.00 13.00-17.00;480;8,00;8:00";
-        QTest::newRow("tout") << QStringList{} << Lignes({entete, ligne});
+        QTest::newRow("tout") << QStringList{} << LignesCsv({entete, ligne});
         QTest::newRow("avant le changement")
-            << QStringList{"--du", "02/03/2026", "--au", "15/03/2026"} << Lignes({entete});
-        QTest::newRow("depuis le changement") << QStringList{"--du", "16/03/2026"} << Lignes({entete, ligne});
+            << QStringList{"--du", "02/03/2026", "--au", "15/03/2026"} << LignesCsv({entete});
+        QTest::newRow("depuis le changement")
+            << QStringList{"--du", "16/03/2026"} << LignesCsv({entete, ligne});
     }
     void journalDesCorrections() {
         QFETCH(QStringList, options);
         const QByteArray user = qgetenv("USER");
         qputenv("USER", "marie");
         {
-            Donnees& d = **m_d;
+            Donnees& d = this->d();
             FichiersAcquis acquis(d, {&d.personnel, &d.pointval});
             QVERIFY(acquis.acquis());
             SemaineCorrection s(d);
@@ -350,18 +337,17 @@ private slots:
             QCOMPARE(s.sauver(), IssueSauvegarde::Complete);
         }
         qputenv("USER", user);
-        const Execution e = Executer(QStringList{"exporter", "--corrections"} + options, m_d->kad().racine());
+        const Execution e = Executer(QStringList{"exporter", "--corrections"} + options, racine());
         QCOMPARE(e.code, 0);
         QTEST(e.sortie, "attendu");
     }
 
     void aucuneJournee() {
-        const Execution e =
-            Executer({"exporter", "--du", "01/01/2020", "--au", "31/01/2020"}, m_d->kad().racine());
+        const Execution e = Executer({"exporter", "--du", "01/01/2020", "--au", "31/01/2020"}, racine());
         QCOMPARE(e.code, 0);
         QCOMPARE(
             e.sortie,
-            Lignes(
+            LignesCsv(
                 {"Carte;Nom;Prénom;Matricule;Date;Total (minutes);Total (heures décimales);Total (h:mm)"}));
     }
 };

@@ -62,33 +62,22 @@ private:
 
 } // namespace
 
-class TstFichierSortie : public QObject {
+class TstFichierSortie : public EssaiJeuRapports {
     Q_OBJECT
 
 private:
-    std::unique_ptr<HorlogeFixe> m_horloge;
-    std::unique_ptr<DonneesTemp> m_d;
-
-    QString racine() const { return m_d->kad().racine(); }
-    QString chemin(const QString& relatif) const { return m_d->kad().chemin(relatif); }
+    QString chemin(const QString& relatif) const { return installation().kad().chemin(relatif); }
 
     Execution executer(const QStringList& arguments) { return Executer(arguments, racine()); }
 
-private slots:
-    void init() {
-        m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2026, 3, 16), QTime(10, 30)));
-        m_d = std::make_unique<DonneesTemp>();
-        Dialogue::oublier();
-        RemplirJeu(**m_d);
+    void preparer() override {
+        EssaiJeuRapports::preparer();
         QDir().mkpath(chemin("SaveAuto"));
         QDir().mkpath(chemin("SaveManu"));
         QDir().mkpath(chemin("exports"));
     }
-    void cleanup() {
-        m_d.reset();
-        m_horloge.reset();
-    }
 
+private slots:
     // Where a name leads: links followed one after the other, relative ones from their own
     // folder, down to a name that is not a link, existing or not.
     void resolution_data() {
@@ -150,7 +139,7 @@ private slots:
     void fichiersDeKad() {
         QFETCH(QString, nom);
         QFETCH(bool, protege);
-        QCOMPARE(FichierDeKad(m_d->chemins(), QDir(racine()).canonicalPath() + "/" + nom), protege);
+        QCOMPARE(FichierDeKad(installation().chemins(), QDir(racine()).canonicalPath() + "/" + nom), protege);
     }
 
     // A file written and put in place: the older one replaced whole, its permissions kept, no
@@ -159,7 +148,7 @@ private slots:
         const QString cible = chemin("exports/paie.csv");
         Ecrire(cible, "ancien contenu, plus long que le nouveau\n");
         QVERIFY(QFile::setPermissions(cible, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-        FichierSortie f(m_d->chemins(), cible);
+        FichierSortie f(installation().chemins(), cible);
         QCOMPARE(f.ouvrir(), FichierSortie::Issue::Ok);
         QCOMPARE(f.write("nouveau\n"), 8);
         QCOMPARE(Lire(cible), QByteArray("ancien contenu, plus long que le nouveau\n")); // not yet in place
@@ -176,7 +165,7 @@ private slots:
         const QString cible = chemin("exports/paie.csv");
         Ecrire(cible, "ancien\n");
         {
-            FichierSortie f(m_d->chemins(), cible);
+            FichierSortie f(installation().chemins(), cible);
             QCOMPARE(f.ouvrir(), FichierSortie::Issue::Ok);
             f.write(QByteArray(100000, 'x'));
             QCOMPARE(Entrees(chemin("exports")).size(), 2);
@@ -200,7 +189,7 @@ private slots:
         QFETCH(bool, ancien);
         const QString cible = chemin("exports/paie.csv");
         if (ancien) Ecrire(cible, "ancien\n");
-        FichierSortie f(m_d->chemins(), cible);
+        FichierSortie f(installation().chemins(), cible);
         QCOMPARE(f.ouvrir(), FichierSortie::Issue::Ok);
         FichierSortie::Issue issue = FichierSortie::Issue::Ok;
         {
@@ -221,7 +210,7 @@ private slots:
     // What is already at the target and is not a plain file is never replaced.
     void pasUnFichierOrdinaire() {
         QDir().mkpath(chemin("exports/dossier"));
-        FichierSortie f(m_d->chemins(), chemin("exports/dossier"));
+        FichierSortie f(installation().chemins(), chemin("exports/dossier"));
         QCOMPARE(f.ouvrir(), FichierSortie::Issue::Refuse);
         QVERIFY(f.message().endsWith("n'est pas un fichier ordinaire : choisissez un autre fichier."));
         QVERIFY(QFileInfo(chemin("exports/dossier")).isDir());

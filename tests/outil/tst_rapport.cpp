@@ -5,6 +5,7 @@
 #include "horlogefixe.h"
 #include "jeurapports.h"
 #include "kad-outil/outil.h"
+#include "textepdf.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -12,45 +13,17 @@
 #include <QStandardPaths>
 #include <QTest>
 
-namespace {
-
-// The text of a PDF file, through pdftotext; empty when the tool is missing.
-QString TexteDuPdf(const QString& chemin) {
-    const QString outil = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (outil.isEmpty()) return {};
-    QProcess p;
-    p.start(outil, {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
-    if (!p.waitForFinished(60000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-} // namespace
-
-class TstRapport : public QObject {
+class TstRapport : public EssaiJeuRapports {
     Q_OBJECT
 
 private:
-    std::unique_ptr<HorlogeFixe> m_horloge;
-    std::unique_ptr<DonneesTemp> m_d;
-
     int executer(const QStringList& arguments, QString* erreurs) {
-        const Execution e = Executer(arguments, m_d->kad().racine());
+        const Execution e = Executer(arguments, racine());
         *erreurs = e.erreurs;
         return e.code;
     }
 
 private slots:
-    void init() {
-        m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2026, 3, 16), QTime(10, 30)));
-        m_d = std::make_unique<DonneesTemp>();
-        Dialogue::oublier();
-        RemplirJeu(**m_d);
-    }
-    void cleanup() {
-        m_d.reset();
-        m_horloge.reset();
-    }
-
     void pdfAvecLesTotaux_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("periode");
@@ -84,7 +57,7 @@ private slots:
         QFETCH(QStringList, options);
         QFETCH(QString, periode);
         QFETCH(QStringList, textes);
-        const QString pdf = m_d->kad().chemin("rapport.pdf");
+        const QString pdf = installation().kad().chemin("rapport.pdf");
         QString erreurs;
         QCOMPARE(executer(QStringList{"rapport"} + options + QStringList{"--pdf", pdf}, &erreurs), 0);
         QVERIFY2(erreurs.startsWith(periode), qPrintable(erreurs));
@@ -97,7 +70,7 @@ private slots:
     }
 
     void sansTitre() {
-        const QString pdf = m_d->kad().chemin("rapport.pdf");
+        const QString pdf = installation().kad().chemin("rapport.pdf");
         QString erreurs;
         QCOMPARE(executer({"rapport", "--type", "7", "--du", "02/03/2026", "--au", "15/03/2026",
                            "--sans-titre", "--pdf", pdf},
@@ -111,7 +84,7 @@ private slots:
 
     // Nothing selected: no file, and the run says so.
     void rienASelectionner() {
-        const QString pdf = m_d->kad().chemin("rapport.pdf");
+        const QString pdf = installation().kad().chemin("rapport.pdf");
         QString erreurs;
         QCOMPARE(
             executer({"rapport", "--type", "7", "--du", "01/01/2020", "--au", "31/01/2020", "--pdf", pdf},
@@ -123,7 +96,7 @@ private slots:
     }
 
     void pdfImpossible() {
-        const QString pdf = m_d->kad().chemin("absent/rapport.pdf");
+        const QString pdf = installation().kad().chemin("absent/rapport.pdf");
         QString erreurs;
         QCOMPARE(
             executer({"rapport", "--type", "7", "--du", "02/03/2026", "--au", "15/03/2026", "--pdf", pdf},

@@ -1,3 +1,4 @@
+#include "employes.h"
 #include "horlogefixe.h"
 #include "punches/dates.h"
 #include "store/records.h"
@@ -6,13 +7,6 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
-
-namespace {
-// Test dates are written the way the operator reads them.
-qint32 D(const char* jjmmaaaa) {
-    return DateDe(QDate::fromString(QString::fromLatin1(jjmmaaaa), QStringLiteral("dd/MM/yyyy")));
-}
-} // namespace
 
 class TstDates : public QObject {
     Q_OBJECT

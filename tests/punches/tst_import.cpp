@@ -149,9 +149,9 @@ void TstImport::fusion_data() {
     QTest::addColumn<QList<int>>("terminaux");
 
     QList<int> quatorze;
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < PointagesParJour; ++i)
         quatorze.append(480 + 10 * i); // 08:00 to 10:10
-    QList<int> deux(14, 2);
+    QList<int> deux(PointagesParJour, 2);
 
     QTest::newRow("premier") << QList<int>{} << 480 << false << QList<int>{480} << QList<int>{9};
     QTest::newRow("même minute") << QList<int>{480, 720} << 720 << true << QList<int>{480, 720}
@@ -467,7 +467,7 @@ void TstImport::memeFichierDeuxFois_data() {
                         qPrintable(QStringLiteral("%1.%2")
                                        .arg(6 + i / 6, 2, 10, QLatin1Char('0'))
                                        .arg(i % 6 * 10, 2, 10, QLatin1Char('0')))));
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < PointagesParJour; ++i)
         quatorze.append(360 + 10 * i);
     QTest::newRow("quinze pointages à l'envers") << quinze << QStringLiteral("15/04/2008") << quatorze << 1;
     QTest::newRow("plusieurs employés mêlés")

@@ -1,4 +1,5 @@
 #include "donneestemp.h"
+#include "essaifenetres.h"
 #include "horlogefixe.h"
 #include "punches/dates.h"
 #include "punches/importorigine.h"
@@ -50,13 +51,14 @@ void Surveiller(QObject* contexte, std::function<bool()> etape) {
 
 } // namespace
 
-class TstImportFenetre : public QObject {
+class TstImportFenetre : public EssaiFenetres {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TstImportFenetre()
+        : EssaiFenetres(QDateTime(QDate(2008, 4, 16), QTime(10, 0))) {}
 
+private slots:
     void explication();
     void fichierVideSansFenetre();
     void fichierPropreSeFermeSeul();
@@ -64,7 +66,8 @@ private slots:
     void choixApresProblemes();
 
 private:
-    Donnees& d() { return **m_d; }
+    void preparer() override;
+    void terminer() override;
     void employe42() {
         PERSONNEL per;
         per.CARTE = 42;
@@ -85,23 +88,15 @@ private:
         f.write(Brut(lignes));
     }
 
-    std::unique_ptr<HorlogeFixe> m_horloge;
-    std::unique_ptr<DonneesTemp> m_d;
     QObject* m_contexte = nullptr;
 };
 
-void TstImportFenetre::init() {
-    ListeFenetres::instance().reinitialiser();
-    m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
-    m_d = std::make_unique<DonneesTemp>();
+void TstImportFenetre::preparer() {
     m_contexte = new QObject;
 }
 
-void TstImportFenetre::cleanup() {
+void TstImportFenetre::terminer() {
     delete m_contexte;
-    m_d.reset();
-    m_horloge.reset();
-    ListeFenetres::instance().reinitialiser();
 }
 
 void TstImportFenetre::explication() {

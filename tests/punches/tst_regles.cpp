@@ -1,3 +1,4 @@
+#include "employes.h"
 #include "punches/dates.h"
 #include "punches/regles.h"
 #include "store/records.h"
@@ -38,9 +39,9 @@ QStringList Heures(const std::array<qint16, 20>& l) {
     return h;
 }
 
-PERSONNEL Employe(const QString& entree, int tolE, int decE, const QString& sortie, int tolS, int decS) {
-    PERSONNEL per;
-    per.CARTE = 42;
+// Employee 42 with these roundings, tolerances and shifts of entries and exits.
+PERSONNEL Arrondis(const QString& entree, int tolE, int decE, const QString& sortie, int tolS, int decS) {
+    PERSONNEL per = Employe(42);
     per.ARRONDI_ENTREE = entree;
     per.TOLERANCE_ENTREE = static_cast<quint8>(tolE);
     per.DECALAGE_ENTREE = static_cast<quint8>(decE);
@@ -50,9 +51,6 @@ PERSONNEL Employe(const QString& entree, int tolE, int decE, const QString& sort
     return per;
 }
 
-qint32 D(const char* jjmmaaaa) {
-    return TexteEnDate(QString::fromLatin1(jjmmaaaa));
-}
 } // namespace
 
 class TstRegles : public QObject {
@@ -139,8 +137,8 @@ void TstRegles::arrondi() {
     QCOMPARE(H(r), attendu);
 
     // The employee's own fields lead to the same grid, each side reading only its own fields.
-    const PERSONNEL per = entree ? Employe(code, tolerance, decalage, "60", 15, 59)
-                                 : Employe("60", 15, 59, code, tolerance, decalage);
+    const PERSONNEL per = entree ? Arrondis(code, tolerance, decalage, "60", 15, 59)
+                                 : Arrondis("60", 15, 59, code, tolerance, decalage);
     QCOMPARE(entree ? ArrondiEntree(M(pointage), per) : ArrondiSortie(M(pointage), per), r);
 }
 
@@ -167,9 +165,9 @@ void TstRegles::calculProgramme_data() {
     QTest::addColumn<QStringList>("programme");
     QTest::addColumn<int>("n");
 
-    const PERSONNEL q0 = Employe("15", 0, 0, "15", 0, 0);
-    const PERSONNEL q5 = Employe("15", 5, 0, "15", 5, 0);
-    const PERSONNEL brut = Employe("00", 0, 0, "00", 0, 0);
+    const PERSONNEL q0 = Arrondis("15", 0, 0, "15", 0, 0);
+    const PERSONNEL q5 = Arrondis("15", 5, 0, "15", 5, 0);
+    const PERSONNEL brut = Arrondis("00", 0, 0, "00", 0, 0);
 
     QTest::newRow("journée normale") << q5 << QStringList{"07:58", "12:03", "13:29", "17:04"}
                                      << QStringList{"08:00", "12:00", "13:30", "17:00"} << 4;
@@ -177,21 +175,21 @@ void TstRegles::calculProgramme_data() {
     QTest::newRow("08:02 et 08:10") << q0 << QStringList{"08:02", "08:10"} << QStringList{"08:15", "08:16"}
                                     << 2;
     QTest::newRow("sortie arrondie sous l'entrée brute")
-        << Employe("00", 0, 0, "15", 0, 0) << QStringList{"08:00", "08:05"} << QStringList{"08:00", "08:01"}
+        << Arrondis("00", 0, 0, "15", 0, 0) << QStringList{"08:00", "08:05"} << QStringList{"08:00", "08:01"}
         << 2;
     QTest::newRow("entrée ouverte") << q0 << QStringList{"08:01"} << QStringList{"08:15"} << 1;
     QTest::newRow("sans arrondi") << brut << QStringList{"08:01", "12:02", "22:00", "30:00"}
                                   << QStringList{"08:01", "12:02", "22:00", "30:00"} << 4;
     QTest::newRow("négatif en début de journée devient 0")
-        << Employe("05", 15, 59, "00", 0, 0) << QStringList{"00:02", "00:30"} << QStringList{"00:00", "00:30"}
-        << 2;
+        << Arrondis("05", 15, 59, "00", 0, 0) << QStringList{"00:02", "00:30"}
+        << QStringList{"00:00", "00:30"} << 2;
     QTest::newRow("plafond 2879, un pointage") << q0 << QStringList{"47:50"} << QStringList{"47:59"} << 1;
     QTest::newRow("plafond 2879 laisse la place aux suivants")
-        << Employe("15", 0, 0, "00", 0, 0) << QStringList{"47:46", "47:55"} << QStringList{"47:58", "47:59"}
+        << Arrondis("15", 0, 0, "00", 0, 0) << QStringList{"47:46", "47:55"} << QStringList{"47:58", "47:59"}
         << 2;
     // A rounded entry landing exactly on 47:59 and an earlier exit after it: still inside the two days.
     QTest::newRow("plafond tenu quand l'ordre repousse la fin")
-        << Employe("30", 0, 29, "00", 0, 0) << QStringList{"47:30", "47:33"} << QStringList{"47:58", "47:59"}
+        << Arrondis("30", 0, 29, "00", 0, 0) << QStringList{"47:30", "47:33"} << QStringList{"47:58", "47:59"}
         << 2;
     QTest::newRow("nuit") << q0 << QStringList{"22:01", "30:14"} << QStringList{"22:15", "30:00"} << 2;
     QTest::newRow("quatorze pointages")
@@ -224,7 +222,7 @@ void TstRegles::calculProgrammeSansPointage() {
     POINTVAL pov;
     pov.viderPointages();
     pov.POINTAGE_PROGRAMME = Ligne({"08:00", "12:00"});
-    QCOMPARE(CalculProgramme(pov, Employe("15", 0, 0, "15", 0, 0)), 0);
+    QCOMPARE(CalculProgramme(pov, Arrondis("15", 0, 0, "15", 0, 0)), 0);
     QCOMPARE(pov.POINTAGE_PROGRAMME, Ligne({"08:00", "12:00"})); // nothing written
 }
 
@@ -258,7 +256,7 @@ void TstRegles::rafraichir() {
     QFETCH(QStringList, attenduUtilisateur);
     QFETCH(int, total);
 
-    const PERSONNEL per = Employe("15", 5, 0, "15", 5, 0);
+    const PERSONNEL per = Arrondis("15", 5, 0, "15", 5, 0);
     POINTVAL pov;
     pov.viderPointages();
     pov.POINTAGE_PROGRAMME = Ligne(programme);

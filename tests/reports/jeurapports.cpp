@@ -1,5 +1,6 @@
 #include "jeurapports.h"
 
+#include "employes.h"
 #include "punches/dates.h"
 #include "reports/mesuretexte.h"
 #include "reports/moteurrapport.h"
@@ -9,51 +10,13 @@
 #include <QTest>
 #include <algorithm>
 
-qint32 D(const char* jjmmaaaa) {
-    return TexteEnDate(QString::fromLatin1(jjmmaaaa));
-}
-
 namespace {
 
-PERSONNEL Employe(int carte, const char* nom, const QString& prenom, const char* matricule,
-                  const char* semaine) {
-    PERSONNEL per;
-    per.CARTE = qint16(carte);
-    per.NOM = QString::fromUtf8(nom);
-    per.PRENOM = prenom;
-    per.MATRICULE = QString::fromLatin1(matricule);
-    per.EXTENSION = 600;
-    per.NOMBRE = 4;
-    per.ARRONDI_ENTREE = QStringLiteral("00");
-    per.ARRONDI_SORTIE = QStringLiteral("00");
-    per.ARRONDI_SEMAINE = QString::fromLatin1(semaine);
+// Hired at the start of 2020, rounding his weeks by `semaine`.
+PERSONNEL Embauche2020(PERSONNEL per, const QString& semaine) {
+    per.ARRONDI_SEMAINE = semaine;
     per.DATE_EMBAUCHE = D("01/01/2020");
-    per.DATE_DEBAUCHE = D("31/12/2099");
-    per.AUTORISATION.fill(1);
     return per;
-}
-
-// A day whose three lines hold the punches given.
-POINTVAL Jour(const PERSONNEL& per, const char* date, std::initializer_list<qint16> punches) {
-    POINTVAL v;
-    v.CARTE = per.CARTE;
-    v.NOM = per.NOM;
-    v.PRENOM = per.PRENOM;
-    v.MATRICULE = per.MATRICULE;
-    v.DATE = D(date);
-    SemaineDeDate(v.DATE, &v.NUM_SEMAINE, &v.NUM_ANNEE);
-    v.viderPointages();
-    int i = 0;
-    for (qint16 p : punches)
-        v.POINTAGE_ORIGINE[i++] = p;
-    v.POINTAGE_PROGRAMME = v.POINTAGE_UTILISATEUR = v.POINTAGE_ORIGINE;
-    v.TOTAL = TotalDesPaires(v.POINTAGE_UTILISATEUR);
-    return v;
-}
-
-void Ajouter(Donnees& d, const POINTVAL& v) {
-    d.pointval.tampon = v;
-    QCOMPARE(d.pointval.ajouter(), int(FichierOk));
 }
 
 } // namespace
@@ -61,10 +24,10 @@ void Ajouter(Donnees& d, const POINTVAL& v) {
 void RemplirJeu(Donnees& d) {
     d.acquerir(d.personnel);
     d.acquerir(d.pointval);
-    const PERSONNEL dupont = Employe(7, "DUPONT", QStringLiteral("Jean"), "M0007", "+15");
-    const PERSONNEL martin = Employe(12, "MARTIN", QStringLiteral("Paul"), "M0012", "-15");
-    const PERSONNEL bernard = Employe(30, "BERNARD", QStringLiteral("Luc"), "B0030", "+60");
-    PERSONNEL aubert = Employe(45, "AUBERT", QStringLiteral("Zoé"), "M0045", "000");
+    const PERSONNEL dupont = Embauche2020(Employe(7, "DUPONT", "Jean", "M0007"), "+15");
+    const PERSONNEL martin = Embauche2020(Employe(12, "MARTIN", "Paul", "M0012"), "-15");
+    const PERSONNEL bernard = Embauche2020(Employe(30, "BERNARD", "Luc", "B0030"), "+60");
+    PERSONNEL aubert = Embauche2020(Employe(45, "AUBERT", "Zoé", "M0045"), "000");
     aubert.ARRONDI_ENTREE = QStringLiteral("15");
     aubert.ARRONDI_SORTIE = QStringLiteral("05");
     aubert.TOLERANCE_ENTREE = 5;
@@ -75,34 +38,33 @@ void RemplirJeu(Donnees& d) {
     aubert.PERIODE_INACTIVITE_DEBUT[1] = D("20/04/2026");
     aubert.PERIODE_INACTIVITE_FIN[1] = D("24/04/2026");
     for (const PERSONNEL& p : {dupont, martin, aubert}) { // BERNARD's record is missing
-        d.personnel.tampon = p;
-        QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+        Ajouter(d, p);
     }
 
     // DUPONT: 08:00-12:00 13:00-16:58 (478) and 08:00-12:00 13:00-17:00 (480) in week 10, an
     // inactive Thursday, 08:00-12:00 13:00-17:30 (510) in week 11.
-    Ajouter(d, Jour(dupont, "02/03/2026", {480, 720, 780, 1018}));
-    Ajouter(d, Jour(dupont, "03/03/2026", {480, 720, 780, 1020}));
-    POINTVAL inactif = Jour(dupont, "05/03/2026", {480, 780});
+    Ajouter(d, AvecPointages(dupont, D("02/03/2026"), {480, 720, 780, 1018}, Lignes::Toutes, 0));
+    Ajouter(d, AvecPointages(dupont, D("03/03/2026"), {480, 720, 780, 1020}, Lignes::Toutes, 0));
+    POINTVAL inactif = AvecPointages(dupont, D("05/03/2026"), {480, 780}, Lignes::Toutes, 0);
     inactif.INACTIF = 1;
     Ajouter(d, inactif);
-    Ajouter(d, Jour(dupont, "11/03/2026", {480, 720, 780, 1050}));
+    Ajouter(d, AvecPointages(dupont, D("11/03/2026"), {480, 720, 780, 1050}, Lignes::Toutes, 0));
 
     // MARTIN: the same 478 and 480 in week 10, the second one corrected by hand (origin 07:52);
     // in week 11 a night from 22:00 to 01:00 the next morning (1500), 180 minutes.
-    Ajouter(d, Jour(martin, "02/03/2026", {480, 720, 780, 1018}));
-    POINTVAL corrige = Jour(martin, "04/03/2026", {480, 720, 780, 1020});
+    Ajouter(d, AvecPointages(martin, D("02/03/2026"), {480, 720, 780, 1018}, Lignes::Toutes, 0));
+    POINTVAL corrige = AvecPointages(martin, D("04/03/2026"), {480, 720, 780, 1020}, Lignes::Toutes, 0);
     corrige.POINTAGE_ORIGINE[0] = 472;
     corrige.POINTAGE_PROGRAMME[0] = 480;
     corrige.MODIF = 1;
     Ajouter(d, corrige);
-    Ajouter(d, Jour(martin, "13/03/2026", {1320, 1500}));
+    Ajouter(d, AvecPointages(martin, D("13/03/2026"), {1320, 1500}, Lignes::Toutes, 0));
 
     // BERNARD, without an employee record: 08:00-12:00 on Monday of week 11.
-    Ajouter(d, Jour(bernard, "09/03/2026", {480, 720}));
+    Ajouter(d, AvecPointages(bernard, D("09/03/2026"), {480, 720}, Lignes::Toutes, 0));
 
     // AUBERT: only a day before the period.
-    Ajouter(d, Jour(aubert, "27/02/2026", {480, 720}));
+    Ajouter(d, AvecPointages(aubert, D("27/02/2026"), {480, 720}, Lignes::Toutes, 0));
 
     d.liberer(d.pointval);
     d.liberer(d.personnel);
@@ -111,8 +73,7 @@ void RemplirJeu(Donnees& d) {
 void RemplirJeuLarge(Donnees& d, const QString& nom, const QString& prenom, const QString& matricule) {
     d.acquerir(d.personnel);
     d.acquerir(d.pointval);
-    PERSONNEL per = Employe(9999, "", prenom, "", "+60");
-    per.NOM = nom;
+    PERSONNEL per = Embauche2020(Employe(9999, nom, prenom, matricule), "+60");
     per.MATRICULE = matricule;
     per.ARRONDI_ENTREE = QStringLiteral("60");
     per.ARRONDI_SORTIE = QStringLiteral("60");
@@ -125,13 +86,12 @@ void RemplirJeuLarge(Donnees& d, const QString& nom, const QString& prenom, cons
         per.PERIODE_INACTIVITE_DEBUT[i] = D("10/10/2026") + 20 * i;
         per.PERIODE_INACTIVITE_FIN[i] = D("28/10/2026") + 20 * i;
     }
-    d.personnel.tampon = per;
-    QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+    Ajouter(d, per);
     d.pointval.commencerLot();
     for (qint32 date = D("02/03/2026"); date <= D("05/04/2026"); ++date) {
-        POINTVAL v =
-            Jour(per, qPrintable(DateEnTexte(date)),
-                 {600, 1000, 1010, 1100, 1110, 1200, 1210, 1300, 1310, 1400, 1410, 1420, 1430, 1439});
+        POINTVAL v = AvecPointages(
+            per, date, {600, 1000, 1010, 1100, 1110, 1200, 1210, 1300, 1310, 1400, 1410, 1420, 1430, 1439},
+            Lignes::Toutes, 0);
         v.MODIF = date == D("04/03/2026");
         v.INACTIF = date == D("05/03/2026");
         Ajouter(d, v);

@@ -1,4 +1,6 @@
 #pragma once
+#include "employes.h"
+#include "essai.h"
 #include "reports/pagerapport.h"
 #include "reports/parametresrapport.h"
 #include "store/donnees.h"
@@ -11,12 +13,19 @@
 //   card 30 BERNARD Luc   (no employee record) week 11: 240
 //   card 45 AUBERT Zoé    "000"  one day before the period only; two inactivity periods
 void RemplirJeu(Donnees& d);
+// Base of a test class whose every case runs on an installation holding that set, on Monday
+// 16/03/2026 at 10:30.
+class EssaiJeuRapports : public EssaiInstallation {
+protected:
+    EssaiJeuRapports()
+        : EssaiInstallation(QDateTime(QDate(2026, 3, 16), QTime(10, 30))) {}
+    void preparer() override { RemplirJeu(d()); }
+};
 // One employee, card 9999, whose fields are as wide as the record lets them be: the names
 // given, the longest rounding labels, two-digit offsets, ten inactivity periods; every day from
 // Monday 02/03/2026 to Sunday 05/04/2026 holds 14 punches of two-digit hours (12 h 59 a day),
 // Wednesday 04/03 is corrected by hand and Thursday 05/03 inactive.
 void RemplirJeuLarge(Donnees& d, const QString& nom, const QString& prenom, const QString& matricule);
-qint32 D(const char* jjmmaaaa);
 // Kind k over the two weeks, every card, in card order.
 ParametresRapport Parametres(int sorte);
 // What a page shows, a line per row of texts (top to bottom, each row left to right, " | "

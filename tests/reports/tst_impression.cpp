@@ -1,4 +1,5 @@
 #include "donneestemp.h"
+#include "employes.h"
 #include "employesessai.h"
 #include "horlogefixe.h"
 #include "reports/employesimpression.h"
@@ -26,9 +27,6 @@
 #include <memory>
 
 namespace {
-qint32 D(const char* texte) {
-    return TexteEnDate(QString::fromLatin1(texte));
-}
 using C = BoiteSelecteur::Couleur;
 } // namespace
 

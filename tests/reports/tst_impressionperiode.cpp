@@ -1,3 +1,4 @@
+#include "employes.h"
 #include "punches/dates.h"
 #include "reports/optionsimpression.h"
 #include "reports/periodeimpression.h"
@@ -5,10 +6,6 @@
 #include <QTest>
 
 namespace {
-qint32 D(const char* texte) {
-    return TexteEnDate(QString::fromLatin1(texte));
-}
-
 // One choice of the user: a calendar button or a new kind.
 struct Geste {
     char quoi; // 'd' start week, 'f' end week, 'D' start date, 'F' end date, 'c' kind code

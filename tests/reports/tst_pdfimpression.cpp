@@ -1,5 +1,7 @@
 #include "donneestemp.h"
+#include "employes.h"
 #include "employesessai.h"
+#include "essai.h"
 #include "horlogefixe.h"
 #include "reports/executionrapport.h"
 #include "reports/moteurrapport.h"
@@ -7,6 +9,7 @@
 #include "reports/ui/generationrapport.h"
 #include "reports/ui/impressionpages.h"
 #include "reports/ui/previsualisation.h"
+#include "textepdf.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,10 +28,6 @@
 #include <memory>
 
 namespace {
-qint32 D(const char* texte) {
-    return TexteEnDate(QString::fromLatin1(texte));
-}
-
 // Kind 7 over week 10 of 2008, every card.
 ParametresRapport TotalDeLaPeriode() {
     ParametresRapport p;
@@ -44,37 +43,6 @@ ParametresRapport TotalDeLaPeriode() {
     p.dateDebut = D("03/03/2008");
     p.dateFin = D("09/03/2008");
     return p;
-}
-
-// The text of a PDF file, through pdftotext; empty when the tool is missing.
-QString TexteDuPdf(const QString& chemin) {
-    const QString outil = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (outil.isEmpty()) return {};
-    QProcess p;
-    p.start(outil, {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
-    if (!p.waitForFinished(60000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-// Each word of a PDF with its box in points, through pdftotext -bbox.
-struct MotPdf {
-    QString texte;
-    QRectF boite;
-};
-QList<MotPdf> MotsDuPdf(const QString& chemin) {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
-            {QStringLiteral("-bbox"), chemin, QStringLiteral("-")});
-    if (!p.waitForFinished(60000)) return {};
-    static const QRegularExpression mot(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    QList<MotPdf> mots;
-    const QString sortie = QString::fromUtf8(p.readAllStandardOutput());
-    for (auto m = mot.globalMatch(sortie); m.hasNext();) {
-        const auto t = m.next();
-        mots.append({t.captured(5), QRectF(QPointF(t.captured(1).toDouble(), t.captured(2).toDouble()),
-                                           QPointF(t.captured(3).toDouble(), t.captured(4).toDouble()))});
-    }
-    return mots;
 }
 
 // The pages painted the plain way, each text laid out by QPainter::drawText in a font made for
@@ -119,13 +87,14 @@ bool PdfParDrawText(const QList<PageRapport>& pages, const QString& chemin) {
 }
 } // namespace
 
-class TstPdfImpression : public QObject {
+class TstPdfImpression : public EssaiInstallation {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TstPdfImpression()
+        : EssaiInstallation(QDateTime(QDate(2008, 4, 16), QTime(8, 0))) {}
 
+private slots:
     void textePourcentage_data();
     void textePourcentage();
     void fenetreDeProgression();
@@ -140,18 +109,13 @@ private slots:
     void memesTextesQueDrawText();
 
 private:
-    Donnees& d() { return **m_d; }
-    QString cheminPdf() const { return m_d->kad().chemin(QStringLiteral("rapport.pdf")); }
+    void preparer() override;
+    void terminer() override;
+    QString cheminPdf() const { return installation().kad().chemin(QStringLiteral("rapport.pdf")); }
     void repondreEnPdf();
-
-    std::unique_ptr<HorlogeFixe> m_horloge;
-    std::unique_ptr<DonneesTemp> m_d;
 };
 
-void TstPdfImpression::init() {
-    m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
-    m_d = std::make_unique<DonneesTemp>();
-    Dialogue::oublier();
+void TstPdfImpression::preparer() {
     DialogueImprimante::demandes();
     AjouterEmploye(d(), 3, "Martin", "Pierre", "M01");
     AjouterEmploye(d(), 7, "Durand", "Anne", "M12");
@@ -161,11 +125,9 @@ void TstPdfImpression::init() {
     AjouterJour(d(), 7, "Durand", "Anne", "M12", "12/03/2008", 480, 960);   // next week: left out
 }
 
-void TstPdfImpression::cleanup() {
+void TstPdfImpression::terminer() {
     Previsualisation::repondre(nullptr);
     DialogueImprimante::repondre(nullptr);
-    m_d.reset();
-    m_horloge.reset();
 }
 
 void TstPdfImpression::repondreEnPdf() {
@@ -353,8 +315,8 @@ void TstPdfImpression::memesTextesQueDrawText() {
     variee.elements[0].points = 14;
     pages.append(variee);
 
-    const QString nouveau = m_d->kad().chemin(QStringLiteral("glyphes.pdf"));
-    const QString reference = m_d->kad().chemin(QStringLiteral("drawtext.pdf"));
+    const QString nouveau = installation().kad().chemin(QStringLiteral("glyphes.pdf"));
+    const QString reference = installation().kad().chemin(QStringLiteral("drawtext.pdf"));
     QVERIFY(EcrirePdf(pages, nouveau));
     QVERIFY(PdfParDrawText(pages, reference));
     const QList<MotPdf> attendus = MotsDuPdf(reference);

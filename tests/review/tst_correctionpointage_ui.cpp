@@ -84,21 +84,15 @@ void TestCorrectionPointage::cleanup() {
 }
 
 void TestCorrectionPointage::ajouter(const PERSONNEL& p) {
-    (**m_d).personnel.tampon = p;
-    QCOMPARE((**m_d).personnel.ajouter(), int(FichierOk));
+    Ajouter(**m_d, p);
 }
 
 void TestCorrectionPointage::ajouter(const POINTVAL& p) {
-    (**m_d).pointval.tampon = p;
-    QCOMPARE((**m_d).pointval.ajouter(), int(FichierOk));
+    Ajouter(**m_d, p);
 }
 
 POINTVAL TestCorrectionPointage::lire(qint16 carte, qint32 date) {
-    Table<POINTVAL>& pov = (**m_d).pointval;
-    pov.effacerTampon();
-    pov.tampon.CARTE = carte;
-    pov.tampon.DATE = date;
-    return pov.lire(POV::K_CARTE_DATE) == FichierOk ? pov.tampon : POINTVAL{};
+    return Relire(**m_d, carte, date);
 }
 
 CorrectionPointage* TestCorrectionPointage::ouvrir(int carte, qint32 date) {
@@ -140,7 +134,7 @@ void TestCorrectionPointage::taper(QLineEdit* cellule, const QString& texte) {
 }
 
 void TestCorrectionPointage::ouvertureSurLaSemaineEtLeJour() {
-    ajouter(Jour(Employe(40, "Martin"), Lundi + 1, {480, 720, 780, 1020}));
+    ajouter(AvecPointages(Employe(40, "Martin"), Lundi + 1, {480, 720, 780, 1020}, Lignes::Toutes, 0));
     QPointer<CorrectionPointage> f = ouvrir(40, Lundi + 2);
     QVERIFY(f);
     QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("CorrectionPointage"));
@@ -657,7 +651,7 @@ void TestCorrectionPointage::fermerParLeSommaireDemande() {
 
 void TestCorrectionPointage::suppressionSansGrille() {
     const PERSONNEL per = Employe(40, "Martin");
-    ajouter(Jour(per, Lundi, {480, 720}));
+    ajouter(AvecPointages(per, Lundi, {480, 720}, Lignes::Toutes, 0));
     DemandeCorrection d;
     d.requete = DemandeCorrection::Suppression;
     d.position = (**m_d).pointval.position();

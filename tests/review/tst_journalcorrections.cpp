@@ -1,6 +1,7 @@
 #include "degats.h"
 #include "donneestemp.h"
 #include "employes.h"
+#include "essai.h"
 #include "horlogefixe.h"
 #include "review/journalcorrections.h"
 #include "review/semainecorrection.h"
@@ -38,14 +39,16 @@ void SurLeFichier(const QString& chemin, const char* sql) {
 
 } // namespace
 
-class TestJournalCorrections : public QObject {
+class TestJournalCorrections : public EssaiInstallation {
     Q_OBJECT
+
+public:
+    TestJournalCorrections()
+        : EssaiInstallation(Maintenant) {}
 
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void init();
-    void cleanup();
 
     void operateur_data();
     void operateur();
@@ -64,13 +67,13 @@ private slots:
     void champsCsv();
 
 private:
+    void preparer() override;
+    void terminer() override;
     void ajouter(const PERSONNEL& p);
     void ajouter(const POINTVAL& p);
     POINTVAL lire(qint16 carte, qint32 date);
     QList<CORRECTION> journal();
 
-    std::unique_ptr<DonneesTemp> m_d;
-    HorlogeFixe m_horloge{Maintenant};
     QByteArray m_user, m_logname;
 };
 
@@ -84,47 +87,35 @@ void TestJournalCorrections::cleanupTestCase() {
     qputenv("LOGNAME", m_logname);
 }
 
-void TestJournalCorrections::init() {
+void TestJournalCorrections::preparer() {
     qputenv("USER", "inspectrice");
-    m_horloge.fixer(Maintenant);
-    m_d = std::make_unique<DonneesTemp>();
-    Donnees& d = **m_d;
+    Donnees& d = this->d();
     d.acquerir(d.personnel);
     d.acquerir(d.pointval);
     ajouter(Employe(42, "Martin", "Paul"));
 }
 
-void TestJournalCorrections::cleanup() {
-    Donnees& d = **m_d;
+void TestJournalCorrections::terminer() {
+    Donnees& d = this->d();
     d.liberer(d.pointval);
     d.liberer(d.personnel);
-    m_d.reset();
 }
 
 void TestJournalCorrections::ajouter(const PERSONNEL& p) {
-    Donnees& d = **m_d;
-    d.personnel.tampon = p;
-    QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+    Ajouter(d(), p);
 }
 
 void TestJournalCorrections::ajouter(const POINTVAL& p) {
-    Donnees& d = **m_d;
-    d.pointval.tampon = p;
-    QCOMPARE(d.pointval.ajouter(), int(FichierOk));
+    Ajouter(d(), p);
 }
 
 POINTVAL TestJournalCorrections::lire(qint16 carte, qint32 date) {
-    Donnees& d = **m_d;
-    d.pointval.effacerTampon();
-    d.pointval.tampon.CARTE = carte;
-    d.pointval.tampon.DATE = date;
-    if (d.pointval.lire(POV::K_CARTE_DATE) != FichierOk) return {};
-    return d.pointval.tampon;
+    return Relire(d(), carte, date);
 }
 
 QList<CORRECTION> TestJournalCorrections::journal() {
     int code = -1;
-    const QList<CORRECTION> entrees = LireJournalCorrections(m_d->chemins(), &code);
+    const QList<CORRECTION> entrees = LireJournalCorrections(installation().chemins(), &code);
     [&] { QCOMPARE(code, int(FichierOk)); }();
     return entrees;
 }
@@ -169,7 +160,7 @@ void TestJournalCorrections::uneEntreeParJourEcrit() {
     const PERSONNEL per = Employe(42, "Martin", "Paul");
     for (int j = 0; j < 5; ++j)
         ajouter(AvecPointages(per, Lundi + j, {480, 720, 780, 1020}));
-    SemaineCorrection s(**m_d);
+    SemaineCorrection s(d());
     QVERIFY(s.choisirEmploye(42));
     s.chargerSemaine(Lundi);
     QCOMPARE(s.saisir(1, 4, "17.30"), SaisieCellule::Acceptee);
@@ -201,7 +192,7 @@ void TestJournalCorrections::uneEntreeParJourEcrit() {
 void TestJournalCorrections::entreeAvantApres() {
     const PERSONNEL per = Employe(42, "Martin", "Paul");
     ajouter(AvecPointages(per, Lundi + 1, {480, 720, 780, 1020}));
-    SemaineCorrection s(**m_d);
+    SemaineCorrection s(d());
     QVERIFY(s.choisirEmploye(42));
     s.chargerSemaine(Lundi);
     // A night shift replaces the day's four punches.
@@ -233,7 +224,7 @@ void TestJournalCorrections::entreeAvantApres() {
 void TestJournalCorrections::entreesAjouteesJamaisReecrites() {
     const PERSONNEL per = Employe(42, "Martin", "Paul");
     ajouter(AvecPointages(per, Lundi, {480, 720}));
-    SemaineCorrection s(**m_d);
+    SemaineCorrection s(d());
     QVERIFY(s.choisirEmploye(42));
     s.chargerSemaine(Lundi);
     QCOMPARE(s.saisir(1, 2, "12.30"), SaisieCellule::Acceptee);
@@ -242,7 +233,7 @@ void TestJournalCorrections::entreesAjouteesJamaisReecrites() {
     QCOMPARE(premiere.size(), 1);
 
     qputenv("USER", "gerard");
-    m_horloge.fixer(Maintenant.addSecs(3600));
+    horloge().fixer(Maintenant.addSecs(3600));
     QCOMPARE(s.saisir(1, 2, "13"), SaisieCellule::Acceptee);
     QCOMPARE(s.sauverSansQuestion(), IssueSauvegarde::Complete);
 
@@ -268,9 +259,9 @@ void TestJournalCorrections::effacement() {
     QFETCH(int, reponse);
     QFETCH(bool, faite);
     ajouter(AvecPointages(Employe(42, "Martin", "Paul"), Lundi, {480, 720, 780, 1020}));
-    const Position p = (**m_d).pointval.position();
+    const Position p = (d()).pointval.position();
     Dialogue::repondre(reponse);
-    QCOMPARE(EffacerLigneUtilisateur(**m_d, p), faite);
+    QCOMPARE(EffacerLigneUtilisateur(d(), p), faite);
 
     const QList<CORRECTION> j = journal();
     QCOMPARE(j.size(), faite ? 1 : 0);
@@ -287,11 +278,11 @@ void TestJournalCorrections::effacement() {
 // which file failed, and the typed line stays in the grid to be saved again.
 void TestJournalCorrections::journalRefuseLaisseLeJour() {
     ajouter(AvecPointages(Employe(42, "Martin", "Paul"), Lundi, {480, 720}));
-    SemaineCorrection s(**m_d);
+    SemaineCorrection s(d());
     QVERIFY(s.choisirEmploye(42));
     s.chargerSemaine(Lundi);
     QCOMPARE(s.saisir(1, 2, "12.30"), SaisieCellule::Acceptee);
-    SurLeFichier(m_d->chemins().correction,
+    SurLeFichier(installation().chemins().correction,
                  "CREATE TRIGGER refus BEFORE INSERT ON CORRECTION BEGIN SELECT RAISE(ABORT, 'refus'); END");
 
     QCOMPARE(s.sauverSansQuestion(), IssueSauvegarde::Echec);
@@ -303,19 +294,19 @@ void TestJournalCorrections::journalRefuseLaisseLeJour() {
     QVERIFY2(montres[0].texte.endsWith(QStringLiteral("Cause probable : CORRECTION.")),
              qPrintable(montres[0].texte));
     QVERIFY(s.jourChange(1));
-    QVERIFY(!(**m_d).connexion().enTransaction());
+    QVERIFY(!(d()).connexion().enTransaction());
 
-    SurLeFichier(m_d->chemins().correction, "DROP TRIGGER refus");
+    SurLeFichier(installation().chemins().correction, "DROP TRIGGER refus");
     QCOMPARE(s.sauverSansQuestion(), IssueSauvegarde::Complete);
     QCOMPARE(lire(42, Lundi).POINTAGE_UTILISATEUR[1], qint16(750));
     QCOMPARE(journal().size(), 1);
 }
 
 void TestJournalCorrections::journalAbsentLectureVide() {
-    QVERIFY(!QFile::exists(m_d->chemins().correction));
+    QVERIFY(!QFile::exists(installation().chemins().correction));
     QVERIFY(journal().isEmpty());
     // Reading does not create it.
-    QVERIFY(!QFile::exists(m_d->chemins().correction));
+    QVERIFY(!QFile::exists(installation().chemins().correction));
 }
 
 // A log that cannot be read is told in words, as the standard messages tell an error: the
@@ -336,7 +327,7 @@ void TestJournalCorrections::journalIllisibleEnMots() {
     QFETCH(QString, degat);
     QFETCH(int, code);
     QFETCH(QString, erreur);
-    const QString chemin = m_d->chemins().correction;
+    const QString chemin = installation().chemins().correction;
     if (degat == QStringLiteral("répertoire"))
         QVERIFY(QDir().mkpath(chemin));
     else

@@ -1,4 +1,6 @@
 #include "donneestemp.h"
+#include "employes.h"
+#include "essai.h"
 #include "horlogefixe.h"
 #include "punches/dates.h"
 #include "punches/regles.h"
@@ -11,38 +13,19 @@
 
 namespace {
 
-PERSONNEL Employe(int carte, const QString& nom, int nombre = 4) {
-    PERSONNEL p;
-    p.CARTE = qint16(carte);
-    p.NOM = nom;
-    p.PRENOM = QStringLiteral("Jean");
-    p.MATRICULE = QStringLiteral("%1").arg(carte, 10, 10, QLatin1Char('0'));
-    p.NOMBRE = quint8(nombre);
-    p.DATE_EMBAUCHE = DateSerie(1, 1, 2008);
-    p.DATE_DEBAUCHE = DateSerie(31, 12, 2099);
-    return p;
-}
-
-POINTVAL Jour(const PERSONNEL& per, qint32 date, const QList<int>& utilisateur) {
-    POINTVAL pov = JourVide(per, date);
-    for (int i = 0; i < utilisateur.size(); ++i)
-        pov.POINTAGE_UTILISATEUR[i] = qint16(utilisateur[i]);
-    pov.TOTAL = TotalDesPaires(pov.POINTAGE_UTILISATEUR);
-    return pov;
-}
-
 const QList<int> Journee{480, 720, 780, 1020};
 const QList<int> Trou{480, 720, -9999, 1020};
 
 } // namespace
 
-class TestListePointage : public QObject {
+class TestListePointage : public EssaiInstallation {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TestListePointage()
+        : EssaiInstallation(QDateTime(QDate(2008, 4, 16), QTime(10, 0))) {}
 
+private slots:
     void ouverture_data();
     void ouverture();
     void datesInversees();
@@ -66,34 +49,29 @@ private slots:
     void echelle();
 
 private:
+    void preparer() override;
+    void terminer() override;
     void ajouter(const PERSONNEL& p);
     void ajouter(const POINTVAL& p);
     SelectionPointage tout() const;
-
-    std::unique_ptr<DonneesTemp> m_d;
-    HorlogeFixe m_horloge{QDateTime(QDate(2008, 4, 16), QTime(10, 0))};
 };
 
-void TestListePointage::init() {
-    m_d = std::make_unique<DonneesTemp>();
-    (**m_d).acquerir((**m_d).personnel);
-    (**m_d).acquerir((**m_d).pointval);
+void TestListePointage::preparer() {
+    d().acquerir(d().personnel);
+    d().acquerir(d().pointval);
 }
 
-void TestListePointage::cleanup() {
-    (**m_d).liberer((**m_d).pointval);
-    (**m_d).liberer((**m_d).personnel);
-    m_d.reset();
+void TestListePointage::terminer() {
+    d().liberer(d().pointval);
+    d().liberer(d().personnel);
 }
 
 void TestListePointage::ajouter(const PERSONNEL& p) {
-    (**m_d).personnel.tampon = p;
-    QCOMPARE((**m_d).personnel.ajouter(), int(FichierOk));
+    Ajouter(d(), p);
 }
 
 void TestListePointage::ajouter(const POINTVAL& p) {
-    (**m_d).pointval.tampon = p;
-    QCOMPARE((**m_d).pointval.ajouter(), int(FichierOk));
+    Ajouter(d(), p);
 }
 
 SelectionPointage TestListePointage::tout() const {
@@ -196,7 +174,7 @@ void TestListePointage::filtres() {
     QFETCH(QList<int>, ligne);
     QFETCH(int, nombre);
     QFETCH(QString, passent);
-    const POINTVAL pov = Jour(Employe(1, "A"), DateSerie(14, 4, 2008), ligne);
+    const POINTVAL pov = AvecPointages(Employe(1, "A"), DateSerie(14, 4, 2008), ligne, Lignes::Utilisateur);
     for (QChar f : FiltreStatut::lettres())
         QVERIFY2(PasseFiltre(pov, f, nombre) == passent.contains(f), qPrintable(QString(f)));
 }
@@ -237,11 +215,11 @@ void TestListePointage::inactifsJamaisListes() {
     for (const QList<int>& ligne :
          {Journee, Trou, QList<int>{}, QList<int>{480, 720, 780, 1020, 1080, 1140}}) {
         static int jour = 0;
-        POINTVAL pov = Jour(per, DateSerie(1, 3, 2008) + jour++, ligne);
+        POINTVAL pov = AvecPointages(per, DateSerie(1, 3, 2008) + jour++, ligne, Lignes::Utilisateur);
         pov.INACTIF = 1;
         ajouter(pov);
     }
-    LecteurPointage l((**m_d).pointval, (**m_d).personnel);
+    LecteurPointage l(d().pointval, d().personnel);
     SelectionPointage s = tout();
     s.filtre = filtre;
     l.definirSelection(s);
@@ -257,9 +235,9 @@ void TestListePointage::plagesDeDatesEtDeCartes() {
         const PERSONNEL per = Employe(c, QStringLiteral("E%1").arg(c));
         ajouter(per);
         for (int j = 0; j < 5; ++j)
-            ajouter(Jour(per, DateSerie(14, 4, 2008) + j, Journee));
+            ajouter(AvecPointages(per, DateSerie(14, 4, 2008) + j, Journee, Lignes::Utilisateur));
     }
-    LecteurPointage l((**m_d).pointval, (**m_d).personnel);
+    LecteurPointage l(d().pointval, d().personnel);
     SelectionPointage s = tout();
     s.dateDebut = DateSerie(15, 4, 2008);
     s.dateFin = DateSerie(16, 4, 2008);
@@ -275,14 +253,17 @@ void TestListePointage::plagesDeDatesEtDeCartes() {
 }
 
 void TestListePointage::filtreAvecNombreDeLEmploye() {
-    const PERSONNEL quatre = Employe(1, "Quatre", 4), six = Employe(2, "Six", 6);
+    const PERSONNEL quatre = Employe(1, "Quatre");
+    PERSONNEL six = Employe(2, "Six");
+    six.NOMBRE = 6;
     ajouter(quatre);
     ajouter(six);
-    ajouter(Jour(quatre, DateSerie(14, 4, 2008), Journee));
-    ajouter(Jour(six, DateSerie(14, 4, 2008), Journee));
-    ajouter(Jour(Employe(3, "Parti"), DateSerie(14, 4, 2008), Journee)); // no employee record
-    ajouter(Jour(six, DateSerie(15, 4, 2008), Trou));
-    LecteurPointage l((**m_d).pointval, (**m_d).personnel);
+    ajouter(AvecPointages(quatre, DateSerie(14, 4, 2008), Journee, Lignes::Utilisateur));
+    ajouter(AvecPointages(six, DateSerie(14, 4, 2008), Journee, Lignes::Utilisateur));
+    ajouter(AvecPointages(Employe(3, "Parti"), DateSerie(14, 4, 2008), Journee,
+                          Lignes::Utilisateur)); // no employee record
+    ajouter(AvecPointages(six, DateSerie(15, 4, 2008), Trou, Lignes::Utilisateur));
+    LecteurPointage l(d().pointval, d().personnel);
     SelectionPointage s = tout();
     auto cartes = [&](QChar f) {
         s.filtre = f;
@@ -305,8 +286,8 @@ void TestListePointage::pagesDansLesDeuxSens() {
     ajouter(per);
     const qint32 d0 = DateSerie(1, 4, 2008);
     for (int j = 0; j < 30; ++j)
-        ajouter(Jour(per, d0 + j, j % 3 == 0 ? QList<int>{} : Journee));
-    LecteurPointage l((**m_d).pointval, (**m_d).personnel);
+        ajouter(AvecPointages(per, d0 + j, j % 3 == 0 ? QList<int>{} : Journee, Lignes::Utilisateur));
+    LecteurPointage l(d().pointval, d().personnel);
     SelectionPointage s = tout();
     s.filtre = FiltreStatut::Presence; // 20 days of 30
     l.definirSelection(s);
@@ -342,8 +323,8 @@ void TestListePointage::premierePageNeLitQueLaPage() {
     const PERSONNEL per = Employe(1, "Adam");
     ajouter(per);
     for (int j = 0; j < 200; ++j)
-        ajouter(Jour(per, DateSerie(1, 1, 2008) + j, Journee));
-    LecteurPointage l((**m_d).pointval, (**m_d).personnel);
+        ajouter(AvecPointages(per, DateSerie(1, 1, 2008) + j, Journee, Lignes::Utilisateur));
+    LecteurPointage l(d().pointval, d().personnel);
     l.definirSelection(tout());
     PagePointage page;
     QCOMPARE(l.premierePage(15, &page), int(FichierOk));
@@ -367,9 +348,9 @@ void TestListePointage::ordresDesOnglets() {
     for (const PERSONNEL& p : {zola, adam}) {
         ajouter(p);
         for (int j : {14, 15})
-            ajouter(Jour(p, DateSerie(j, 4, 2008), Journee));
+            ajouter(AvecPointages(p, DateSerie(j, 4, 2008), Journee, Lignes::Utilisateur));
     }
-    LecteurPointage l((**m_d).pointval, (**m_d).personnel);
+    LecteurPointage l(d().pointval, d().personnel);
     SelectionPointage s = tout();
     s.onglet = onglet;
     l.definirSelection(s);

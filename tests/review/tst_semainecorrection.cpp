@@ -1,4 +1,6 @@
 #include "donneestemp.h"
+#include "employes.h"
+#include "essai.h"
 #include "horlogefixe.h"
 #include "punches/dates.h"
 #include "punches/importorigine.h"
@@ -19,43 +21,16 @@ namespace {
 // Wednesday 16/04/2008: the week of 14/04/2008 to 20/04/2008.
 const qint32 Lundi = DateSerie(14, 4, 2008);
 
-PERSONNEL Employe(int carte, const QString& nom, const QString& prenom = QStringLiteral("Jean")) {
-    PERSONNEL p;
-    p.CARTE = qint16(carte);
-    p.NOM = nom;
-    p.PRENOM = prenom;
-    p.MATRICULE = QStringLiteral("%1").arg(carte, 10, 10, QLatin1Char('0'));
-    p.NOMBRE = 4;
-    p.EXTENSION = 600;
-    p.ARRONDI_ENTREE = p.ARRONDI_SORTIE = QStringLiteral("00");
-    p.ARRONDI_SEMAINE = QStringLiteral("000");
-    p.DATE_EMBAUCHE = DateSerie(1, 1, 2008);
-    p.DATE_DEBAUCHE = DateSerie(31, 12, 2099);
-    p.AUTORISATION.fill(1);
-    return p;
-}
-
-// A day record with the same punches on its three lines.
-POINTVAL Jour(const PERSONNEL& per, qint32 date, std::initializer_list<int> punches) {
-    POINTVAL pov = JourVide(per, date);
-    int i = 0;
-    for (int m : punches) {
-        pov.POINTAGE_ORIGINE[i] = pov.POINTAGE_PROGRAMME[i] = pov.POINTAGE_UTILISATEUR[i] = qint16(m);
-        ++i;
-    }
-    pov.TOTAL = TotalDesPaires(pov.POINTAGE_UTILISATEUR);
-    return pov;
-}
-
 } // namespace
 
-class TestSemaineCorrection : public QObject {
+class TestSemaineCorrection : public EssaiInstallation {
     Q_OBJECT
 
-private slots:
-    void init();
-    void cleanup();
+public:
+    TestSemaineCorrection()
+        : EssaiInstallation(QDateTime(QDate(2008, 4, 16), QTime(10, 0))) {}
 
+private slots:
     void celluleSaisie_data();
     void celluleSaisie();
     void motifRefusCellule_data();
@@ -85,47 +60,35 @@ private slots:
     void sauvegardeSurvitAUnArretBrutal();
 
 private:
+    void preparer() override;
+    void terminer() override;
     void ajouter(const PERSONNEL& p);
     void ajouter(const POINTVAL& p);
     POINTVAL lire(qint16 carte, qint32 date);
-
-    std::unique_ptr<DonneesTemp> m_d;
-    HorlogeFixe m_horloge{QDateTime(QDate(2008, 4, 16), QTime(10, 0))};
 };
 
-void TestSemaineCorrection::init() {
-    m_d = std::make_unique<DonneesTemp>();
-    Donnees& d = **m_d;
+void TestSemaineCorrection::preparer() {
+    Donnees& d = this->d();
     d.acquerir(d.personnel);
     d.acquerir(d.pointval);
 }
 
-void TestSemaineCorrection::cleanup() {
-    Donnees& d = **m_d;
+void TestSemaineCorrection::terminer() {
+    Donnees& d = this->d();
     d.liberer(d.pointval);
     d.liberer(d.personnel);
-    m_d.reset();
 }
 
 void TestSemaineCorrection::ajouter(const PERSONNEL& p) {
-    Donnees& d = **m_d;
-    d.personnel.tampon = p;
-    QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+    Ajouter(d(), p);
 }
 
 void TestSemaineCorrection::ajouter(const POINTVAL& p) {
-    Donnees& d = **m_d;
-    d.pointval.tampon = p;
-    QCOMPARE(d.pointval.ajouter(), int(FichierOk));
+    Ajouter(d(), p);
 }
 
 POINTVAL TestSemaineCorrection::lire(qint16 carte, qint32 date) {
-    Donnees& d = **m_d;
-    d.pointval.effacerTampon();
-    d.pointval.tampon.CARTE = carte;
-    d.pointval.tampon.DATE = date;
-    if (d.pointval.lire(POV::K_CARTE_DATE) != FichierOk) return {};
-    return d.pointval.tampon;
+    return Relire(d(), carte, date);
 }
 
 // --- cells -------------------------------------------------------------------------------------
@@ -275,13 +238,13 @@ void TestSemaineCorrection::chargementDeLaSemaine() {
     PERSONNEL per = Employe(42, "Martin");
     per.ARRONDI_SEMAINE = QStringLiteral("+15");
     ajouter(per);
-    ajouter(Jour(per, Lundi, {480, 720, 780, 1020}));
-    ajouter(Jour(per, Lundi + 1, {480, 720, 780, 1022}));
-    POINTVAL inactif = Jour(per, Lundi + 2, {480, 720});
+    ajouter(AvecPointages(per, Lundi, {480, 720, 780, 1020}, Lignes::Toutes, 0));
+    ajouter(AvecPointages(per, Lundi + 1, {480, 720, 780, 1022}, Lignes::Toutes, 0));
+    POINTVAL inactif = AvecPointages(per, Lundi + 2, {480, 720}, Lignes::Toutes, 0);
     inactif.INACTIF = 1; // wrongly marked: the loading brings it back
     ajouter(inactif);
 
-    SemaineCorrection s(**m_d);
+    SemaineCorrection s(d());
     QVERIFY(s.choisirEmploye(42));
     QCOMPARE(s.entete(), QStringLiteral("Martin Jean 42"));
     s.chargerSemaine(Lundi + 3);
@@ -308,8 +271,8 @@ void TestSemaineCorrection::semaineInactiveMasqueTout() {
     PERSONNEL per = Employe(42, "Martin");
     per.DATE_EMBAUCHE = Lundi + 7;
     ajouter(per);
-    ajouter(Jour(per, Lundi + 4, {480, 720}));
-    SemaineCorrection s(**m_d);
+    ajouter(AvecPointages(per, Lundi + 4, {480, 720}, Lignes::Toutes, 0));
+    SemaineCorrection s(d());
     QVERIFY(s.choisirEmploye(42));
     s.chargerSemaine(Lundi);
     QVERIFY(s.aucunJourAffiche());
@@ -325,7 +288,7 @@ void TestSemaineCorrection::semaineInactiveMasqueTout() {
 
 void TestSemaineCorrection::equipeDeNuit() {
     ajouter(Employe(42, "Martin"));
-    SemaineCorrection s(**m_d);
+    SemaineCorrection s(d());
     QVERIFY(s.choisirEmploye(42));
     s.chargerSemaine(Lundi);
     QCOMPARE(s.saisir(2, 1, "22.00"), SaisieCellule::Acceptee);
@@ -350,7 +313,7 @@ void TestSemaineCorrection::equipeDeNuit() {
 
 void TestSemaineCorrection::doubleMinuitRefuse() {
     ajouter(Employe(42, "Martin"));
-    SemaineCorrection s(**m_d);
+    SemaineCorrection s(d());
     QVERIFY(s.choisirEmploye(42));
     s.chargerSemaine(Lundi);
     QCOMPARE(s.saisir(1, 1, "22.00"), SaisieCellule::Acceptee);
@@ -368,8 +331,8 @@ void TestSemaineCorrection::doubleMinuitRefuse() {
 void TestSemaineCorrection::retablirJourOublieLaSaisie() {
     const PERSONNEL per = Employe(42, "Martin");
     ajouter(per);
-    ajouter(Jour(per, Lundi, {480, 720}));
-    SemaineCorrection s(**m_d);
+    ajouter(AvecPointages(per, Lundi, {480, 720}, Lignes::Toutes, 0));
+    SemaineCorrection s(d());
     QVERIFY(s.choisirEmploye(42));
     s.chargerSemaine(Lundi);
     QCOMPARE(s.saisir(1, 3, "13"), SaisieCellule::Acceptee);
@@ -414,7 +377,7 @@ void TestSemaineCorrection::questions() {
     QFETCH(bool, ecrits);
     QFETCH(int, modeApres);
     ajouter(Employe(42, "Martin"));
-    SemaineCorrection s(**m_d);
+    SemaineCorrection s(d());
     QVERIFY(s.choisirEmploye(42));
     s.chargerSemaine(Lundi);
     QCOMPARE(s.saisir(1, 1, "8"), SaisieCellule::Acceptee);
@@ -444,7 +407,7 @@ void TestSemaineCorrection::questions() {
 void TestSemaineCorrection::okUneFoisPuisPlusDeQuestion() {
     ajouter(Employe(42, "Martin"));
     ajouter(Employe(43, "Durand"));
-    SemaineCorrection s(**m_d);
+    SemaineCorrection s(d());
     QVERIFY(s.choisirEmploye(42));
     s.chargerSemaine(Lundi);
     QCOMPARE(s.saisir(1, 1, "8"), SaisieCellule::Acceptee);
@@ -467,7 +430,7 @@ void TestSemaineCorrection::okUneFoisPuisPlusDeQuestion() {
 
 void TestSemaineCorrection::doubleMinuitNeSEcritPas() {
     ajouter(Employe(42, "Martin"));
-    SemaineCorrection s(**m_d);
+    SemaineCorrection s(d());
     QVERIFY(s.choisirEmploye(42));
     s.chargerSemaine(Lundi);
     QCOMPARE(s.saisir(1, 1, "8"), SaisieCellule::Acceptee);
@@ -486,13 +449,13 @@ void TestSemaineCorrection::doubleMinuitNeSEcritPas() {
 
 void TestSemaineCorrection::jourDisparuIgnore() {
     ajouter(Employe(42, "Martin"));
-    SemaineCorrection s(**m_d);
+    SemaineCorrection s(d());
     QVERIFY(s.choisirEmploye(42));
     s.chargerSemaine(Lundi);
     QCOMPARE(s.saisir(1, 1, "8"), SaisieCellule::Acceptee);
     QCOMPARE(s.saisir(2, 1, "9"), SaisieCellule::Acceptee);
     lire(42, Lundi);
-    QCOMPARE((**m_d).pointval.supprimer(), int(FichierOk));
+    QCOMPARE((d()).pointval.supprimer(), int(FichierOk));
     QCOMPARE(s.sauverSansQuestion(), IssueSauvegarde::Complete);
     QCOMPARE(lire(42, Lundi + 1).POINTAGE_UTILISATEUR[0], qint16(540));
 }
@@ -500,13 +463,13 @@ void TestSemaineCorrection::jourDisparuIgnore() {
 void TestSemaineCorrection::aucuneTransactionPendantLaQuestion() {
     ajouter(Employe(42, "Martin"));
     ajouter(Employe(43, "Durand"));
-    SemaineCorrection s(**m_d);
+    SemaineCorrection s(d());
     QVERIFY(s.choisirEmploye(42));
     s.chargerSemaine(Lundi);
     QCOMPARE(s.saisir(1, 1, "8"), SaisieCellule::Acceptee);
     QCOMPARE(s.saisir(2, 1, "9"), SaisieCellule::Acceptee);
     // While each question waits, another station writes a day record.
-    std::unique_ptr<Donnees> autre = m_d->autreSession();
+    std::unique_ptr<Donnees> autre = installation().autreSession();
     autre->acquerir(autre->pointval);
     QList<int> codes;
     Dialogue::installerPresentateur([&](const MessageBoite&) {
@@ -547,7 +510,7 @@ void TestSemaineCorrection::employeVoisin() {
     ajouter(Employe(12, "Adam"));
     ajouter(Employe(40, "Martin"));
     ajouter(Employe(5, "Zola"));
-    SemaineCorrection s(**m_d);
+    SemaineCorrection s(d());
     int code = -1;
     QVERIFY(s.chargerEmployes(&code));
     QCOMPARE(code, 0);
@@ -561,14 +524,14 @@ void TestSemaineCorrection::employeVoisin() {
 void TestSemaineCorrection::effacementPuisImport() {
     const PERSONNEL per = Employe(42, "Martin");
     ajouter(per);
-    ajouter(Jour(per, Lundi, {480, 720}));
-    (**m_d).pointval.tampon.CARTE = 42;
-    (**m_d).pointval.tampon.DATE = Lundi;
-    QCOMPARE((**m_d).pointval.lire(POV::K_CARTE_DATE), int(FichierOk));
-    const Position p = (**m_d).pointval.position();
+    ajouter(AvecPointages(per, Lundi, {480, 720}, Lignes::Toutes, 0));
+    (d()).pointval.tampon.CARTE = 42;
+    (d()).pointval.tampon.DATE = Lundi;
+    QCOMPARE((d()).pointval.lire(POV::K_CARTE_DATE), int(FichierOk));
+    const Position p = (d()).pointval.position();
 
     Dialogue::repondre(BoutonOui);
-    QVERIFY(EffacerLigneUtilisateur(**m_d, p));
+    QVERIFY(EffacerLigneUtilisateur(d(), p));
     const QList<MessageBoite> montres = Dialogue::montres();
     QCOMPARE(montres.size(), 1);
     QCOMPARE(montres[0].titre, QStringLiteral("Confirmer effacement"));
@@ -587,12 +550,12 @@ void TestSemaineCorrection::effacementPuisImport() {
         QCOMPARE(v, POINTAGE_VIDE);
 
     // A punch imported later reaches the origin line only.
-    QFile brut((**m_d).chemins().origine);
+    QFile brut((d()).chemins().origine);
     QVERIFY(brut.open(QIODevice::WriteOnly));
     brut.write("0042,14/04/2008,17.00,01\r\n");
     brut.close();
     {
-        ImportOrigine import(**m_d);
+        ImportOrigine import(d());
         QVERIFY(import.ouvrir());
         QVERIFY(import.commencer());
         while (!import.avancer(100)) {
@@ -610,10 +573,10 @@ void TestSemaineCorrection::effacementPuisImport() {
 void TestSemaineCorrection::effacementAnnule() {
     const PERSONNEL per = Employe(42, "Martin");
     ajouter(per);
-    ajouter(Jour(per, Lundi, {480, 720}));
-    const Position p = (**m_d).pointval.position();
+    ajouter(AvecPointages(per, Lundi, {480, 720}, Lignes::Toutes, 0));
+    const Position p = (d()).pointval.position();
     Dialogue::repondre(BoutonAnnuler);
-    QVERIFY(!EffacerLigneUtilisateur(**m_d, p));
+    QVERIFY(!EffacerLigneUtilisateur(d(), p));
     const POINTVAL pov = lire(42, Lundi);
     QCOMPARE(pov.TOTAL, qint16(240));
     QCOMPARE(pov.POINTAGE_UTILISATEUR[0], qint16(480));
@@ -641,7 +604,7 @@ void TestSemaineCorrection::sauvegardeSurvitAUnArretBrutal() {
     ajouter(Employe(42, "Martin"));
     QProcess enfant;
     enfant.setProgram(QCoreApplication::applicationFilePath());
-    enfant.setArguments({QStringLiteral("--enfant-sauvegarde"), m_d->kad().racine()});
+    enfant.setArguments({QStringLiteral("--enfant-sauvegarde"), installation().kad().racine()});
     enfant.start();
     QVERIFY(enfant.waitForStarted());
     QByteArray sortie;
@@ -653,7 +616,7 @@ void TestSemaineCorrection::sauvegardeSurvitAUnArretBrutal() {
     QCOMPARE(enfant.exitStatus(), QProcess::CrashExit);
 
     // A fresh session reads Data/PointVal.kdb as the next start would.
-    std::unique_ptr<Donnees> apres = m_d->autreSession();
+    std::unique_ptr<Donnees> apres = installation().autreSession();
     apres->acquerir(apres->pointval);
     apres->pointval.tampon.CARTE = 42;
     apres->pointval.tampon.DATE = Lundi + 4;

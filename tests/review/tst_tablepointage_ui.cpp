@@ -80,13 +80,11 @@ void TestTablePointage::cleanup() {
 }
 
 void TestTablePointage::ajouter(const PERSONNEL& p) {
-    (**m_d).personnel.tampon = p;
-    QCOMPARE((**m_d).personnel.ajouter(), int(FichierOk));
+    Ajouter(**m_d, p);
 }
 
 void TestTablePointage::ajouter(const POINTVAL& p) {
-    (**m_d).pointval.tampon = p;
-    QCOMPARE((**m_d).pointval.ajouter(), int(FichierOk));
+    Ajouter(**m_d, p);
 }
 
 void TestTablePointage::parametres(int onglet) {
@@ -148,7 +146,7 @@ void TestTablePointage::ouvertureSurLaSemaine() {
         const PERSONNEL p = Employe(c, QStringLiteral("E%1").arg(c));
         ajouter(p);
         for (int j = -1; j < 7; ++j)
-            ajouter(Jour(p, Lundi + j, {480, 720}));
+            ajouter(AvecPointages(p, Lundi + j, {480, 720}, Lignes::Toutes, 0));
     }
     QPointer<TablePointage> f = ouvrir();
     QVERIFY(f);
@@ -197,8 +195,8 @@ void TestTablePointage::ongletsEtColonnes() {
     ajouter(zola);
     ajouter(adam);
     for (int j = 0; j < 3; ++j) {
-        ajouter(Jour(zola, Lundi + j, {}));
-        ajouter(Jour(adam, Lundi + j, {480, 720}));
+        ajouter(AvecPointages(zola, Lundi + j, {}, Lignes::Toutes, 0));
+        ajouter(AvecPointages(adam, Lundi + j, {480, 720}, Lignes::Toutes, 0));
     }
     QPointer<TablePointage> f = ouvrir();
     QVERIFY(f);
@@ -217,8 +215,8 @@ void TestTablePointage::ongletGardeApresFermeture() {
     parametres(1);
     const PERSONNEL p = Employe(2, "Zola");
     ajouter(p);
-    ajouter(Jour(p, Lundi, {480, 720}));
-    ajouter(Jour(p, Lundi + 1, {480, 720}));
+    ajouter(AvecPointages(p, Lundi, {480, 720}, Lignes::Toutes, 0));
+    ajouter(AvecPointages(p, Lundi + 1, {480, 720}, Lignes::Toutes, 0));
     QPointer<TablePointage> f = ouvrir();
     QVERIFY(f);
     f->vue()->selectionner(1);
@@ -237,9 +235,9 @@ void TestTablePointage::filtresEtInactifs() {
     parametres(1);
     PERSONNEL p = Employe(2, "Zola");
     ajouter(p);
-    ajouter(Jour(p, Lundi, {480, 720, 780, 1020}));
-    ajouter(Jour(p, Lundi + 1, {}));
-    POINTVAL inactif = Jour(p, Lundi + 2, {480});
+    ajouter(AvecPointages(p, Lundi, {480, 720, 780, 1020}, Lignes::Toutes, 0));
+    ajouter(AvecPointages(p, Lundi + 1, {}, Lignes::Toutes, 0));
+    POINTVAL inactif = AvecPointages(p, Lundi + 2, {480}, Lignes::Toutes, 0);
     inactif.INACTIF = 1;
     ajouter(inactif);
     QPointer<TablePointage> f = ouvrir();
@@ -278,7 +276,7 @@ void TestTablePointage::datesInversees() {
     const PERSONNEL p = Employe(2, "Zola");
     ajouter(p);
     for (int j = -14; j < 3; ++j)
-        ajouter(Jour(p, Lundi + j, {480, 720}));
+        ajouter(AvecPointages(p, Lundi + j, {480, 720}, Lignes::Toutes, 0));
     QPointer<TablePointage> f = ouvrir();
     QVERIFY(f);
     f->choisirDateFin(Lundi - 10);
@@ -300,7 +298,7 @@ void TestTablePointage::employesInverses() {
     for (int c : {2, 5, 9}) {
         const PERSONNEL p = Employe(c, QStringLiteral("E%1").arg(c));
         ajouter(p);
-        ajouter(Jour(p, Lundi, {480, 720}));
+        ajouter(AvecPointages(p, Lundi, {480, 720}, Lignes::Toutes, 0));
     }
     QPointer<TablePointage> f = ouvrir();
     QVERIFY(f);
@@ -320,8 +318,8 @@ void TestTablePointage::modifierOuvreLaGrillePuisRecharge() {
     parametres(1);
     const PERSONNEL p = Employe(2, "Zola");
     ajouter(p);
-    ajouter(Jour(p, Lundi, {480, 720}));
-    ajouter(Jour(p, Lundi + 1, {480, 720}));
+    ajouter(AvecPointages(p, Lundi, {480, 720}, Lignes::Toutes, 0));
+    ajouter(AvecPointages(p, Lundi + 1, {480, 720}, Lignes::Toutes, 0));
     QPointer<TablePointage> f = ouvrir();
     QVERIFY(f);
     f->vue()->selectionner(1);
@@ -371,8 +369,8 @@ void TestTablePointage::supprimerParLaToucheSuppr() {
     parametres(1);
     const PERSONNEL p = Employe(2, "Zola");
     ajouter(p);
-    ajouter(Jour(p, Lundi, {480, 720}));
-    ajouter(Jour(p, Lundi + 1, {480, 720}));
+    ajouter(AvecPointages(p, Lundi, {480, 720}, Lignes::Toutes, 0));
+    ajouter(AvecPointages(p, Lundi + 1, {480, 720}, Lignes::Toutes, 0));
     QPointer<TablePointage> f = ouvrir();
     QVERIFY(f);
     f->vue()->selectionner(1);
@@ -395,7 +393,7 @@ void TestTablePointage::sommaireAgitSurLaListe() {
     parametres(1);
     const PERSONNEL p = Employe(2, "Zola");
     ajouter(p);
-    ajouter(Jour(p, Lundi, {480, 720}));
+    ajouter(AvecPointages(p, Lundi, {480, 720}, Lignes::Toutes, 0));
     QPointer<TablePointage> f = ouvrir();
     QVERIFY(f);
     for (int k = 4; k <= 7; ++k) {
@@ -419,7 +417,7 @@ void TestTablePointage::barreDeDefilement() {
     for (int c = 1; c <= 100; ++c) {
         const PERSONNEL p = Employe(c, QStringLiteral("E%1").arg(c));
         ajouter(p);
-        ajouter(Jour(p, Lundi, {480, 720}));
+        ajouter(AvecPointages(p, Lundi, {480, 720}, Lignes::Toutes, 0));
     }
     (**m_d).pointval.viderLot();
     QPointer<TablePointage> f = ouvrir();

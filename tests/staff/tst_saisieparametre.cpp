@@ -1,4 +1,5 @@
 #include "donneestemp.h"
+#include "essaifenetres.h"
 #include "staff/ui/saisieparametre.h"
 #include "widgets/espacetravail.h"
 #include "widgets/listefenetres.h"
@@ -31,13 +32,6 @@ protected:
         return QWidget::event(e);
     }
 };
-
-void traiter() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 TYPMODEM modem(const QString& nom, const QString& terminal = QStringLiteral("KT2200")) {
     TYPMODEM t;
@@ -101,7 +95,7 @@ private:
     SaisieParametre* ouvrir() {
         auto* f = new SaisieParametre(d());
         f->demarrer();
-        traiter();
+        Traiter();
         m_fenetre = f;
         return f;
     }
@@ -112,7 +106,7 @@ private:
     }
     void cliquer(const char* nom) {
         QTest::mouseClick(controle<QPushButton>(nom), Qt::LeftButton);
-        traiter();
+        Traiter();
     }
 
     std::unique_ptr<DonneesTemp> m_d;
@@ -133,7 +127,7 @@ void TestSaisieParametre::init() {
 void TestSaisieParametre::cleanup() {
     delete m_fenetre;
     delete m_cadre;
-    traiter();
+    Traiter();
     ListeFenetres::instance().reinitialiser();
     EspaceTravail::instance().reinitialiser();
     m_d.reset();
@@ -522,13 +516,13 @@ void TestSaisieParametre::commandesDuSommaire() {
     QTabWidget* onglets = controle<QTabWidget>("onglets");
     for (int k : {4, 3, 2}) {
         Notification::poster(m_fenetre, Notification::commande(k));
-        traiter();
+        Traiter();
         QCOMPARE(onglets->currentIndex(), k - 2);
     }
     // Accept is the window's OK: the change is written and the window closes.
     controle<QLineEdit>("identification1")->setText("Accueil");
     Notification::poster(m_fenetre, Notification::Accepter);
-    traiter();
+    Traiter();
     QVERIFY(m_fenetre.isNull());
     QCOMPARE(lireParametres().IDENTIFICATION[0], QStringLiteral("Accueil"));
 
@@ -536,7 +530,7 @@ void TestSaisieParametre::commandesDuSommaire() {
     ouvrir();
     controle<QLineEdit>("identification1")->setText("Perdu");
     Notification::poster(m_fenetre, Notification::Fermer);
-    traiter();
+    Traiter();
     QVERIFY(m_fenetre.isNull());
     QCOMPARE(lireParametres().IDENTIFICATION[0], QStringLiteral("Accueil"));
     QCOMPARE(m_cadre->repositionnements, 2);

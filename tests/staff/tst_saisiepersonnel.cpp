@@ -1,5 +1,6 @@
 #include "donneestemp.h"
 #include "employes.h"
+#include "essaifenetres.h"
 #include "horlogefixe.h"
 #include "punches/dates.h"
 #include "punches/regles.h"
@@ -30,16 +31,12 @@ namespace {
 
 const QDate Aujourdhui16Avril(2008, 4, 16); // a Wednesday
 
-qint32 J(int jour, int mois, int annee) {
-    return DateSerie(jour, mois, annee);
-}
-
 // The shared employee, hired on 01/01/2008 with his message shown that day only, as the form
 // prepares a new one on that day.
 PERSONNEL EmployeDe2008(int carte, const QString& nom, const QString& prenom, const QString& matricule) {
     PERSONNEL p = Employe(carte, nom, prenom, matricule);
-    p.DATE_EMBAUCHE = p.PREMIER_JOUR = J(1, 1, 2008);
-    p.DERNIER_JOUR = J(2, 1, 2008);
+    p.DATE_EMBAUCHE = p.PREMIER_JOUR = DateSerie(1, 1, 2008);
+    p.DERNIER_JOUR = DateSerie(2, 1, 2008);
     return p;
 }
 
@@ -101,16 +98,6 @@ void ChoisirParCalendrier(QWidget* f, const char* bouton, qint32 date) {
     });
     Controle<QToolButton>(f, bouton)->click();
 }
-
-// Stands for the summary window, entry 1 of the open-window list: it takes the refresh
-// notifications.
-class Sommaire : public QWidget {
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() == Notification::RafraichirBoutons) return true;
-        return QWidget::event(e);
-    }
-};
 
 } // namespace
 
@@ -344,18 +331,20 @@ void TestSaisiePersonnel::exemples() {
 
 void TestSaisiePersonnel::periodesTriees() {
     PERSONNEL p;
-    p.PERIODE_INACTIVITE_DEBUT = {J(1, 3, 2008), J(1, 1, 2008), J(5, 2, 2008), J(3, 2, 2008), 0,
-                                  J(9, 9, 2008)};
-    p.PERIODE_INACTIVITE_FIN = {J(2, 3, 2008), J(10, 2, 2008), J(10, 2, 2008), J(10, 2, 2008), 0, 0};
+    p.PERIODE_INACTIVITE_DEBUT = {
+        DateSerie(1, 3, 2008), DateSerie(1, 1, 2008), DateSerie(5, 2, 2008), DateSerie(3, 2, 2008), 0,
+        DateSerie(9, 9, 2008)};
+    p.PERIODE_INACTIVITE_FIN = {
+        DateSerie(2, 3, 2008), DateSerie(10, 2, 2008), DateSerie(10, 2, 2008), DateSerie(10, 2, 2008), 0, 0};
     // Unused elements (an end of 0) are left out; latest end first, then latest start.
-    const QList<Periode> attendu{{J(1, 3, 2008), J(2, 3, 2008)},
-                                 {J(5, 2, 2008), J(10, 2, 2008)},
-                                 {J(3, 2, 2008), J(10, 2, 2008)},
-                                 {J(1, 1, 2008), J(10, 2, 2008)}};
+    const QList<Periode> attendu{{DateSerie(1, 3, 2008), DateSerie(2, 3, 2008)},
+                                 {DateSerie(5, 2, 2008), DateSerie(10, 2, 2008)},
+                                 {DateSerie(3, 2, 2008), DateSerie(10, 2, 2008)},
+                                 {DateSerie(1, 1, 2008), DateSerie(10, 2, 2008)}};
     QCOMPARE(PeriodesDe(p), attendu);
 
     EcrirePeriodes(p, attendu);
-    QCOMPARE(p.PERIODE_INACTIVITE_DEBUT[3], J(1, 1, 2008));
+    QCOMPARE(p.PERIODE_INACTIVITE_DEBUT[3], DateSerie(1, 1, 2008));
     QCOMPARE(p.PERIODE_INACTIVITE_DEBUT[4], 0);
     QCOMPARE(p.PERIODE_INACTIVITE_DEBUT[5], 0); // the half-filled element is cleared
     QCOMPARE(p.PERIODE_INACTIVITE_FIN[9], 0);
@@ -364,15 +353,16 @@ void TestSaisiePersonnel::periodesTriees() {
 void TestSaisiePersonnel::onzePeriodesGardentLesDixDernieres() {
     QList<Periode> periodes;
     for (int i = 0; i < 10; ++i)
-        AjouterPeriode(periodes, {J(1, i + 2, 2008), J(5, i + 2, 2008)});
+        AjouterPeriode(periodes, {DateSerie(1, i + 2, 2008), DateSerie(5, i + 2, 2008)});
     QCOMPARE(periodes.size(), 10);
-    AjouterPeriode(periodes, {J(1, 1, 2008), J(3, 1, 2008)}); // the earliest end: dropped at once
+    AjouterPeriode(periodes,
+                   {DateSerie(1, 1, 2008), DateSerie(3, 1, 2008)}); // the earliest end: dropped at once
     QCOMPARE(periodes.size(), 10);
-    QCOMPARE(periodes.last(), (Periode{J(1, 2, 2008), J(5, 2, 2008)}));
-    AjouterPeriode(periodes, {J(1, 12, 2008), J(2, 12, 2008)});
+    QCOMPARE(periodes.last(), (Periode{DateSerie(1, 2, 2008), DateSerie(5, 2, 2008)}));
+    AjouterPeriode(periodes, {DateSerie(1, 12, 2008), DateSerie(2, 12, 2008)});
     QCOMPARE(periodes.size(), 10);
-    QCOMPARE(periodes.first(), (Periode{J(1, 12, 2008), J(2, 12, 2008)}));
-    QCOMPARE(periodes.last(), (Periode{J(1, 3, 2008), J(5, 3, 2008)}));
+    QCOMPARE(periodes.first(), (Periode{DateSerie(1, 12, 2008), DateSerie(2, 12, 2008)}));
+    QCOMPARE(periodes.last(), (Periode{DateSerie(1, 3, 2008), DateSerie(5, 3, 2008)}));
 }
 
 void TestSaisiePersonnel::etendueDuMarquage_data() {
@@ -380,10 +370,12 @@ void TestSaisiePersonnel::etendueDuMarquage_data() {
     QTest::addColumn<qint32>("debut");
     QTest::addColumn<qint32>("fin");
 
-    const qint32 aujourdhui = J(16, 4, 2008);
-    QTest::newRow("aucune journée: jusqu'au dimanche") << 0 << aujourdhui - 90 << J(20, 4, 2008);
-    QTest::newRow("jusqu'à la dernière journée") << J(30, 4, 2008) << aujourdhui - 90 << J(30, 4, 2008);
-    QTest::newRow("dernière journée ancienne: rien") << J(1, 1, 2008) << aujourdhui - 90 << J(1, 1, 2008);
+    const qint32 aujourdhui = DateSerie(16, 4, 2008);
+    QTest::newRow("aucune journée: jusqu'au dimanche") << 0 << aujourdhui - 90 << DateSerie(20, 4, 2008);
+    QTest::newRow("jusqu'à la dernière journée")
+        << DateSerie(30, 4, 2008) << aujourdhui - 90 << DateSerie(30, 4, 2008);
+    QTest::newRow("dernière journée ancienne: rien")
+        << DateSerie(1, 1, 2008) << aujourdhui - 90 << DateSerie(1, 1, 2008);
 }
 
 void TestSaisiePersonnel::etendueDuMarquage() {
@@ -391,7 +383,7 @@ void TestSaisiePersonnel::etendueDuMarquage() {
     QFETCH(qint32, debut);
     QFETCH(qint32, fin);
 
-    const EtendueMarquage e = EtendueDuMarquage(J(16, 4, 2008), derniere);
+    const EtendueMarquage e = EtendueDuMarquage(DateSerie(16, 4, 2008), derniere);
     QCOMPARE(e.debut, debut);
     QCOMPARE(e.fin, fin);
 }
@@ -427,10 +419,10 @@ void TestSaisiePersonnel::insertionAvecValeursParDefaut() {
     QCOMPARE(p.ARRONDI_SEMAINE, QStringLiteral("000"));
     QCOMPARE(p.EXTENSION, qint16(600));
     QCOMPARE(p.DECALAGE_MINUIT, qint16(0));
-    QCOMPARE(p.PREMIER_JOUR, J(16, 4, 2008));
-    QCOMPARE(p.DERNIER_JOUR, J(17, 4, 2008));
-    QCOMPARE(p.DATE_EMBAUCHE, J(16, 4, 2008));
-    QCOMPARE(p.DATE_DEBAUCHE, J(31, 12, 2099));
+    QCOMPARE(p.PREMIER_JOUR, DateSerie(16, 4, 2008));
+    QCOMPARE(p.DERNIER_JOUR, DateSerie(17, 4, 2008));
+    QCOMPARE(p.DATE_EMBAUCHE, DateSerie(16, 4, 2008));
+    QCOMPARE(p.DATE_DEBAUCHE, DateSerie(31, 12, 2099));
     std::array<quint8, 16> toutes;
     toutes.fill(1);
     QCOMPARE(p.AUTORISATION, toutes);
@@ -734,10 +726,11 @@ void TestSaisiePersonnel::echangeDesDates_data() {
 
     // The message runs from 16/04/2008 to 17/04/2008.
     QTest::newRow("dernier jour avant le premier")
-        << "calDernierJour" << J(10, 4, 2008) << J(10, 4, 2008) << J(16, 4, 2008);
+        << "calDernierJour" << DateSerie(10, 4, 2008) << DateSerie(10, 4, 2008) << DateSerie(16, 4, 2008);
     QTest::newRow("premier jour après le dernier")
-        << "calPremierJour" << J(30, 4, 2008) << J(17, 4, 2008) << J(30, 4, 2008);
-    QTest::newRow("dans l'ordre") << "calDernierJour" << J(20, 4, 2008) << J(16, 4, 2008) << J(20, 4, 2008);
+        << "calPremierJour" << DateSerie(30, 4, 2008) << DateSerie(17, 4, 2008) << DateSerie(30, 4, 2008);
+    QTest::newRow("dans l'ordre") << "calDernierJour" << DateSerie(20, 4, 2008) << DateSerie(16, 4, 2008)
+                                  << DateSerie(20, 4, 2008);
 }
 
 void TestSaisiePersonnel::echangeDesDates() {
@@ -769,13 +762,13 @@ void TestSaisiePersonnel::periodesAjouteesEtSupprimees() {
         QCOMPARE(Controle<QLineEdit>(&f, "finInactivite")->text(), QStringLiteral("17/04/2008"));
         Controle<QPushButton>(&f, "ajouterPeriode")->click();
         // An end chosen before the start swaps them.
-        ChoisirParCalendrier(&f, "calFinInactivite", J(1, 3, 2008));
+        ChoisirParCalendrier(&f, "calFinInactivite", DateSerie(1, 3, 2008));
         QCOMPARE(Controle<QLineEdit>(&f, "debutInactivite")->text(), QStringLiteral("01/03/2008"));
         QCOMPARE(Controle<QLineEdit>(&f, "finInactivite")->text(), QStringLiteral("16/04/2008"));
-        ChoisirParCalendrier(&f, "calFinInactivite", J(5, 3, 2008));
+        ChoisirParCalendrier(&f, "calFinInactivite", DateSerie(5, 3, 2008));
         Controle<QPushButton>(&f, "ajouterPeriode")->click();
-        ChoisirParCalendrier(&f, "calDebutInactivite", J(1, 2, 2008));
-        ChoisirParCalendrier(&f, "calFinInactivite", J(2, 2, 2008));
+        ChoisirParCalendrier(&f, "calDebutInactivite", DateSerie(1, 2, 2008));
+        ChoisirParCalendrier(&f, "calFinInactivite", DateSerie(2, 2, 2008));
         Controle<QPushButton>(&f, "ajouterPeriode")->click();
 
         auto* lDebuts = Controle<QListWidget>(&f, "debutsPeriodes");
@@ -795,10 +788,10 @@ void TestSaisiePersonnel::periodesAjouteesEtSupprimees() {
     QCOMPARE(debuts, (QStringList{"16/04/2008", "01/02/2008"}));
     QCOMPARE(fins, (QStringList{"17/04/2008", "02/02/2008"}));
     const PERSONNEL p = Employes(**m_d).value(0);
-    QCOMPARE(p.PERIODE_INACTIVITE_DEBUT[0], J(16, 4, 2008));
-    QCOMPARE(p.PERIODE_INACTIVITE_FIN[0], J(17, 4, 2008));
-    QCOMPARE(p.PERIODE_INACTIVITE_DEBUT[1], J(1, 2, 2008));
-    QCOMPARE(p.PERIODE_INACTIVITE_FIN[1], J(2, 2, 2008));
+    QCOMPARE(p.PERIODE_INACTIVITE_DEBUT[0], DateSerie(16, 4, 2008));
+    QCOMPARE(p.PERIODE_INACTIVITE_FIN[0], DateSerie(17, 4, 2008));
+    QCOMPARE(p.PERIODE_INACTIVITE_DEBUT[1], DateSerie(1, 2, 2008));
+    QCOMPARE(p.PERIODE_INACTIVITE_FIN[1], DateSerie(2, 2, 2008));
     QCOMPARE(p.PERIODE_INACTIVITE_DEBUT[2], 0);
     QCOMPARE(p.PERIODE_INACTIVITE_FIN[2], 0);
 }
@@ -919,28 +912,31 @@ void TestSaisiePersonnel::joursPointesRendusInactifs_data() {
     // already covers 01/04 and 02/04, which hold punches.
     const QString periodes = QStringLiteral("Avec les périodes d'inactivité de cette fiche, ");
     QTest::newRow("deux jours pointés: Oui")
-        << J(7, 4, 2008) << J(9, 4, 2008) << 0 << int(BoutonOui)
+        << DateSerie(7, 4, 2008) << DateSerie(9, 4, 2008) << 0 << int(BoutonOui)
         << periodes + "2 jour(s) pointé(s) du 07/04/2008 au 08/04/2008 (6 pointage(s))"
-        << QList<qint32>{J(1, 4, 2008), J(2, 4, 2008), J(7, 4, 2008), J(8, 4, 2008), J(9, 4, 2008)};
+        << QList<qint32>{DateSerie(1, 4, 2008), DateSerie(2, 4, 2008), DateSerie(7, 4, 2008),
+                         DateSerie(8, 4, 2008), DateSerie(9, 4, 2008)};
     QTest::newRow("deux jours pointés: Non")
-        << J(7, 4, 2008) << J(9, 4, 2008) << 0 << int(BoutonNon)
+        << DateSerie(7, 4, 2008) << DateSerie(9, 4, 2008) << 0 << int(BoutonNon)
         << periodes + "2 jour(s) pointé(s) du 07/04/2008 au 08/04/2008 (6 pointage(s))" << QList<qint32>{};
-    QTest::newRow("un jour pointé") << J(10, 4, 2008) << J(12, 4, 2008) << 0 << int(BoutonOui)
+    QTest::newRow("un jour pointé") << DateSerie(10, 4, 2008) << DateSerie(12, 4, 2008) << 0 << int(BoutonOui)
                                     << periodes + "1 jour(s) pointé(s) le 10/04/2008 (4 pointage(s))"
-                                    << QList<qint32>{J(1, 4, 2008), J(2, 4, 2008), J(10, 4, 2008)};
+                                    << QList<qint32>{DateSerie(1, 4, 2008), DateSerie(2, 4, 2008),
+                                                     DateSerie(10, 4, 2008)};
     QTest::newRow("jour sans pointage: pas de question")
-        << J(9, 4, 2008) << J(9, 4, 2008) << 0 << 0 << QString()
-        << QList<qint32>{J(1, 4, 2008), J(2, 4, 2008), J(9, 4, 2008)};
+        << DateSerie(9, 4, 2008) << DateSerie(9, 4, 2008) << 0 << 0 << QString()
+        << QList<qint32>{DateSerie(1, 4, 2008), DateSerie(2, 4, 2008), DateSerie(9, 4, 2008)};
     QTest::newRow("jours déjà inactifs: pas de question")
-        << J(31, 3, 2008) << J(2, 4, 2008) << 0 << 0 << QString()
-        << QList<qint32>{J(1, 4, 2008), J(2, 4, 2008)};
+        << DateSerie(31, 3, 2008) << DateSerie(2, 4, 2008) << 0 << 0 << QString()
+        << QList<qint32>{DateSerie(1, 4, 2008), DateSerie(2, 4, 2008)};
     QTest::newRow("embauche après des jours pointés")
-        << 0 << 0 << J(9, 4, 2008) << int(BoutonOui)
+        << 0 << 0 << DateSerie(9, 4, 2008) << int(BoutonOui)
         << QStringLiteral("Avec les dates de travail de cette fiche, 2 jour(s) pointé(s) du 07/04/2008 au "
                           "08/04/2008 (6 pointage(s))")
-        << QList<qint32>{J(1, 4, 2008), J(2, 4, 2008), J(7, 4, 2008), J(8, 4, 2008)};
+        << QList<qint32>{DateSerie(1, 4, 2008), DateSerie(2, 4, 2008), DateSerie(7, 4, 2008),
+                         DateSerie(8, 4, 2008)};
     QTest::newRow("période et embauche")
-        << J(10, 4, 2008) << J(10, 4, 2008) << J(8, 4, 2008) << int(BoutonNon)
+        << DateSerie(10, 4, 2008) << DateSerie(10, 4, 2008) << DateSerie(8, 4, 2008) << int(BoutonNon)
         << QStringLiteral("Avec les périodes d'inactivité et les dates de travail de cette fiche, 2 jour(s) "
                           "pointé(s) du 07/04/2008 au 10/04/2008 (8 pointage(s))")
         << QList<qint32>{};
@@ -957,13 +953,15 @@ void TestSaisiePersonnel::joursPointesRendusInactifs() {
     QFETCH(QList<qint32>, inactifs);
 
     PERSONNEL p = EmployeDe2008(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
-    p.PERIODE_INACTIVITE_DEBUT[0] = J(1, 4, 2008);
-    p.PERIODE_INACTIVITE_FIN[0] = J(2, 4, 2008);
+    p.PERIODE_INACTIVITE_DEBUT[0] = DateSerie(1, 4, 2008);
+    p.PERIODE_INACTIVITE_FIN[0] = DateSerie(2, 4, 2008);
     ajouter(p);
     for (const POINTVAL& j :
-         {AvecPointages(p, J(1, 4, 2008), {480, 720}), AvecPointages(p, J(2, 4, 2008), {480, 720}),
-          AvecPointages(p, J(7, 4, 2008), {480, 720, 780, 1020}), AvecPointages(p, J(8, 4, 2008), {480, 720}),
-          JourVide(p, J(9, 4, 2008)), AvecPointages(p, J(10, 4, 2008), {480, 720, 780, 1020})}) {
+         {AvecPointages(p, DateSerie(1, 4, 2008), {480, 720}),
+          AvecPointages(p, DateSerie(2, 4, 2008), {480, 720}),
+          AvecPointages(p, DateSerie(7, 4, 2008), {480, 720, 780, 1020}),
+          AvecPointages(p, DateSerie(8, 4, 2008), {480, 720}), JourVide(p, DateSerie(9, 4, 2008)),
+          AvecPointages(p, DateSerie(10, 4, 2008), {480, 720, 780, 1020})}) {
         POINTVAL marque = j;
         marque.INACTIF = JourInactif(p, j.DATE) ? 1 : 0;
         ajouterJournee(marque);
@@ -1024,7 +1022,7 @@ void TestSaisiePersonnel::joursPointesRendusInactifs() {
 }
 
 void TestSaisiePersonnel::marquageDepuisQuatreVingtDixJours() {
-    const qint32 aujourdhui = J(16, 4, 2008);
+    const qint32 aujourdhui = DateSerie(16, 4, 2008);
     lancer(DemandeFiche::Insertion, [&](SaisiePersonnel& f) {
         Controle<QSpinBox>(&f, "carte")->setValue(42);
         Controle<QLineEdit>(&f, "nom")->setText(QStringLiteral("DUPONT"));
@@ -1036,7 +1034,7 @@ void TestSaisiePersonnel::marquageDepuisQuatreVingtDixJours() {
     // From 90 days back up to Sunday 20/04/2008, one empty active record a day.
     QCOMPARE(jours.size(), 90 + 4 + 1);
     QCOMPARE(jours.first().DATE, aujourdhui - 90);
-    QCOMPARE(jours.last().DATE, J(20, 4, 2008));
+    QCOMPARE(jours.last().DATE, DateSerie(20, 4, 2008));
     for (const POINTVAL& v : jours) {
         QCOMPARE(v.MATRICULE, QStringLiteral("0000000042"));
         QCOMPARE(v.NOM, QStringLiteral("DUPONT"));
@@ -1049,21 +1047,21 @@ void TestSaisiePersonnel::marquageApresChangementDEmbauche() {
     // Hired on 01/01/2008 with a day record on 30/04/2008; hired instead on 01/04/2008.
     PERSONNEL p = EmployeDe2008(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
-    ajouterJournee(p, J(1, 3, 2008));
-    ajouterJournee(p, J(30, 4, 2008));
+    ajouterJournee(p, DateSerie(1, 3, 2008));
+    ajouterJournee(p, DateSerie(30, 4, 2008));
     choisir(9);
     const ResultatFiche reponse = lancer(DemandeFiche::Modification, [&](SaisiePersonnel& f) {
-        ChoisirParCalendrier(&f, "calDateEmbauche", J(1, 4, 2008));
+        ChoisirParCalendrier(&f, "calDateEmbauche", DateSerie(1, 4, 2008));
         Controle<QPushButton>(&f, "ok")->click();
     });
     QVERIFY(reponse.faite);
     const QList<POINTVAL> jours = Journees(**m_d, 9);
     // Days before the new hire date are inactive; every day from 01/04 to 30/04 has its record.
-    QCOMPARE(jours.first().DATE, J(1, 3, 2008));
+    QCOMPARE(jours.first().DATE, DateSerie(1, 3, 2008));
     QCOMPARE(jours.first().INACTIF, quint8(1));
     QCOMPARE(jours.size(), 1 + 30);
-    QCOMPARE(jours[1].DATE, J(1, 4, 2008));
-    QCOMPARE(jours.last().DATE, J(30, 4, 2008));
+    QCOMPARE(jours[1].DATE, DateSerie(1, 4, 2008));
+    QCOMPARE(jours.last().DATE, DateSerie(30, 4, 2008));
     for (int i = 1; i < jours.size(); ++i)
         QCOMPARE(jours[i].INACTIF, quint8(0));
 }
@@ -1085,7 +1083,7 @@ void TestSaisiePersonnel::annulerNEcritRien() {
     const ResultatFiche reponse = lancer(DemandeFiche::Insertion, [&](SaisiePersonnel& f) {
         Controle<QSpinBox>(&f, "carte")->setValue(42);
         Controle<QPushButton>(&f, "ajouterPeriode")->click();
-        ChoisirParCalendrier(&f, "calDateEmbauche", J(1, 1, 2008));
+        ChoisirParCalendrier(&f, "calDateEmbauche", DateSerie(1, 1, 2008));
         Controle<QPushButton>(&f, "annuler")->click();
     });
     QVERIFY(!reponse.faite);
@@ -1120,8 +1118,8 @@ void TestSaisiePersonnel::renommageReporteDansLesJournees() {
     const PERSONNEL p =
         EmployeDe2008(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
-    ajouterJournee(p, J(1, 4, 2008));
-    ajouterJournee(p, J(2, 4, 2008));
+    ajouterJournee(p, DateSerie(1, 4, 2008));
+    ajouterJournee(p, DateSerie(2, 4, 2008));
     choisir(9);
     const ResultatFiche reponse = lancer(DemandeFiche::Modification, [&](SaisiePersonnel& f) {
         QCOMPARE(Controle<QLineEdit>(&f, "nom")->text(), QStringLiteral("BLANC"));
@@ -1140,7 +1138,7 @@ void TestSaisiePersonnel::versionDUneAutreStation() {
     const PERSONNEL p =
         EmployeDe2008(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
-    ajouterJournee(p, J(1, 4, 2008));
+    ajouterJournee(p, DateSerie(1, 4, 2008));
     choisir(9);
 
     QString nomMontre;
@@ -1193,8 +1191,8 @@ void TestSaisiePersonnel::suppression() {
         EmployeDe2008(9, QStringLiteral("BLANC"), QStringLiteral("Eve"), QStringLiteral("M9"));
     ajouter(p);
     ajouter(EmployeDe2008(10, QStringLiteral("VERT"), QStringLiteral("Ali"), QStringLiteral("M10")));
-    ajouterJournee(p, J(1, 4, 2008));
-    ajouterJournee(p, J(2, 4, 2008));
+    ajouterJournee(p, DateSerie(1, 4, 2008));
+    ajouterJournee(p, DateSerie(2, 4, 2008));
     choisir(9);
     Dialogue::repondre(bouton);
     // Never shown: no driver needed.

@@ -1,5 +1,6 @@
 #include "donneestemp.h"
 #include "employes.h"
+#include "essaifenetres.h"
 #include "horlogefixe.h"
 #include "punches/dates.h"
 #include "staff/fichepersonnel.h"
@@ -24,23 +25,6 @@
 #include <memory>
 
 namespace {
-
-// Stands for the summary window, entry 1 of the open-window list: it takes the refresh
-// notifications.
-class Sommaire : public QWidget {
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() == Notification::RafraichirBoutons) return true;
-        return QWidget::event(e);
-    }
-};
-
-void Traiter() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 QStringList Noms(const VuePersonnel* vue) {
     QStringList r;

@@ -524,7 +524,8 @@ private slots:
     void sansBlancsFinaux() {
         QFETCH(QString, texte);
         QFETCH(QString, attendu);
-        QCOMPARE(SansBlancsFinaux(texte).toString(), attendu);
+        QCOMPARE(SansBlancsFinaux(QStringView(texte)).toString(), attendu);
+        QCOMPARE(SansBlancsFinaux(texte), attendu);
         QCOMPARE(ClipTexte(texte + QStringLiteral("  "), 20), attendu.left(20));
     }
 

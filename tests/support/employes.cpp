@@ -1,10 +1,15 @@
 #include "employes.h"
 
 #include "punches/dates.h"
+#include "punches/journees.h"
 #include "punches/regles.h"
+#include "store/donnees.h"
+
+#include <QDate>
+#include <QTest>
 
 qint32 D(const QString& jjmmaaaa) {
-    return TexteEnDate(jjmmaaaa);
+    return DateDe(QDate::fromString(jjmmaaaa, QStringLiteral("dd/MM/yyyy")));
 }
 
 PERSONNEL Employe(int carte, const QString& nom, const QString& prenom, const QString& matricule) {
@@ -24,15 +29,30 @@ PERSONNEL Employe(int carte, const QString& nom, const QString& prenom, const QS
     return per;
 }
 
-POINTVAL AvecPointages(const PERSONNEL& per, qint32 date, std::initializer_list<int> heures) {
+POINTVAL AvecPointages(const PERSONNEL& per, qint32 date, const QList<int>& heures, Lignes lignes,
+                       int terminal) {
     POINTVAL pov = JourVide(per, date);
-    int i = 0;
-    for (int h : heures) {
-        pov.POINTAGE_ORIGINE[i] = pov.POINTAGE_PROGRAMME[i] = pov.POINTAGE_UTILISATEUR[i] =
-            static_cast<qint16>(h);
-        pov.TERMINAL[i] = 3;
-        ++i;
+    for (qsizetype i = 0; i < heures.size() && i < PointagesParJour; ++i) {
+        const auto h = static_cast<qint16>(heures[i]);
+        pov.POINTAGE_UTILISATEUR[i] = h;
+        if (lignes == Lignes::Utilisateur) continue;
+        pov.POINTAGE_ORIGINE[i] = pov.POINTAGE_PROGRAMME[i] = h;
+        pov.TERMINAL[i] = static_cast<quint8>(terminal);
     }
     pov.TOTAL = TotalDesPaires(pov.POINTAGE_UTILISATEUR);
     return pov;
+}
+
+void Ajouter(Donnees& d, const PERSONNEL& per) {
+    d.personnel.tampon = per;
+    QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+}
+
+void Ajouter(Donnees& d, const POINTVAL& pov) {
+    d.pointval.tampon = pov;
+    QCOMPARE(d.pointval.ajouter(), int(FichierOk));
+}
+
+POINTVAL Relire(Donnees& d, qint16 carte, qint32 date) {
+    return LireJournee(d.pointval, carte, date) == FichierOk ? d.pointval.tampon : POINTVAL{};
 }

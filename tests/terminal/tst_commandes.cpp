@@ -1,3 +1,4 @@
+#include "employes.h"
 #include "horlogefixe.h"
 #include "kadtemp.h"
 #include "punches/dates.h"
@@ -34,15 +35,6 @@ struct Banc {
         comm.memoire.replace(adresse, octets.size(), octets);
     }
 };
-
-PERSONNEL Employe(int carte, const QString& nom, const QString& prenom = QString()) {
-    PERSONNEL p;
-    p.CARTE = static_cast<qint16>(carte);
-    p.NOM = nom;
-    p.PRENOM = prenom;
-    p.AUTORISATION.fill(1);
-    return p;
-}
 
 QByteArray Octets(const char* hexa) {
     return QByteArray::fromHex(hexa);
@@ -426,7 +418,8 @@ private slots:
         QCOMPARE(ListeNoms(employes, 1).size(), 50);
         QCOMPARE(ListeNoms(employes, 1).last().carte, 50);
 
-        employes = {Employe(7, "A"), Employe(8, "B"), Employe(9, "C"), Employe(10, "D"), Employe(11, "E")};
+        employes = {Employe(7, "A", {}), Employe(8, "B", {}), Employe(9, "C", {}), Employe(10, "D", {}),
+                    Employe(11, "E", {})};
         employes[1].AUTORISATION[2] = 0; // not on terminal 3
         const qint32 aujourdhui = DateDe(QDate(2008, 3, 12));
         for (PERSONNEL& p : employes) {

@@ -453,7 +453,7 @@ private slots:
         while (b.d->pointval.suivant() == FichierOk) {
             const POINTVAL& j = b.d->pointval.tampon;
             ++jours;
-            for (int i = 0; i < 14 && j.POINTAGE_ORIGINE[i] != POINTAGE_VIDE; ++i) {
+            for (int i = 0; i < PointagesParJour && j.POINTAGE_ORIGINE[i] != POINTAGE_VIDE; ++i) {
                 const int t = j.POINTAGE_ORIGINE[i];
                 const QString p = QStringLiteral("%1,%2,%3.%4")
                                       .arg(j.CARTE, 4, 10, QLatin1Char('0'))

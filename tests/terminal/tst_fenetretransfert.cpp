@@ -66,22 +66,7 @@ private:
     Donnees& d() { return **m_d; }
 
     void installer(const PARAMETRE* parametre, const QList<PERSONNEL>& employes = {}) {
-        if (parametre) {
-            d().acquerir(d().parametre);
-            d().parametre.tampon = *parametre;
-            QCOMPARE(d().parametre.ajouter(), int(FichierOk));
-            d().liberer(d().parametre);
-        }
-        d().acquerir(d().typmodem);
-        d().typmodem.tampon = TypeHayes();
-        QCOMPARE(d().typmodem.ajouter(), int(FichierOk));
-        d().liberer(d().typmodem);
-        d().acquerir(d().personnel);
-        for (const PERSONNEL& e : employes) {
-            d().personnel.tampon = e;
-            QCOMPARE(d().personnel.ajouter(), int(FichierOk));
-        }
-        d().liberer(d().personnel);
+        InstallerSite(d(), parametre, employes);
     }
     FenetreTransfert* ouvrir() {
         auto* w = new FenetreTransfert(d());

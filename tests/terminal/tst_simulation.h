@@ -1,9 +1,11 @@
 #pragma once
 
 // What the transfer tests share: the records of a small installation that the simulator's
-// terminals and modem serve (the simulator itself: simulateurinterne.h).
+// terminals and modem serve, and their writing (the simulator itself: simulateurinterne.h).
 
+#include "employes.h"
 #include "punches/dates.h"
+#include "store/donnees.h"
 #include "store/records.h"
 
 #include <QMap>
@@ -49,20 +51,20 @@ inline PARAMETRE Parametre(const QList<std::pair<int, QString>>& terminaux) {
     return p;
 }
 
-inline PERSONNEL Employe(int carte, const QString& nom, const QString& prenom) {
-    PERSONNEL per;
-    per.CARTE = static_cast<qint16>(carte);
-    per.NOM = nom;
-    per.PRENOM = prenom;
-    per.MATRICULE = QStringLiteral("M%1").arg(carte, 4, 10, QLatin1Char('0'));
-    per.EXTENSION = 600;
-    per.NOMBRE = 4;
-    per.ARRONDI_ENTREE = per.ARRONDI_SORTIE = QStringLiteral("00");
-    per.ARRONDI_SEMAINE = QStringLiteral("000");
-    per.DATE_EMBAUCHE = TexteEnDate(QStringLiteral("01/01/2000"));
-    per.DATE_DEBAUCHE = TexteEnDate(QStringLiteral("31/12/2099"));
-    per.AUTORISATION.fill(1);
-    return per;
+// Writes into the installation what the simulated site needs: the modem type that suits the
+// simulated modem, the parameters when given, and the employees.
+inline void InstallerSite(Donnees& d, const PARAMETRE* parametre, const QList<PERSONNEL>& employes = {}) {
+    FichiersAcquis fichiers(d, {&d.parametre, &d.typmodem, &d.personnel});
+    if (parametre) {
+        d.parametre.tampon = *parametre;
+        QCOMPARE(d.parametre.ajouter(), int(FichierOk));
+    }
+    d.typmodem.tampon = TypeHayes();
+    QCOMPARE(d.typmodem.ajouter(), int(FichierOk));
+    for (const PERSONNEL& e : employes) {
+        d.personnel.tampon = e;
+        QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+    }
 }
 
 } // namespace simulation

@@ -1,3 +1,4 @@
+#include "essaifenetres.h"
 #include "widgets/espacetravail.h"
 #include "widgets/fenetretravail.h"
 #include "widgets/listefenetres.h"
@@ -9,22 +10,6 @@
 #include <QTimer>
 
 namespace {
-
-// Stands for the summary window: counts its refresh notifications.
-class Sommaire : public QWidget {
-public:
-    using QWidget::QWidget;
-    int rafraichissements = 0;
-
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() == Notification::RafraichirBoutons) {
-            ++rafraichissements;
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
 
 class Sonde : public FenetreTravail {
 public:
@@ -58,13 +43,6 @@ public:
                               [this](bool fini) { tranches << fini; });
     }
 };
-
-void traiter() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 } // namespace
 
@@ -108,7 +86,7 @@ void TestFenetreTravail::init() {
 
 void TestFenetreTravail::cleanup() {
     delete m_zone;
-    traiter();
+    Traiter();
     ListeFenetres::instance().reinitialiser();
 }
 
@@ -126,7 +104,7 @@ void TestFenetreTravail::enregistrementDansLOrdre() {
     QCOMPARE(f->geometry(), EspaceTravail::instance().rectangleTravail());
     QCOMPARE(m_sommaire->rafraichissements, 0);
 
-    traiter();
+    Traiter();
     QVERIFY(f->isVisible());
     QCOMPARE(m_sommaire->rafraichissements, 1);
 }
@@ -135,9 +113,9 @@ void TestFenetreTravail::seuleLaDerniereEstVisible() {
     auto* principale = new Sonde("FenetrePrincipale");
     auto* liste = new Sonde("TablePersonnel");
     principale->demarrer();
-    traiter();
+    Traiter();
     liste->demarrer();
-    traiter();
+    Traiter();
 
     QVERIFY(principale->isHidden());
     QVERIFY(liste->isVisible());
@@ -150,11 +128,11 @@ void TestFenetreTravail::fermetureRemontreLaPrecedente() {
     QPointer<Sonde> liste = new Sonde("TablePersonnel");
     principale->demarrer();
     liste->demarrer();
-    traiter();
+    Traiter();
     const int avant = m_sommaire->rafraichissements;
 
     QVERIFY(liste->close());
-    traiter();
+    Traiter();
 
     QVERIFY(liste.isNull()); // a started window is deleted when it closes
     QCOMPARE(ListeFenetres::instance().nombre(), 2);
@@ -190,10 +168,10 @@ void TestFenetreTravail::notificationsVersLesCrochets() {
     QSignalSpy fermeture(&f, &FenetreTravail::fermee);
     f.demarrer();
     f.setAttribute(Qt::WA_DeleteOnClose, false); // kept on the stack for the checks
-    traiter();
+    Traiter();
 
     Notification::poster(&f, notification);
-    traiter();
+    Traiter();
     QCOMPARE(f.acceptations, acceptations);
     QCOMPARE(f.commandes, commandes);
     QCOMPARE(fermeture.count(), fermee ? 1 : 0);
@@ -205,10 +183,10 @@ void TestFenetreTravail::fermetureRefuseeResteListee() {
     f.refuserFermeture = true;
     f.demarrer();
     f.setAttribute(Qt::WA_DeleteOnClose, false);
-    traiter();
+    Traiter();
 
     Notification::poster(&f, Notification::Fermer);
-    traiter();
+    Traiter();
     QVERIFY(f.estOuverte());
     QVERIFY(f.isVisible());
     QCOMPARE(ListeFenetres::instance().dessus(), &f);
@@ -221,14 +199,14 @@ void TestFenetreTravail::fermetureRefuseeResteListee() {
 void TestFenetreTravail::appelerAttendLaFermeture() {
     auto* liste = new Sonde("TablePersonnel");
     liste->demarrer();
-    traiter();
+    Traiter();
 
     Sonde formulaire("SaisiePersonnel");
     QStringList pendant;
     bool listeMasquee = false;
     bool formulaireVisible = false;
     QTimer::singleShot(0, this, [&] {
-        traiter();
+        Traiter();
         pendant << ListeFenetres::instance().nomDuDessus();
         listeMasquee = liste->isHidden();
         formulaireVisible = formulaire.isVisible();
@@ -243,7 +221,7 @@ void TestFenetreTravail::appelerAttendLaFermeture() {
     QVERIFY(!formulaire.estDemarree());
     QVERIFY(!formulaire.estOuverte());
     QVERIFY(!ListeFenetres::instance().contient(&formulaire));
-    traiter();
+    Traiter();
     QVERIFY(liste->isVisible());
     QVERIFY(formulaire.isHidden());
 }
@@ -274,12 +252,12 @@ void TestFenetreTravail::repositionnement() {
     auto* liste = new Sonde("TablePersonnel");
     principale->demarrer();
     liste->demarrer();
-    traiter();
+    Traiter();
 
     m_zone->resize(1200, 800);
     EspaceTravail::instance().definirCadre(QRect(QPoint(40, 30), m_zone->size()));
     ListeFenetres::instance().repositionnerTout();
-    traiter();
+    Traiter();
 
     const QRect attendu = EspaceTravail::instance().rectangleTravail();
     QCOMPARE(attendu.height(), 800 - EspaceTravail::enPixels(1));
@@ -295,10 +273,10 @@ void TestFenetreTravail::destructionSansFermeture() {
     auto* liste = new Sonde("TablePersonnel");
     principale->demarrer();
     liste->demarrer();
-    traiter();
+    Traiter();
 
     delete liste;
-    traiter();
+    Traiter();
     QCOMPARE(ListeFenetres::instance().nomDuDessus(), QStringLiteral("FenetrePrincipale"));
     QVERIFY(principale->isVisible());
 }
@@ -309,11 +287,11 @@ void TestFenetreTravail::fermetureApresListeVidee() {
     QPointer<Sonde> liste = new Sonde("TablePersonnel");
     principale->demarrer();
     liste->demarrer();
-    traiter();
+    Traiter();
     const int avant = m_sommaire->rafraichissements;
 
     ListeFenetres::instance().fermerTout();
-    traiter();
+    Traiter();
     QVERIFY(principale.isNull());
     QVERIFY(liste.isNull());
     QCOMPARE(ListeFenetres::instance().nombre(), 0);
@@ -332,7 +310,7 @@ void TestFenetreTravail::travailParTranches() {
     QFETCH(int, etapes);
     QPointer<Sonde> f = new Sonde("InitialiseJournee");
     f->demarrer();
-    traiter();
+    Traiter();
     f->travailler(etapes);
     QTRY_VERIFY_WITH_TIMEOUT(!f->tranches.isEmpty() && f->tranches.last(), 60000);
     QCOMPARE(f->pas, etapes);

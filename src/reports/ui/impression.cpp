@@ -44,7 +44,7 @@ QLabel* Champ(const char* nom, QWidget* parent) {
     l->setObjectName(QLatin1String(nom));
     l->setFrameShape(QFrame::StyledPanel);
     l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("Sem.: 53/2099")) + 12);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(TexteSemaine(53, 2099)) + 12);
     l->setBackgroundRole(QPalette::Base);
     l->setAutoFillBackground(true);
     return l;

@@ -3,6 +3,7 @@
 #include "punches/dates.h"
 #include "store/dialogue.h"
 #include "store/donnees.h"
+#include "store/texte1252.h"
 #include "widgets/calendriersemaines.h"
 #include "widgets/listefenetres.h"
 #include "widgets/nomsfenetres.h"
@@ -26,12 +27,6 @@ namespace {
 
 const QStringList NomsJours{"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"};
 const QString TitreAbandon = QStringLiteral("Heure non valable");
-
-QString SansBlancs(QString t) {
-    while (!t.isEmpty() && t.back() == QLatin1Char(' '))
-        t.chop(1);
-    return t;
-}
 
 QLabel* CaseLecture(QWidget* parent, const QString& nom) {
     auto* l = new QLabel(parent);
@@ -105,8 +100,8 @@ void CorrectionPointage::construire() {
     m_selecteur->setObjectName(QStringLiteral("selecteur"));
     m_selecteur->setToolTip(QStringLiteral("Sélection du personnel par nom et prénom"));
     for (const EmployeSelecteur& e : m_semaine.employes())
-        m_selecteur->addItem(SansBlancs(e.NOM) + QLatin1Char(' ') + SansBlancs(e.PRENOM) + QLatin1Char(' ') +
-                                 QString::number(e.CARTE),
+        m_selecteur->addItem(SansBlancsFinaux(e.NOM) + QLatin1Char(' ') + SansBlancsFinaux(e.PRENOM) +
+                                 QLatin1Char(' ') + QString::number(e.CARTE),
                              int(e.CARTE));
     m_semaineTexte = new QLabel(this);
     m_semaineTexte->setObjectName(QStringLiteral("semaine"));
