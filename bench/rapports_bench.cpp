@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -35,6 +36,13 @@ int g_enregistrements = 200000;
 int k_employes = 0;
 int g_tours = 3;
 bool g_sansPdf = false;
+
+// CPU seconds of this thread: steadier than the wall clock on a shared machine.
+double CpuSecondes() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 double Mediane(QList<double> v) {
     std::sort(v.begin(), v.end());
@@ -171,22 +179,30 @@ void RapportSemainesPdf(benchmark::State& state) {
         const QString pdfBase = QDir::temp().filePath(QStringLiteral("kad-rapports-base.pdf"));
 
         // The pages alone against the plain scan, in turn.
-        QList<double> rapportsPages;
+        QList<double> rapportsPages, rapportsCpu;
         qint64 lus = 0, nombrePages = 0;
         for (int tour = 1; tour <= g_tours; ++tour) {
+            const double c0 = CpuSecondes();
             const double lecture = LectureOrdonnee(*d, &lus);
+            const double c1 = CpuSecondes();
             const auto t = std::chrono::steady_clock::now();
             ExecutionRapport execution(*d, p);
             nombrePages = execution.executer().size();
             const double generation = SecondesDepuis(t);
+            const double c2 = CpuSecondes();
             rapportsPages.append(generation / lecture);
-            std::printf("  tour %d : pages %.2f s, lecture ordonnée %.2f s, rapport %.2f x\n", tour,
-                        generation, lecture, generation / lecture);
+            rapportsCpu.append((c2 - c1) / (c1 - c0));
+            std::printf(
+                "  tour %d : pages %.2f s, lecture ordonnée %.2f s, rapport %.2f x (temps CPU %.2f s / "
+                "%.2f s, %.2f x)\n",
+                tour, generation, lecture, generation / lecture, c2 - c1, c1 - c0, (c2 - c1) / (c1 - c0));
         }
         std::sort(rapportsPages.begin(), rapportsPages.end());
+        std::sort(rapportsCpu.begin(), rapportsCpu.end());
         std::printf("%lld enregistrements, %lld pages ; pages / lecture ordonnée : médiane %.2f x (de %.2f à "
-                    "%.2f)\n",
-                    lus, nombrePages, Mediane(rapportsPages), rapportsPages.first(), rapportsPages.last());
+                    "%.2f), en temps CPU %.2f x (de %.2f à %.2f)\n",
+                    lus, nombrePages, Mediane(rapportsPages), rapportsPages.first(), rapportsPages.last(),
+                    Mediane(rapportsCpu), rapportsCpu.first(), rapportsCpu.last());
         if (lus != qint64(k_employes) * k_jours) state.SkipWithError("lecture incomplète");
         state.counters["enregistrements"] = double(lus);
         state.counters["pages"] = double(nombrePages);

@@ -72,12 +72,18 @@ void Lire(PageRapport& page, const char* d, qsizetype nombre, const QList<QStrin
 
 qint32 MagasinPages::indiceTexte(const QString& texte) {
     if (texte.isEmpty()) return -1;
-    const auto it = m_indices.constFind(texte);
-    if (it != m_indices.cend()) return *it;
-    const qint32 indice = qint32(m_textes.size());
-    m_textes.append(texte);
-    m_indices.insert(texte, indice);
-    return indice;
+    // Most texts of a page are shared strings (times, dates) that the table already holds: their
+    // buffer, kept alive by the table, tells them without hashing.
+    const QChar* donnees = texte.constData();
+    Raccourci& r = m_raccourcis[(quintptr(donnees) >> 4) % m_raccourcis.size()];
+    if (r.donnees == donnees && r.taille == texte.size()) return r.indice;
+    auto it = m_indices.constFind(texte);
+    if (it == m_indices.cend()) {
+        it = m_indices.insert(texte, qint32(m_textes.size()));
+        m_textes.append(texte);
+    }
+    if (m_textes.at(*it).constData() == donnees) r = {donnees, texte.size(), *it};
+    return *it;
 }
 
 void MagasinPages::encoder(const PageRapport& page) {

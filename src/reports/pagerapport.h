@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <array>
 #include <memory>
 class QIODevice;
 class QPainter;
@@ -74,6 +75,12 @@ private:
     QList<QString> m_textes;          // every distinct text, by index
     QHash<QString, qint32> m_indices; // the index of each
     QList<qint32> m_indicesPage;      // the texts of the page being stored
+    struct Raccourci {
+        const QChar* donnees = nullptr; // a buffer of a text in m_textes
+        qsizetype taille = 0;
+        qint32 indice = -1;
+    };
+    std::array<Raccourci, 1024> m_raccourcis{};
     qsizetype m_seuil = 8 * 1024 * 1024;
     QList<qint64> m_debuts;           // where each page starts (file offset, or in the buffer)
     qint64 m_fin = 0;                 // end of the last page
