@@ -2,7 +2,8 @@
 // list opens it (first and last rows for the thumb, then one page), for "Tous" and for a filter
 // that passes one record in a thousand, against the same indexed query run by a plain SQLite
 // program in the same run: the first and the last record in the first tab's order (date, card),
-// then records in that order until a page of rows passes the filter, every column read. Kad and
+// then records in that order until a page of rows passes the filter (each end too), every column
+// read as what it holds. Kad and
 // the plain program take turns; each pair prints its ratio, the run their median.
 #include "donneestemp.h"
 #include "punches/dates.h"
@@ -88,6 +89,26 @@ struct Simple {
     int lignes = 0;
 };
 
+// Every column of the row, each read as what it holds.
+qint64 LireColonnes(sqlite3_stmt* st) {
+    qint64 somme = 0;
+    for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER:
+            somme += sqlite3_column_int64(st, c);
+            break;
+        case SQLITE_FLOAT:
+            somme += qint64(sqlite3_column_double(st, c));
+            break;
+        case SQLITE_NULL:
+            break;
+        default:
+            somme += reinterpret_cast<quintptr>(sqlite3_column_blob(st, c)) + sqlite3_column_bytes(st, c);
+        }
+    }
+    return somme;
+}
+
 bool ImpairSimple(sqlite3_stmt* st, int colonne) {
     const auto* p = static_cast<const qint16*>(sqlite3_column_blob(st, colonne));
     if (!p || sqlite3_column_bytes(st, colonne) < 28) return false;
@@ -121,12 +142,9 @@ double requeteSimple(const Jeu& j, bool impairs, Simple* r) {
         for (int c = 0; c < sqlite3_column_count(st); ++c)
             if (std::strcmp(sqlite3_column_name(st, c), "POINTAGE_UTILISATEUR") == 0) colonneUtilisateur = c;
         while (voulues > 0 && sqlite3_step(st) == SQLITE_ROW) {
-            qint64 octets = 0;
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                octets += sqlite3_column_bytes(st, c);
-            benchmark::DoNotOptimize(octets);
+            benchmark::DoNotOptimize(LireColonnes(st));
             ++r->lus;
-            if (page && impairs && !ImpairSimple(st, colonneUtilisateur)) continue;
+            if (impairs && !ImpairSimple(st, colonneUtilisateur)) continue;
             if (page) ++r->lignes;
             --voulues;
         }
