@@ -26,8 +26,6 @@
 #include <cstring>
 #include <ctime>
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 namespace {
 
@@ -104,15 +102,20 @@ RunOutil LancerOutil(const QString& racine, qint32 debut, qint32 fin, const QStr
     outil.setArguments({QStringLiteral("rapport"), QStringLiteral("--type"), QStringLiteral("3"),
                         QStringLiteral("--du"), DateEnTexte(debut), QStringLiteral("--au"), DateEnTexte(fin),
                         QStringLiteral("--pdf"), pdf});
-    // The largest peak of the children reaped so far: this one is the only child of the run.
+    // The peak of the tool's own memory, read while it runs (the rusage of a child would count
+    // the pages of this process it was forked from).
     const auto t0 = std::chrono::steady_clock::now();
     outil.start();
     if (!outil.waitForStarted(30000)) return r;
-    outil.waitForFinished(-1);
+    const QString status = QStringLiteral("/proc/%1/status").arg(outil.processId());
+    while (!outil.waitForFinished(20)) {
+        QFile f(status);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.startsWith("VmHWM:"))
+                r.picMio = qMax(r.picMio, l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0);
+    }
     r.secondes = SecondesDepuis(t0);
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    r.picMio = double(u.ru_maxrss) / 1024.0;
     const QString erreur = QString::fromLocal8Bit(outil.readAllStandardError());
     r.ecrit = outil.exitCode() == 0 && QFile::exists(pdf);
     r.periodeGardee = erreur.contains(QStringLiteral("Période retenue")) &&
@@ -178,7 +181,7 @@ void RapportSemainesPdf(benchmark::State& state) {
     for (auto _ : state) {
         HorlogeFixe horloge(QDateTime(QDate(2026, 3, 16), QTime(10, 30)));
         DonneesTemp d;
-        const qint32 premier = DateSerie(5, 1, 2025); // a Monday
+        const qint32 premier = DateSerie(6, 1, 2025); // a Monday: five whole weeks
         Remplir(*d, premier);
 
         ParametresRapport p;
