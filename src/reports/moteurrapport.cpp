@@ -22,21 +22,21 @@ void Bande::texte(int x, int y, int largeur, const QString& t, int alignement, b
     // Nothing a record holds is cut: a text too wide for its field is printed narrower.
     const int largeurTexte = LargeurTexte(t, e.points, gras);
     if (largeurTexte > largeur && largeur > 0) e.etirement = int(qint64(largeur) * 100 / largeurTexte);
-    elements.append(e);
+    elements.append(std::move(e));
 }
 
 void Bande::cadre(int x, int y, int largeur, int h) {
     ElementPage e;
     e.sorte = ElementPage::Cadre;
     e.zone = QRect(x, y, largeur, h);
-    elements.append(e);
+    elements.append(std::move(e));
 }
 
 void Bande::trait(int x, int y, int largeur) {
     ElementPage e;
     e.sorte = ElementPage::Trait;
     e.zone = QRect(x, y, largeur, 0);
-    elements.append(e);
+    elements.append(std::move(e));
 }
 
 void Bande::caseACocher(int x, int y, int largeur, int h, const QString& libelle, bool coche) {
@@ -45,7 +45,7 @@ void Bande::caseACocher(int x, int y, int largeur, int h, const QString& libelle
     e.zone = QRect(x, y, largeur, h);
     e.texte = libelle;
     e.coche = coche;
-    elements.append(e);
+    elements.append(std::move(e));
 }
 
 void MoteurRapport::ouvrirPage() {
