@@ -152,7 +152,12 @@ void MagasinPages::verser() const {
     m_fichier->seek(m_debutTampon);
     if (m_fichier->write(m_tampon) != m_tampon.size()) return; // kept in memory, read from there
     m_debutTampon += m_tampon.size();
-    m_tampon.resize(0); // its room is kept for the next pages
+    // Its room is kept for the next pages, but not the room of all the pages held before the
+    // file was made: from now on a write takes a megabyte at a time.
+    if (m_tampon.capacity() > 2 * 1024 * 1024)
+        m_tampon = QByteArray();
+    else
+        m_tampon.resize(0);
 }
 
 PageRapport MagasinPages::page(qsizetype i) const {
