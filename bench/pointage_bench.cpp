@@ -1,16 +1,21 @@
 // The punch list over 200,000 day records (500 employees x 400 days): the first page as the
 // list opens it (first and last rows for the thumb, then one page), for "Tous" and for a filter
-// that passes one record in a thousand, each next to a plain ordered scan of the whole table
-// in the same run. Prints the times and how many records each opening read.
+// that passes one record in a thousand, against the same indexed query run by a plain SQLite
+// program in the same run: the first and the last record in the first tab's order (date, card),
+// then records in that order until a page of rows passes the filter (each end too), every column
+// read as what it holds. Kad and
+// the plain program take turns; each pair prints its ratio, the run their median.
 #include "donneestemp.h"
 #include "punches/dates.h"
 #include "punches/regles.h"
 #include "review/lecteurpointage.h"
 #include "store/fichiers.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -76,20 +81,81 @@ double secondes(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Every record in the first tab's order, read by SQLite alone.
-double balayage(qint64* lignes) {
-    Donnees& d = **jeu().d;
-    sqlite3* db = d.connexion().db();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM pointval.\"POINTVAL\" ORDER BY \"DATE\", \"CARTE\"", -1, &st,
-                       nullptr);
+// The plain program: the view's query written out (inactive records and the two ranges left out,
+// the first tab's key order), prepared and stepped through the C API; the status filter is the
+// count of the user line's punches, tested on the column's bytes.
+struct Simple {
+    qint64 lus = 0;
+    int lignes = 0;
+};
+
+// Every column of the row, each read as what it holds.
+qint64 LireColonnes(sqlite3_stmt* st) {
+    qint64 somme = 0;
+    for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER:
+            somme += sqlite3_column_int64(st, c);
+            break;
+        case SQLITE_FLOAT:
+            somme += qint64(sqlite3_column_double(st, c));
+            break;
+        case SQLITE_NULL:
+            break;
+        default:
+            somme += reinterpret_cast<quintptr>(sqlite3_column_blob(st, c)) + sqlite3_column_bytes(st, c);
+        }
+    }
+    return somme;
+}
+
+bool ImpairSimple(sqlite3_stmt* st, int colonne) {
+    const auto* p = static_cast<const qint16*>(sqlite3_column_blob(st, colonne));
+    if (!p || sqlite3_column_bytes(st, colonne) < 28) return false;
+    int n = 0;
+    for (int i = 0; i < 14; ++i)
+        n += p[i] >= 0;
+    return n % 2 == 1;
+}
+
+double requeteSimple(const Jeu& j, bool impairs, Simple* r) {
+    sqlite3* db = (*j.d)->connexion().db();
     const auto t0 = std::chrono::steady_clock::now();
-    *lignes = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        ++*lignes;
-    const double t = secondes(t0);
-    sqlite3_finalize(st);
-    return t;
+    // The first record, the last, then the page.
+    for (int requete = 0; requete < 3; ++requete) {
+        const char* sens = requete == 1 ? " DESC" : "";
+        const bool page = requete == 2;
+        const QByteArray sql =
+            QByteArray("SELECT * FROM pointval.\"POINTVAL\" WHERE \"INACTIF\" = ? AND \"DATE\" "
+                       ">= ? AND \"DATE\" <= ? AND \"CARTE\" >= ? AND \"CARTE\" <= ? ORDER BY "
+                       "\"DATE\"") +
+            sens + ", \"CARTE\"" + sens + ", _id" + sens;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+        sqlite3_bind_int(st, 1, 0);
+        sqlite3_bind_int(st, 2, j.premier);
+        sqlite3_bind_int(st, 3, j.premier + k_jours - 1);
+        sqlite3_bind_int(st, 4, 1);
+        sqlite3_bind_int(st, 5, k_employes);
+        int voulues = page ? k_page : 1;
+        int colonneUtilisateur = -1;
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            if (std::strcmp(sqlite3_column_name(st, c), "POINTAGE_UTILISATEUR") == 0) colonneUtilisateur = c;
+        while (voulues > 0 && sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(LireColonnes(st));
+            ++r->lus;
+            if (impairs && !ImpairSimple(st, colonneUtilisateur)) continue;
+            if (page) ++r->lignes;
+            --voulues;
+        }
+        sqlite3_finalize(st);
+    }
+    return secondes(t0);
+}
+
+double mediane(QList<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
 void ouverture(benchmark::State& state, QChar filtre, const char* nom) {
@@ -102,6 +168,7 @@ void ouverture(benchmark::State& state, QChar filtre, const char* nom) {
     s.carteFin = k_employes;
     s.filtre = filtre;
     s.onglet = 1;
+    QList<double> rapports;
     for (auto _ : state) {
         LecteurPointage l(d.pointval, d.personnel);
         const auto t0 = std::chrono::steady_clock::now();
@@ -114,16 +181,21 @@ void ouverture(benchmark::State& state, QChar filtre, const char* nom) {
         code = l.premierePage(k_page, &page);
         const double t = secondes(t0);
         if (code != FichierOk || page.size() != k_page) state.SkipWithError("page incomplète");
-        qint64 lignes = 0;
-        const double scan = balayage(&lignes);
-        state.counters["page_ms"] = t * 1000;
-        state.counters["balayage_ms"] = scan * 1000;
+        Simple simple;
+        const double base = requeteSimple(j, filtre == FiltreStatut::Impairs, &simple);
+        if (simple.lignes != k_page) state.SkipWithError("page simple incomplète");
+        rapports.append(t / base);
         std::printf(
-            "%s: première page de %d lignes en %.1f ms (%lld enregistrements lus pour la page, %lld pour "
-            "les extrémités); balayage SQLite ordonné de %lld enregistrements: %.1f ms\n",
+            "%s: première page de %d lignes en %.2f ms (%lld enregistrements lus pour la page, %lld "
+            "pour les extrémités); même requête en SQLite simple : %.2f ms (%lld lus); rapport %.2f x\n",
             nom, int(page.size()), t * 1000, static_cast<long long>(l.lus()),
-            static_cast<long long>(lusExtremites), static_cast<long long>(lignes), scan * 1000);
+            static_cast<long long>(lusExtremites), base * 1000, static_cast<long long>(simple.lus), t / base);
     }
+    std::sort(rapports.begin(), rapports.end());
+    if (!rapports.isEmpty())
+        std::printf("%s: rapport médian %.2f x (de %.2f à %.2f)\n", nom, mediane(rapports), rapports.first(),
+                    rapports.last());
+    state.counters["rapport"] = mediane(rapports);
 }
 
 void tous(benchmark::State& state) {
@@ -132,8 +204,8 @@ void tous(benchmark::State& state) {
 void impairs(benchmark::State& state) {
     ouverture(state, FiltreStatut::Impairs, "Pointages impairs (1 sur 1000)");
 }
-BENCHMARK(tous)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(impairs)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(tous)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(impairs)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
+#include <memory>
 
 int LancerKad(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Kad"));
@@ -41,15 +42,27 @@ int LancerKad(QApplication& app) {
     if (VerifierInstallation(QDir::currentPath(), &chemins, &installation) != IssueInstallation::Ok) return 1;
 
     Donnees donnees(chemins);
-    const OuvertureCadre ouverture = OuvrirFichiersDuCadre(donnees, [&] { ReindexFichiers(donnees); });
+    // At the first start of the day the frame shows the backup's progress before anything opens in it.
+    std::unique_ptr<Cadre> cadre;
+    const auto creerCadre = [&](bool sommaireADroite) {
+        if (!cadre) cadre = std::make_unique<Cadre>(donnees, sommaireADroite);
+        cadreOuvert = cadre.get();
+    };
+    const OuvertureCadre ouverture = OuvrirFichiersDuCadre(
+        donnees, [&] { ReindexFichiers(donnees); },
+        [&](const OuvertureCadre& jusquIci, const CopiesSauvegarde& copies) {
+            creerCadre(jusquIci.sommaireADroite);
+            cadre->sauvegarder(copies);
+        });
     EnregistrerFenetres(donnees);
     // The hour format and the "/ST" switch of the print menu last as long as the application.
     OptionsImpression optionsImpression;
     optionsImpression.sansTitre = OptionsImpression::SansTitreDemande(QApplication::arguments());
     EnregistrerImpression(donnees, optionsImpression);
 
-    Cadre cadre(donnees, ouverture.sommaireADroite);
-    cadreOuvert = &cadre;
-    cadre.show();
-    return app.exec();
+    creerCadre(ouverture.sommaireADroite);
+    cadre->afficher();
+    const int code = app.exec();
+    cadre.reset(); // before the print options its windows may use
+    return code;
 }

@@ -11,7 +11,12 @@
 #include "widgets/notifications.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QIcon>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 
 Cadre::Cadre(Donnees& donnees, bool sommaireADroite, QWidget* parent)
@@ -30,6 +35,65 @@ Cadre::Cadre(Donnees& donnees, bool sommaireADroite, QWidget* parent)
 
 Cadre::~Cadre() = default;
 
+void Cadre::definirSommaireADroite(bool aDroite) {
+    EspaceTravail::instance().definirSommaireADroite(aDroite);
+}
+
+void Cadre::afficher() {
+    m_demarrage = false;
+    if (m_sommaireAttendu) {
+        m_sommaireAttendu = false;
+        QTimer::singleShot(0, this, &Cadre::ouvert);
+    }
+    show();
+}
+
+void Cadre::sauvegarder(const CopiesSauvegarde& copies) {
+    m_demarrage = true;
+    auto* ligne = new QStatusBar(this);
+    ligne->setObjectName(QStringLiteral("ligneSauvegarde"));
+    ligne->setSizeGripEnabled(false);
+    auto* texte =
+        new QLabel(QStringLiteral("Sauvegarde automatique des fichiers de données en cours..."), ligne);
+    texte->setObjectName(QStringLiteral("texteSauvegarde"));
+    auto* barre = new QProgressBar(ligne);
+    barre->setObjectName(QStringLiteral("barreSauvegarde"));
+    barre->setRange(0, 0); // busy until the first file is told
+    ligne->addWidget(texte, 1);
+    ligne->addPermanentWidget(barre);
+    setStatusBar(ligne);
+    show();
+
+    // The copies tell each file from their thread; the line shows it in this one.
+    QEventLoop boucle;
+    QThread* fil = QThread::create([this, &copies] {
+        copies([this](const QString& fichier, int rang, int nombre) {
+            QMetaObject::invokeMethod(
+                this, [this, fichier, rang, nombre] { avancementSauvegarde(fichier, rang, nombre); },
+                Qt::QueuedConnection);
+        });
+    });
+    connect(fil, &QThread::finished, &boucle, &QEventLoop::quit);
+    fil->start();
+    boucle.exec(QEventLoop::ExcludeUserInputEvents);
+    fil->wait();
+    delete fil;
+
+    const QPointer<QStatusBar> fin(ligne);
+    setStatusBar(nullptr);
+    delete fin; // at once, whether or not the frame has let it go
+}
+
+void Cadre::avancementSauvegarde(const QString& fichier, int rang, int nombre) {
+    auto* texte = findChild<QLabel*>(QStringLiteral("texteSauvegarde"));
+    auto* barre = findChild<QProgressBar*>(QStringLiteral("barreSauvegarde"));
+    if (!texte || !barre) return; // told after the line has gone
+    texte->setText(
+        QStringLiteral("Sauvegarde automatique des fichiers de données en cours : %1").arg(fichier));
+    barre->setRange(0, nombre);
+    barre->setValue(rang - 1);
+}
+
 void Cadre::lireRectangle() {
     EspaceTravail::instance().definirCadre(QRect(pos(), centralWidget()->size()));
 }
@@ -44,6 +108,11 @@ void Cadre::showEvent(QShowEvent* e) {
 }
 
 void Cadre::ouvert() {
+    // No window that works on the data opens before the start-up has ended.
+    if (m_demarrage) {
+        m_sommaireAttendu = true;
+        return;
+    }
     lireRectangle();
     m_sommaire = new FenetreSommaire(centralWidget());
     m_sommaire->setObjectName(NomFenetre::FenetreSommaire);
@@ -77,6 +146,11 @@ void Cadre::resizeEvent(QResizeEvent* e) {
 }
 
 void Cadre::closeEvent(QCloseEvent* e) {
+    // The backup and the rest of the start-up are not left half done.
+    if (m_demarrage) {
+        e->ignore();
+        return;
+    }
     if (m_ferme) {
         e->accept();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/demarrage.h"
 #include "app/fenetresommaire.h"
 
 #include <QMainWindow>
@@ -21,6 +22,13 @@ public:
     FenetreSommaire* sommaire() const { return m_sommaire; }
     // Frame rectangle read again, then reposition posted to every listed window.
     void repositionner();
+    // Shows the frame with a progress line and runs the copies of the automatic backup in a
+    // thread of their own, returning once they are all done. From then until afficher() the
+    // start-up goes on: the summary does not open and the frame cannot be closed.
+    void sauvegarder(const CopiesSauvegarde& copies);
+    // Shows the frame once the start-up has ended; the summary opens.
+    void afficher();
+    void definirSommaireADroite(bool aDroite);
 
 protected:
     bool event(QEvent* e) override;
@@ -31,10 +39,13 @@ protected:
 
 private:
     void ouvert();
+    void avancementSauvegarde(const QString& fichier, int rang, int nombre);
     void lireRectangle();
 
     Donnees& m_donnees;
     QPointer<FenetreSommaire> m_sommaire;
     bool m_ouvert = false;
+    bool m_demarrage = false;       // shown before the start-up has ended
+    bool m_sommaireAttendu = false; // the summary opens once it has
     bool m_ferme = false;
 };

@@ -62,7 +62,8 @@ IssueInstallation VerifierInstallation(const QString& repertoireCourant, Chemins
     return issue;
 }
 
-OuvertureCadre OuvrirFichiersDuCadre(Donnees& donnees, const std::function<void()>& reindexer) {
+OuvertureCadre OuvrirFichiersDuCadre(Donnees& donnees, const std::function<void()>& reindexer,
+                                     const ExecutionSauvegarde& executer) {
     OuvertureCadre r;
     donnees.acquerir(donnees.datesave);
     donnees.acquerir(donnees.onoff);
@@ -87,7 +88,16 @@ OuvertureCadre OuvrirFichiersDuCadre(Donnees& donnees, const std::function<void(
     if (!donnees.lirePremier(donnees.datesave)) donnees.datesave.ajouter();
     const qint32 aujourdhui = Aujourdhui();
     if (donnees.datesave.tampon.DATEAUTO != aujourdhui) {
-        SauvegardeAutomatique(donnees.chemins());
+        const Chemins chemins = donnees.chemins();
+        BilanSauvegarde bilan;
+        const CopiesSauvegarde copies = [&bilan, chemins](const AvancementSauvegarde& avancement) {
+            bilan = CopierDonnees(chemins, chemins.saveAuto, avancement);
+        };
+        if (executer)
+            executer(r, copies);
+        else
+            copies({});
+        AfficherCopiesRefusees(bilan);
         donnees.lirePremier(donnees.datesave);
         donnees.datesave.tampon.DATEAUTO = aujourdhui;
         if (donnees.datesave.reecrire() != FichierOk) donnees.datesave.ajouter();

@@ -3,6 +3,7 @@
 #include "store/chemins.h"
 #include "store/dialogue.h"
 #include "store/installation.h"
+#include "store/sauvegarde.h"
 
 #include <functional>
 
@@ -30,11 +31,22 @@ struct OuvertureCadre {
     bool sauvegardeFaite = false;
 };
 
+// The copies of the automatic backup, given to whoever runs them; they show nothing and touch
+// nothing but the files they copy, so they may run in a thread of their own.
+using CopiesSauvegarde = std::function<void(const AvancementSauvegarde& avancement)>;
+// Runs the copies and returns once they are all done (the frame shows them on a progress line);
+// `ouverture` is what the opening has found so far (the summary's side).
+using ExecutionSauvegarde =
+    std::function<void(const OuvertureCadre& ouverture, const CopiesSauvegarde& copies)>;
+
 // Opens DATESAVE, ONOFF and PARAMETRE for the life of the frame, rebuilds the keys (through
 // reindexer, which waits until it has finished) when the last run did not end normally, marks
-// this run as running, and makes the automatic backup at the first start of the day. A file
-// failure that cannot be mended ends the application (standard messages).
-OuvertureCadre OuvrirFichiersDuCadre(Donnees& donnees, const std::function<void()>& reindexer);
+// this run as running, and makes the automatic backup at the first start of the day: its copies
+// through executer (here, at once, without one), then the messages of the files refused and the
+// date of the backup. A file failure that cannot be mended ends the application (standard
+// messages).
+OuvertureCadre OuvrirFichiersDuCadre(Donnees& donnees, const std::function<void()>& reindexer,
+                                     const ExecutionSauvegarde& executer = {});
 
 // Marks a normal end (ONO:TEST = 0) and releases DATESAVE and ONOFF.
 void FermerFichiersDuCadre(Donnees& donnees);

@@ -2,8 +2,18 @@
 
 #include "reports/mesuretexte.h"
 
+namespace {
+
+bool Blanc(const QString& t) {
+    for (QChar c : t)
+        if (!c.isSpace()) return false;
+    return true;
+}
+
+} // namespace
+
 void Bande::texte(int x, int y, int largeur, const QString& t, int alignement, bool gras, int hauteurTexte) {
-    if (t.trimmed().isEmpty()) return; // a blank field prints nothing
+    if (Blanc(t)) return; // a blank field prints nothing
     ElementPage e;
     e.zone = QRect(x, y, largeur, hauteurTexte);
     e.texte = t;
@@ -12,21 +22,21 @@ void Bande::texte(int x, int y, int largeur, const QString& t, int alignement, b
     // Nothing a record holds is cut: a text too wide for its field is printed narrower.
     const int largeurTexte = LargeurTexte(t, e.points, gras);
     if (largeurTexte > largeur && largeur > 0) e.etirement = int(qint64(largeur) * 100 / largeurTexte);
-    elements.append(e);
+    elements.append(std::move(e));
 }
 
 void Bande::cadre(int x, int y, int largeur, int h) {
     ElementPage e;
     e.sorte = ElementPage::Cadre;
     e.zone = QRect(x, y, largeur, h);
-    elements.append(e);
+    elements.append(std::move(e));
 }
 
 void Bande::trait(int x, int y, int largeur) {
     ElementPage e;
     e.sorte = ElementPage::Trait;
     e.zone = QRect(x, y, largeur, 0);
-    elements.append(e);
+    elements.append(std::move(e));
 }
 
 void Bande::caseACocher(int x, int y, int largeur, int h, const QString& libelle, bool coche) {
@@ -35,11 +45,11 @@ void Bande::caseACocher(int x, int y, int largeur, int h, const QString& libelle
     e.zone = QRect(x, y, largeur, h);
     e.texte = libelle;
     e.coche = coche;
-    elements.append(e);
+    elements.append(std::move(e));
 }
 
 void MoteurRapport::ouvrirPage() {
-    m_courante = PageRapport{};
+    m_courante.elements.clear(); // its room is kept from page to page
     m_ouverte = true;
     m_ferme = false;
     m_corpsVide = true;
@@ -50,7 +60,7 @@ void MoteurRapport::ouvrirPage() {
 void MoteurRapport::fermerPage() {
     if (!m_ouverte) return;
     m_magasin.ajouter(m_courante);
-    m_courante = PageRapport{};
+    m_courante.elements.clear();
     m_ouverte = false;
 }
 
@@ -62,7 +72,18 @@ void MoteurRapport::poser(PageRapport& page, const Bande& bande, int y) {
     }
 }
 
+void MoteurRapport::poser(PageRapport& page, Bande&& bande, int y) {
+    for (ElementPage& e : bande.elements) {
+        e.zone.translate(0, y);
+        page.elements.append(std::move(e));
+    }
+}
+
 void MoteurRapport::imprimer(const Bande& bande) {
+    imprimer(Bande(bande));
+}
+
+void MoteurRapport::imprimer(Bande&& bande) {
     // An empty band (a footer that only breaks the page) never opens a page of its own.
     if (!m_ouverte && bande.elements.isEmpty() && bande.hauteur == 0) return;
     if (!m_ouverte) ouvrirPage();
@@ -71,10 +92,12 @@ void MoteurRapport::imprimer(const Bande& bande) {
         fermerPage();
         ouvrirPage();
     }
-    poser(m_courante, bande, m_y);
-    m_y += bande.hauteur;
+    const int hauteur = bande.hauteur;
+    const bool saut = bande.sautApres;
+    poser(m_courante, std::move(bande), m_y);
+    m_y += hauteur;
     m_corpsVide = false;
-    if (bande.sautApres) fermerPage();
+    if (saut) fermerPage();
 }
 
 void MoteurRapport::fermer() {

@@ -16,6 +16,7 @@ constexpr int HauteurLigne = 150; // one line of the base font with its leading
 // A band: what one header, footer, detail or total prints, its elements placed from the band's
 // top (x from the sheet's left edge).
 struct Bande {
+    Bande() { elements.reserve(20); } // a detail line's elements without growing
     int hauteur = 0;
     QList<ElementPage> elements;
     bool sautApres = false; // a new page begins after it
@@ -41,6 +42,7 @@ public:
     void definirPied(FabriquePied pied) { m_pied = std::move(pied); }
 
     void imprimer(const Bande& bande);
+    void imprimer(Bande&& bande); // the band's elements are moved onto the page
     // Closes the last page; the pages, read back, then carry their footers.
     void fermer();
     qsizetype size() const override { return m_magasin.size(); }
@@ -54,6 +56,7 @@ private:
     void ouvrirPage();
     void fermerPage();
     static void poser(PageRapport& page, const Bande& bande, int y);
+    static void poser(PageRapport& page, Bande&& bande, int y);
 
     Fabrique m_entete;
     FabriquePied m_pied;

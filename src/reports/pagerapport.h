@@ -1,7 +1,9 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <array>
 #include <memory>
 class QIODevice;
 class QPainter;
@@ -46,7 +48,8 @@ private:
 };
 
 // Pages kept serialized, in memory while they are few and in a temporary file beyond that, so
-// that a long report costs the same memory as a short one.
+// that a long report costs the same memory as a short one. The distinct texts stay in memory,
+// each once.
 class MagasinPages final : public SourcePages {
 public:
     // `dossier`: where the temporary file goes (the system's temporary folder when empty).
@@ -64,8 +67,20 @@ public:
 
 private:
     void verser() const;
+    qint32 indiceTexte(const QString& texte);
+    void encoder(const PageRapport& page);
+    PageRapport decoder(const char* d, qsizetype taille) const;
 
     QString m_dossier;
+    QList<QString> m_textes;          // every distinct text, by index
+    QHash<QString, qint32> m_indices; // the index of each
+    QList<qint32> m_indicesPage;      // the texts of the page being stored
+    struct Raccourci {
+        const QChar* donnees = nullptr; // a buffer of a text in m_textes
+        qsizetype taille = 0;
+        qint32 indice = -1;
+    };
+    std::array<Raccourci, 1024> m_raccourcis{};
     qsizetype m_seuil = 8 * 1024 * 1024;
     QList<qint64> m_debuts;           // where each page starts (file offset, or in the buffer)
     qint64 m_fin = 0;                 // end of the last page

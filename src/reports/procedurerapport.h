@@ -7,6 +7,7 @@
 #include <QTime>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // One report run: reads its file in the order of the sort, selects, prints, and counts bytes.
 class ProcedureRapport {
@@ -119,7 +120,9 @@ protected:
         while (m_lecteur.suivant()) {
             m_octets += m_tailleEnregistrement;
             if (selectionne(m_table.tampon)) {
-                m_courant = m_table.tampon;
+                // Taken rather than copied: the next read fills every field of the buffer again,
+                // and the slice gives the buffer back as it found it.
+                std::swap(m_courant, m_table.tampon);
                 noterSelection();
                 return true;
             }

@@ -24,7 +24,7 @@ protected:
             b.hauteur = 280;
             b.cadre(MargeGauche, 40, LargeurCorps, 190);
             Identite(b, 60, r, true);
-            m_moteur.imprimer(b);
+            m_moteur.imprimer(std::move(b));
         }
         m_total += r.TOTAL;
 
@@ -35,7 +35,7 @@ protected:
         pointages(b, 0, r.POINTAGE_ORIGINE, 1900, 690, 310);
         pointages(b, HauteurLigne, r.POINTAGE_UTILISATEUR, 1900, 690, 310);
         b.texte(6800, HauteurLigne, 560, TexteDuree(r.TOTAL, m_centiemes), Qt::AlignRight, true);
-        m_moteur.imprimer(b);
+        m_moteur.imprimer(std::move(b));
     }
 
     void cloturer() override {
@@ -47,7 +47,7 @@ private:
         Bande b;
         PiedEmploye(b, m_identite, TexteTotal(m_total, m_centiemes, m_positions));
         b.sautApres = m_pageParEmploye;
-        m_moteur.imprimer(b);
+        m_moteur.imprimer(std::move(b));
     }
 
     const bool m_pageParEmploye;

@@ -63,7 +63,7 @@ private:
         b.hauteur = 280;
         b.cadre(MargeGauche, 40, LargeurCorps, 190);
         Identite(b, 60, m_identite, true);
-        m_moteur.imprimer(b);
+        m_moteur.imprimer(std::move(b));
     }
 
     void detail(const POINTVAL& r) {
@@ -73,7 +73,7 @@ private:
         b.texte(MargeGauche + 760, 0, 700, texteDate(r.DATE));
         pointages(b, 0, r.POINTAGE_UTILISATEUR, 1900, 690, 310);
         b.texte(6800, 0, 560, TexteDuree(r.TOTAL, m_centiemes), Qt::AlignRight, true);
-        m_moteur.imprimer(b);
+        m_moteur.imprimer(std::move(b));
     }
 
     void piedSemaine() {
@@ -91,14 +91,14 @@ private:
         b.texte(XLibelleTotal, 200, XTotal - XLibelleTotal, QStringLiteral("Total arrondi de la semaine:"));
         b.texte(XTotal, 200, LargeurTotal, TexteTotal(m_arrondi, m_centiemes), Qt::AlignRight, true);
         b.trait(MargeGauche, 370, LargeurCorps);
-        m_moteur.imprimer(b);
+        m_moteur.imprimer(std::move(b));
     }
 
     void piedEmploye() {
         Bande b;
         PiedEmploye(b, m_identite, TexteTotal(m_totalEmploye, m_centiemes));
         b.sautApres = m_pageParEmploye;
-        m_moteur.imprimer(b);
+        m_moteur.imprimer(std::move(b));
     }
 
     const bool m_pageParEmploye;

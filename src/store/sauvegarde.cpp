@@ -129,14 +129,17 @@ CopieFichier CopierFichierDonnees(const QString& source, const QString& destinat
     return r;
 }
 
-BilanSauvegarde SauvegarderDonnees(const Chemins& chemins, const QString& repertoire) {
+BilanSauvegarde CopierDonnees(const Chemins& chemins, const QString& repertoire,
+                              const AvancementSauvegarde& avancement) {
     QStringList noms;
     for (const FichierSauve& f : fichiersCles())
         noms.append(f.disque);
     for (int n = 0; n <= 50; ++n)
         noms.append(NomOrigine(n));
     BilanSauvegarde bilan;
-    for (const QString& nom : noms) {
+    for (int i = 0; i < noms.size(); ++i) {
+        const QString& nom = noms.at(i);
+        if (avancement) avancement(nom, i + 1, int(noms.size()));
         const QString source = chemins.data + QLatin1Char('/') + nom;
         const QString destination = repertoire + QLatin1Char('/') + nom;
         const bool precedente = QFileInfo::exists(destination);
@@ -144,11 +147,20 @@ BilanSauvegarde SauvegarderDonnees(const Chemins& chemins, const QString& repert
         if (c.issue == IssueCopie::Copiee) bilan.copies.append(nom);
         if (c.issue == IssueCopie::Echouee)
             bilan.echouees.append({source, destination, c.erreur, precedente});
-        if (c.issue == IssueCopie::Endommagee) {
+        if (c.issue == IssueCopie::Endommagee)
             bilan.refusees.append({source, destination, c.erreur, precedente});
-            Dialogue::afficher(MessageCopieRefusee(c.erreur, source, destination, precedente));
-        }
     }
+    return bilan;
+}
+
+void AfficherCopiesRefusees(const BilanSauvegarde& bilan) {
+    for (const CopieRefusee& r : bilan.refusees)
+        Dialogue::afficher(MessageCopieRefusee(r.erreur, r.source, r.copie, r.copiePrecedente));
+}
+
+BilanSauvegarde SauvegarderDonnees(const Chemins& chemins, const QString& repertoire) {
+    const BilanSauvegarde bilan = CopierDonnees(chemins, repertoire);
+    AfficherCopiesRefusees(bilan);
     return bilan;
 }
 

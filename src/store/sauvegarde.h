@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Copies of the data files into a backup directory. A keyed file is copied through the
 // engine's online backup, so a copy taken while Kad has it open is a consistent file; text
@@ -43,11 +44,21 @@ struct BilanSauvegarde {
     bool complete() const { return refusees.isEmpty() && echouees.isEmpty(); }
 };
 
+// Told before each file is copied: its disk name, its rank from 1 and the number of files.
+using AvancementSauvegarde = std::function<void(const QString& fichier, int rang, int nombre)>;
+
 // Copies Parametr.kdb, TypModem.kdb, Personne.kdb, PointVal.kdb, the correction log
 // Correct.kdb, then Origin00.txt to Origin50.txt into a backup directory. A file that is
 // missing or cannot be copied is skipped silently; a damaged keyed file is not copied and the
 // operator is told, one message a file.
 BilanSauvegarde SauvegarderDonnees(const Chemins& chemins, const QString& repertoire);
+
+// The same copies without a word, so that they can run in a thread of their own; the caller
+// then shows the refusals with AfficherCopiesRefusees.
+BilanSauvegarde CopierDonnees(const Chemins& chemins, const QString& repertoire,
+                              const AvancementSauvegarde& avancement = {});
+// One message a damaged file that was not copied, in order.
+void AfficherCopiesRefusees(const BilanSauvegarde& bilan);
 
 // The daily automatic backup into the automatic backup directory, as SauvegarderDonnees.
 BilanSauvegarde SauvegardeAutomatique(const Chemins& chemins);

@@ -10,8 +10,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -233,6 +236,92 @@ private slots:
         QCOMPARE(origine.readAll(), QByteArray("0042,18/04/2008,07.58,03\r\n"));
         d->lirePremier(d->datesave);
         QCOMPARE(d->datesave.tampon.DATEAUTO, DateSerie(18, 4, 2008));
+    }
+
+    // At the first start of a day the frame shows the backup on a progress line while the copies
+    // run in a thread of their own; nothing opens in it, it cannot be closed and the day is not
+    // marked done until the start-up has ended; a damaged file is told once the copies are done.
+    void sauvegardeDansLeCadre() {
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
+        KadTemp kad;
+        std::unique_ptr<Donnees> d;
+        demarrer(kad.racine(), d);
+        RemplirPointVal(*d, 500);
+        FermerFichiersDuCadre(*d);
+        const Chemins c = d->chemins();
+        d.reset();
+        Endommager(c.personnel, Degat::PasUneBase);
+        Dialogue::oublier();
+        ListeFenetres::instance().reinitialiser();
+        EspaceTravail::instance().reinitialiser();
+        horloge.fixer(QDateTime(QDate(2008, 4, 17), QTime(8, 0)));
+
+        std::unique_ptr<Cadre> cadre;
+        QStringList dits;
+        struct Vu {
+            bool visible = false;
+            QString ligne;
+            int fenetres = -1;
+            qint32 dateAuto = -1;
+            int messages = -1;
+        } pendant;
+        d = std::make_unique<Donnees>(c);
+        const OuvertureCadre o = OuvrirFichiersDuCadre(
+            *d, [] {},
+            [&](const OuvertureCadre&, const CopiesSauvegarde& copies) {
+                cadre = std::make_unique<Cadre>(*d, false);
+                cadre->sauvegarder([&](const AvancementSauvegarde& avancement) {
+                    QVERIFY(QThread::currentThread() != cadre->thread());
+                    copies([&](const QString& fichier, int rang, int nombre) {
+                        dits.append(QStringLiteral("%1 %2/%3").arg(fichier).arg(rang).arg(nombre));
+                        avancement(fichier, rang, nombre);
+                    });
+                    // What the frame shows once the last file is told, seen from its own thread.
+                    QMetaObject::invokeMethod(
+                        cadre.get(),
+                        [&] {
+                            pendant.visible = cadre->isVisible();
+                            const auto* texte = cadre->findChild<QLabel*>(QStringLiteral("texteSauvegarde"));
+                            pendant.ligne = texte ? texte->text() : QString();
+                            pendant.fenetres = ListeFenetres::instance().nombre();
+                            Donnees autre(c);
+                            autre.acquerir(autre.datesave);
+                            autre.lirePremier(autre.datesave);
+                            pendant.dateAuto = autre.datesave.tampon.DATEAUTO;
+                            pendant.messages = int(Dialogue::montres().size());
+                        },
+                        Qt::BlockingQueuedConnection);
+                });
+            });
+
+        QVERIFY(o.sauvegardeFaite);
+        QCOMPARE(dits.size(), 56);
+        QCOMPARE(dits.value(3), QStringLiteral("PointVal.kdb 4/56"));
+        QVERIFY(pendant.visible);
+        QCOMPARE(pendant.ligne,
+                 QStringLiteral("Sauvegarde automatique des fichiers de données en cours : Origin50.txt"));
+        QCOMPARE(pendant.fenetres, 0);
+        QCOMPARE(pendant.dateAuto, DateSerie(16, 4, 2008));
+        QCOMPARE(pendant.messages, 0);
+        // Afterwards: the damaged file told, the day marked done, the line gone.
+        QCOMPARE(Dialogue::montres().size(), 1);
+        QCOMPARE(Dialogue::montres().value(0).titre, QStringLiteral("Erreur sauvegarde"));
+        d->lirePremier(d->datesave);
+        QCOMPARE(d->datesave.tampon.DATEAUTO, DateSerie(17, 4, 2008));
+        QVERIFY(QFile::exists(c.saveAuto + "/PointVal.kdb"));
+        QVERIFY(!cadre->findChild<QStatusBar*>());
+        // Until the start-up has ended the frame stays empty and cannot be closed.
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(ListeFenetres::instance().nombre(), 0);
+        QVERIFY(!cadre->close());
+        QCOMPARE(Dialogue::montres().size(), 1); // not even asked
+        cadre->afficher();
+        QTRY_COMPARE(ListeFenetres::instance().nombre(), 2);
+        Dialogue::repondre(BoutonOui);
+        QVERIFY(cadre->close());
+        cadre.reset();
+        QCOMPARE(onoffTest(c), 0);
     }
 
     void finAnormaleReconstruitLesCles() {

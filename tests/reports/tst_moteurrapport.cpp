@@ -48,7 +48,39 @@ private:
             pages.append(page);
         }
         pages.append(PageRapport{}); // a blank page stays a page
+        // A page beyond what 16 bits hold, with the alignments a dump does not show.
+        PageRapport large;
+        ElementPage e;
+        e.zone = QRect(-40000, 70000, 100000, 12);
+        e.texte = QStringLiteral("loin");
+        e.alignement = Qt::AlignHCenter | Qt::AlignBottom;
+        e.points = 14;
+        e.etirement = 55;
+        large.elements.append(e);
+        e.zone = QRect(10, 20, 30, 40);
+        e.alignement = Qt::AlignJustify | Qt::AlignTop;
+        large.elements.append(e);
+        pages.append(large);
         return pages;
+    }
+
+    // Every field of every element, alignment included.
+    static QString Champs(const PageRapport& page) {
+        QString s;
+        for (const ElementPage& e : page.elements)
+            s += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 [%11]\n")
+                     .arg(int(e.sorte))
+                     .arg(e.zone.x())
+                     .arg(e.zone.y())
+                     .arg(e.zone.width())
+                     .arg(e.zone.height())
+                     .arg(e.alignement)
+                     .arg(e.gras)
+                     .arg(e.points)
+                     .arg(e.etirement)
+                     .arg(e.coche)
+                     .arg(e.texte);
+        return s;
     }
 
 private slots:
@@ -58,7 +90,7 @@ private slots:
         QTest::addColumn<bool>("surDisque");
         QTest::newRow("en mémoire") << qsizetype(8 * 1024 * 1024) << false;
         QTest::newRow("dans le fichier") << qsizetype(0) << true;
-        QTest::newRow("moitié-moitié") << qsizetype(20000) << true;
+        QTest::newRow("moitié-moitié") << qsizetype(5000) << true;
     }
     void magasin() {
         QFETCH(qsizetype, seuil);
@@ -72,7 +104,7 @@ private slots:
         QCOMPARE(magasin.surDisque(), surDisque);
         QCOMPARE(magasin.size(), attendues.size());
         for (qsizetype i = magasin.size(); i-- > 0;)
-            QCOMPARE(TexteDePage(magasin.page(i)), TexteDePage(attendues[i]));
+            QCOMPARE(Champs(magasin.page(i)), Champs(attendues[i]));
         QCOMPARE(TexteDePage(magasin.page(3)), TexteDePage(attendues[3]));
     }
 
