@@ -39,8 +39,7 @@ class Collecte {
 public:
     Collecte(Donnees& donnees, Journal& journal);
 
-    // 1: leave the terminals' clocks; 2: set them to the PC's clock.
-    int ChoixMiseAHeure = 1;
+    MiseAHeure ChoixMiseAHeure = MiseAHeure::Laisser;
 
     // Called once per terminal in use, when the run has left it (done or abandoned), and for a
     // terminal the run could not reach.

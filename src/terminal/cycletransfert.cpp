@@ -131,7 +131,7 @@ void CycleTransfert::ConstruireListe() {
     Colonne = 0;
 }
 
-bool CycleTransfert::Transferer(int choixMiseAHeure) {
+bool CycleTransfert::Transferer(MiseAHeure choixMiseAHeure) {
     if (!Pret || !(PointeuseTrouvee || ModemTrouve)) return false;
     ChoixMiseAHeure = choixMiseAHeure;
     for (int p = 1; p <= NombrePages; ++p) {
@@ -236,15 +236,15 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
     // and of the following ones, clear its summer/winter change, and read its memory whole.
     const bool douteux = !MemoireIntacte(Valeurs);
     if (douteux) {
-        ChoixMiseAHeure = 2;
+        ChoixMiseAHeure = MiseAHeure::Mettre;
         if (Valeurs.ChoixEteHiver == EteHiver::Laisser) Valeurs.ChoixEteHiver = EteHiver::Sans;
     }
 
     const bool laisserEteHiver = Valeurs.ChoixEteHiver == EteHiver::Laisser;
-    if (ChoixMiseAHeure == 2 || !laisserEteHiver) {
+    if (ChoixMiseAHeure == MiseAHeure::Mettre || !laisserEteHiver) {
         if (!etape([&] { c.AfficherMiseALHeure(); })) return abandonner();
         if (!etape([&] { c.PoserFlag(); })) return abandonner();
-        if (ChoixMiseAHeure == 2 && !etape([&] { c.EcrireHeure(); })) return abandonner();
+        if (ChoixMiseAHeure == MiseAHeure::Mettre && !etape([&] { c.EcrireHeure(); })) return abandonner();
         if (!laisserEteHiver && !etape([&] { c.EcrireEteHiver(); })) return abandonner();
         if (!etape([&] { c.OterFlag(); })) return abandonner();
     }

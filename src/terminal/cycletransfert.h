@@ -27,7 +27,7 @@ struct EtatTransfert {
     quint8 PORTLOCAL = 0;
     quint8 PORTMODEM = 0;
     EteHiver ChoixEteHiver = EteHiver::Laisser; // a doubtful terminal turns Laisser into Sans
-    int ChoixMiseAHeure = 1;
+    MiseAHeure ChoixMiseAHeure = MiseAHeure::Laisser;
 };
 
 // The serial work of the transfer window, without any window: the search of the terminal and
@@ -55,9 +55,9 @@ public:
     bool Pret = false;
     bool PointeuseTrouvee = false;
     bool ModemTrouve = false;
-    // 1: leave the terminals' clocks; 2: set them. Taken from the drop list at each run and
-    // forced to 2 by a doubtful terminal for the rest of that run.
-    int ChoixMiseAHeure = 1;
+    // Taken from the drop list at each run and forced to Mettre by a doubtful terminal for the
+    // rest of that run.
+    MiseAHeure ChoixMiseAHeure = MiseAHeure::Laisser;
     bool TransfertTotal = false;
     // Summer/winter choice with its date and time, display selection, no-reset mode, and the
     // values of the terminal being worked on.
@@ -73,7 +73,7 @@ public:
     bool Rechercher();
     // "transfert" with the drop list's choice: walks every page and every column. False, doing
     // nothing, before the search has ended or when neither terminal nor modem was found.
-    bool Transferer(int choixMiseAHeure);
+    bool Transferer(MiseAHeure choixMiseAHeure);
     // Closes the open port, then pauses one second.
     void FermerLiaison();
 

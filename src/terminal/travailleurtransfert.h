@@ -18,7 +18,7 @@ Q_DECLARE_METATYPE(MessageBoite)
 
 // What a run takes from the window when "transfert" is pressed.
 struct DemandeTransfert {
-    int ChoixMiseAHeure = 1;
+    MiseAHeure ChoixMiseAHeure = MiseAHeure::Laisser;
     EteHiver ChoixEteHiver = EteHiver::Laisser;
     qint32 DateEteHiver = 0;
     int HeureEteHiver = 60;

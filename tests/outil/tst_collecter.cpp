@@ -139,7 +139,7 @@ private slots:
             cycle.Parametre = d.parametre.tampon;
             cycle.PreparerComposant();
             QVERIFY(cycle.Rechercher());
-            QVERIFY(cycle.Transferer(1));
+            QVERIFY(cycle.Transferer(MiseAHeure::Laisser));
             cycle.FermerLiaison();
         }
         QCOMPARE(ImportOrigine::importer(*fenetre), ImportOrigine::Issue::Archive);

@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(c.Pointeuses[0].MES_QT, QStringLiteral("Bonjour"));
         QCOMPARE(c.NombrePages, 1);
 
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         for (const PointeuseQT& t : c.Pointeuses) {
             QCOMPARE(t.TES_QT, quint8(1));
             QCOMPARE(t.PRE_QT, EtatEtape::Oui);
@@ -177,7 +177,7 @@ private slots:
         Banc b;
         QVERIFY(b.preparer({}, Parametre({{1, {}}, {2, "0123456789"}})));
         CycleTransfert& c = *b.cycle;
-        QVERIFY(!c.Transferer(1));
+        QVERIFY(!c.Transferer(MiseAHeure::Laisser));
         QVERIFY(b.journal.actions().isEmpty());
 
         // Every port missing: neither the terminal nor the modem is found.
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(b.messages[1].titre, QStringLiteral("Impossible de détecter le modem !"));
         QCOMPARE(b.messages[0].icone, Icone::Avertissement);
         const int lignes = static_cast<int>(b.journal.actions().size());
-        QVERIFY(!c.Transferer(1));
+        QVERIFY(!c.Transferer(MiseAHeure::Laisser));
         QCOMPARE(b.journal.actions().size(), lignes);
     }
 
@@ -235,11 +235,11 @@ private slots:
         QVERIFY2(b.preparer(options, Parametre({{1, {}}, {2, "0123456789"}})), qPrintable(b.sim.erreurs()));
         CycleTransfert& c = *b.cycle;
         QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         QVERIFY2(b.journal.erreurs().isEmpty(), qPrintable(b.tout()));
 
         // Clock set on both terminals although the drop list said not to; the change cleared.
-        QCOMPARE(c.ChoixMiseAHeure, 2);
+        QCOMPARE(c.ChoixMiseAHeure, MiseAHeure::Mettre);
         QCOMPARE(c.Valeurs.ChoixEteHiver, EteHiver::Sans);
         for (const PointeuseQT& t : c.Pointeuses) {
             QCOMPARE(t.DAT_T_QT, QStringLiteral("16/04/08"));
@@ -296,7 +296,7 @@ private slots:
                  qPrintable(b.sim.erreurs()));
         CycleTransfert& c = *b.cycle;
         QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         QVERIFY2(b.journal.erreurs().isEmpty(), qPrintable(b.tout()));
         QCOMPARE(c.Pointeuses[0].MEM_O_QT, QStringLiteral("100.00 %"));
         QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
@@ -322,7 +322,7 @@ private slots:
         CycleTransfert& c = *b.cycle;
         c.TransfertTotal = true;
         QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         QVERIFY2(b.journal.erreurs().isEmpty(), qPrintable(b.tout()));
         QStringList attendues;
         for (const QString& p : tenus)
@@ -367,7 +367,7 @@ private slots:
         QVERIFY2(b.preparer(options, Parametre({{1, {}}})), qPrintable(b.sim.erreurs()));
         CycleTransfert& c = *b.cycle;
         QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         QCOMPARE(b.journal.erreurs(),
                  QStringList{QStringLiteral("(1) 2 pointages hors dates gardés dans HorsDates.txt")});
         QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
@@ -386,7 +386,7 @@ private slots:
         c.Valeurs.DateEteHiver = TexteEnDate(QStringLiteral("29/03/2009"));
         c.Valeurs.HeureEteHiver = 120;
         QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         QCOMPARE(b.sim.valeur(Local, "summerWinter"), QStringLiteral("00 02 29 83"));
         QCOMPARE(c.Pointeuses[0].EH_QT, QStringLiteral("Eté: +1h"));
         QCOMPARE(c.Pointeuses[0].EH_D_QT, QStringLiteral("29/03"));
@@ -401,7 +401,7 @@ private slots:
         QVERIFY(b.preparer({"--local"}, Parametre({{1, {}}})));
         CycleTransfert& c = *b.cycle;
         QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         const PointeuseQT& t = c.Pointeuses[0];
         QCOMPARE(t.TES_QT, quint8(1));
         QCOMPARE(t.MEM_O_QT, QStringLiteral("  0.00 %"));
@@ -419,7 +419,7 @@ private slots:
         CycleTransfert& c = *b.cycle;
         c.Valeurs.SansReset = true;
         QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         QVERIFY2(b.journal.erreurs().isEmpty(), qPrintable(b.tout()));
         QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
         QCOMPARE(b.lignesOrigine(), (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.01,01"}));
@@ -453,7 +453,7 @@ private slots:
         QVERIFY(b.preparer(options, Parametre({{1, {}}, {2, "0555555555"}})));
         CycleTransfert& c = *b.cycle;
         QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
         QCOMPARE(c.Pointeuses[1].TES_QT, quint8(0));
         const QStringList premier = b.lignes;
@@ -465,7 +465,7 @@ private slots:
 
         // The line answers at the next run (the test changes the number it dials).
         c.Pointeuses[1].TEL_QT = QStringLiteral("0123456789");
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         const QStringList second = b.lignes.mid(premier.size());
         QVERIFY2(!second.contains("(1) Accrochage du terminal"), qPrintable(second.join('\n')));
         QVERIFY(!second.contains("Fermeture de com 2"));
@@ -475,7 +475,7 @@ private slots:
         QCOMPARE(b.sim.valeur(Distant1, "punches"), QStringLiteral("0"));
         // A third run has nothing left to do.
         const int lignes = static_cast<int>(b.lignes.size());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         QCOMPARE(b.lignes.size(), lignes);
     }
 
@@ -496,7 +496,7 @@ private slots:
         CycleTransfert& c = *b.cycle;
         c.TransfertTotal = total;
         QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
         QCOMPARE(b.actions("(1) Reset mémoire"), 0);
         QCOMPARE(b.actions("(1) Ecriture flag"), 0);
@@ -534,7 +534,7 @@ private slots:
         CycleTransfert& c = *b.cycle;
         QVERIFY(c.Rechercher());
         QVERIFY(c.PointeuseTrouvee);
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         QVERIFY2(b.journal.erreurs().contains(erreur), qPrintable(b.tout()));
         QCOMPARE(Texte(c.Pointeuses[0].PRE_QT), etat);
         QCOMPARE(c.Pointeuses[0].TES_QT, quint8(0));
@@ -571,7 +571,7 @@ private slots:
         CycleTransfert& c = *b.cycle;
         QVERIFY(c.Rechercher());
         QVERIFY(c.ModemTrouve);
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         const QStringList erreurs = b.journal.erreurs();
         QVERIFY2(erreurs.contains("(2) Modem, commande ATE0[13]"), qPrintable(b.tout()));
         QVERIFY2(erreurs.contains(attendu), qPrintable(b.tout()));
@@ -606,7 +606,7 @@ private slots:
                            Parametre({{1, {}}})));
         CycleTransfert& c = *b.cycle;
         QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         const QStringList erreurs = b.journal.erreurs();
         QVERIFY2(erreurs.contains(erreur), qPrintable(b.tout()));
         QVERIFY2(erreurs.contains("(1) Reset mémoire non fait : les pointages restent"),
@@ -653,7 +653,7 @@ private slots:
         QVERIFY2(b.preparer(options, Parametre(terminaux)), qPrintable(b.sim.erreurs()));
         CycleTransfert& c = *b.cycle;
         QVERIFY(c.Rechercher());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         QCOMPARE(c.Pointeuses[0].TES_QT, quint8(fait ? 1 : 0));
         const QString t = terminal == 1 ? Local : Distant1;
         QCOMPARE(b.sim.valeur(t, "punches"), fait ? QStringLiteral("0") : QStringLiteral("1"));
@@ -690,7 +690,7 @@ private slots:
             QVERIFY(autre.OuvrePort());
         else
             qputenv("KAD_COM2", b.sim.absent(2).toLocal8Bit());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         QCOMPARE(c.Pointeuses[0].TES_QT, quint8(1));
         QCOMPARE(c.Pointeuses[1].TES_QT, quint8(0));
         QVERIFY(b.lignes.contains("Ouverture de com 2"));
@@ -702,7 +702,7 @@ private slots:
         // The port back, the next run reaches the terminal.
         autre.FermePort();
         qputenv("KAD_COM2", b.sim.device(2).toLocal8Bit());
-        QVERIFY(c.Transferer(1));
+        QVERIFY(c.Transferer(MiseAHeure::Laisser));
         QCOMPARE(c.Pointeuses[1].TES_QT, quint8(1));
         QCOMPARE(b.lignesOrigine(), (QStringList{"0042,15/04/2008,07.58,01", "0043,15/04/2008,08.00,02"}));
     }

@@ -79,7 +79,7 @@ int Collecter(const OptionsOutil& options, Donnees& donnees, Console& console) {
                      [&](const QString& l) { journalFichier.ligne(QStringLiteral("Erreur : ") + l); });
 
     Collecte collecte(donnees, journal);
-    collecte.ChoixMiseAHeure = options.mettreALHeure ? 2 : 1;
+    collecte.ChoixMiseAHeure = options.mettreALHeure ? MiseAHeure::Mettre : MiseAHeure::Laisser;
     // Every message goes to the log too, the search's message boxes included.
     console.copie = [&](const QString& ligne) { journalFichier.ligne(ligne); };
     collecte.pointeuseTerminee = [&](const PointeuseQT& t) { console.message(LigneAvancement(t)); };

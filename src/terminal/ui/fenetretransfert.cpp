@@ -149,8 +149,8 @@ void FenetreTransfert::construire() {
 
     m_choixHeure = new QComboBox(this);
     m_choixHeure->setObjectName(QStringLiteral("choixHeure"));
-    m_choixHeure->addItem(QStringLiteral("Ne pas mettre à l'heure les pointeuses pendant le transfert"), 1);
-    m_choixHeure->addItem(QStringLiteral("Mettre à l'heure les pointeuses pendant le transfert"), 2);
+    for (const MiseAHeure choix : {MiseAHeure::Laisser, MiseAHeure::Mettre})
+        m_choixHeure->addItem(Texte(choix), QVariant::fromValue(choix));
     m_choixHeure->setCurrentIndex(0);
 
     QFont gras = font();
@@ -324,7 +324,7 @@ void FenetreTransfert::transfert() {
     if (m_occupe || m_fermee) return;
     if (!m_etat.Pret || !(m_etat.PointeuseTrouvee || m_etat.ModemTrouve)) return;
     DemandeTransfert demande;
-    demande.ChoixMiseAHeure = m_choixHeure->currentData().toInt();
+    demande.ChoixMiseAHeure = m_choixHeure->currentData().value<MiseAHeure>();
     demande.ChoixEteHiver = m_choixEteHiver;
     demande.DateEteHiver = m_dateEteHiver;
     demande.HeureEteHiver = m_heureEteHiver;
