@@ -88,10 +88,18 @@ public:
     }
 
     bool aide() const { return m_parseur.isSet(m_aide); }
-    bool donnee(const char* nom) const { return m_parseur.isSet(QLatin1String(nom)); }
-    QString valeur(const char* nom) const { return m_parseur.value(QLatin1String(nom)); }
+    // Whether the option was given; the parser knows only the command's own options.
+    bool donnee(const char* nom) const { return offerte(nom) && m_parseur.isSet(QLatin1String(nom)); }
+    QString valeur(const char* nom) const {
+        return offerte(nom) ? m_parseur.value(QLatin1String(nom)) : QString();
+    }
 
 private:
+    bool offerte(const char* nom) const {
+        return std::any_of(
+            std::begin(OptionsDesCommandes), std::end(OptionsDesCommandes),
+            [&](const OptionDeCommande& o) { return qstrcmp(o.nom, nom) == 0 && De(o, m_commande); });
+    }
     // How the arguments are written when the command knows them: "--du", "-h".
     bool connue(const QString& nom) const {
         for (const QString& n : m_aide.names())
