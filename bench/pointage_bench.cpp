@@ -92,7 +92,7 @@ double balayage(qint64* lignes) {
     return t;
 }
 
-void ouverture(benchmark::State& state, QChar filtre, const char* nom) {
+void ouverture(benchmark::State& state, FiltreStatut filtre, const char* nom) {
     Jeu& j = jeu();
     Donnees& d = **j.d;
     SelectionPointage s;
