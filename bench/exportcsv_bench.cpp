@@ -16,8 +16,8 @@ int g_enregistrements = 200000;
 
 ParametresRapport Selection(int enregistrements) {
     ParametresRapport p;
-    p.sorte = 7;
-    p.tri = 'N';
+    p.sorte = SorteRapport::TotalPeriode;
+    p.tri = TriRapport::Carte;
     p.carteDebut = 0;
     p.carteFin = 9999;
     p.dateDebut = 75000;

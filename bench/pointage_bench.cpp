@@ -158,7 +158,7 @@ double mediane(QList<double> v) {
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
-void ouverture(benchmark::State& state, QChar filtre, const char* nom) {
+void ouverture(benchmark::State& state, FiltreStatut filtre, const char* nom) {
     Jeu& j = jeu();
     Donnees& d = **j.d;
     SelectionPointage s;

@@ -185,7 +185,7 @@ void RapportSemainesPdf(benchmark::State& state) {
         Remplir(*d, premier);
 
         ParametresRapport p;
-        p.sorte = 3;
+        p.sorte = SorteRapport::PointagesUtilisateur;
         p.carteDebut = 1;
         p.carteFin = 32000;
         p.dateDebut = premier;

@@ -13,54 +13,50 @@ QString Cadre(const QString& texte, int n) {
 }
 } // namespace
 
-int IndiceTri(char tri) {
-    return tri == 'A' ? 1 : tri == 'M' ? 2 : 0;
-}
-
-QString TexteEmploye(char tri, const LigneEmploye& l) {
+QString TexteEmploye(TriRapport tri, const LigneEmploye& l) {
     const QString carte = QString::number(l.carte);
     const QString espace = QStringLiteral(" ");
     switch (tri) {
-    case 'A':
+    case TriRapport::Nom:
         return l.nom + espace + l.prenom + espace + carte + espace + Cadre(l.matricule, 10);
-    case 'M':
+    case TriRapport::Matricule:
         return l.matricule + espace + l.nom + espace + l.prenom + espace + carte;
     default:
         return carte + espace + l.nom + espace + l.prenom + espace + Cadre(l.matricule, 10);
     }
 }
 
-QStringList ColonnesEmploye(char tri, const LigneEmploye& l) {
+QStringList ColonnesEmploye(TriRapport tri, const LigneEmploye& l) {
     const QString carte = QString::number(l.carte);
     switch (tri) {
-    case 'A':
+    case TriRapport::Nom:
         return {l.nom, l.prenom, carte, l.matricule};
-    case 'M':
+    case TriRapport::Matricule:
         return {l.matricule, carte, l.nom, l.prenom};
     default:
         return {carte, l.nom, l.prenom, l.matricule};
     }
 }
 
-bool ValeursInversees(char tri, const LigneEmploye& debut, const LigneEmploye& fin) {
+bool ValeursInversees(TriRapport tri, const LigneEmploye& debut, const LigneEmploye& fin) {
     switch (tri) {
-    case 'A':
+    case TriRapport::Nom:
         return Cadre(debut.nom, 20).compare(Cadre(fin.nom, 20), Qt::CaseInsensitive) > 0;
-    case 'M':
+    case TriRapport::Matricule:
         return Cadre(debut.matricule, 10).compare(Cadre(fin.matricule, 10), Qt::CaseInsensitive) > 0;
     default:
         return debut.carte > fin.carte;
     }
 }
 
-bool MemeValeur(char tri, const LigneEmploye& a, const LigneEmploye& b) {
+bool MemeValeur(TriRapport tri, const LigneEmploye& a, const LigneEmploye& b) {
     return !ValeursInversees(tri, a, b) && !ValeursInversees(tri, b, a);
 }
 
 bool LireBornesEmployes(Donnees& donnees, BornesEmployes* bornes) {
     Table<PERSONNEL>& per = donnees.personnel;
     if (per.nombre() <= 0) return false;
-    for (char tri : {'N', 'A', 'M'}) {
+    for (const TriRapport tri : TrisRapport) {
         const int i = IndiceTri(tri);
         const int cle = CleEmployesDuTri(tri);
         if (per.positionnerCle(cle) == FichierOk && per.suivant() == FichierOk)
@@ -71,7 +67,7 @@ bool LireBornesEmployes(Donnees& donnees, BornesEmployes* bornes) {
     return true;
 }
 
-bool LireEmployes(Donnees& donnees, char tri, QList<LigneEmploye>* lignes) {
+bool LireEmployes(Donnees& donnees, TriRapport tri, QList<LigneEmploye>* lignes) {
     lignes->clear();
     LecteurRapport lecteur(donnees, donnees.personnel, CleEmployesDuTri(tri), QStringLiteral("PERSONNEL"));
     lecteur.ouvrir();

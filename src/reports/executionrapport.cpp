@@ -1,25 +1,12 @@
 #include "reports/executionrapport.h"
 
-#include "reports/rapportpointages.h"
+#include "reports/procedurerapport.h"
+#include "reports/sortesrapport.h"
 
 std::unique_ptr<ProcedureRapport> CreerProcedure(Donnees& donnees, const ParametresRapport& p) {
-    switch (p.sorte) {
-    case 1:
-        return CreerListePersonnel(donnees, p);
-    case 2:
-    case 3:
-    case 6:
-        return CreerPointagesUtilisateur(donnees, p);
-    case 4:
-    case 5:
-        return CreerPointagesOrigineUtilisateur(donnees, p);
-    case 7:
-        return CreerTotalPeriode(donnees, p);
-    case 8:
-        return CreerEditionControle(donnees, p);
-    default:
-        return nullptr;
-    }
+    SorteRapport sorte;
+    if (!SorteDeNumero(Numero(p.sorte), &sorte)) return nullptr;
+    return Definition(sorte).creer(donnees, p);
 }
 
 ExecutionRapport::ExecutionRapport(Donnees& donnees, const ParametresRapport& parametres)

@@ -1,11 +1,12 @@
 #pragma once
+#include "reports/sortesrapport.h"
 #include "store/fichiers.h"
 
 #include <QString>
 
 struct ParametresRapport {
-    int sorte = 1;                        // report kind 1..8 (row of the print menu)
-    char tri = 'N';                       // 'N' card, 'A' surname, 'M' employee number
+    SorteRapport sorte = SorteRapport::ListePersonnel;
+    TriRapport tri = TriRapport::Carte;
     QString nomDebut, nomFin;             // PER:NOM bounds (text 20)
     QString matriculeDebut, matriculeFin; // PER:MATRICULE bounds (text 10)
     QString titre;                        // blank with "/ST"; not used by kind 1
@@ -15,9 +16,13 @@ struct ParametresRapport {
 };
 
 // The keys that read the employees and the day records in the order of a sort mode.
-inline int CleEmployesDuTri(char tri) {
-    return tri == 'A' ? PER::K_NOM_PRENOM : tri == 'M' ? PER::K_MATRICULE : PER::K_CARTE;
+inline int CleEmployesDuTri(TriRapport tri) {
+    return tri == TriRapport::Nom         ? PER::K_NOM_PRENOM
+           : tri == TriRapport::Matricule ? PER::K_MATRICULE
+                                          : PER::K_CARTE;
 }
-inline int CleJourneesDuTri(char tri) {
-    return tri == 'A' ? POV::K_NOM_DATE : tri == 'M' ? POV::K_MAT_DATE : POV::K_CARTE_DATE;
+inline int CleJourneesDuTri(TriRapport tri) {
+    return tri == TriRapport::Nom         ? POV::K_NOM_DATE
+           : tri == TriRapport::Matricule ? POV::K_MAT_DATE
+                                          : POV::K_CARTE_DATE;
 }

@@ -9,11 +9,6 @@ namespace {
 constexpr int JoursCinqSemaines = 34;
 constexpr int JoursUneSemaine = 6;
 constexpr int JoursTrenteEtUn = 30;
-
-const QLatin1String CinqSemaines("1/5s");
-const QLatin1String UneSemaine("1s");
-const QLatin1String TrenteEtUnJours("1/31j");
-const QLatin1String XJours("1/xj");
 } // namespace
 
 PeriodeImpression::PeriodeImpression(qint32 aujourdhui) {
@@ -27,46 +22,44 @@ QString PeriodeImpression::TexteSemaine(qint32 semaine, qint32 annee) {
     return ::TexteSemaine(semaine, annee);
 }
 
-void PeriodeImpression::choisirCode(const QString& code) {
-    m_code = code.trimmed();
-    m_mode = QLatin1Char(' ');
-    if (m_code == CinqSemaines) {
-        m_mode = QLatin1Char('S');
+void PeriodeImpression::choisirLimite(LimitePeriode limite) {
+    m_limite = limite;
+    m_mode = ModePeriode::Aucun;
+    if (m_limite == LimitePeriode::CinqSemaines) {
+        m_mode = ModePeriode::Semaines;
         datesDesSemaines();
         if (m_dateFin > m_dateDebut + JoursCinqSemaines) limiterFinDepuisDebut(JoursCinqSemaines);
-    } else if (m_code == UneSemaine) {
-        m_mode = QLatin1Char('S');
+    } else if (m_limite == LimitePeriode::UneSemaine) {
+        m_mode = ModePeriode::Semaines;
         BornesSemaine(m_semaineDebut, m_anneeDebut, &m_dateDebut, nullptr);
         m_semaineFin = m_semaineDebut;
         m_anneeFin = m_anneeDebut;
         m_dateFin = m_dateDebut + JoursUneSemaine;
-    } else if (m_code == TrenteEtUnJours) {
-        m_mode = QLatin1Char('D');
+    } else if (m_limite == LimitePeriode::TrenteEtUnJours) {
+        m_mode = ModePeriode::Dates;
         if (m_dateFin > m_dateDebut + JoursTrenteEtUn) limiterFinDepuisDebut(JoursTrenteEtUn);
-    } else if (m_code == XJours) {
-        m_mode = QLatin1Char('S');
-    } else {
-        m_code.clear();
+    } else if (m_limite == LimitePeriode::Libre) {
+        m_mode = ModePeriode::Semaines;
     }
 }
 
-bool PeriodeImpression::choisirMode(QChar mode) {
-    if (!deuxModes() || (mode != QLatin1Char('S') && mode != QLatin1Char('D'))) return false;
+bool PeriodeImpression::choisirMode(ModePeriode mode) {
+    if (!deuxModes() || mode == ModePeriode::Aucun) return false;
     m_mode = mode;
     // By weeks the report takes whole weeks: dates typed in the dates group before must not
     // cut the weeks shown.
-    if (mode == QLatin1Char('S')) datesDesSemaines();
+    if (mode == ModePeriode::Semaines) datesDesSemaines();
     return true;
 }
 
 void PeriodeImpression::choisirSemaineDebut(qint32 semaine, qint32 annee) {
     m_semaineDebut = semaine;
     m_anneeDebut = annee;
-    if (m_code != UneSemaine) echangerSemaines();
+    if (m_limite != LimitePeriode::UneSemaine) echangerSemaines();
     datesDesSemaines();
-    if (m_code == CinqSemaines) {
+    if (m_limite == LimitePeriode::CinqSemaines) {
         if (m_dateFin > m_dateDebut + JoursCinqSemaines) limiterFinDepuisDebut(JoursCinqSemaines);
-    } else if (m_code == UneSemaine) {
+    } else if (m_limite == LimitePeriode::UneSemaine) {
         m_semaineFin = m_semaineDebut;
         m_anneeFin = m_anneeDebut;
         m_dateFin = m_dateDebut + JoursUneSemaine;
@@ -76,11 +69,11 @@ void PeriodeImpression::choisirSemaineDebut(qint32 semaine, qint32 annee) {
 void PeriodeImpression::choisirSemaineFin(qint32 semaine, qint32 annee) {
     m_semaineFin = semaine;
     m_anneeFin = annee;
-    if (m_code != UneSemaine) echangerSemaines();
+    if (m_limite != LimitePeriode::UneSemaine) echangerSemaines();
     datesDesSemaines();
-    if (m_code == CinqSemaines) {
+    if (m_limite == LimitePeriode::CinqSemaines) {
         if (m_dateFin > m_dateDebut + JoursCinqSemaines) limiterDebutDepuisFin(JoursCinqSemaines);
-    } else if (m_code == UneSemaine) {
+    } else if (m_limite == LimitePeriode::UneSemaine) {
         m_semaineDebut = m_semaineFin;
         m_anneeDebut = m_anneeFin;
         m_dateDebut = m_dateFin - JoursUneSemaine;
@@ -92,7 +85,7 @@ void PeriodeImpression::choisirDateDebut(qint32 date) {
     m_dateDebut = date;
     SemaineDeDate(m_dateDebut, &m_semaineDebut, &m_anneeDebut);
     if (m_dateFin < m_dateDebut) echangerDates();
-    if (m_code == TrenteEtUnJours && m_dateFin > m_dateDebut + JoursTrenteEtUn)
+    if (m_limite == LimitePeriode::TrenteEtUnJours && m_dateFin > m_dateDebut + JoursTrenteEtUn)
         limiterFinDepuisDebut(JoursTrenteEtUn);
 }
 
@@ -101,7 +94,7 @@ void PeriodeImpression::choisirDateFin(qint32 date) {
     m_dateFin = date;
     SemaineDeDate(m_dateFin, &m_semaineFin, &m_anneeFin);
     if (m_dateFin < m_dateDebut) echangerDates();
-    if (m_code == TrenteEtUnJours && m_dateFin > m_dateDebut + JoursTrenteEtUn)
+    if (m_limite == LimitePeriode::TrenteEtUnJours && m_dateFin > m_dateDebut + JoursTrenteEtUn)
         limiterDebutDepuisFin(JoursTrenteEtUn);
 }
 

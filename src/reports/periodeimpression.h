@@ -1,22 +1,25 @@
 #pragma once
 
+#include "reports/sortesrapport.h"
+
 #include <QString>
 #include <QtGlobal>
 
-// The period of the print menu and the rules that keep it within the limits of the report kind:
-// "1/5s" one to five whole weeks, "1s" exactly one week, "1/31j" one to 31 days, "1/xj" any
-// period by weeks or by dates, blank no period. Whatever the mode, the report receives the two
-// dates; the weeks shown are those that hold them.
+// How the period is chosen: by weeks, by dates, or not at all (a kind without period).
+enum class ModePeriode { Aucun, Semaines, Dates };
+
+// The period of the print menu and the rules that keep it within the limit of the report kind.
+// Whatever the mode, the report receives the two dates; the weeks shown are those that hold them.
 class PeriodeImpression {
 public:
     // Last week: the week that holds today minus 7 days, Monday to Sunday.
     explicit PeriodeImpression(qint32 aujourdhui);
 
     // A new report kind: sets the mode and brings the period within the kind's limit.
-    void choisirCode(const QString& code);
-    // The selectors "Sélection semaines" ('S') and "Sélection dates" ('D'), offered for "1/xj"
-    // only; false when refused.
-    bool choisirMode(QChar mode);
+    void choisirLimite(LimitePeriode limite);
+    // The selectors "Sélection semaines" and "Sélection dates", offered for a free period only;
+    // false when refused.
+    bool choisirMode(ModePeriode mode);
 
     // The calendar buttons of the weeks and dates groups.
     void choisirSemaineDebut(qint32 semaine, qint32 annee);
@@ -24,12 +27,11 @@ public:
     void choisirDateDebut(qint32 date);
     void choisirDateFin(qint32 date);
 
-    QString code() const { return m_code; }
-    // 'S' by weeks, 'D' by dates, ' ' without period.
-    QChar mode() const { return m_mode; }
+    LimitePeriode limite() const { return m_limite; }
+    ModePeriode mode() const { return m_mode; }
     // Whether the kind offers a choice between weeks and dates.
-    bool deuxModes() const { return m_code == QLatin1String("1/xj"); }
-    bool avecPeriode() const { return !m_code.isEmpty(); }
+    bool deuxModes() const { return m_limite == LimitePeriode::Libre; }
+    bool avecPeriode() const { return m_limite != LimitePeriode::Aucune; }
 
     qint32 semaineDebut() const { return m_semaineDebut; }
     qint32 anneeDebut() const { return m_anneeDebut; }
@@ -50,8 +52,8 @@ private:
     void limiterFinDepuisDebut(int jours);
     void limiterDebutDepuisFin(int jours);
 
-    QString m_code;
-    QChar m_mode = QLatin1Char(' ');
+    LimitePeriode m_limite = LimitePeriode::Aucune;
+    ModePeriode m_mode = ModePeriode::Aucun;
     qint32 m_semaineDebut = 0;
     qint32 m_anneeDebut = 0;
     qint32 m_semaineFin = 0;

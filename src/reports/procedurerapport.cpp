@@ -35,9 +35,9 @@ bool LecteurRapport::suivant() {
 
 bool DansBornes(const ParametresRapport& p, qint16 carte, const QString& nom, const QString& matricule) {
     switch (p.tri) {
-    case 'A':
+    case TriRapport::Nom:
         return ComparerCles(nom, p.nomDebut) >= 0 && ComparerCles(nom, p.nomFin) <= 0;
-    case 'M':
+    case TriRapport::Matricule:
         return ComparerCles(matricule, p.matriculeDebut) >= 0 && ComparerCles(matricule, p.matriculeFin) <= 0;
     default:
         return carte >= p.carteDebut && carte <= p.carteFin;

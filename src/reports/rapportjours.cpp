@@ -10,8 +10,8 @@ class PointagesOrigineUtilisateur : public RapportPointages {
 public:
     PointagesOrigineUtilisateur(Donnees& d, const ParametresRapport& p)
         : RapportPointages(d, p, false, false)
-        , m_pageParEmploye(p.sorte == 4)
-        , m_positions(p.sorte == 4 ? 6 : 10) {}
+        , m_pageParEmploye(p.sorte == SorteRapport::PointagesOrigineUtilisateurPage)
+        , m_positions(p.sorte == SorteRapport::PointagesOrigineUtilisateurPage ? 6 : 10) {}
 
 protected:
     void imprimer(const POINTVAL& r) override {

@@ -17,8 +17,8 @@ class PointagesUtilisateur : public RapportPointages {
 public:
     PointagesUtilisateur(Donnees& d, const ParametresRapport& p)
         : RapportPointages(d, p, true, false)
-        , m_pageParEmploye(p.sorte == 2)
-        , m_detail(p.sorte != 6) {}
+        , m_pageParEmploye(p.sorte == SorteRapport::PointagesUtilisateurPage)
+        , m_detail(p.sorte != SorteRapport::TotauxSemaines) {}
 
 protected:
     void imprimer(const POINTVAL& r) override {

@@ -9,7 +9,7 @@ void LecteurPointage::definirSelection(const SelectionPointage& selection) {
 }
 
 bool LecteurPointage::passe(const POINTVAL& pov) {
-    const QChar filtre = m_selection.filtre;
+    const FiltreStatut filtre = m_selection.filtre;
     if (!FiltreAvecNombre(filtre)) return PasseFiltre(pov, filtre, 0);
     // Consecutive rows of one employee read him once; a missing employee counts as 0.
     if (pov.CARTE != m_carteLue) {

@@ -6,15 +6,29 @@
 
 #include <utility>
 
-QString FiltreStatut::lettres() {
-    return QStringLiteral("TPAI=~");
+QString Texte(FiltreStatut filtre) {
+    switch (filtre) {
+    case FiltreStatut::Tous:
+        break;
+    case FiltreStatut::Presence:
+        return QStringLiteral("Présence");
+    case FiltreStatut::Absence:
+        return QStringLiteral("Absence");
+    case FiltreStatut::Impairs:
+        return QStringLiteral("Pointages\nimpairs");
+    case FiltreStatut::Egal:
+        return QStringLiteral("Pointages pairs\négal au prévu");
+    case FiltreStatut::Different:
+        return QStringLiteral("Pointages pairs\ndifférent du prévu");
+    }
+    return QStringLiteral("Tous");
 }
 
-bool FiltreAvecNombre(QChar filtre) {
+bool FiltreAvecNombre(FiltreStatut filtre) {
     return filtre == FiltreStatut::Egal || filtre == FiltreStatut::Different;
 }
 
-bool PasseFiltre(const POINTVAL& pov, QChar filtre, int nombre) {
+bool PasseFiltre(const POINTVAL& pov, FiltreStatut filtre, int nombre) {
     if (filtre == FiltreStatut::Tous) return true;
     int pointages = 0;
     int paires = 0;

@@ -3,7 +3,6 @@
 #include "punches/dates.h"
 #include "store/records.h"
 
-#include <QChar>
 #include <QString>
 #include <QtGlobal>
 
@@ -11,24 +10,21 @@
 // cards, a status filter and a tab (the sort order). The rules that keep the ranges in order
 // live here, without any window.
 
-// The status filters in the order of the list: "Tous", "Présence", "Absence", impairs, égal
-// au prévu, différent du prévu.
-namespace FiltreStatut {
-constexpr QChar Tous = u'T';
-constexpr QChar Presence = u'P';
-constexpr QChar Absence = u'A';
-constexpr QChar Impairs = u'I';
-constexpr QChar Egal = u'=';
-constexpr QChar Different = u'~';
-// The six letters in list order.
-QString lettres();
-} // namespace FiltreStatut
+// The status filters: every day, days with punches, days without, an odd number of punches, pairs
+// as many as planned, pairs other than planned.
+enum class FiltreStatut { Tous, Presence, Absence, Impairs, Egal, Different };
+// The six filters in the order of the list.
+constexpr FiltreStatut FiltresStatut[] = {FiltreStatut::Tous,    FiltreStatut::Presence,
+                                          FiltreStatut::Absence, FiltreStatut::Impairs,
+                                          FiltreStatut::Egal,    FiltreStatut::Different};
+// The list's entry, on two lines for the last three.
+QString Texte(FiltreStatut filtre);
 
 // Whether a day record's user line (slots 1 to 14) passes the filter; nombre is the
 // employee's PER:NOMBRE (0 for a missing employee).
-bool PasseFiltre(const POINTVAL& pov, QChar filtre, int nombre);
+bool PasseFiltre(const POINTVAL& pov, FiltreStatut filtre, int nombre);
 // Whether the filter needs the employee's PER:NOMBRE.
-bool FiltreAvecNombre(QChar filtre);
+bool FiltreAvecNombre(FiltreStatut filtre);
 
 // Tab 1 to 4 and the key of its order: POV:K_DATE_CARTE, K_CARTE_DATE, K_DATE_NOM, K_NOM_DATE.
 int CleDeLOngletPointage(int onglet);
@@ -47,7 +43,7 @@ struct SelectionPointage {
     qint16 carteFin = 0;
     QString texteCarteDebut;
     QString texteCarteFin;
-    QChar filtre = FiltreStatut::Tous;
+    FiltreStatut filtre = FiltreStatut::Tous;
     int onglet = 1;
 
     // The opening range: from the Monday of today's week to today, both weeks texts showing

@@ -11,13 +11,13 @@
 
 class Donnees;
 
-// What the punch list hands the correction grid: the request (1 new, 2 change, 3 delete), the
-// date (a day number written as an integer) and the card, and for a delete the record chosen.
+// What the punch list hands the correction grid: the request, the day and the card, and for a
+// delete the record chosen.
 struct DemandeCorrection {
     enum Requete : int { Nouveau = 1, Modification = 2, Suppression = 3 };
-    int requete = Modification;
-    QString date;
-    QString carte;
+    Requete requete = Modification;
+    qint32 date = 0; // day number
+    qint16 carte = 0;
     Position position;
 };
 

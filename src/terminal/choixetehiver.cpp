@@ -14,6 +14,12 @@ QString Texte(EteHiver choix) {
     return QStringLiteral("Laisser tel quel");
 }
 
+QString Texte(MiseAHeure choix) {
+    return choix == MiseAHeure::Mettre
+               ? QStringLiteral("Mettre à l'heure les pointeuses pendant le transfert")
+               : QStringLiteral("Ne pas mettre à l'heure les pointeuses pendant le transfert");
+}
+
 bool EteHiverModifiable(EteHiver choix) {
     return choix == EteHiver::Ete || choix == EteHiver::Hiver;
 }

@@ -10,6 +10,15 @@ enum class EteHiver {
     Hiver,   // one hour back
 };
 
+// The clock-setting choice of a transfer run, as the transfer window's drop list offers it.
+enum class MiseAHeure {
+    Laisser = 1, // leave the terminals' clocks as they are
+    Mettre = 2,  // set them to the PC's clock
+};
+
+// The drop list's caption of the choice.
+QString Texte(MiseAHeure choix);
+
 // The caption of the choice: "Laisser tel quel", "Sans", "Eté + 1 heure", "Hiver - 1 heure".
 QString Texte(EteHiver choix);
 

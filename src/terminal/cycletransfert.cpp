@@ -258,15 +258,15 @@ IssuePointeuse CycleTransfert::jouerPointeuse(PointeuseQT& t) {
     // and of the following ones, clear its summer/winter change, and read its memory whole.
     const bool douteux = !MemoireIntacte(m_valeurs);
     if (douteux) {
-        m_choixMiseAHeure = 2;
+        m_choixMiseAHeure = MiseAHeure::Mettre;
         if (m_valeurs.ChoixEteHiver == EteHiver::Laisser) m_valeurs.ChoixEteHiver = EteHiver::Sans;
     }
 
     const bool laisserEteHiver = m_valeurs.ChoixEteHiver == EteHiver::Laisser;
-    if (m_choixMiseAHeure == 2 || !laisserEteHiver) {
+    if (m_choixMiseAHeure == MiseAHeure::Mettre || !laisserEteHiver) {
         if (!etape([&] { c.AfficherMiseALHeure(); })) return abandonner();
         if (!etape([&] { c.PoserFlag(); })) return abandonner();
-        if (m_choixMiseAHeure == 2 && !etape([&] { c.EcrireHeure(); })) return abandonner();
+        if (m_choixMiseAHeure == MiseAHeure::Mettre && !etape([&] { c.EcrireHeure(); })) return abandonner();
         if (!laisserEteHiver && !etape([&] { c.EcrireEteHiver(); })) return abandonner();
         if (!etape([&] { c.OterFlag(); })) return abandonner();
     }

@@ -17,9 +17,8 @@ class Journal;
 
 // What a run takes from its caller when "transfert" is pressed.
 struct DemandeTransfert {
-    // 1: leave the terminals' clocks; 2: set them. A doubtful terminal forces 2 for the rest of
-    // the run.
-    int choixMiseAHeure = 1;
+    // A doubtful terminal forces Mettre for the rest of the run.
+    MiseAHeure choixMiseAHeure = MiseAHeure::Laisser;
     // Summer/winter choice with the date (serial day) and time (minutes from midnight) of the
     // change.
     EteHiver choixEteHiver = EteHiver::Laisser;
@@ -42,7 +41,7 @@ struct EtatTransfert {
     quint8 portLocal = 0; // the ports the searches left in PARAMETRE
     quint8 portModem = 0;
     EteHiver choixEteHiver = EteHiver::Laisser; // a doubtful terminal turns Laisser into Sans
-    int choixMiseAHeure = 1;
+    MiseAHeure choixMiseAHeure = MiseAHeure::Laisser;
 };
 
 // What became of a terminal in use.
@@ -135,8 +134,8 @@ private:
     bool m_pret = false;
     bool m_pointeuseTrouvee = false;
     bool m_modemTrouve = false;
-    // Taken from the request at each run; a doubtful terminal forces 2 for the rest of it.
-    int m_choixMiseAHeure = 1;
+    // Taken from the request at each run; a doubtful terminal forces Mettre for the rest of it.
+    MiseAHeure m_choixMiseAHeure = MiseAHeure::Laisser;
     bool m_transfertTotal = false;
     // Summer/winter choice with its date and time, display selection, no-reset mode, and the
     // values of the terminal being worked on.

@@ -80,7 +80,7 @@ void TestImpressionLanceur::unSeulMenu() {
     QVERIFY(!Lanceur::instance().demarrer(QStringLiteral("Impression")));
     QCoreApplication::sendPostedEvents();
     auto* impression = qobject_cast<Impression*>(menu.data());
-    impression->choisirSorte(3);
+    impression->choisirSorte(SorteRapport::PointagesUtilisateur);
     QVERIFY(impression->parametres().titre.isEmpty()); // the frame's "/ST"
     menu->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

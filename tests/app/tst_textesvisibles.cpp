@@ -268,8 +268,8 @@ void TestTextesVisibles::toutSeLit() {
     } else if (fenetre == QLatin1String("CorrectionPointage")) {
         DemandeCorrection demande;
         demande.requete = DemandeCorrection::Modification;
-        demande.date = QString::number(D("15/04/2008"));
-        demande.carte = QStringLiteral("42");
+        demande.date = D("15/04/2008");
+        demande.carte = 42;
         auto* f = new CorrectionPointage(d, demande);
         w.reset(f);
         QVERIFY(f->pret());

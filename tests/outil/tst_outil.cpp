@@ -3,8 +3,10 @@
 #include "donneestemp.h"
 #include "executionoutil.h"
 #include "jeurapports.h"
+#include "kad-outil/options.h"
 #include "kad-outil/outil.h"
 #include "kadtemp.h"
+#include "punches/dates.h"
 #include "store/installation.h"
 
 #include <QBuffer>
@@ -69,6 +71,70 @@ private slots:
         QTest::newRow("--tri suivi d'une option")
             << QStringList{"rapport", "--type", "1", "--tri", "--pdf", "r.pdf"}
             << "l'option --tri attend une valeur, pas « --pdf »";
+        QTest::newRow("valeur donnée à un interrupteur")
+            << (Exporter + QStringList{"--centiemes=oui"})
+            << "option inconnue pour exporter : « --centiemes=oui »";
+        QTest::newRow("mot en trop") << (Exporter + QStringList{"jour"})
+                                     << "option inconnue pour exporter : « jour »";
+        QTest::newRow("option courte inconnue")
+            << QStringList{"rapport", "-x", "--type", "1", "--pdf", "r.pdf"}
+            << "option inconnue pour rapport : « -x »";
+        QTest::newRow("option longue écrite avec un tiret")
+            << QStringList{"exporter", "-du", "02/03/2026", "--au", "15/03/2026"}
+            << "option inconnue pour exporter : « -du »";
+        QTest::newRow("fin des options")
+            << (Exporter + QStringList{"--"}) << "option inconnue pour exporter : « -- »";
+        QTest::newRow("--type= hors bornes")
+            << QStringList{"rapport", "--type=0", "--pdf", "r.pdf"} << "--type : « 0 » incorrect (1 à 8)";
+        QTest::newRow("--type pas un nombre") << QStringList{"rapport", "--type", "3x", "--pdf", "r.pdf"}
+                                              << "--type : « 3x » incorrect (1 à 8)";
+        QTest::newRow("--pdf= vide") << QStringList{"rapport", "--type", "1", "--pdf="}
+                                     << "--pdf : nom de fichier vide";
+        QTest::newRow("--par en majuscules") << (Exporter + QStringList{"--par=Semaine"})
+                                             << "--par : « Semaine » inconnu (jour, semaine ou periode)";
+    }
+
+    // What a command line understood gives the commands; the last of a repeated option wins.
+    void optionsLues() {
+        OptionsOutil o;
+        QString erreur;
+        QVERIFY2(LireOptions({"exporter", "--du=02/03/2026", "--au", "15/03/2026", "--par=semaine",
+                              "--centiemes", "--par", "periode", "--fichier", "paie.csv"},
+                             &o, &erreur),
+                 qPrintable(erreur));
+        QCOMPARE(o.commande, OptionsOutil::Commande::Exporter);
+        QCOMPARE(o.du, TexteEnDate("02/03/2026"));
+        QCOMPARE(o.au, TexteEnDate("15/03/2026"));
+        QCOMPARE(o.par, RegroupementTotaux::Periode);
+        QVERIFY(o.centiemes);
+        QCOMPARE(o.fichier, QStringLiteral("paie.csv"));
+        QVERIFY(!o.corrections);
+
+        QVERIFY2(LireOptions({"rapport", "--type=6", "--tri", "A", "--sans-titre", "--du", "02/03/2026",
+                              "--au", "15/03/2026", "--pdf", "s.pdf"},
+                             &o, &erreur),
+                 qPrintable(erreur));
+        QCOMPARE(o.type, SorteRapport::TotauxSemaines);
+        QCOMPARE(o.tri, TriRapport::Nom);
+        QVERIFY(o.sansTitre);
+        QVERIFY(!o.centiemes);
+        QCOMPARE(o.par, RegroupementTotaux::Jour);
+
+        QVERIFY(LireOptions({"rapport", "--type", "1", "--pdf", "liste.pdf"}, &o, &erreur));
+        QCOMPARE(o.type, SorteRapport::ListePersonnel);
+        QCOMPARE(o.tri, TriRapport::Carte);
+
+        QVERIFY(LireOptions({"collecter", "--mettre-a-l-heure"}, &o, &erreur));
+        QCOMPARE(o.commande, OptionsOutil::Commande::Collecter);
+        QVERIFY(o.mettreALHeure);
+        QVERIFY(LireOptions({"collecter"}, &o, &erreur));
+        QVERIFY(!o.mettreALHeure);
+
+        // The help wins over a command line that would be refused.
+        QVERIFY(LireOptions({"rapport", "--help", "--type", "9"}, &o, &erreur));
+        QCOMPARE(o.commande, OptionsOutil::Commande::Aide);
+        QVERIFY(LireOptions({"aide"}, &o, &erreur));
+        QCOMPARE(o.commande, OptionsOutil::Commande::Aide);
     }
     // A command line not understood is refused before anything is touched.
     void options() {

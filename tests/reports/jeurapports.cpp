@@ -103,15 +103,15 @@ void RemplirJeuLarge(Donnees& d, const QString& nom, const QString& prenom, cons
 
 ParametresRapport Parametres(int sorte) {
     ParametresRapport p;
-    p.sorte = sorte;
-    p.tri = 'N';
+    SorteDeNumero(sorte, &p.sorte);
+    p.tri = TriRapport::Carte;
     p.carteDebut = 1;
     p.carteFin = 9999;
     p.nomDebut = QStringLiteral("A");
     p.nomFin = QStringLiteral("ZZZZZZZZZZZZZZZZZZZZ");
     p.matriculeDebut = QStringLiteral("0");
     p.matriculeFin = QStringLiteral("ZZZZZZZZZZ");
-    p.titre = SortesRapport().at(sorte - 1).description;
+    p.titre = Texte(p.sorte);
     p.dateDebut = D("02/03/2026");
     p.dateFin = sorte == 8 ? D("08/03/2026") : D("15/03/2026");
     return p;

@@ -125,7 +125,7 @@ void TstImpression::ouverture() {
     QCOMPARE(sortes->count(), 8);
     QCOMPARE(sortes->currentRow(), 0);
     QCOMPARE(sortes->item(0)->text(), QStringLiteral("Liste du personnel"));
-    QCOMPARE(sortes->item(7)->text(), SortesRapport().at(7).description);
+    QCOMPARE(sortes->item(7)->text(), Definition(SorteRapport::EditionControle).description);
 
     // Last week, both week texts alike.
     QCOMPARE(controle<QLabel>("semaineDebut")->text(), QStringLiteral("Sem.: 15/2008"));
@@ -216,7 +216,7 @@ void TstImpression::listesDeroulees() {
 }
 
 void TstImpression::sortes_data() {
-    QTest::addColumn<int>("sorte");
+    QTest::addColumn<SorteRapport>("sorte");
     QTest::addColumn<int>("semaines");
     QTest::addColumn<int>("dates");
     QTest::addColumn<bool>("groupeSemaines");
@@ -224,20 +224,24 @@ void TstImpression::sortes_data() {
     QTest::addColumn<bool>("selecteursActifs");
     QTest::addColumn<int>("formatMn");
 
-    QTest::newRow("1 liste du personnel")
-        << 1 << int(C::Gris) << int(C::Gris) << false << false << false << int(C::Gris);
-    QTest::newRow("2 1/5s") << 2 << int(C::Vert) << int(C::Gris) << true << false << false << int(C::Vert);
-    QTest::newRow("4 1/31j") << 4 << int(C::Gris) << int(C::Vert) << false << true << false << int(C::Vert);
-    QTest::newRow("5 1/xj") << 5 << int(C::Vert) << int(C::Rouge) << true << true << true << int(C::Vert);
-    QTest::newRow("8 1s") << 8 << int(C::Vert) << int(C::Gris) << true << false << false << int(C::Vert);
+    QTest::newRow("1 liste du personnel") << SorteRapport::ListePersonnel << int(C::Gris) << int(C::Gris)
+                                          << false << false << false << int(C::Gris);
+    QTest::newRow("2 1/5s") << SorteRapport::PointagesUtilisateurPage << int(C::Vert) << int(C::Gris) << true
+                            << false << false << int(C::Vert);
+    QTest::newRow("4 1/31j") << SorteRapport::PointagesOrigineUtilisateurPage << int(C::Gris) << int(C::Vert)
+                             << false << true << false << int(C::Vert);
+    QTest::newRow("5 1/xj") << SorteRapport::PointagesOrigineUtilisateur << int(C::Vert) << int(C::Rouge)
+                            << true << true << true << int(C::Vert);
+    QTest::newRow("8 1s") << SorteRapport::EditionControle << int(C::Vert) << int(C::Gris) << true << false
+                          << false << int(C::Vert);
 }
 
 void TstImpression::sortes() {
-    QFETCH(int, sorte);
+    QFETCH(SorteRapport, sorte);
     QFETCH(bool, selecteursActifs);
     QVERIFY(ouvrir(m_options));
-    m_fenetre->choisirSorte(7); // a kind with both groups open first
-    m_fenetre->choisirMode(QLatin1Char('D'));
+    m_fenetre->choisirSorte(SorteRapport::TotalPeriode); // a kind with both groups open first
+    m_fenetre->choisirMode(ModePeriode::Dates);
     m_fenetre->choisirSorte(sorte);
     QTEST(int(couleur("selectionSemaines")), "semaines");
     QTEST(int(couleur("selectionDates")), "dates");
@@ -246,15 +250,16 @@ void TstImpression::sortes() {
     QCOMPARE(controle<QWidget>("selectionSemaines")->isEnabled(), selecteursActifs);
     QCOMPARE(controle<QWidget>("selectionDates")->isEnabled(), selecteursActifs);
     QTEST(int(couleur("formatMn")), "formatMn");
-    QCOMPARE(couleur("format100e"), sorte == 1 ? C::Gris : C::Rouge);
-    QCOMPARE(controle<QWidget>("formatMn")->isEnabled(), sorte != 1);
+    const bool liste = sorte == SorteRapport::ListePersonnel;
+    QCOMPARE(couleur("format100e"), liste ? C::Gris : C::Rouge);
+    QCOMPARE(controle<QWidget>("formatMn")->isEnabled(), !liste);
 }
 
 void TstImpression::selecteursDePeriode() {
     QVERIFY(ouvrir(m_options));
-    m_fenetre->choisirSorte(7); // "1/xj"
+    m_fenetre->choisirSorte(SorteRapport::TotalPeriode); // "1/xj"
     QTest::mouseClick(controle<QWidget>("selectionDates"), Qt::LeftButton);
-    QCOMPARE(m_fenetre->periode().mode(), QLatin1Char('D'));
+    QCOMPARE(m_fenetre->periode().mode(), ModePeriode::Dates);
     QCOMPARE(couleur("selectionDates"), C::Vert);
     QCOMPARE(couleur("selectionSemaines"), C::Rouge);
     QVERIFY(controle<QWidget>("groupeDates")->isEnabled());
@@ -263,22 +268,22 @@ void TstImpression::selecteursDePeriode() {
     QCOMPARE(controle<QLabel>("dateFin")->text(), QStringLiteral("20/05/2008"));
     QCOMPARE(controle<QLabel>("semaineFin")->text(), QStringLiteral("Sem.: 21/2008"));
     QTest::mouseClick(controle<QWidget>("selectionSemaines"), Qt::LeftButton);
-    QCOMPARE(m_fenetre->periode().mode(), QLatin1Char('S'));
+    QCOMPARE(m_fenetre->periode().mode(), ModePeriode::Semaines);
     QCOMPARE(couleur("selectionSemaines"), C::Vert);
     QCOMPARE(couleur("selectionDates"), C::Rouge);
     QVERIFY(!controle<QWidget>("groupeDates")->isEnabled());
     QVERIFY(controle<QWidget>("groupeSemaines")->isEnabled());
 
     // Another kind: the selectors are not offered; a click on a grey box does nothing.
-    m_fenetre->choisirSorte(2);
+    m_fenetre->choisirSorte(SorteRapport::PointagesUtilisateurPage);
     QTest::mouseClick(controle<QWidget>("selectionDates"), Qt::LeftButton);
-    QCOMPARE(m_fenetre->periode().mode(), QLatin1Char('S'));
+    QCOMPARE(m_fenetre->periode().mode(), ModePeriode::Semaines);
     QCOMPARE(couleur("selectionDates"), C::Gris);
 }
 
 void TstImpression::formatPourToutLeProgramme() {
     QVERIFY(ouvrir(m_options));
-    m_fenetre->choisirSorte(3);
+    m_fenetre->choisirSorte(SorteRapport::PointagesUtilisateur);
     QTest::mouseClick(controle<QWidget>("format100e"), Qt::LeftButton);
     QVERIFY(m_options.FormatCentiemes);
     QCOMPARE(couleur("format100e"), C::Vert);
@@ -290,7 +295,7 @@ void TstImpression::formatPourToutLeProgramme() {
 
     // Opened again, the menu keeps the format of the application.
     QVERIFY(ouvrir(m_options));
-    m_fenetre->choisirSorte(2);
+    m_fenetre->choisirSorte(SorteRapport::PointagesUtilisateurPage);
     QCOMPARE(couleur("format100e"), C::Vert);
     QTest::mouseClick(controle<QWidget>("formatMn"), Qt::LeftButton);
     QVERIFY(!m_options.FormatCentiemes);
@@ -299,18 +304,18 @@ void TstImpression::formatPourToutLeProgramme() {
 
 void TstImpression::tri_data() {
     QTest::addColumn<QString>("selecteur");
-    QTest::addColumn<char>("tri");
+    QTest::addColumn<TriRapport>("tri");
     QTest::addColumn<QString>("groupe");
-    QTest::newRow("nom") << "triNom" << 'A' << "groupeNom";
-    QTest::newRow("matricule") << "triMatricule" << 'M' << "groupeMatricule";
-    QTest::newRow("numero") << "triNumero" << 'N' << "groupeNumero";
+    QTest::newRow("nom") << "triNom" << TriRapport::Nom << "groupeNom";
+    QTest::newRow("matricule") << "triMatricule" << TriRapport::Matricule << "groupeMatricule";
+    QTest::newRow("numero") << "triNumero" << TriRapport::Carte << "groupeNumero";
 }
 
 void TstImpression::tri() {
     QFETCH(QString, selecteur);
     QFETCH(QString, groupe);
     QVERIFY(ouvrir(m_options));
-    m_fenetre->choisirTri('M');
+    m_fenetre->choisirTri(TriRapport::Matricule);
     QTest::mouseClick(controle<QWidget>(selecteur.toLatin1().constData()), Qt::LeftButton);
     QTEST(m_fenetre->tri(), "tri");
     for (const char* nom : {"triNumero", "triNom", "triMatricule"})
@@ -321,31 +326,34 @@ void TstImpression::tri() {
 }
 
 void TstImpression::employesEchanges_data() {
-    QTest::addColumn<char>("tri");
+    QTest::addColumn<TriRapport>("tri");
     QTest::addColumn<bool>("debut");
     QTest::addColumn<int>("ligne");
     QTest::addColumn<QString>("texteDebut");
     QTest::addColumn<QString>("texteFin");
 
     // Rows by surname: Bernard, Durand, Martin; by card: 3, 7, 12; by number: M01, M07, M12.
-    QTest::newRow("nom apres la fin: echange") << 'A' << true << 2 << "Martin Pierre 3 M01       "
+    QTest::newRow("nom apres la fin: echange") << TriRapport::Nom << true << 2 << "Martin Pierre 3 M01       "
                                                << "Martin Pierre 3 M01       ";
-    QTest::newRow("fin avant le debut: echange") << 'A' << false << 0 << "Bernard Luc 12 M07       "
-                                                 << "Durand Anne 7 M12       ";
-    QTest::newRow("nom dans l'ordre") << 'A' << false << 1 << "Bernard Luc 12 M07       "
+    QTest::newRow("fin avant le debut: echange")
+        << TriRapport::Nom << false << 0 << "Bernard Luc 12 M07       "
+        << "Durand Anne 7 M12       ";
+    QTest::newRow("nom dans l'ordre") << TriRapport::Nom << false << 1 << "Bernard Luc 12 M07       "
                                       << "Durand Anne 7 M12       ";
-    QTest::newRow("carte 7 a 3: echange numerique") << 'N' << true << 1 << "7 Durand Anne M12       "
-                                                    << "12 Bernard Luc M07       ";
-    QTest::newRow("matricule debut M12") << 'M' << true << 2 << "M12 Durand Anne 7"
+    QTest::newRow("carte 7 a 3: echange numerique")
+        << TriRapport::Carte << true << 1 << "7 Durand Anne M12       "
+        << "12 Bernard Luc M07       ";
+    QTest::newRow("matricule debut M12") << TriRapport::Matricule << true << 2 << "M12 Durand Anne 7"
                                          << "M12 Durand Anne 7";
 }
 
 void TstImpression::employesEchanges() {
-    QFETCH(char, tri);
+    QFETCH(TriRapport, tri);
     QFETCH(bool, debut);
     QFETCH(int, ligne);
     QVERIFY(ouvrir(m_options));
-    if (tri == 'A' && !debut && ligne == 0) m_fenetre->choisirEmploye('A', true, 1); // Durand first
+    if (tri == TriRapport::Nom && !debut && ligne == 0)
+        m_fenetre->choisirEmploye(TriRapport::Nom, true, 1); // Durand first
     m_fenetre->choisirEmploye(tri, debut, ligne);
     QTEST(m_fenetre->texteDebut(tri), "texteDebut");
     QTEST(m_fenetre->texteFin(tri), "texteFin");
@@ -357,18 +365,18 @@ void TstImpression::employesEchanges() {
 }
 
 void TstImpression::parametres_data() {
-    QTest::addColumn<int>("sorte");
+    QTest::addColumn<SorteRapport>("sorte");
     QTest::addColumn<bool>("sansTitre");
     QTest::addColumn<bool>("avecTitre");
     QTest::addColumn<bool>("avecDates");
-    QTest::newRow("liste du personnel") << 1 << false << false << false;
-    QTest::newRow("kind 3") << 3 << false << true << true;
-    QTest::newRow("kind 3 /ST") << 3 << true << false << true;
-    QTest::newRow("kind 8 /ST") << 8 << true << false << true;
+    QTest::newRow("liste du personnel") << SorteRapport::ListePersonnel << false << false << false;
+    QTest::newRow("kind 3") << SorteRapport::PointagesUtilisateur << false << true << true;
+    QTest::newRow("kind 3 /ST") << SorteRapport::PointagesUtilisateur << true << false << true;
+    QTest::newRow("kind 8 /ST") << SorteRapport::EditionControle << true << false << true;
 }
 
 void TstImpression::parametres() {
-    QFETCH(int, sorte);
+    QFETCH(SorteRapport, sorte);
     QFETCH(bool, sansTitre);
     QFETCH(bool, avecTitre);
     QFETCH(bool, avecDates);
@@ -377,32 +385,32 @@ void TstImpression::parametres() {
     QList<ParametresRapport> appels;
     m_fenetre->definirExecuteur([&](const ParametresRapport& p) { appels.append(p); });
     m_fenetre->choisirSorte(sorte);
-    m_fenetre->choisirTri('A');
-    m_fenetre->choisirEmploye('A', false, 1);
+    m_fenetre->choisirTri(TriRapport::Nom);
+    m_fenetre->choisirEmploye(TriRapport::Nom, false, 1);
     controle<QPushButton>("imprimer")->click();
     QCOMPARE(appels.size(), 1);
     const ParametresRapport& p = appels.first();
     QCOMPARE(p.sorte, sorte);
-    QCOMPARE(p.tri, 'A');
+    QCOMPARE(p.tri, TriRapport::Nom);
     QCOMPARE(p.nomDebut, QStringLiteral("Bernard"));
     QCOMPARE(p.nomFin, QStringLiteral("Durand"));
     QCOMPARE(p.carteDebut, qint16(3));
     QCOMPARE(p.carteFin, qint16(12));
     QCOMPARE(p.matriculeDebut, QStringLiteral("M01"));
     QCOMPARE(p.matriculeFin, QStringLiteral("M12"));
-    QCOMPARE(p.titre, avecTitre ? SortesRapport().at(sorte - 1).description : QString());
+    QCOMPARE(p.titre, avecTitre ? Definition(sorte).description : QString());
     QCOMPARE(p.dateDebut, avecDates ? m_fenetre->periode().dateDebut() : 0);
     QCOMPARE(p.dateFin, avecDates ? m_fenetre->periode().dateFin() : 0);
     // The window keeps every choice after the report.
     QVERIFY(m_fenetre->isVisible());
-    QCOMPARE(m_fenetre->tri(), 'A');
+    QCOMPARE(m_fenetre->tri(), TriRapport::Nom);
 }
 
 void TstImpression::commandesDuSommaire() {
     QVERIFY(ouvrir(m_options));
     int appels = 0;
     m_fenetre->definirExecuteur([&](const ParametresRapport&) { ++appels; });
-    m_fenetre->choisirSorte(6);
+    m_fenetre->choisirSorte(SorteRapport::TotauxSemaines);
     Notification::poster(m_fenetre, Notification::commande(1));
     QCoreApplication::sendPostedEvents();
     QCOMPARE(appels, 1);

@@ -26,6 +26,14 @@ Geste DateDebut(const char* t) {
 Geste DateFin(const char* t) {
     return {'F', D(t)};
 }
+// The limit written as its code, "1/5s" to "1/xj"; blank for none.
+LimitePeriode Limite(const QString& code) {
+    for (LimitePeriode l : {LimitePeriode::CinqSemaines, LimitePeriode::UneSemaine,
+                            LimitePeriode::TrenteEtUnJours, LimitePeriode::Libre})
+        if (Texte(l) == code) return l;
+    return LimitePeriode::Aucune;
+}
+
 Geste Code(const char* c) {
     return {'c', 0, 0, QString::fromUtf8(c)};
 }
@@ -46,7 +54,7 @@ void Jouer(PeriodeImpression& p, const QList<Geste>& gestes) {
             p.choisirDateFin(g.a);
             break;
         default:
-            p.choisirCode(g.code);
+            p.choisirLimite(Limite(g.code));
         }
 }
 } // namespace
@@ -76,7 +84,7 @@ void TstImpressionPeriode::ouverture() {
     QCOMPARE(p.anneeDebut(), 2008);
     QCOMPARE(p.dateDebut(), D("07/04/2008"));
     QCOMPARE(p.dateFin(), D("13/04/2008"));
-    QCOMPARE(p.mode(), QLatin1Char(' '));
+    QCOMPARE(p.mode(), ModePeriode::Aucun);
     QVERIFY(!p.avecPeriode());
     QCOMPARE(p.texteSemaineDebut(), QStringLiteral("Sem.: 15/2008"));
 }
@@ -156,31 +164,31 @@ void TstImpressionPeriode::regles() {
 
 void TstImpressionPeriode::modes_data() {
     QTest::addColumn<QString>("code");
-    QTest::addColumn<QChar>("mode");
+    QTest::addColumn<ModePeriode>("mode");
     QTest::addColumn<bool>("deuxModes");
     QTest::addColumn<bool>("dateSelectionnable");
 
-    QTest::newRow("vide") << QString() << QChar(' ') << false << false;
-    QTest::newRow("1/5s") << QStringLiteral("1/5s") << QChar('S') << false << false;
-    QTest::newRow("1s") << QStringLiteral("1s") << QChar('S') << false << false;
-    QTest::newRow("1/31j") << QStringLiteral("1/31j") << QChar('D') << false << false;
-    QTest::newRow("1/xj") << QStringLiteral("1/xj") << QChar('S') << true << true;
+    QTest::newRow("vide") << QString() << ModePeriode::Aucun << false << false;
+    QTest::newRow("1/5s") << QStringLiteral("1/5s") << ModePeriode::Semaines << false << false;
+    QTest::newRow("1s") << QStringLiteral("1s") << ModePeriode::Semaines << false << false;
+    QTest::newRow("1/31j") << QStringLiteral("1/31j") << ModePeriode::Dates << false << false;
+    QTest::newRow("1/xj") << QStringLiteral("1/xj") << ModePeriode::Semaines << true << true;
 }
 
 void TstImpressionPeriode::modes() {
     QFETCH(QString, code);
     QFETCH(bool, dateSelectionnable);
     PeriodeImpression p(D("16/04/2008"));
-    p.choisirCode(code);
+    p.choisirLimite(Limite(code));
     QTEST(p.mode(), "mode");
     QTEST(p.deuxModes(), "deuxModes");
-    QCOMPARE(p.choisirMode(QLatin1Char('D')), dateSelectionnable);
+    QCOMPARE(p.choisirMode(ModePeriode::Dates), dateSelectionnable);
     if (dateSelectionnable) {
-        QCOMPARE(p.mode(), QLatin1Char('D'));
+        QCOMPARE(p.mode(), ModePeriode::Dates);
         // Dates chosen in the middle of weeks, then back to weeks: whole weeks again.
         p.choisirDateDebut(D("05/03/2008"));
         p.choisirDateFin(D("12/03/2008"));
-        QVERIFY(p.choisirMode(QLatin1Char('S')));
+        QVERIFY(p.choisirMode(ModePeriode::Semaines));
         QCOMPARE(p.dateDebut(), D("03/03/2008"));
         QCOMPARE(p.dateFin(), D("16/03/2008"));
     }

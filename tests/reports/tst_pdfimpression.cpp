@@ -31,15 +31,15 @@ namespace {
 // Kind 7 over week 10 of 2008, every card.
 ParametresRapport TotalDeLaPeriode() {
     ParametresRapport p;
-    p.sorte = 7;
-    p.tri = 'N';
+    p.sorte = SorteRapport::TotalPeriode;
+    p.tri = TriRapport::Carte;
     p.carteDebut = 1;
     p.carteFin = 9999;
     p.nomDebut = QStringLiteral("A");
     p.nomFin = QStringLiteral("ZZZZ");
     p.matriculeDebut = QStringLiteral("0");
     p.matriculeFin = QStringLiteral("ZZZZ");
-    p.titre = SortesRapport().at(6).description;
+    p.titre = Texte(SorteRapport::TotalPeriode);
     p.dateDebut = D("03/03/2008");
     p.dateFin = D("09/03/2008");
     return p;
@@ -290,9 +290,12 @@ void TstPdfImpression::plageDePages() {
 }
 
 void TstPdfImpression::nomDuDocument() {
-    QCOMPARE(NomDocument(1, QDate(2008, 4, 16)), QStringLiteral("ListePersonnel_2008-04-16"));
-    QCOMPARE(NomDocument(3, QDate(2008, 4, 16)), QStringLiteral("PointagesUtilisateur_2008-04-16"));
-    QCOMPARE(NomDocument(8, QDate(2009, 1, 2)), QStringLiteral("EditionControle_2009-01-02"));
+    QCOMPARE(NomDocument(SorteRapport::ListePersonnel, QDate(2008, 4, 16)),
+             QStringLiteral("ListePersonnel_2008-04-16"));
+    QCOMPARE(NomDocument(SorteRapport::PointagesUtilisateur, QDate(2008, 4, 16)),
+             QStringLiteral("PointagesUtilisateur_2008-04-16"));
+    QCOMPARE(NomDocument(SorteRapport::EditionControle, QDate(2009, 1, 2)),
+             QStringLiteral("EditionControle_2009-01-02"));
 }
 
 void TstPdfImpression::memesTextesQueDrawText() {

@@ -290,34 +290,35 @@ private slots:
     }
 
     void bornes_data() {
-        QTest::addColumn<char>("tri");
+        QTest::addColumn<TriRapport>("tri");
         QTest::addColumn<QString>("debut");
         QTest::addColumn<QString>("fin");
         QTest::addColumn<QStringList>("employes");
-        QTest::newRow("A") << 'A' << QStringLiteral("BERNARD") << QStringLiteral("DUPONT")
+        QTest::newRow("A") << TriRapport::Nom << QStringLiteral("BERNARD") << QStringLiteral("DUPONT")
                            << QStringList{"BERNARD", "DUPONT"};
-        QTest::newRow("A sans casse") << 'A' << QStringLiteral("bernard") << QStringLiteral("martin")
-                                      << QStringList{"BERNARD", "DUPONT", "MARTIN"};
-        QTest::newRow("A tout") << 'A' << QStringLiteral("A") << QStringLiteral("Z")
+        QTest::newRow("A sans casse")
+            << TriRapport::Nom << QStringLiteral("bernard") << QStringLiteral("martin")
+            << QStringList{"BERNARD", "DUPONT", "MARTIN"};
+        QTest::newRow("A tout") << TriRapport::Nom << QStringLiteral("A") << QStringLiteral("Z")
                                 << QStringList{"BERNARD", "DUPONT", "MARTIN"};
-        QTest::newRow("M") << 'M' << QStringLiteral("M0007") << QStringLiteral("M0012")
+        QTest::newRow("M") << TriRapport::Matricule << QStringLiteral("M0007") << QStringLiteral("M0012")
                            << QStringList{"DUPONT", "MARTIN"};
-        QTest::newRow("M tout") << 'M' << QStringLiteral("0") << QStringLiteral("Z")
+        QTest::newRow("M tout") << TriRapport::Matricule << QStringLiteral("0") << QStringLiteral("Z")
                                 << QStringList{"BERNARD", "DUPONT", "MARTIN"};
-        QTest::newRow("N") << 'N' << QStringLiteral("12") << QStringLiteral("30")
+        QTest::newRow("N") << TriRapport::Carte << QStringLiteral("12") << QStringLiteral("30")
                            << QStringList{"MARTIN", "BERNARD"};
     }
     void bornes() {
-        QFETCH(char, tri);
+        QFETCH(TriRapport, tri);
         QFETCH(QString, debut);
         QFETCH(QString, fin);
         QFETCH(QStringList, employes);
         ParametresRapport p = Parametres(3);
         p.tri = tri;
-        if (tri == 'A') {
+        if (tri == TriRapport::Nom) {
             p.nomDebut = debut;
             p.nomFin = fin;
-        } else if (tri == 'M') {
+        } else if (tri == TriRapport::Matricule) {
             p.matriculeDebut = debut;
             p.matriculeFin = fin;
         } else {
@@ -332,23 +333,23 @@ private slots:
     }
 
     void listePersonnelOrdre_data() {
-        QTest::addColumn<char>("tri");
+        QTest::addColumn<TriRapport>("tri");
         QTest::addColumn<QString>("debut");
         QTest::addColumn<QString>("fin");
         QTest::addColumn<QStringList>("cartes");
-        QTest::newRow("N") << 'N' << QStringLiteral("1") << QStringLiteral("9999")
+        QTest::newRow("N") << TriRapport::Carte << QStringLiteral("1") << QStringLiteral("9999")
                            << QStringList{"7", "12", "45"};
-        QTest::newRow("N bornes") << 'N' << QStringLiteral("10") << QStringLiteral("50")
+        QTest::newRow("N bornes") << TriRapport::Carte << QStringLiteral("10") << QStringLiteral("50")
                                   << QStringList{"12", "45"};
-        QTest::newRow("A") << 'A' << QStringLiteral("A") << QStringLiteral("Z")
+        QTest::newRow("A") << TriRapport::Nom << QStringLiteral("A") << QStringLiteral("Z")
                            << QStringList{"45", "7", "12"};
-        QTest::newRow("A bornes") << 'A' << QStringLiteral("AUBERT") << QStringLiteral("DUPONT")
+        QTest::newRow("A bornes") << TriRapport::Nom << QStringLiteral("AUBERT") << QStringLiteral("DUPONT")
                                   << QStringList{"45", "7"};
-        QTest::newRow("M bornes") << 'M' << QStringLiteral("M0012") << QStringLiteral("M9999")
-                                  << QStringList{"12", "45"};
+        QTest::newRow("M bornes") << TriRapport::Matricule << QStringLiteral("M0012")
+                                  << QStringLiteral("M9999") << QStringList{"12", "45"};
     }
     void listePersonnelOrdre() {
-        QFETCH(char, tri);
+        QFETCH(TriRapport, tri);
         QFETCH(QString, debut);
         QFETCH(QString, fin);
         QFETCH(QStringList, cartes);
@@ -592,12 +593,33 @@ private slots:
         }
     }
 
+    // One table of the kinds, in the order of the print menu: each row is the kind of its number.
     void sortes() {
-        QCOMPARE(SortesRapport().size(), 8);
+        const QList<DefinitionRapport>& definitions = DefinitionsRapports();
+        QCOMPARE(definitions.size(), NombreSortesRapport);
         const QStringList codes{"", "1/5s", "1/5s", "1/31j", "1/xj", "1/5s", "1/xj", "1s"};
-        for (int i = 0; i < 8; ++i)
-            QCOMPARE(SortesRapport()[i].code, codes[i]);
-        QCOMPARE(SortesRapport()[0].description, QStringLiteral("Liste du personnel"));
+        const QStringList procedures{"ListePersonnel",
+                                     "PointagesUtilisateurPage",
+                                     "PointagesUtilisateur",
+                                     "PointagesOrigineUtilisateurPage",
+                                     "PointagesOrigineUtilisateur",
+                                     "TotauxSemaines",
+                                     "TotalPeriode",
+                                     "EditionControle"};
+        for (int i = 0; i < NombreSortesRapport; ++i) {
+            SorteRapport sorte;
+            QVERIFY(SorteDeNumero(i + 1, &sorte));
+            QCOMPARE(definitions[i].sorte, sorte);
+            QCOMPARE(&Definition(sorte), &definitions[i]);
+            QCOMPARE(Texte(definitions[i].limite), codes[i]);
+            QCOMPARE(definitions[i].procedure, procedures[i]);
+            QVERIFY(definitions[i].creer);
+        }
+        SorteRapport hors = SorteRapport::TotalPeriode;
+        QVERIFY(!SorteDeNumero(0, &hors));
+        QVERIFY(!SorteDeNumero(9, &hors));
+        QCOMPARE(hors, SorteRapport::TotalPeriode);
+        QCOMPARE(definitions[0].description, QStringLiteral("Liste du personnel"));
     }
 };
 

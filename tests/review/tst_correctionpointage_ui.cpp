@@ -98,8 +98,8 @@ POINTVAL TestCorrectionPointage::lire(qint16 carte, qint32 date) {
 CorrectionPointage* TestCorrectionPointage::ouvrir(int carte, qint32 date) {
     DemandeCorrection demande;
     demande.requete = DemandeCorrection::Modification;
-    demande.date = QString::number(date);
-    demande.carte = QString::number(carte);
+    demande.date = date;
+    demande.carte = qint16(carte);
     auto* f = new CorrectionPointage(**m_d, demande);
     if (!f->pret()) {
         delete f;

@@ -159,24 +159,26 @@ void TestListePointage::cartesInversees() {
 void TestListePointage::filtres_data() {
     QTest::addColumn<QList<int>>("ligne");
     QTest::addColumn<int>("nombre");
-    QTest::addColumn<QString>("passent");
-    QTest::newRow("4 pointages, 4 prevus") << Journee << 4 << "TP=";
-    QTest::newRow("4 pointages, 6 prevus") << Journee << 6 << "TP~";
-    QTest::newRow("un trou") << Trou << 4 << "TPI";
-    QTest::newRow("absence") << QList<int>{} << 4 << "TA";
-    QTest::newRow("absence, employe absent") << QList<int>{} << 0 << "TA=";
-    QTest::newRow("pairs sans paire complete") << QList<int>{480, -9999, -9999, 1020} << 4 << "TP";
-    QTest::newRow("nuit") << QList<int>{1320, 1800} << 2 << "TP=";
-    QTest::newRow("employe absent") << Journee << 0 << "TP~";
+    QTest::addColumn<QList<FiltreStatut>>("passent");
+    using F = FiltreStatut;
+    QTest::newRow("4 pointages, 4 prevus") << Journee << 4 << QList<F>{F::Tous, F::Presence, F::Egal};
+    QTest::newRow("4 pointages, 6 prevus") << Journee << 6 << QList<F>{F::Tous, F::Presence, F::Different};
+    QTest::newRow("un trou") << Trou << 4 << QList<F>{F::Tous, F::Presence, F::Impairs};
+    QTest::newRow("absence") << QList<int>{} << 4 << QList<F>{F::Tous, F::Absence};
+    QTest::newRow("absence, employe absent") << QList<int>{} << 0 << QList<F>{F::Tous, F::Absence, F::Egal};
+    QTest::newRow("pairs sans paire complete")
+        << QList<int>{480, -9999, -9999, 1020} << 4 << QList<F>{F::Tous, F::Presence};
+    QTest::newRow("nuit") << QList<int>{1320, 1800} << 2 << QList<F>{F::Tous, F::Presence, F::Egal};
+    QTest::newRow("employe absent") << Journee << 0 << QList<F>{F::Tous, F::Presence, F::Different};
 }
 
 void TestListePointage::filtres() {
     QFETCH(QList<int>, ligne);
     QFETCH(int, nombre);
-    QFETCH(QString, passent);
+    QFETCH(QList<FiltreStatut>, passent);
     const POINTVAL pov = AvecPointages(Employe(1, "A"), DateSerie(14, 4, 2008), ligne, Lignes::Utilisateur);
-    for (QChar f : FiltreStatut::lettres())
-        QVERIFY2(PasseFiltre(pov, f, nombre) == passent.contains(f), qPrintable(QString(f)));
+    for (const FiltreStatut f : FiltresStatut)
+        QVERIFY2(PasseFiltre(pov, f, nombre) == passent.contains(f), qPrintable(Texte(f)));
 }
 
 void TestListePointage::totalBlancPourZero_data() {
@@ -203,13 +205,13 @@ void TestListePointage::jourCourt() {
 // --- reading -----------------------------------------------------------------------------------
 
 void TestListePointage::inactifsJamaisListes_data() {
-    QTest::addColumn<QChar>("filtre");
-    for (QChar f : FiltreStatut::lettres())
-        QTest::newRow(qPrintable(QString(f))) << f;
+    QTest::addColumn<FiltreStatut>("filtre");
+    for (const FiltreStatut f : FiltresStatut)
+        QTest::newRow(qPrintable(Texte(f))) << f;
 }
 
 void TestListePointage::inactifsJamaisListes() {
-    QFETCH(QChar, filtre);
+    QFETCH(FiltreStatut, filtre);
     const PERSONNEL per = Employe(1, "Adam");
     ajouter(per);
     for (const QList<int>& ligne :
@@ -265,7 +267,7 @@ void TestListePointage::filtreAvecNombreDeLEmploye() {
     ajouter(AvecPointages(six, DateSerie(15, 4, 2008), Trou, Lignes::Utilisateur));
     LecteurPointage l(d().pointval, d().personnel);
     SelectionPointage s = tout();
-    auto cartes = [&](QChar f) {
+    auto cartes = [&](FiltreStatut f) {
         s.filtre = f;
         l.definirSelection(s);
         PagePointage page;

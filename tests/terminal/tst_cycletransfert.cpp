@@ -348,7 +348,7 @@ private slots:
         QVERIFY2(b.journal.erreurs().isEmpty(), qPrintable(b.tout()));
 
         // Clock set on both terminals although the drop list said not to; the change cleared.
-        QCOMPARE(c.etat().choixMiseAHeure, 2);
+        QCOMPARE(c.etat().choixMiseAHeure, MiseAHeure::Mettre);
         QCOMPARE(c.etat().choixEteHiver, EteHiver::Sans);
         for (const PointeuseQT& t : c.pointeuses()) {
             QCOMPARE(t.DAT_T_QT, QStringLiteral("16/04/08"));

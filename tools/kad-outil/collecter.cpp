@@ -92,7 +92,7 @@ int Collecter(const OptionsOutil& options, Donnees& donnees, Console& console) {
                      [&](const QString& l) { journalFichier.ligne(QStringLiteral("Erreur : ") + l); });
 
     DemandeTransfert demande;
-    demande.choixMiseAHeure = options.mettreALHeure ? 2 : 1;
+    demande.choixMiseAHeure = options.mettreALHeure ? MiseAHeure::Mettre : MiseAHeure::Laisser;
     // Every message goes to the log too, the search's message boxes included.
     console.copie = [&](const QString& ligne) { journalFichier.ligne(ligne); };
     Avancement avancement(console);

@@ -7,12 +7,6 @@
 
 namespace {
 
-RegroupementTotaux Regroupement(const QString& par) {
-    if (par == QLatin1String("semaine")) return RegroupementTotaux::Semaine;
-    if (par == QLatin1String("periode")) return RegroupementTotaux::Periode;
-    return RegroupementTotaux::Jour;
-}
-
 // Runs `ecrire` on the standard output or on --fichier, which is replaced whole or not at all:
 // payroll never reads half an export.
 int VersLaSortie(const OptionsOutil& options, Donnees& donnees, Console& console, const Ecriture& ecrire) {
@@ -73,14 +67,13 @@ int Exporter(const OptionsOutil& options, Donnees& donnees, Console& console) {
 
     // Every day record of the period, in card order.
     ParametresRapport p;
-    p.sorte = 7;
-    p.tri = 'N';
+    p.sorte = SorteRapport::TotalPeriode;
+    p.tri = TriRapport::Carte;
     p.carteDebut = 0;
     p.carteFin = 9999;
     p.dateDebut = options.du;
     p.dateFin = options.au;
-    const RegroupementTotaux par = Regroupement(options.par);
     return VersLaSortie(options, donnees, console, [&](QIODevice& sortie, QString* erreur) {
-        return ExporterTotaux(donnees, p, par, sortie, erreur);
+        return ExporterTotaux(donnees, p, options.par, sortie, erreur);
     });
 }

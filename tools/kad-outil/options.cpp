@@ -2,31 +2,143 @@
 
 #include "punches/dates.h"
 
+#include <QCommandLineParser>
+#include <algorithm>
+#include <array>
+
 namespace {
 
-// "--du=01/03/2026" or "--du 01/03/2026". A value that begins with "--" is an option the user
-// meant as such ("--pdf --sans-titre" lacks the file name), never a file named "--sans-titre".
-bool Valeur(const QStringList& args, qsizetype& i, const QString& nom, QString* valeur, QString* erreur) {
-    const QString a = args.at(i);
-    if (a.startsWith(nom + QLatin1Char('=')))
-        *valeur = a.mid(nom.size() + 1);
-    else if (i + 1 < args.size())
-        *valeur = args.at(++i);
-    else {
-        *erreur = QStringLiteral("l'option %1 attend une valeur").arg(nom);
-        return false;
-    }
-    if (valeur->startsWith(QLatin1String("--"))) {
-        *erreur = QStringLiteral("l'option %1 attend une valeur, pas « %2 »").arg(nom, *valeur);
-        return false;
-    }
-    return true;
+using Commande = OptionsOutil::Commande;
+
+constexpr Commande Commandes[] = {Commande::Collecter, Commande::Exporter, Commande::Rapport};
+constexpr RegroupementTotaux Regroupements[] = {RegroupementTotaux::Jour, RegroupementTotaux::Semaine,
+                                                RegroupementTotaux::Periode};
+
+// The options of each command: a name, and whether it takes a value ("--du 01/03/2026" or
+// "--du=01/03/2026").
+struct OptionDeCommande {
+    const char* nom;
+    bool valeur;
+    std::array<Commande, 2> commandes; // Aucune fills the second place
+};
+const OptionDeCommande OptionsDesCommandes[] = {
+    {"mettre-a-l-heure", false, {Commande::Collecter, Commande::Aucune}},
+    {"du", true, {Commande::Exporter, Commande::Rapport}},
+    {"au", true, {Commande::Exporter, Commande::Rapport}},
+    {"centiemes", false, {Commande::Exporter, Commande::Rapport}},
+    {"par", true, {Commande::Exporter, Commande::Aucune}},
+    {"fichier", true, {Commande::Exporter, Commande::Aucune}},
+    {"corrections", false, {Commande::Exporter, Commande::Aucune}},
+    {"type", true, {Commande::Rapport, Commande::Aucune}},
+    {"tri", true, {Commande::Rapport, Commande::Aucune}},
+    {"sans-titre", false, {Commande::Rapport, Commande::Aucune}},
+    {"pdf", true, {Commande::Rapport, Commande::Aucune}},
+};
+
+bool De(const OptionDeCommande& option, Commande commande) {
+    return std::find(option.commandes.begin(), option.commandes.end(), commande) != option.commandes.end();
 }
 
 QString NomOption(const QString& a) {
     const qsizetype egal = a.indexOf(QLatin1Char('='));
     return egal < 0 ? a : a.left(egal);
 }
+
+// The parser of one command: its own options and the help, nothing else.
+class LecteurCommande {
+public:
+    explicit LecteurCommande(Commande commande)
+        : m_commande(commande) {
+        m_parseur.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+        m_parseur.addOption(m_aide);
+        for (const OptionDeCommande& o : OptionsDesCommandes)
+            if (De(o, commande))
+                m_parseur.addOption(
+                    o.valeur ? QCommandLineOption(QLatin1String(o.nom), QString(), QStringLiteral("valeur"))
+                             : QCommandLineOption(QLatin1String(o.nom)));
+    }
+
+    // False with the reason in French: the parser's own texts are English.
+    bool lire(const QStringList& args, QString* erreur) {
+        const bool lu = m_parseur.parse(QStringList{QStringLiteral("kad-outil")} + args);
+        if (m_parseur.isSet(m_aide)) return true;
+        if (!lu) {
+            *erreur = raisonDuRefus(args);
+            return false;
+        }
+        // An option where a value is expected: the value was forgotten, never a file named so.
+        for (const OptionDeCommande& o : OptionsDesCommandes)
+            if (o.valeur && De(o, m_commande))
+                for (const QString& v : m_parseur.values(QLatin1String(o.nom)))
+                    if (v.startsWith(QLatin1String("--"))) {
+                        *erreur = QStringLiteral("l'option --%1 attend une valeur, pas « %2 »")
+                                      .arg(QLatin1String(o.nom), v);
+                        return false;
+                    }
+        // The command itself is the only word allowed; "--" ends no options here.
+        const QStringList mots = m_parseur.positionalArguments();
+        const QString enTrop = args.contains(QLatin1String("--")) ? QStringLiteral("--")
+                               : mots.size() > 1                  ? mots.at(1)
+                                                                  : QString();
+        if (!enTrop.isNull()) {
+            *erreur = inconnue(enTrop);
+            return false;
+        }
+        return true;
+    }
+
+    bool aide() const { return m_parseur.isSet(m_aide); }
+    // Whether the option was given; the parser knows only the command's own options.
+    bool donnee(const char* nom) const { return offerte(nom) && m_parseur.isSet(QLatin1String(nom)); }
+    QString valeur(const char* nom) const {
+        return offerte(nom) ? m_parseur.value(QLatin1String(nom)) : QString();
+    }
+
+private:
+    bool offerte(const char* nom) const {
+        return std::any_of(
+            std::begin(OptionsDesCommandes), std::end(OptionsDesCommandes),
+            [&](const OptionDeCommande& o) { return qstrcmp(o.nom, nom) == 0 && De(o, m_commande); });
+    }
+    // How the arguments are written when the command knows them: "--du", "-h".
+    bool connue(const QString& nom) const {
+        for (const QString& n : m_aide.names())
+            if (nom == (n.size() > 1 ? QLatin1String("--") : QLatin1String("-")) + n) return true;
+        for (const OptionDeCommande& o : OptionsDesCommandes)
+            if (De(o, m_commande) && nom == QLatin1String("--") + QLatin1String(o.nom)) return true;
+        return false;
+    }
+    bool avecValeur(const QString& nom) const {
+        for (const OptionDeCommande& o : OptionsDesCommandes)
+            if (o.valeur && De(o, m_commande) && nom == QLatin1String("--") + QLatin1String(o.nom))
+                return true;
+        return false;
+    }
+    QString inconnue(const QString& argument) const {
+        return QStringLiteral("option inconnue pour %1 : « %2 »").arg(Texte(m_commande), argument);
+    }
+    // The parser refuses an unknown option, a value missing at the end, or a value given to a
+    // switch ("--centiemes=oui").
+    QString raisonDuRefus(const QStringList& args) const {
+        for (qsizetype i = 1; i < args.size(); ++i) {
+            const QString& a = args.at(i);
+            if (avecValeur(a) && i + 1 == args.size())
+                return QStringLiteral("l'option %1 attend une valeur").arg(a);
+            if (avecValeur(a)) {
+                ++i; // its value, whatever it looks like
+                continue;
+            }
+            if (a.startsWith(QLatin1Char('-')) &&
+                (!connue(NomOption(a)) || (a.contains(QLatin1Char('=')) && !avecValeur(NomOption(a)))))
+                return inconnue(a);
+        }
+        return inconnue(m_parseur.unknownOptionNames().value(0));
+    }
+
+    Commande m_commande;
+    QCommandLineParser m_parseur;
+    const QCommandLineOption m_aide{{QStringLiteral("h"), QStringLiteral("help")}};
+};
 
 bool LireDate(const QString& nom, const QString& texte, qint32* date, QString* erreur) {
     *date = TexteEnDate(texte);
@@ -37,6 +149,45 @@ bool LireDate(const QString& nom, const QString& texte, qint32* date, QString* e
 
 } // namespace
 
+QString Texte(OptionsOutil::Commande commande) {
+    switch (commande) {
+    case Commande::Collecter:
+        return QStringLiteral("collecter");
+    case Commande::Exporter:
+        return QStringLiteral("exporter");
+    case Commande::Rapport:
+        return QStringLiteral("rapport");
+    case Commande::Aucune:
+    case Commande::Aide:
+        break;
+    }
+    return QString();
+}
+
+QString MotPar(RegroupementTotaux par) {
+    switch (par) {
+    case RegroupementTotaux::Jour:
+        break;
+    case RegroupementTotaux::Semaine:
+        return QStringLiteral("semaine");
+    case RegroupementTotaux::Periode:
+        return QStringLiteral("periode");
+    }
+    return QStringLiteral("jour");
+}
+
+QString LettreTri(TriRapport tri) {
+    switch (tri) {
+    case TriRapport::Carte:
+        break;
+    case TriRapport::Nom:
+        return QStringLiteral("A");
+    case TriRapport::Matricule:
+        return QStringLiteral("M");
+    }
+    return QStringLiteral("N");
+}
+
 bool LireOptions(const QStringList& args, OptionsOutil* o, QString* erreur) {
     *o = OptionsOutil{};
     if (args.isEmpty()) {
@@ -46,87 +197,78 @@ bool LireOptions(const QStringList& args, OptionsOutil* o, QString* erreur) {
     const QString commande = args.first();
     if (commande == QLatin1String("--help") || commande == QLatin1String("-h") ||
         commande == QLatin1String("aide")) {
-        o->commande = OptionsOutil::Commande::Aide;
+        o->commande = Commande::Aide;
         return true;
     }
-    if (commande == QLatin1String("collecter"))
-        o->commande = OptionsOutil::Commande::Collecter;
-    else if (commande == QLatin1String("exporter"))
-        o->commande = OptionsOutil::Commande::Exporter;
-    else if (commande == QLatin1String("rapport"))
-        o->commande = OptionsOutil::Commande::Rapport;
-    else {
+    for (const Commande c : Commandes)
+        if (commande == Texte(c)) o->commande = c;
+    if (o->commande == Commande::Aucune) {
         *erreur = QStringLiteral("commande inconnue « %1 »").arg(commande);
         return false;
     }
 
-    const bool collecter = o->commande == OptionsOutil::Commande::Collecter;
-    const bool exporter = o->commande == OptionsOutil::Commande::Exporter;
-    const bool rapport = o->commande == OptionsOutil::Commande::Rapport;
-    bool duDonne = false, auDonne = false, parDonne = false;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString a = args.at(i);
-        const QString nom = NomOption(a);
-        QString v;
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            o->commande = OptionsOutil::Commande::Aide;
-            return true;
-        } else if (collecter && a == QLatin1String("--mettre-a-l-heure")) {
-            o->mettreALHeure = true;
-        } else if ((exporter || rapport) && a == QLatin1String("--centiemes")) {
-            o->centiemes = true;
-        } else if ((exporter || rapport) && (nom == QLatin1String("--du") || nom == QLatin1String("--au"))) {
-            if (!Valeur(args, i, nom, &v, erreur)) return false;
-            const bool du = nom == QLatin1String("--du");
-            if (!LireDate(nom, v, du ? &o->du : &o->au, erreur)) return false;
-            (du ? duDonne : auDonne) = true;
-        } else if (exporter && a == QLatin1String("--corrections")) {
-            o->corrections = true;
-        } else if (exporter && nom == QLatin1String("--par")) {
-            if (!Valeur(args, i, nom, &v, erreur)) return false;
-            if (v != QLatin1String("jour") && v != QLatin1String("semaine") &&
-                v != QLatin1String("periode")) {
-                *erreur = QStringLiteral("--par : « %1 » inconnu (jour, semaine ou periode)").arg(v);
-                return false;
-            }
-            o->par = v;
-            parDonne = true;
-        } else if (exporter && nom == QLatin1String("--fichier")) {
-            if (!Valeur(args, i, nom, &o->fichier, erreur)) return false;
-            if (o->fichier.isEmpty()) {
-                *erreur = QStringLiteral("--fichier : nom de fichier vide");
-                return false;
-            }
-        } else if (rapport && nom == QLatin1String("--type")) {
-            if (!Valeur(args, i, nom, &v, erreur)) return false;
-            bool ok = false;
-            o->type = v.toInt(&ok);
-            if (!ok || o->type < 1 || o->type > 8) {
-                *erreur = QStringLiteral("--type : « %1 » incorrect (1 à 8)").arg(v);
-                return false;
-            }
-        } else if (rapport && nom == QLatin1String("--tri")) {
-            if (!Valeur(args, i, nom, &v, erreur)) return false;
-            if (v != QLatin1String("N") && v != QLatin1String("A") && v != QLatin1String("M")) {
-                *erreur = QStringLiteral("--tri : « %1 » inconnu (N, A ou M)").arg(v);
-                return false;
-            }
-            o->tri = v.at(0).toLatin1();
-        } else if (rapport && a == QLatin1String("--sans-titre")) {
-            o->sansTitre = true;
-        } else if (rapport && nom == QLatin1String("--pdf")) {
-            if (!Valeur(args, i, nom, &o->pdf, erreur)) return false;
-            if (o->pdf.isEmpty()) {
-                *erreur = QStringLiteral("--pdf : nom de fichier vide");
-                return false;
-            }
-        } else {
-            *erreur = QStringLiteral("option inconnue pour %1 : « %2 »").arg(commande, a);
+    LecteurCommande lecteur(o->commande);
+    if (!lecteur.lire(args, erreur)) return false;
+    if (lecteur.aide()) {
+        o->commande = Commande::Aide;
+        return true;
+    }
+
+    const bool exporter = o->commande == Commande::Exporter;
+    const bool rapport = o->commande == Commande::Rapport;
+    o->mettreALHeure = lecteur.donnee("mettre-a-l-heure");
+    o->centiemes = lecteur.donnee("centiemes");
+    o->corrections = lecteur.donnee("corrections");
+    o->sansTitre = lecteur.donnee("sans-titre");
+    const bool duDonne = lecteur.donnee("du"), auDonne = lecteur.donnee("au");
+    if (duDonne && !LireDate(QStringLiteral("--du"), lecteur.valeur("du"), &o->du, erreur)) return false;
+    if (auDonne && !LireDate(QStringLiteral("--au"), lecteur.valeur("au"), &o->au, erreur)) return false;
+    const bool parDonne = lecteur.donnee("par");
+    if (parDonne) {
+        const QString v = lecteur.valeur("par");
+        const auto* par = std::find_if(std::begin(Regroupements), std::end(Regroupements),
+                                       [&](RegroupementTotaux r) { return MotPar(r) == v; });
+        if (par == std::end(Regroupements)) {
+            *erreur = QStringLiteral("--par : « %1 » inconnu (jour, semaine ou periode)").arg(v);
+            return false;
+        }
+        o->par = *par;
+    }
+    if (lecteur.donnee("fichier")) {
+        o->fichier = lecteur.valeur("fichier");
+        if (o->fichier.isEmpty()) {
+            *erreur = QStringLiteral("--fichier : nom de fichier vide");
+            return false;
+        }
+    }
+    const bool typeDonne = lecteur.donnee("type");
+    if (typeDonne) {
+        const QString v = lecteur.valeur("type");
+        bool ok = false;
+        if (!SorteDeNumero(v.toInt(&ok), &o->type) || !ok) {
+            *erreur = QStringLiteral("--type : « %1 » incorrect (1 à 8)").arg(v);
+            return false;
+        }
+    }
+    if (lecteur.donnee("tri")) {
+        const QString v = lecteur.valeur("tri");
+        const auto* tri = std::find_if(std::begin(TrisRapport), std::end(TrisRapport),
+                                       [&](TriRapport t) { return LettreTri(t) == v; });
+        if (tri == std::end(TrisRapport)) {
+            *erreur = QStringLiteral("--tri : « %1 » inconnu (N, A ou M)").arg(v);
+            return false;
+        }
+        o->tri = *tri;
+    }
+    if (lecteur.donnee("pdf")) {
+        o->pdf = lecteur.valeur("pdf");
+        if (o->pdf.isEmpty()) {
+            *erreur = QStringLiteral("--pdf : nom de fichier vide");
             return false;
         }
     }
 
-    if (rapport && o->type == 0) {
+    if (rapport && !typeDonne) {
         *erreur = QStringLiteral("rapport : --type manquant");
         return false;
     }
@@ -139,7 +281,8 @@ bool LireOptions(const QStringList& args, OptionsOutil* o, QString* erreur) {
         return false;
     }
     // The log needs no period: --du and --au, when given, keep the changes made between them.
-    const bool periode = (exporter && !o->corrections) || (rapport && o->type != 1);
+    const bool periode =
+        (exporter && !o->corrections) || (rapport && o->type != SorteRapport::ListePersonnel);
     if (periode && (!duDonne || !auDonne)) {
         *erreur = QStringLiteral("%1 : --du et --au sont obligatoires").arg(commande);
         return false;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "reports/exportcsv.h"
+#include "reports/sortesrapport.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,15 +17,22 @@ struct OptionsOutil {
     qint32 du = 0;
     qint32 au = 0;
     bool centiemes = false;
-    QString par = QStringLiteral("jour"); // "jour", "semaine" or "periode"
-    QString fichier;                      // exporter: empty for the standard output
-    bool corrections = false;             // exporter: the correction log instead of the totals
+    RegroupementTotaux par = RegroupementTotaux::Jour;
+    QString fichier;          // exporter: empty for the standard output
+    bool corrections = false; // exporter: the correction log instead of the totals
     // rapport
-    int type = 0;
-    char tri = 'N';
+    SorteRapport type = SorteRapport::ListePersonnel;
+    TriRapport tri = TriRapport::Carte;
     bool sansTitre = false;
     QString pdf;
 };
+
+// The command's word on the command line: "collecter", "exporter", "rapport"; empty for the others.
+QString Texte(OptionsOutil::Commande commande);
+// The words of --par: "jour", "semaine", "periode".
+QString MotPar(RegroupementTotaux par);
+// The letters of --tri: "N", "A", "M".
+QString LettreTri(TriRapport tri);
 
 // Reads the arguments (without the program's name). False with a French reason when they are
 // not understood.

@@ -53,19 +53,6 @@ private:
     int m_nombre = 0;
 };
 
-QString NomCommande(OptionsOutil::Commande c) {
-    switch (c) {
-    case OptionsOutil::Commande::Collecter:
-        return QStringLiteral("collecter");
-    case OptionsOutil::Commande::Exporter:
-        return QStringLiteral("exporter");
-    case OptionsOutil::Commande::Rapport:
-        return QStringLiteral("rapport");
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 int ExecuterOutil(const QStringList& arguments, const QString& repertoire, QIODevice& sortie,
@@ -83,7 +70,7 @@ int ExecuterOutil(const QStringList& arguments, const QString& repertoire, QIODe
         return SortieOk;
     }
 
-    Installation installation(QStringLiteral("kad-outil ") + NomCommande(options.commande));
+    Installation installation(QStringLiteral("kad-outil ") + Texte(options.commande));
     switch (installation.prendre(repertoire)) {
     case IssueInstallation::MauvaisRepertoire:
         console.message(QStringLiteral("kad-outil : « %1 » n'est pas une installation de Kad : le répertoire "

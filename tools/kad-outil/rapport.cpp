@@ -13,18 +13,18 @@
 
 namespace {
 
-// The period as the print menu would give it to the kind: whole weeks for "1/5s" and "1s",
-// dates otherwise, within the kind's limit, the first day kept.
-PeriodeImpression Periode(const QString& code, qint32 du, qint32 au) {
+// The period as the print menu would give it to the kind: whole weeks for the kinds printed by
+// weeks, dates otherwise, within the kind's limit, the first day kept.
+PeriodeImpression Periode(LimitePeriode limite, qint32 du, qint32 au) {
     // Opened on the week of the last day, so that choosing the first one leaves the last in place.
     PeriodeImpression periode(au + 7);
-    periode.choisirCode(code);
-    if (periode.mode() == QLatin1Char('S') && !periode.deuxModes()) {
+    periode.choisirLimite(limite);
+    if (periode.mode() == ModePeriode::Semaines && !periode.deuxModes()) {
         qint32 semaine = 0, annee = 0;
         SemaineDeDate(du, &semaine, &annee);
         periode.choisirSemaineDebut(semaine, annee);
     } else {
-        periode.choisirMode(QLatin1Char('D'));
+        periode.choisirMode(ModePeriode::Dates);
         periode.choisirDateFin(au);
         periode.choisirDateDebut(du);
     }
@@ -34,7 +34,7 @@ PeriodeImpression Periode(const QString& code, qint32 du, qint32 au) {
 } // namespace
 
 int Rapport(const OptionsOutil& options, Donnees& donnees, Console& console) {
-    const SorteRapport& sorte = SortesRapport().at(options.type - 1);
+    const DefinitionRapport& sorte = Definition(options.type);
     ParametresRapport p;
     p.sorte = options.type;
     p.tri = options.tri;
@@ -49,24 +49,26 @@ int Rapport(const OptionsOutil& options, Donnees& donnees, Console& console) {
             console.message(QStringLiteral("kad-outil : aucun employé : rien à imprimer, aucun PDF écrit."));
             return SortieIncomplet;
         }
-        p.carteDebut = bornes.debut[IndiceTri('N')].carte;
-        p.carteFin = bornes.fin[IndiceTri('N')].carte;
-        p.nomDebut = bornes.debut[IndiceTri('A')].nom;
-        p.nomFin = bornes.fin[IndiceTri('A')].nom;
-        p.matriculeDebut = bornes.debut[IndiceTri('M')].matricule;
-        p.matriculeFin = bornes.fin[IndiceTri('M')].matricule;
+        const int carte = IndiceTri(TriRapport::Carte), nom = IndiceTri(TriRapport::Nom),
+                  matricule = IndiceTri(TriRapport::Matricule);
+        p.carteDebut = bornes.debut[carte].carte;
+        p.carteFin = bornes.fin[carte].carte;
+        p.nomDebut = bornes.debut[nom].nom;
+        p.nomFin = bornes.fin[nom].nom;
+        p.matriculeDebut = bornes.debut[matricule].matricule;
+        p.matriculeFin = bornes.fin[matricule].matricule;
     }
 
-    if (!sorte.code.trimmed().isEmpty()) {
-        const PeriodeImpression periode = Periode(sorte.code, options.du, options.au);
+    if (sorte.limite != LimitePeriode::Aucune) {
+        const PeriodeImpression periode = Periode(sorte.limite, options.du, options.au);
         p.dateDebut = periode.dateDebut();
         p.dateFin = periode.dateFin();
         const bool changee = p.dateDebut != options.du || p.dateFin != options.au;
         console.message(QStringLiteral("Période retenue : du %1 au %2%3")
                             .arg(DateEnTexte(p.dateDebut), DateEnTexte(p.dateFin),
                                  changee ? QStringLiteral(" (limites du rapport %1 : %2)")
-                                               .arg(options.type)
-                                               .arg(sorte.code.trimmed())
+                                               .arg(Numero(options.type))
+                                               .arg(Texte(sorte.limite))
                                          : QString()));
     }
 

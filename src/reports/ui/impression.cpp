@@ -26,7 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr char Tris[3] = {'N', 'A', 'M'};
 // Column of the model holding the display text, hidden in the drop-down.
 constexpr int ColonneTexte = 4;
 constexpr int RoleLigne = Qt::UserRole + 1;
@@ -149,7 +148,6 @@ void Impression::construire() {
 
     const char* const nomsGroupes[3] = {"groupeNumero", "groupeNom", "groupeMatricule"};
     const char* const nomsSelecteurs[3] = {"triNumero", "triNom", "triMatricule"};
-    const char* const textesSelecteurs[3] = {"Tri par numéro", "Tri par nom", "Tri par matricule"};
     const char* const nomsListes[3][2] = {
         {"numeroDebut", "numeroFin"}, {"nomDebut", "nomFin"}, {"matriculeDebut", "matriculeFin"}};
     const char* const bulles[3][2] = {
@@ -167,8 +165,7 @@ void Impression::construire() {
             m_listes[i][j] = liste;
         }
         m_groupeTri[i] = Groupe(nomsGroupes[i], Moitie(m_listes[i][0]), Moitie(m_listes[i][1]), this);
-        m_selTri[i] = new BoiteSelecteur(QLatin1String(nomsSelecteurs[i]),
-                                         QString::fromUtf8(textesSelecteurs[i]), this);
+        m_selTri[i] = new BoiteSelecteur(QLatin1String(nomsSelecteurs[i]), Texte(TrisRapport[i]), this);
     }
 
     // Top to bottom: buttons, kinds, hour format, headings, weeks, dates, the three sorts.
@@ -225,10 +222,10 @@ void Impression::construire() {
     connect(m_sortes, &QListWidget::currentRowChanged, this, [this](int) { sorteChoisie(); });
     connect(m_formatMn, &BoiteSelecteur::clique, this, [this] { choisirFormat(false); });
     connect(m_format100e, &BoiteSelecteur::clique, this, [this] { choisirFormat(true); });
-    connect(m_selSemaines, &BoiteSelecteur::clique, this, [this] { choisirMode(QLatin1Char('S')); });
-    connect(m_selDates, &BoiteSelecteur::clique, this, [this] { choisirMode(QLatin1Char('D')); });
+    connect(m_selSemaines, &BoiteSelecteur::clique, this, [this] { choisirMode(ModePeriode::Semaines); });
+    connect(m_selDates, &BoiteSelecteur::clique, this, [this] { choisirMode(ModePeriode::Dates); });
     for (int i = 0; i < 3; ++i) {
-        const char tri = Tris[i];
+        const TriRapport tri = TrisRapport[i];
         connect(m_selTri[i], &BoiteSelecteur::clique, this, [this, tri] { choisirTri(tri); });
         for (int j = 0; j < 2; ++j)
             connect(m_listes[i][j], &QComboBox::activated, this,
@@ -262,15 +259,15 @@ void Impression::showEvent(QShowEvent* e) {
         QTimer::singleShot(0, this, &QWidget::close); // message 35 already given
         return;
     }
-    for (const SorteRapport& sorte : SortesRapport())
-        m_sortes->addItem(sorte.description);
+    for (const DefinitionRapport& definition : DefinitionsRapports())
+        m_sortes->addItem(definition.description);
     m_sortes->setCurrentRow(0);
     m_sortes->setFocus();
 }
 
 bool Impression::remplirListes() {
     for (int i = 0; i < 3; ++i) {
-        const char tri = Tris[i];
+        const TriRapport tri = TrisRapport[i];
         if (!LireEmployes(m_donnees, tri, &m_lignes[i])) return false;
         auto* modele = new QStandardItemModel(0, ColonneTexte + 1, this);
         for (int r = 0; r < m_lignes[i].size(); ++r) {
@@ -308,7 +305,7 @@ bool Impression::remplirListes() {
     return true;
 }
 
-void Impression::positionnerListes(char tri) {
+void Impression::positionnerListes(TriRapport tri) {
     const int i = IndiceTri(tri);
     for (int j = 0; j < 2; ++j) {
         const LigneEmploye& valeur = j == 0 ? m_debut[i] : m_fin[i];
@@ -325,14 +322,15 @@ void Impression::positionnerListes(char tri) {
 
 // --- choices -------------------------------------------------------------------------------
 
-void Impression::choisirSorte(int sorte) {
-    if (sorte >= 1 && sorte <= m_sortes->count()) m_sortes->setCurrentRow(sorte - 1);
+void Impression::choisirSorte(SorteRapport sorte) {
+    if (Numero(sorte) <= m_sortes->count()) m_sortes->setCurrentRow(Numero(sorte) - 1);
 }
 
 void Impression::sorteChoisie() {
     const int ligne = m_sortes->currentRow();
-    const QList<SorteRapport>& sortes = SortesRapport();
-    m_periode.choisirCode(ligne >= 0 && ligne < sortes.size() ? sortes.at(ligne).code : QString());
+    SorteRapport sorte;
+    m_periode.choisirLimite(SorteDeNumero(ligne + 1, &sorte) ? Definition(sorte).limite
+                                                             : LimitePeriode::Aucune);
     if (m_periode.deuxModes()) {
         // Both groups stay open until one of the two selectors is clicked.
         m_groupeSemaines->setEnabled(true);
@@ -343,8 +341,8 @@ void Impression::sorteChoisie() {
 }
 
 void Impression::montrerPeriode() {
-    const bool semaines = m_periode.mode() == QLatin1Char('S');
-    const bool dates = m_periode.mode() == QLatin1Char('D');
+    const bool semaines = m_periode.mode() == ModePeriode::Semaines;
+    const bool dates = m_periode.mode() == ModePeriode::Dates;
     if (m_periode.deuxModes()) {
         // Both selectors are offered; both groups stay open until one of them is clicked.
         m_selSemaines->setEnabled(true);
@@ -379,10 +377,10 @@ void Impression::montrerFormat() {
     m_format100e->definirCouleur(centiemes ? BoiteSelecteur::Vert : BoiteSelecteur::Rouge);
 }
 
-void Impression::choisirMode(QChar mode) {
+void Impression::choisirMode(ModePeriode mode) {
     if (!m_periode.choisirMode(mode)) return;
-    m_groupeSemaines->setEnabled(mode == QLatin1Char('S'));
-    m_groupeDates->setEnabled(mode == QLatin1Char('D'));
+    m_groupeSemaines->setEnabled(mode == ModePeriode::Semaines);
+    m_groupeDates->setEnabled(mode == ModePeriode::Dates);
     montrerPeriode();
 }
 
@@ -412,21 +410,20 @@ void Impression::choisirFormat(bool centiemes) {
     montrerFormat();
 }
 
-void Impression::choisirTri(char tri) {
-    if (tri != 'N' && tri != 'A' && tri != 'M') return;
+void Impression::choisirTri(TriRapport tri) {
     m_tri = tri;
     montrerTri();
 }
 
 void Impression::montrerTri() {
     for (int i = 0; i < 3; ++i) {
-        const bool choisi = Tris[i] == m_tri;
+        const bool choisi = TrisRapport[i] == m_tri;
         m_selTri[i]->definirCouleur(choisi ? BoiteSelecteur::Vert : BoiteSelecteur::Rouge);
         m_groupeTri[i]->setEnabled(choisi);
     }
 }
 
-void Impression::choisirEmploye(char tri, bool debut, int ligne) {
+void Impression::choisirEmploye(TriRapport tri, bool debut, int ligne) {
     const int i = IndiceTri(tri);
     if (ligne < 0 || ligne >= m_lignes[i].size()) return;
     (debut ? m_debut[i] : m_fin[i]) = m_lignes[i].at(ligne);
@@ -434,11 +431,11 @@ void Impression::choisirEmploye(char tri, bool debut, int ligne) {
     positionnerListes(tri);
 }
 
-QString Impression::texteDebut(char tri) const {
+QString Impression::texteDebut(TriRapport tri) const {
     return TexteEmploye(tri, m_debut[IndiceTri(tri)]);
 }
 
-QString Impression::texteFin(char tri) const {
+QString Impression::texteFin(TriRapport tri) const {
     return TexteEmploye(tri, m_fin[IndiceTri(tri)]);
 }
 
@@ -447,20 +444,20 @@ QString Impression::texteFin(char tri) const {
 ParametresRapport Impression::parametres() const {
     ParametresRapport p;
     const int ligne = m_sortes->currentRow();
-    const QList<SorteRapport>& sortes = SortesRapport();
-    if (ligne < 0 || ligne >= sortes.size()) return p;
-    p.sorte = ligne + 1;
+    if (!SorteDeNumero(ligne + 1, &p.sorte)) return p;
     p.tri = m_tri;
-    p.nomDebut = m_debut[1].nom;
-    p.nomFin = m_fin[1].nom;
-    p.matriculeDebut = m_debut[2].matricule;
-    p.matriculeFin = m_fin[2].matricule;
-    p.carteDebut = m_debut[0].carte;
-    p.carteFin = m_fin[0].carte;
+    const int nom = IndiceTri(TriRapport::Nom), matricule = IndiceTri(TriRapport::Matricule),
+              carte = IndiceTri(TriRapport::Carte);
+    p.nomDebut = m_debut[nom].nom;
+    p.nomFin = m_fin[nom].nom;
+    p.matriculeDebut = m_debut[matricule].matricule;
+    p.matriculeFin = m_fin[matricule].matricule;
+    p.carteDebut = m_debut[carte].carte;
+    p.carteFin = m_fin[carte].carte;
     p.formatCentiemes = m_options.FormatCentiemes;
     // The employee list takes neither title nor dates.
     if (m_periode.avecPeriode()) {
-        p.titre = m_options.sansTitre ? QString() : sortes.at(ligne).description;
+        p.titre = m_options.sansTitre ? QString() : Texte(p.sorte);
         p.dateDebut = m_periode.dateDebut();
         p.dateFin = m_periode.dateFin();
     }

@@ -46,26 +46,26 @@ public:
     void definirExecuteur(Executeur executeur) { m_executeur = std::move(executeur); }
 
     const PeriodeImpression& periode() const { return m_periode; }
-    char tri() const { return m_tri; }
-    // Start and end of the sort 'N', 'A' or 'M', and their display texts.
-    LigneEmploye borneDebut(char tri) const { return m_debut[IndiceTri(tri)]; }
-    LigneEmploye borneFin(char tri) const { return m_fin[IndiceTri(tri)]; }
-    QString texteDebut(char tri) const;
-    QString texteFin(char tri) const;
+    TriRapport tri() const { return m_tri; }
+    // Start and end of the sort, and their display texts.
+    LigneEmploye borneDebut(TriRapport tri) const { return m_debut[IndiceTri(tri)]; }
+    LigneEmploye borneFin(TriRapport tri) const { return m_fin[IndiceTri(tri)]; }
+    QString texteDebut(TriRapport tri) const;
+    QString texteFin(TriRapport tri) const;
     // The parameters "Imprimer" passes for the selected kind.
     ParametresRapport parametres() const;
 
     // The choices of the user, as the controls make them.
-    void choisirSorte(int sorte); // 1 to 8
+    void choisirSorte(SorteRapport sorte);
     void choisirSemaineDebut(qint32 semaine, qint32 annee);
     void choisirSemaineFin(qint32 semaine, qint32 annee);
     void choisirDateDebut(qint32 date);
     void choisirDateFin(qint32 date);
-    void choisirMode(QChar mode);
+    void choisirMode(ModePeriode mode);
     void choisirFormat(bool centiemes);
-    void choisirTri(char tri);
+    void choisirTri(TriRapport tri);
     // A row of a start or end list of the sort's group.
-    void choisirEmploye(char tri, bool debut, int ligne);
+    void choisirEmploye(TriRapport tri, bool debut, int ligne);
     void imprimer();
     void configurer();
 
@@ -80,7 +80,7 @@ private:
     Impression(Donnees& donnees, OptionsImpression& options, QWidget* parent);
     void construire();
     bool remplirListes();
-    void positionnerListes(char tri);
+    void positionnerListes(TriRapport tri);
     void sorteChoisie();
     void montrerPeriode();
     void montrerFormat();
@@ -92,7 +92,7 @@ private:
     bool m_vide = false;
     bool m_listesRemplies = false;
     PeriodeImpression m_periode;
-    char m_tri = 'N';
+    TriRapport m_tri = TriRapport::Carte;
     LigneEmploye m_debut[3];
     LigneEmploye m_fin[3];
     QList<LigneEmploye> m_lignes[3];

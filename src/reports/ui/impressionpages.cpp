@@ -15,14 +15,6 @@ DialogueImprimante::Reponse g_reponse;
 std::function<void(QDialog&)> g_manipulation;
 int g_demandes = 0;
 
-const char* const Procedures[] = {"ListePersonnel",
-                                  "PointagesUtilisateurPage",
-                                  "PointagesUtilisateur",
-                                  "PointagesOrigineUtilisateurPage",
-                                  "PointagesOrigineUtilisateur",
-                                  "TotauxSemaines",
-                                  "TotalPeriode",
-                                  "EditionControle"};
 // The platform's dialog proposes the PDF file in the current directory, which for Kad is the
 // installation directory: propose the user's home folder instead, named after the report.
 void ProposerFichierPdf(QPrintDialog& dialogue, const QPrinter& imprimante) {
@@ -85,10 +77,8 @@ int demandes() {
 
 } // namespace DialogueImprimante
 
-QString NomDocument(int sorte, const QDate& jour) {
-    const QString procedure =
-        sorte >= 1 && sorte <= 8 ? QLatin1String(Procedures[sorte - 1]) : QStringLiteral("Rapport");
-    return procedure + QLatin1Char('_') + jour.toString(QStringLiteral("yyyy-MM-dd"));
+QString NomDocument(SorteRapport sorte, const QDate& jour) {
+    return Definition(sorte).procedure + QLatin1Char('_') + jour.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 bool ImprimerPages(QPrinter& imprimante, const QList<PageRapport>& pages, QString* erreur) {

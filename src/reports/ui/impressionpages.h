@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/pagerapport.h"
+#include "reports/sortesrapport.h"
 
 #include <QList>
 #include <QString>
@@ -36,7 +37,7 @@ int demandes();
 } // namespace DialogueImprimante
 
 // Document name of a report: its procedure name and the day, as in PointagesUtilisateur_2008-04-16.
-QString NomDocument(int sorte, const QDate& jour);
+QString NomDocument(SorteRapport sorte, const QDate& jour);
 
 // Prints the pages (those of the printer's page range, all when none) on the printer, one sheet
 // each; false with the reason when the printer cannot be used.

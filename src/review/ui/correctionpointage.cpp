@@ -52,11 +52,11 @@ CorrectionPointage::CorrectionPointage(Donnees& donnees, const DemandeCorrection
         return;
     }
     m_semaine.definirMode(ModeSauvegarde::Autres);
-    if (!m_semaine.choisirEmploye(qint16(demande.carte.trimmed().toInt()))) {
+    if (!m_semaine.choisirEmploye(demande.carte)) {
         m_fichiers.liberer();
         return;
     }
-    const qint32 date = demande.date.trimmed().toInt();
+    const qint32 date = demande.date;
     m_semaine.chargerSemaine(date);
     construire();
     afficher();

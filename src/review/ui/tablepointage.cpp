@@ -26,19 +26,6 @@
 
 namespace {
 
-// The entries of the filter list, each on two lines, with their letters.
-const QList<std::pair<QString, QChar>>& Filtres() {
-    static const QList<std::pair<QString, QChar>> f{
-        {QStringLiteral("Tous"), FiltreStatut::Tous},
-        {QStringLiteral("Présence"), FiltreStatut::Presence},
-        {QStringLiteral("Absence"), FiltreStatut::Absence},
-        {QStringLiteral("Pointages\nimpairs"), FiltreStatut::Impairs},
-        {QStringLiteral("Pointages pairs\négal au prévu"), FiltreStatut::Egal},
-        {QStringLiteral("Pointages pairs\ndifférent du prévu"), FiltreStatut::Different},
-    };
-    return f;
-}
-
 // Card right-aligned on four digits (figure spaces keep the digits in line), name, first name.
 QString EntreeSelecteur(const PERSONNEL& per) {
     QString carte = QString::number(per.CARTE);
@@ -170,8 +157,8 @@ void TablePointage::construire() {
 
     m_filtres = new QListWidget(this);
     m_filtres->setObjectName(QStringLiteral("filtres"));
-    for (const auto& [texte, lettre] : Filtres())
-        m_filtres->addItem(texte);
+    for (const FiltreStatut filtre : FiltresStatut)
+        m_filtres->addItem(Texte(filtre));
     m_filtres->setCurrentRow(0);
     m_filtres->setSpacing(2);
     int hauteur = 2 * m_filtres->frameWidth();
@@ -241,7 +228,7 @@ void TablePointage::construire() {
     connect(m_employeFin, &QComboBox::activated, this,
             [this](int i) { choisirEmploye(false, qint16(m_employeFin->itemData(i).toInt())); });
     connect(m_filtres, &QListWidget::currentRowChanged, this, [this](int i) {
-        if (!m_miseAJour && i >= 0 && i < Filtres().size()) choisirFiltre(Filtres()[i].second);
+        if (!m_miseAJour && i >= 0 && i < int(std::size(FiltresStatut))) choisirFiltre(FiltresStatut[i]);
     });
     m_onglets->setExpanding(false);
     m_vue->setMinimumWidth(m_vue->sizeHint().width());
@@ -275,8 +262,8 @@ void TablePointage::afficherSelection() {
     m_semaineFin->setText(m_selection.texteSemaineFin());
     m_employeDebut->setCurrentIndex(m_employeDebut->findData(int(m_selection.carteDebut)));
     m_employeFin->setCurrentIndex(m_employeFin->findData(int(m_selection.carteFin)));
-    for (int i = 0; i < Filtres().size(); ++i)
-        if (Filtres()[i].second == m_selection.filtre) m_filtres->setCurrentRow(i);
+    for (int i = 0; i < int(std::size(FiltresStatut)); ++i)
+        if (FiltresStatut[i] == m_selection.filtre) m_filtres->setCurrentRow(i);
     m_miseAJour = false;
 }
 
@@ -307,7 +294,7 @@ void TablePointage::choisirOnglet(int onglet) {
     m_vue->setFocus();
 }
 
-void TablePointage::choisirFiltre(QChar filtre) {
+void TablePointage::choisirFiltre(FiltreStatut filtre) {
     m_selection.filtre = filtre;
     afficherSelection();
     recharger();
@@ -364,8 +351,8 @@ void TablePointage::nouveau() {
     if (m_selection.carteDebut == 0) return;
     DemandeCorrection d;
     d.requete = DemandeCorrection::Nouveau;
-    d.date = QString::number(m_selection.dateDebut);
-    d.carte = QString::number(m_selection.carteDebut);
+    d.date = m_selection.dateDebut;
+    d.carte = m_selection.carteDebut;
     CorrectionPointage::executer(m_donnees, d);
     m_vue->rafraichir();
 }
@@ -380,8 +367,8 @@ void TablePointage::modifier() {
     }
     DemandeCorrection d;
     d.requete = DemandeCorrection::Modification;
-    d.date = QString::number(pov.tampon.DATE);
-    d.carte = QString::number(pov.tampon.CARTE);
+    d.date = pov.tampon.DATE;
+    d.carte = pov.tampon.CARTE;
     CorrectionPointage::executer(m_donnees, d);
     m_vue->rafraichir();
 }
@@ -391,8 +378,8 @@ void TablePointage::supprimer() {
     if (!m_supprimer->isEnabled() || !choisie) return;
     DemandeCorrection d;
     d.requete = DemandeCorrection::Suppression;
-    d.date = QString::number(choisie->pov.DATE);
-    d.carte = QString::number(choisie->pov.CARTE);
+    d.date = choisie->pov.DATE;
+    d.carte = choisie->pov.CARTE;
     d.position = choisie->position;
     if (CorrectionPointage::executer(m_donnees, d))
         m_vue->chargerSur(d.position);

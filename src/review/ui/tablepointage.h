@@ -34,7 +34,7 @@ public:
     VuePointage* vue() const { return m_vue; }
 
     void choisirOnglet(int onglet);
-    void choisirFiltre(QChar filtre);
+    void choisirFiltre(FiltreStatut filtre);
     // The pickers' results, as if chosen there.
     void choisirDateDebut(qint32 date);
     void choisirDateFin(qint32 date);

@@ -149,8 +149,8 @@ void FenetreTransfert::construire() {
 
     m_choixHeure = new QComboBox(this);
     m_choixHeure->setObjectName(QStringLiteral("choixHeure"));
-    m_choixHeure->addItem(QStringLiteral("Ne pas mettre à l'heure les pointeuses pendant le transfert"), 1);
-    m_choixHeure->addItem(QStringLiteral("Mettre à l'heure les pointeuses pendant le transfert"), 2);
+    for (const MiseAHeure choix : {MiseAHeure::Laisser, MiseAHeure::Mettre})
+        m_choixHeure->addItem(Texte(choix), QVariant::fromValue(choix));
     m_choixHeure->setCurrentIndex(0);
 
     QFont gras = font();
@@ -324,7 +324,7 @@ void FenetreTransfert::transfert() {
     if (m_occupe || m_fermee) return;
     if (!m_etat.pret || !(m_etat.pointeuseTrouvee || m_etat.modemTrouve)) return;
     DemandeTransfert demande;
-    demande.choixMiseAHeure = m_choixHeure->currentData().toInt();
+    demande.choixMiseAHeure = m_choixHeure->currentData().value<MiseAHeure>();
     demande.choixEteHiver = m_choixEteHiver;
     demande.dateEteHiver = m_dateEteHiver;
     demande.heureEteHiver = m_heureEteHiver;
