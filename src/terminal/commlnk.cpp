@@ -1,5 +1,7 @@
 #include "terminal/commlnk.h"
 
+#include "terminal/lignetcp.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
@@ -41,11 +43,16 @@ bool CommLnk::PortOuvert() const {
 
 bool CommLnk::OuvrePort() {
     FermePort();
-    if (m_port < 1 || m_port > 8) {
+    std::unique_ptr<LigneSerie> ligne;
+    if (m_reseau.contains(m_port)) {
+        const AdresseReseau& a = m_reseau[m_port];
+        ligne = std::make_unique<LigneTcp>(a.hote, a.port, a.rfc2217);
+    } else if (m_port >= 1 && m_port <= 8) {
+        ligne = CreerLigne(devicePath(m_port));
+    } else {
         setError(ErreurPortInexistant, texteSysteme(ENODEV));
         return false;
     }
-    auto ligne = CreerLigne(devicePath(m_port));
     int code = ErreurPortInexistant;
     QString texte;
     if (!ligne->ouvrir(&code, &texte)) {

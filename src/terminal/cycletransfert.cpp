@@ -3,6 +3,7 @@
 #include "punches/dates.h"
 #include "store/donnees.h"
 #include "store/fichiers.h"
+#include "store/reseaux.h"
 #include "terminal/attente.h"
 #include "terminal/commandes.h"
 #include "terminal/commlnk.h"
@@ -10,14 +11,39 @@
 #include "terminal/personnelterminal.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 constexpr int TempoLocal = 30;
 constexpr int TempoModem = 100;
+// Over a network the answer may cross a VPN: the time limit of a modem line.
+constexpr int TempoReseau = 100;
 constexpr int PauseFermeture = 100;
 
 bool MemoireIntacte(const ValeursTransfert& v) {
     return (v.Flag & 0x02) == 0 && v.OctetTest1 == 0x99 && v.OctetTest2 == 0xAA;
+}
+
+bool ParReseau(const AdressesReseau& reseaux, int n) {
+    return n != 1 && !reseaux[size_t(n - 1)].HOTE.isEmpty();
+}
+
+// How terminal n is reached: over the network when it has an address (its own port, the
+// connection to its device server), else terminal 1 on the local port and the others through
+// the modem.
+void ChoisirAcces(PointeuseQT& t, const PARAMETRE& p, const AdressesReseau& reseaux, CommLnk& comm) {
+    const int n = t.NUM_QT;
+    if (ParReseau(reseaux, n)) {
+        const RESEAU& r = reseaux[size_t(n - 1)];
+        t.POR_QT = static_cast<quint8>(CommLnk::VoieReseau(n));
+        t.MOD_QT = QStringLiteral("Réseau");
+        t.ADR_QT = TexteAdresse(r);
+        comm.setAdresseReseau(t.POR_QT, {r.HOTE, quint16(r.PORT), r.PROTOCOLE == RESEAU::Rfc2217});
+        return;
+    }
+    t.ADR_QT.clear();
+    t.POR_QT = t.parModem() ? p.PORTMODEM : p.PORTLOCAL;
+    t.MOD_QT = (t.parModem() ? QStringLiteral("Modem com ") : QStringLiteral("Local com ")) + QString::number(t.POR_QT);
 }
 
 QString Occupation(qint32 pointeur) {
@@ -88,9 +114,11 @@ bool CycleTransfert::Rechercher() {
     else
         Parametre.PORTLOCAL = 0;
 
+    // Terminals reached over the network need no modem.
+    const AdressesReseau reseaux = LireReseaux(m_d);
     bool distants = false;
     for (int n = 2; n <= 16; ++n)
-        distants = distants || Parametre.TERMINAL[n - 1] != 0;
+        distants = distants || (Parametre.TERMINAL[n - 1] != 0 && !ParReseau(reseaux, n));
     if (m_modemUtilisable && distants)
         ModemTrouve = m_detection.ChercherModem(Parametre.PORTLOCAL, Parametre.PORTMODEM);
     else
@@ -108,6 +136,7 @@ bool CycleTransfert::Rechercher() {
 }
 
 void CycleTransfert::ConstruireListe() {
+    const AdressesReseau reseaux = LireReseaux(m_d);
     const QList<PointeuseQT> anciennes = Pointeuses;
     Pointeuses.clear();
     for (int n = 1; n <= 16; ++n) {
@@ -118,9 +147,7 @@ void CycleTransfert::ConstruireListe() {
             if (a.NUM_QT == n && a.TES_QT == 1) t = a;
         t.NUM_QT = static_cast<quint8>(n);
         t.LIB_QT = Parametre.IDENTIFICATION[n - 1];
-        t.POR_QT = t.parModem() ? Parametre.PORTMODEM : Parametre.PORTLOCAL;
-        t.MOD_QT = (t.parModem() ? QStringLiteral("Modem com ") : QStringLiteral("Local com ")) +
-                   QString::number(t.POR_QT);
+        ChoisirAcces(t, Parametre, reseaux, m_comm);
         t.TEL_QT = Parametre.TELEPHONE[n - 1];
         t.MES_QT = Parametre.USEMESSAGEDEFAUT[n - 1] != 0 ? Parametre.MESSAGEGENERALDEFAUT
                                                           : Parametre.MESSAGEGENERAL[n - 1];
@@ -132,7 +159,9 @@ void CycleTransfert::ConstruireListe() {
 }
 
 bool CycleTransfert::Transferer(int choixMiseAHeure) {
-    if (!Pret || !(PointeuseTrouvee || ModemTrouve)) return false;
+    const bool reseau =
+        std::any_of(Pointeuses.cbegin(), Pointeuses.cend(), [](const PointeuseQT& t) { return t.parReseau(); });
+    if (!Pret || !(PointeuseTrouvee || ModemTrouve || reseau)) return false;
     ChoixMiseAHeure = choixMiseAHeure;
     for (int p = 1; p <= NombrePages; ++p) {
         Page = p;
@@ -151,6 +180,9 @@ bool CycleTransfert::Transferer(int choixMiseAHeure) {
             Colonne = c;
             EtapeFaite();
             JouerPointeuse(t);
+            // A device server serves one client at a time, and a connection that failed is
+            // made again next time: each network terminal has its connection for its turn.
+            if (t.parReseau() && m_liaison.portOuvert() != 0) m_liaison.FermerPort();
             Colonne = 0;
             EtapeFaite();
         }
@@ -182,7 +214,7 @@ void CycleTransfert::JouerPointeuse(PointeuseQT& t) {
         }
         m_comm.setTempoReceive(TempoModem);
     } else {
-        m_comm.setTempoReceive(TempoLocal);
+        m_comm.setTempoReceive(t.parReseau() ? TempoReseau : TempoLocal);
     }
 
     Valeurs.Flag = 0;

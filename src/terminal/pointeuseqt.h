@@ -10,7 +10,8 @@ struct PointeuseQT {
     quint8 NUM_QT = 0;                   // terminal number, 1 to 16
     QString LIB_QT;                      // PAR:IDENTIFICATION
     quint8 POR_QT = 0;                   // COMn: PAR:PORTLOCAL for terminal 1, PAR:PORTMODEM for the others
-    QString MOD_QT;                      // "Local com n" or "Modem com n"
+    QString MOD_QT;                      // "Local com n", "Modem com n" or "Réseau"
+    QString ADR_QT;                      // "host:port" of a terminal reached over the network
     QString TEL_QT;                      // PAR:TELEPHONE
     QString HEU_T_QT;                    // terminal time last read
     QString DAT_T_QT;                    // terminal date last read
@@ -26,8 +27,10 @@ struct PointeuseQT {
     QString EH_D_QT;                     // its date
     QString EH_H_QT;                     // its time
 
-    // Terminal 1 is on a serial port of the PC, the others are reached through the modem.
-    bool parModem() const { return NUM_QT != 1; }
+    // Terminal 1 is on a serial port of the PC; the others are reached through the modem, or
+    // over the network when they have an address.
+    bool parReseau() const { return !ADR_QT.isEmpty(); }
+    bool parModem() const { return NUM_QT != 1 && !parReseau(); }
 };
 
 // Values of a transfer run that the terminal operations read or leave.
