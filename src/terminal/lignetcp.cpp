@@ -16,13 +16,20 @@ bool AccepteeChezEux(quint8 option) {
     return option == BINARY || option == SGA;
 }
 
+QByteArray Octets(std::initializer_list<quint8> octets) {
+    QByteArray b;
+    for (const quint8 o : octets)
+        b.append(char(o));
+    return b;
+}
+
 QByteArray Commande(quint8 verbe, quint8 option) {
-    return QByteArray{char(IAC), char(verbe), char(option)};
+    return Octets({IAC, verbe, option});
 }
 
 // IAC SB COM-PORT-OPTION code value IAC SE, with every IAC of the value doubled.
 QByteArray OptionPort(quint8 code, const QByteArray& valeur) {
-    QByteArray o{char(IAC), char(SB), char(COM_PORT), char(code)};
+    QByteArray o = Octets({IAC, SB, COM_PORT, code});
     for (const char c : valeur) {
         o.append(c);
         if (quint8(c) == IAC) o.append(c);

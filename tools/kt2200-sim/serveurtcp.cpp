@@ -9,8 +9,15 @@ namespace {
 constexpr quint8 IAC = 255, DONT = 254, DO = 253, WONT = 252, WILL = 251, SB = 250, SE = 240;
 constexpr quint8 BINARY = 0, SGA = 3, COM_PORT = 44;
 
+QByteArray Octets(std::initializer_list<quint8> octets) {
+    QByteArray b;
+    for (const quint8 o : octets)
+        b.append(char(o));
+    return b;
+}
+
 QByteArray Commande(quint8 verbe, quint8 option) {
-    return QByteArray{char(IAC), char(verbe), char(option)};
+    return Octets({IAC, verbe, option});
 }
 
 } // namespace
@@ -264,7 +271,7 @@ void ServeurTcp::sousNegociation(const QByteArray& sous) {
         }
     }
     // The server's answer: the same option, its code plus 100, the value it now has.
-    QByteArray reponse{char(IAC), char(SB), char(COM_PORT), char(code + 100)};
+    QByteArray reponse = Octets({IAC, SB, COM_PORT, quint8(code + 100)});
     for (const char c : valeur) {
         reponse.append(c);
         if (quint8(c) == IAC) reponse.append(c);

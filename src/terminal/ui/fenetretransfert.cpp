@@ -414,7 +414,8 @@ void FenetreTransfert::afficherPage(int page) {
                                  "recherche.");
         col.introuvable->setVisible(introuvable);
         col.introuvable->setToolTip(bulle);
-        col.entete->setToolTip(bulle);
+        // A terminal reached over the network names its device server.
+        col.entete->setToolTip(bulle.isEmpty() && t.parReseau() ? t.ADR_QT : bulle);
         const bool courante = rempli && m_page == m_etat.Page && c == m_etat.Colonne;
         col.feuVert->setVisible(courante);
         col.feuRouge->setVisible(rempli && !courante);
