@@ -86,8 +86,8 @@ void BM_TransfertReseau(benchmark::State& state) {
     state.counters["fil_s"] = fil;
     state.counters["transfert_s"] = parTransfert;
     state.counters["rapport"] = parTransfert / fil;
-    std::printf("%s : transfert %.3f s, fil à %d bauds %.3f s, rapport %.4f\n", rfc2217 ? "RFC 2217" : "TCP brut",
-                parTransfert, bauds, fil, parTransfert / fil);
+    std::printf("%s : transfert %.3f s, fil à %d bauds %.3f s, rapport %.4f\n",
+                rfc2217 ? "RFC 2217" : "TCP brut", parTransfert, bauds, fil, parTransfert / fil);
     liaison.FermerPort();
 }
 

@@ -64,7 +64,8 @@ const DescriptionFichier& DescriptionCorrection() {
 }
 
 const DescriptionFichier& DescriptionReseau() {
-    static const DescriptionFichier d{"RESEAU", "RES", "Reseau.kdb", {{"K_TERMINAL", {"TERMINAL"}, true, {}}}};
+    static const DescriptionFichier d{
+        "RESEAU", "RES", "Reseau.kdb", {{"K_TERMINAL", {"TERMINAL"}, true, {}}}};
     return d;
 }
 

@@ -7,7 +7,8 @@
 namespace {
 
 bool Valide(const RESEAU& r) {
-    return r.TERMINAL >= 2 && r.TERMINAL <= 16 && !r.HOTE.trimmed().isEmpty() && r.PORT >= 1 && r.PORT <= 65535;
+    return r.TERMINAL >= 2 && r.TERMINAL <= 16 && !r.HOTE.trimmed().isEmpty() && r.PORT >= 1 &&
+           r.PORT <= 65535;
 }
 
 } // namespace

@@ -49,7 +49,8 @@ const QList<FichierSauve>& fichiersCles() {
         {DescriptionCorrection().disque,
          [](const QString& c) { return controler<CORRECTION>(c, DescriptionCorrection()); }},
         // Without it a restored installation would dial its network terminals.
-        {DescriptionReseau().disque, [](const QString& c) { return controler<RESEAU>(c, DescriptionReseau()); }},
+        {DescriptionReseau().disque,
+         [](const QString& c) { return controler<RESEAU>(c, DescriptionReseau()); }},
     };
     return liste;
 }

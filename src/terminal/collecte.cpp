@@ -83,7 +83,8 @@ BilanCollecte Collecte::executer() {
 QString LigneAvancement(const PointeuseQT& t) {
     QString ligne = QStringLiteral("Pointeuse %1").arg(t.NUM_QT);
     if (!t.LIB_QT.isEmpty()) ligne += QStringLiteral(" « %1 »").arg(t.LIB_QT);
-    ligne += QStringLiteral(" (%1) : ").arg(t.parReseau() ? t.MOD_QT + QLatin1Char(' ') + t.ADR_QT : t.MOD_QT);
+    ligne +=
+        QStringLiteral(" (%1) : ").arg(t.parReseau() ? t.MOD_QT + QLatin1Char(' ') + t.ADR_QT : t.MOD_QT);
     if (t.POR_QT == 0)
         return ligne + (t.parModem() ? QStringLiteral("non traitée, modem introuvable")
                                      : QStringLiteral("non traitée, pointeuse introuvable"));

@@ -83,10 +83,7 @@ void CommLnk::setBufTx(const QByteArray& bytes) {
 }
 
 bool CommLnk::SendData() {
-    if (!PortOuvert()) {
-        setError(ErreurPortFerme, texteSysteme(EBADF));
-        return false;
-    }
+    if (!PortOuvert()) return portFerme(ErreurEcriture);
     const int nombre = std::clamp(m_emis, 0, TailleTampon);
     if (!m_ligne->viderEntree()) {
         erreurLigne(ErreurEcriture);
@@ -127,10 +124,7 @@ bool CommLnk::attendreJusqua(qint64 finMs, bool* arrive) {
 bool CommLnk::ReceiveData() {
     m_bufRx.clear();
     m_recu = -1;
-    if (!PortOuvert()) {
-        setError(ErreurPortFerme, texteSysteme(EBADF));
-        return false;
-    }
+    if (!PortOuvert()) return portFerme(ErreurLecture);
     // Until the length byte is in, three bytes are awaited; then the whole frame, N + 5.
     const auto voulus = [this] {
         return m_bufRx.size() < 3 ? 3 : std::min(TailleTampon, int(quint8(m_bufRx.at(2))) + 5);
@@ -154,10 +148,7 @@ bool CommLnk::ReceiveDataModem() {
     const int voulus = toutCeQuiVient ? TailleTampon : std::min(m_recu, TailleTampon);
     m_bufRx.clear();
     m_recu = -1;
-    if (!PortOuvert()) {
-        setError(ErreurPortFerme, texteSysteme(EBADF));
-        return false;
-    }
+    if (!PortOuvert()) return portFerme(ErreurLecture);
     const qint64 fin = m_ligne->maintenantMs() + qint64(std::max(m_tempoReceive, 0)) * 10;
     for (;;) {
         if (!lireDisponible(voulus)) return false;
@@ -182,6 +173,16 @@ QString CommLnk::devicePath(int n) {
 void CommLnk::setError(int code, const QString& text) {
     m_numErreur = code;
     m_strErreur = text;
+}
+
+bool CommLnk::portFerme(int code) {
+    // A line that went down (a connection the device server dropped) says why; without a line
+    // the port was never opened.
+    if (m_ligne)
+        erreurLigne(code);
+    else
+        setError(ErreurPortFerme, texteSysteme(EBADF));
+    return false;
 }
 
 void CommLnk::erreurLigne(int code) {

@@ -116,6 +116,8 @@ private:
     // False on a line failure.
     bool attendreJusqua(qint64 finMs, bool* arrive);
     void erreurLigne(int code);
+    // An action on a port that is not open: false, with the error that tells why.
+    bool portFerme(int code);
 
     std::unique_ptr<LigneSerie> m_ligne;
     ReglagesLigne m_reglages;

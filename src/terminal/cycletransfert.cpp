@@ -43,7 +43,8 @@ void ChoisirAcces(PointeuseQT& t, const PARAMETRE& p, const AdressesReseau& rese
     }
     t.ADR_QT.clear();
     t.POR_QT = t.parModem() ? p.PORTMODEM : p.PORTLOCAL;
-    t.MOD_QT = (t.parModem() ? QStringLiteral("Modem com ") : QStringLiteral("Local com ")) + QString::number(t.POR_QT);
+    t.MOD_QT = (t.parModem() ? QStringLiteral("Modem com ") : QStringLiteral("Local com ")) +
+               QString::number(t.POR_QT);
 }
 
 QString Occupation(qint32 pointeur) {
@@ -159,8 +160,8 @@ void CycleTransfert::ConstruireListe() {
 }
 
 bool CycleTransfert::Transferer(int choixMiseAHeure) {
-    const bool reseau =
-        std::any_of(Pointeuses.cbegin(), Pointeuses.cend(), [](const PointeuseQT& t) { return t.parReseau(); });
+    const bool reseau = std::any_of(Pointeuses.cbegin(), Pointeuses.cend(),
+                                    [](const PointeuseQT& t) { return t.parReseau(); });
     if (!Pret || !(PointeuseTrouvee || ModemTrouve || reseau)) return false;
     ChoixMiseAHeure = choixMiseAHeure;
     for (int p = 1; p <= NombrePages; ++p) {

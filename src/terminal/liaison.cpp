@@ -121,8 +121,9 @@ void Liaison::Erreur(const QString& suite) {
 
 void Liaison::ErreurSysteme(int port, const QString& quoi) {
     m_journal.AjouterErreur(QStringLiteral("(%1) ").arg(Voie(port)) + quoi);
-    m_journal.AjouterErreur(QStringLiteral("(%1) ").arg(Voie(port)) + Clip(QString::number(m_comm.NumErreur())) +
-                            QLatin1Char(' ') + Clip(m_comm.StrErreur()));
+    m_journal.AjouterErreur(QStringLiteral("(%1) ").arg(Voie(port)) +
+                            Clip(QString::number(m_comm.NumErreur())) + QLatin1Char(' ') +
+                            Clip(m_comm.StrErreur()));
 }
 
 void Liaison::OuvrirPort(quint8 port) {

@@ -69,6 +69,11 @@ QString LigneTcp::raison() const {
     }
 }
 
+QString LigneTcp::texteErreur() const {
+    if (m_erreur.isEmpty() && !ouverte()) return QStringLiteral("connexion coupée : ") + adresse();
+    return m_erreur;
+}
+
 bool LigneTcp::echec(const QString& quoi) {
     m_erreur = quoi + QStringLiteral(" : ") + adresse();
     return false;
@@ -79,7 +84,7 @@ bool LigneTcp::ouvrir(int* code, QString* texte) {
     if (!m_socket.waitForConnected(LimiteConnexionMs)) {
         const bool refus = m_socket.error() == QAbstractSocket::ConnectionRefusedError;
         echec(m_socket.error() == QAbstractSocket::SocketTimeoutError ? QStringLiteral("hôte injoignable")
-                                                                       : raison());
+                                                                      : raison());
         m_socket.abort();
         *code = refus ? 8005 : 8002;
         *texte = m_erreur;
@@ -110,9 +115,10 @@ bool LigneTcp::regler(const ReglagesLigne& r) {
                         : r.parite == 'S' ? 5
                                           : 1;
     const char stop = r.bitsStop == "2" ? 2 : r.bitsStop == "1.5" ? 3 : 1;
-    return envoyerBrut(OptionPort(SET_BAUDRATE, vitesse) + OptionPort(SET_DATASIZE, QByteArray(1, char(r.bitsDonnees))) +
-                       OptionPort(SET_PARITY, QByteArray(1, parite)) + OptionPort(SET_STOPSIZE, QByteArray(1, stop)) +
-                       OptionPort(SET_CONTROL, QByteArray(1, char(1)))); // no flow control
+    return envoyerBrut(
+        OptionPort(SET_BAUDRATE, vitesse) + OptionPort(SET_DATASIZE, QByteArray(1, char(r.bitsDonnees))) +
+        OptionPort(SET_PARITY, QByteArray(1, parite)) + OptionPort(SET_STOPSIZE, QByteArray(1, stop)) +
+        OptionPort(SET_CONTROL, QByteArray(1, char(1)))); // no flow control
 }
 
 void LigneTcp::fermer() {
@@ -238,7 +244,8 @@ bool LigneTcp::ecrire(const QByteArray& octets, qint64 limiteMs) {
     if (!envoyerBrut(envoi)) return false;
     QDeadlineTimer fin(limiteMs);
     while (m_socket.bytesToWrite() > 0)
-        if (!m_socket.waitForBytesWritten(int(std::max<qint64>(fin.remainingTime(), 0)))) return echec(raison());
+        if (!m_socket.waitForBytesWritten(int(std::max<qint64>(fin.remainingTime(), 0))))
+            return echec(raison());
     return true;
 }
 

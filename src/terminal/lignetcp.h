@@ -48,7 +48,7 @@ public:
     qint64 disponibles() override;
     bool lire(qint64 nombre, QByteArray* lus) override;
     bool attendre(qint64 millisecondes, bool* arrive) override;
-    QString texteErreur() const override { return m_erreur; }
+    QString texteErreur() const override;
     qint64 maintenantMs() const override { return m_horloge.elapsed(); }
 
     // "hote:port".

@@ -280,8 +280,8 @@ private slots:
         QFETCH(bool, serveur);
         HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
         SimulateurTcp sim;
-        QVERIFY2(sim.demarrer({"--clock", "16/04/2008,09.58", "--freeze-clock", "--punch", "0042,14/04/2008,07.58",
-                               "--punch", "0042,14/04/2008,12.02"}),
+        QVERIFY2(sim.demarrer({"--clock", "16/04/2008,09.58", "--freeze-clock", "--punch",
+                               "0042,14/04/2008,07.58", "--punch", "0042,14/04/2008,12.02"}),
                  qPrintable(sim.erreurs()));
         const quint16 port = serveur ? sim.port() : SimulateurTcp::PortLibre();
         DonneesTemp kad;
@@ -298,7 +298,8 @@ private slots:
         QVERIFY(EcrireReseaux(*kad, adresses));
 
         const Execution e = Collecter(kad.kad().racine());
-        const QString debut = QStringLiteral("Pointeuse 2 « Pointeuse 2 » (Réseau 127.0.0.1:%1) : ").arg(port);
+        const QString debut =
+            QStringLiteral("Pointeuse 2 « Pointeuse 2 » (Réseau 127.0.0.1:%1) : ").arg(port);
         const QString log = QString::fromUtf8(Contenu(kad.kad().racine() + "/Collecte.log"));
         if (serveur) {
             QCOMPARE(e.code, 0);
@@ -308,7 +309,8 @@ private slots:
         } else {
             QCOMPARE(e.code, 3);
             QVERIFY2(e.erreurs.startsWith(debut + "abandonnée"), qPrintable(e.erreurs));
-            QVERIFY2(log.contains(QStringLiteral(" Erreur : (R2) 8005 connexion refusée : 127.0.0.1:%1\n").arg(port)),
+            QVERIFY2(log.contains(
+                         QStringLiteral(" Erreur : (R2) 8005 connexion refusée : 127.0.0.1:%1\n").arg(port)),
                      qPrintable(log));
             QCOMPARE(sim.pointages().size(), 2);
         }

@@ -583,6 +583,7 @@ void TestSaisieParametre::pointeuseParLeReseau() {
     PARAMETRE p = ParametresInitiaux();
     p.TERMINAL[2] = 1;
     p.TELEPHONE[2] = QStringLiteral("0123456789");
+    p.NOM_MODEM = QStringLiteral("Hayes"); // as the window chose it when it opened last
     ecrireParametres(p);
     ecrireModems({modem(QStringLiteral("Hayes"))});
     const QByteArray avant = [&] {

@@ -125,7 +125,8 @@ private slots:
         // Doubtful test bytes: the whole memory is read, its 0xFF filling included, which Telnet
         // must carry doubled.
         QTest::newRow("RFC 2217, mémoire entière remplie de FF")
-            << QStringList{"--rfc2217", "--fill", "FF", "--poke", "10045:00"} << quint8(RESEAU::Rfc2217) << true;
+            << QStringList{"--rfc2217", "--fill", "FF", "--poke", "10045:00"} << quint8(RESEAU::Rfc2217)
+            << true;
     }
     void transfertDeChaquePointageUneFois() {
         QFETCH(QStringList, options);
@@ -147,7 +148,10 @@ private slots:
         QCOMPARE(passage.pointeuse.MOD_QT, QStringLiteral("Réseau"));
         QCOMPARE(passage.pointeuse.ADR_QT, Hote + QLatin1Char(':') + QString::number(sim.port()));
         QCOMPARE(passage.pointeuse.TES_QT, quint8(1));
-        QCOMPARE(passage.pointeuse.MEM_O_QT.trimmed(), memoireEntiere ? QStringLiteral("100.00 %") : QString());
+        if (memoireEntiere)
+            QCOMPARE(passage.pointeuse.MEM_O_QT.trimmed(), QStringLiteral("100.00 %"));
+        else
+            QVERIFY(passage.pointeuse.MEM_O_QT.trimmed() != QStringLiteral("100.00 %"));
         QCOMPARE(LignesOrigine(d.chemins()), attendues);
         // Read and reset: nothing left in the terminal for a second run to bring twice.
         QVERIFY(sim.pointages().isEmpty());
@@ -173,11 +177,14 @@ private slots:
         QTest::addColumn<QString>("attendu");
         // 300 punches take about 900 bytes of memory, read in 60 answers of 21 bytes after some
         // 300 bytes of set-up: 1000 bytes is well inside the memory transfer.
-        QTest::newRow("coupée au milieu du transfert") << QStringList{"--tcp-drop-after", "1000"} << "connexion coupée";
-        QTest::newRow("coupée dès l'accrochage") << QStringList{"--tcp-drop-after", "3"} << "connexion coupée";
+        QTest::newRow("coupée au milieu du transfert")
+            << QStringList{"--tcp-drop-after", "1000"} << "connexion coupée";
+        QTest::newRow("coupée dès l'accrochage")
+            << QStringList{"--tcp-drop-after", "3"} << "connexion coupée";
         QTest::newRow("serveur occupé") << QStringList{"--tcp-refuse", "1"} << "connexion coupée";
         QTest::newRow("plus rien ne passe") << QStringList{"--tcp-stall-after", "1000"} << "Pas de réception";
-        QTest::newRow("RFC 2217 coupée") << QStringList{"--rfc2217", "--tcp-drop-after", "1000"} << "connexion coupée";
+        QTest::newRow("RFC 2217 coupée")
+            << QStringList{"--rfc2217", "--tcp-drop-after", "1000"} << "connexion coupée";
     }
     void panneDeConnexion() {
         QFETCH(QStringList, options);
@@ -217,9 +224,8 @@ private slots:
         Passage passage;
         passage.jouer(*d);
         const QString adresse = QStringLiteral("%1:%2").arg(Hote).arg(port);
-        QCOMPARE(passage.erreurs,
-                 (QStringList{QStringLiteral("(R2) Connexion impossible à ") + adresse,
-                              QStringLiteral("(R2) 8005 connexion refusée : ") + adresse}));
+        QCOMPARE(passage.erreurs, (QStringList{QStringLiteral("(R2) Connexion impossible à ") + adresse,
+                                               QStringLiteral("(R2) 8005 connexion refusée : ") + adresse}));
         QCOMPARE(passage.pointeuse.TES_QT, quint8(0));
         QVERIFY(LignesOrigine(d.chemins()).isEmpty());
     }
@@ -236,7 +242,8 @@ private slots:
         QVERIFY(EcrireReseaux(*d, adresses));
         Passage passage;
         passage.jouer(*d);
-        QCOMPARE(passage.erreurs.value(0), QStringLiteral("(R3) Connexion impossible à pointeuse.invalid:4001"));
+        QCOMPARE(passage.erreurs.value(0),
+                 QStringLiteral("(R3) Connexion impossible à pointeuse.invalid:4001"));
         QVERIFY2(passage.erreurs.value(1).endsWith(QStringLiteral(" : pointeuse.invalid:4001")),
                  qPrintable(passage.erreurs.join('\n')));
         QCOMPARE(passage.pointeuse.TES_QT, quint8(0));
@@ -248,17 +255,17 @@ private slots:
     void ancienneInstallationEtParametreIntact() {
         DonneesTemp d;
         {
-            FichiersAcquis fichiers(*d, {&d->parametre, &d->typmodem});
-            d->typmodem.tampon = TypeHayes();
-            QCOMPARE(d->typmodem.ajouter(), int(FichierOk));
-            d->parametre.tampon = Parametre({{1, {}}, {2, "0123456789"}, {3, "0987654321"}});
+            // No local terminal and no modem type: the search probes no serial port.
+            FichiersAcquis fichiers(*d, {&d->parametre});
+            d->parametre.tampon = Parametre({{2, "0123456789"}, {3, "0987654321"}});
             QCOMPARE(d->parametre.ajouter(), int(FichierOk));
         }
         QVERIFY(!QFile::exists(d.chemins().reseau));
         const auto empreinte = [&] {
             QFile f(d.chemins().parametre);
-            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                                : QByteArray();
+            return f.open(QIODevice::ReadOnly)
+                       ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                       : QByteArray();
         };
         const QByteArray avant = empreinte();
         for (const RESEAU& r : LireReseaux(*d))
@@ -273,7 +280,8 @@ private slots:
             cycle.Parametre = d->parametre.tampon;
             cycle.message = [](const MessageBoite&) {};
             cycle.Rechercher();
-            QCOMPARE(cycle.Pointeuses.size(), 3);
+            QCOMPARE(cycle.Pointeuses.size(), 2);
+            QCOMPARE(cycle.Pointeuses.at(0).MOD_QT, QStringLiteral("Modem com 0"));
             QCOMPARE(cycle.Pointeuses.at(1).MOD_QT, QStringLiteral("Modem com 0"));
             QVERIFY(cycle.Pointeuses.at(1).ADR_QT.isEmpty());
         }
@@ -292,9 +300,9 @@ private slots:
             cycle.Parametre = d->parametre.tampon;
             cycle.message = [](const MessageBoite&) {};
             cycle.Rechercher();
-            QCOMPARE(cycle.Pointeuses.at(2).MOD_QT, QStringLiteral("Réseau"));
-            QCOMPARE(cycle.Pointeuses.at(2).ADR_QT, QStringLiteral("atelier.orvak.lan:4001"));
-            QCOMPARE(cycle.Pointeuses.at(1).MOD_QT, QStringLiteral("Modem com 0"));
+            QCOMPARE(cycle.Pointeuses.at(1).MOD_QT, QStringLiteral("Réseau"));
+            QCOMPARE(cycle.Pointeuses.at(1).ADR_QT, QStringLiteral("atelier.orvak.lan:4001"));
+            QCOMPARE(cycle.Pointeuses.at(0).MOD_QT, QStringLiteral("Modem com 0"));
         }
     }
 

@@ -164,7 +164,8 @@ int servirTcp(const Options& options, Etat& etat) {
     std::fflush(stdout);
 
     QSocketNotifier signal(tubeSignal[0], QSocketNotifier::Read);
-    QObject::connect(&signal, &QSocketNotifier::activated, QCoreApplication::instance(), &QCoreApplication::quit);
+    QObject::connect(&signal, &QSocketNotifier::activated, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
     // Saved once the changes of an exchange are all in.
     QTimer sauvegarde;
     QObject::connect(&sauvegarde, &QTimer::timeout, [&] {

@@ -111,8 +111,8 @@ bool LireOptions(const QStringList& arguments, Options& o, QString* erreur) {
         const QString nom = a.mid(2);
         const bool valeurAttendue =
             avecValeur.contains(nom) ||
-            QStringList{"state",      "remote",   "guard",          "dial-delay",        "local-link",
-                        "modem-link", "tcp",      "tcp-drop-after", "tcp-stall-after", "tcp-refuse"}
+            QStringList{"state",      "remote", "guard",          "dial-delay",      "local-link",
+                        "modem-link", "tcp",    "tcp-drop-after", "tcp-stall-after", "tcp-refuse"}
                 .contains(nom);
         QString valeur;
         if (valeurAttendue) {
@@ -166,8 +166,9 @@ bool LireOptions(const QStringList& arguments, Options& o, QString* erreur) {
                 o.local = true;
                 cible = &o.pourLocal;
             } else {
-                (nom == "tcp-drop-after" ? o.tcpCouperApres : nom == "tcp-stall-after" ? o.tcpBloquerApres : o.tcpRefuser) =
-                    n;
+                (nom == "tcp-drop-after"    ? o.tcpCouperApres
+                 : nom == "tcp-stall-after" ? o.tcpBloquerApres
+                                            : o.tcpRefuser) = n;
             }
         } else if (nom == "guard" || nom == "dial-delay") {
             if (!entier(valeur, 0, &n)) {

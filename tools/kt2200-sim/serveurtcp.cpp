@@ -22,7 +22,8 @@ QByteArray Commande(quint8 verbe, quint8 option) {
 
 } // namespace
 
-ServeurTcp::ServeurTcp(Terminal& terminal, bool rfc2217, DefautsReseau defauts, std::function<void()> changement)
+ServeurTcp::ServeurTcp(Terminal& terminal, bool rfc2217, DefautsReseau defauts,
+                       std::function<void()> changement)
     : m_terminal(terminal)
     , m_rfc2217(rfc2217)
     , m_defauts(defauts)
@@ -30,7 +31,8 @@ ServeurTcp::ServeurTcp(Terminal& terminal, bool rfc2217, DefautsReseau defauts, 
     , m_minuterie(new QTimer(this)) {
     m_horloge.start();
     m_poste = std::make_unique<Poste>(
-        m_terminal, QStringLiteral("tcp"), [this](const QByteArray& o) { envoyer(o); }, std::move(changement));
+        m_terminal, QStringLiteral("tcp"), [this](const QByteArray& o) { envoyer(o); },
+        std::move(changement));
     m_minuterie->setSingleShot(true);
     connect(m_minuterie, &QTimer::timeout, this, [this] {
         m_poste->echeance(m_horloge.elapsed());

@@ -177,7 +177,8 @@ QWidget* SaisieParametre::construirePointeuses() {
         invitePort->setBuddy(port);
         auto* rfc = new QCheckBox(QStringLiteral("RFC 2217"), page);
         rfc->setObjectName(nomIndexe("rfc2217", n));
-        rfc->setToolTip(QStringLiteral("Le serveur série reçoit la vitesse et le format de la ligne (RFC 2217)"));
+        rfc->setToolTip(
+            QStringLiteral("Le serveur série reçoit la vitesse et le format de la ligne (RFC 2217)"));
         m_reseau.append(reseau);
         m_hote.append(hote);
         m_invitePort.append(invitePort);
@@ -373,7 +374,8 @@ AdressesReseau SaisieParametre::lireAdresses() const {
 
 bool SaisieParametre::adressesCompletes() {
     for (int i = 1; i < NombreTerminaux; ++i) {
-        if (!m_terminal[i]->isChecked() || !m_reseau[i]->isChecked() || !m_hote[i]->text().trimmed().isEmpty())
+        if (!m_terminal[i]->isChecked() || !m_reseau[i]->isChecked() ||
+            !m_hote[i]->text().trimmed().isEmpty())
             continue;
         Dialogue::afficher(Icone::Exclamation, QStringLiteral("Paramètres"),
                            QStringLiteral("La pointeuse %1 est reliée par le réseau : indiquez le nom ou "
@@ -401,7 +403,8 @@ void SaisieParametre::appliquerActivation() {
         }
         if (m_reseau[i]) {
             m_reseau[i]->setEnabled(a.terminal[i]);
-            for (QWidget* w : std::initializer_list<QWidget*>{m_hote[i], m_invitePort[i], m_portTcp[i], m_rfc2217[i]})
+            for (QWidget* w :
+                 std::initializer_list<QWidget*>{m_hote[i], m_invitePort[i], m_portTcp[i], m_rfc2217[i]})
                 w->setEnabled(a.adresse[i]);
         }
         m_useMessageDefaut[i]->setEnabled(a.terminal[i]);
