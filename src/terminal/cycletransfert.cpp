@@ -11,7 +11,6 @@
 #include "terminal/personnelterminal.h"
 
 #include <QStringList>
-#include <algorithm>
 
 namespace {
 constexpr int TempoLocal = 30;
@@ -160,9 +159,7 @@ void CycleTransfert::ConstruireListe() {
 }
 
 bool CycleTransfert::Transferer(int choixMiseAHeure) {
-    const bool reseau = std::any_of(Pointeuses.cbegin(), Pointeuses.cend(),
-                                    [](const PointeuseQT& t) { return t.parReseau(); });
-    if (!Pret || !(PointeuseTrouvee || ModemTrouve || reseau)) return false;
+    if (!Pret || !(PointeuseTrouvee || ModemTrouve || UnePointeuseEnReseau(Pointeuses))) return false;
     ChoixMiseAHeure = choixMiseAHeure;
     for (int p = 1; p <= NombrePages; ++p) {
         Page = p;

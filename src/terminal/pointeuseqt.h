@@ -3,7 +3,9 @@
 #include "terminal/choixetehiver.h"
 #include "terminal/etatetape.h"
 
+#include <QList>
 #include <QString>
+#include <algorithm>
 
 // One entry of the transfer window's terminal list: a terminal in use and what its column shows.
 struct PointeuseQT {
@@ -32,6 +34,13 @@ struct PointeuseQT {
     bool parReseau() const { return !ADR_QT.isEmpty(); }
     bool parModem() const { return NUM_QT != 1 && !parReseau(); }
 };
+
+// A terminal reached over the network needs neither the local terminal nor the modem found:
+// with one in the list a run has something to do.
+inline bool UnePointeuseEnReseau(const QList<PointeuseQT>& pointeuses) {
+    return std::any_of(pointeuses.cbegin(), pointeuses.cend(),
+                       [](const PointeuseQT& t) { return t.parReseau(); });
+}
 
 // Values of a transfer run that the terminal operations read or leave.
 struct ValeursTransfert {

@@ -322,7 +322,9 @@ void FenetreTransfert::rechercheTerminee(bool liste) {
 
 void FenetreTransfert::transfert() {
     if (m_occupe || m_fermee) return;
-    if (!m_etat.Pret || !(m_etat.PointeuseTrouvee || m_etat.ModemTrouve)) return;
+    if (!m_etat.Pret ||
+        !(m_etat.PointeuseTrouvee || m_etat.ModemTrouve || UnePointeuseEnReseau(m_etat.Pointeuses)))
+        return;
     DemandeTransfert demande;
     demande.ChoixMiseAHeure = m_choixHeure->currentData().toInt();
     demande.ChoixEteHiver = m_choixEteHiver;
