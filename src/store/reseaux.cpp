@@ -32,7 +32,8 @@ AdressesReseau LireReseaux(Donnees& donnees) {
 bool EcrireReseaux(Donnees& donnees, const AdressesReseau& adresses) {
     FichiersAcquis fichiers(donnees, {&donnees.reseau});
     Table<RESEAU>& table = donnees.reseau;
-    if (!table.estOuvert() || table.commencerLot() != FichierOk) return false;
+    Connexion& connexion = donnees.connexion();
+    if (!table.estOuvert() || connexion.commencer() != FichierOk) return false;
     bool fait = true;
     // Every record goes, then those wanted come back: a file damaged by hand holds no stray one.
     table.positionnerDebut();
@@ -46,11 +47,9 @@ bool EcrireReseaux(Donnees& donnees, const AdressesReseau& adresses) {
         table.tampon = r;
         fait = table.ajouter() == FichierOk;
     }
-    if (!fait) {
-        donnees.sauverErreur(table);
-        return false;
-    }
-    return table.viderLot() == FichierOk;
+    if (fait && connexion.valider() == FichierOk) return true;
+    donnees.sauverErreur(fait ? connexion.derniereErreur() : table.erreur()); // rolls back
+    return false;
 }
 
 QString TexteAdresse(const RESEAU& adresse) {

@@ -11,6 +11,7 @@
 #include "store/reindex.h"
 #include "store/reseaux.h"
 #include "store/sauvegarde.h"
+#include "store/sqlite.h"
 #include "terminal/collecte.h"
 #include "terminal/commlnk.h"
 #include "terminal/cycletransfert.h"
@@ -304,6 +305,31 @@ private slots:
             QCOMPARE(cycle.Pointeuses.at(1).ADR_QT, QStringLiteral("atelier.orvak.lan:4001"));
             QCOMPARE(cycle.Pointeuses.at(0).MOD_QT, QStringLiteral("Modem com 0"));
         }
+    }
+
+    // A write the engine refuses leaves the addresses kept before, none half replaced.
+    void ecritureRefuseeLaisseLesAdresses() {
+        DonneesTemp d;
+        AdressesReseau avant;
+        avant[1] = {2, QStringLiteral("atelier"), 4001, RESEAU::Brut};
+        avant[2] = {3, QStringLiteral("magasin"), 4001, RESEAU::Brut};
+        QVERIFY(EcrireReseaux(*d, avant));
+        {
+            int rc = 0;
+            BaseSqlite db = OuvrirBase(d.chemins().reseau, SQLITE_OPEN_READWRITE, &rc);
+            QCOMPARE(rc, SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db.get(),
+                                  "CREATE TRIGGER refus BEFORE INSERT ON RESEAU WHEN NEW.TERMINAL = 3 "
+                                  "BEGIN SELECT RAISE(ABORT, 'refus'); END",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+        }
+        AdressesReseau apres = avant;
+        apres[1].HOTE = QStringLiteral("bureau");
+        QVERIFY(!EcrireReseaux(*d, apres));
+        const AdressesReseau relues = LireReseaux(*d);
+        QCOMPARE(relues[1], avant[1]);
+        QCOMPARE(relues[2], avant[2]);
     }
 
     // The addresses travel with the backups and keep their records through the key rebuild.

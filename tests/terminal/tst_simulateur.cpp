@@ -4,10 +4,10 @@
 #include "kadtemp.h"
 
 #include <QFile>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QHostAddress>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -628,8 +628,8 @@ void TstSimulateur::serveurTcp() {
     QByteArray sortie;
     while (!sortie.contains("READY\n") && p.waitForReadyRead(10000))
         sortie += p.readAllStandardOutput();
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^TCP (\\d+)\nREADY\n$"))
-                                          .match(QString::fromLatin1(sortie));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^TCP (\\d+)\nREADY\n$")).match(QString::fromLatin1(sortie));
     QVERIFY2(m.hasMatch(), sortie.constData());
 
     QTcpSocket client;
