@@ -593,7 +593,9 @@ void TestSaisieParametre::pointeuseParLeReseau() {
     ouvrir();
     QCOMPARE(controle<QCheckBox>("reseau3")->text(), QStringLiteral("( 3) par le réseau, hôte"));
     QVERIFY(controle<QCheckBox>("reseau3")->isEnabled());
-    QVERIFY(!controle<QCheckBox>("reseau4")->isEnabled()); // terminal 4 not in use
+    QVERIFY(controle<QCheckBox>("reseau3")->isVisibleTo(m_fenetre));
+    QVERIFY(!controle<QCheckBox>("reseau4")->isVisibleTo(m_fenetre)); // terminal 4 not in use
+    QVERIFY(!controle<QLineEdit>("hote4")->isVisibleTo(m_fenetre));
     QVERIFY(!controle<QLineEdit>("hote3")->isEnabled());
     QVERIFY(controle<QLineEdit>("telephone3")->isEnabled());
     QVERIFY(controle<QComboBox>("modem")->isEnabled());

@@ -314,6 +314,8 @@ private slots:
         avant[1] = {2, QStringLiteral("atelier"), 4001, RESEAU::Brut};
         avant[2] = {3, QStringLiteral("magasin"), 4001, RESEAU::Brut};
         QVERIFY(EcrireReseaux(*d, avant));
+        // Kept open, as the refusal is added behind the engine's back.
+        FichiersAcquis garde(*d, {&d->reseau});
         {
             int rc = 0;
             BaseSqlite db = OuvrirBase(d.chemins().reseau, SQLITE_OPEN_READWRITE, &rc);

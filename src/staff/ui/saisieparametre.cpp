@@ -166,8 +166,8 @@ QWidget* SaisieParametre::construirePointeuses() {
         hote->setObjectName(nomIndexe("hote", n));
         hote->setMaxLength(60);
         hote->setToolTip(QStringLiteral("Nom ou adresse du serveur série"));
-        hote->setMinimumWidth(LargeurChamp(hote, 20));
-        auto* invitePort = new QLabel(QStringLiteral("port TCP"), page);
+        hote->setMinimumWidth(LargeurChamp(hote, 16));
+        auto* invitePort = new QLabel(QStringLiteral("port"), page);
         invitePort->setObjectName(nomIndexe("invitePort", n));
         auto* port = new QSpinBox(page);
         port->setObjectName(nomIndexe("portTcp", n));
@@ -184,14 +184,15 @@ QWidget* SaisieParametre::construirePointeuses() {
         m_invitePort.append(invitePort);
         m_portTcp.append(port);
         m_rfc2217.append(rfc);
-        auto* finDeLigne = new QHBoxLayout;
-        finDeLigne->addWidget(port);
-        finDeLigne->addWidget(rfc);
-        finDeLigne->addStretch();
+        // Host, port and protocol share the width of the name, prompt and number above them, so
+        // that the page keeps its width.
+        auto* adresse = new QHBoxLayout;
+        adresse->addWidget(hote, 1);
+        adresse->addWidget(invitePort);
+        adresse->addWidget(port);
+        adresse->addWidget(rfc);
         grille->addWidget(reseau, ligne + 1, 0);
-        grille->addWidget(hote, ligne + 1, 1);
-        grille->addWidget(invitePort, ligne + 1, 2);
-        grille->addLayout(finDeLigne, ligne + 1, 3);
+        grille->addLayout(adresse, ligne + 1, 1, 1, 3);
     }
     const int fin = ligneDe(NombreTerminaux) + 2;
     m_inviteModem =
@@ -402,6 +403,10 @@ void SaisieParametre::appliquerActivation() {
             m_inviteTelephone[i]->setEnabled(a.telephone[i]);
         }
         if (m_reseau[i]) {
+            // The network line shows only under a terminal in use: the page keeps its height.
+            for (QWidget* w : std::initializer_list<QWidget*>{m_reseau[i], m_hote[i], m_invitePort[i],
+                                                              m_portTcp[i], m_rfc2217[i]})
+                w->setVisible(a.terminal[i]);
             m_reseau[i]->setEnabled(a.terminal[i]);
             for (QWidget* w :
                  std::initializer_list<QWidget*>{m_hote[i], m_invitePort[i], m_portTcp[i], m_rfc2217[i]})
