@@ -112,10 +112,12 @@ QWidget* SaisieParametre::construirePointeuses() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("pointeusesUtilisees"));
     auto* grille = new QGridLayout(page);
-    grille->setContentsMargins(6, 6, 6, 6);
+    // The network lines make the page scroll down: its scroll bar takes the room of the margins,
+    // so that the page never scrolls sideways.
+    grille->setContentsMargins(0, 6, 0, 6);
     grille->setVerticalSpacing(1);
     // Four columns across the page: the names and numbers keep their 20 characters.
-    grille->setHorizontalSpacing(4);
+    grille->setHorizontalSpacing(2);
     m_inviteTelephone.append(nullptr);
     m_telephone.append(nullptr);
     m_reseau.append(nullptr);
