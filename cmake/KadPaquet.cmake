@@ -82,7 +82,8 @@ if(KAD_DPKG_SHLIBDEPS)
 else()
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
          ", libc6, libstdc++6, libsqlite3-0, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4),"
-         " libqt6widgets6 (>= 6.4), libqt6printsupport6 (>= 6.4), libqt6serialport6 (>= 6.4)")
+         " libqt6widgets6 (>= 6.4), libqt6printsupport6 (>= 6.4), libqt6serialport6 (>= 6.4),"
+         " libqt6network6 (>= 6.4)")
 endif()
 include(CPack)
 

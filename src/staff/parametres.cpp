@@ -36,14 +36,21 @@ PARAMETRE ParametresInitiaux() {
     return p;
 }
 
-Activation ReglesActivation(const PARAMETRE& p) {
+Activation ReglesActivation(const PARAMETRE& p, const std::array<bool, NombreTerminaux>& parReseau) {
     Activation a;
     for (int i = 0; i < NombreTerminaux; ++i) {
         a.terminal[i] = p.TERMINAL[i] == 1;
         a.messagePropre[i] = a.terminal[i] && p.USEMESSAGEDEFAUT[i] != 1;
-        if (i > 0 && a.terminal[i]) a.modem = true;
+        const bool reseau = i > 0 && parReseau[size_t(i)];
+        a.adresse[i] = a.terminal[i] && reseau;
+        a.telephone[i] = a.terminal[i] && !reseau;
+        if (i > 0 && a.telephone[i]) a.modem = true;
     }
     return a;
+}
+
+QString LibelleReseau(int n) {
+    return numero(n) + QStringLiteral(" par le réseau, hôte");
 }
 
 bool LireModems(Donnees& d, QStringList* noms) {

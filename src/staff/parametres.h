@@ -26,13 +26,20 @@ bool LireParametres(Donnees& donnees, PARAMETRE* parametre);
 // The record the window creates when PARAMETRE holds none.
 PARAMETRE ParametresInitiaux();
 
-// Which controls are usable for a record (index n - 1 for terminal n).
+// Which controls are usable for a record (index n - 1 for terminal n), the terminals ticked
+// "par le réseau" given apart: such a terminal has no telephone number and needs no modem.
 struct Activation {
     std::array<bool, NombreTerminaux> terminal{};      // name, telephone, message line of terminal n
     std::array<bool, NombreTerminaux> messagePropre{}; // message entry of terminal n
+    std::array<bool, NombreTerminaux> telephone{};     // telephone of terminal n
+    std::array<bool, NombreTerminaux> adresse{};       // host, TCP port and protocol of terminal n
     bool modem = false;                                // the modem list and its prompt
 };
-Activation ReglesActivation(const PARAMETRE& p);
+Activation ReglesActivation(const PARAMETRE& p, const std::array<bool, NombreTerminaux>& parReseau = {});
+
+// "( 2) par le réseau, hôte" ... "(16) ...": the network way of terminal n, on the line under
+// its telephone number.
+QString LibelleReseau(int n);
 
 // Names of the KT2200 modem types in key order, read through a filtered view of the open
 // TYPMODEM file. A view that cannot be opened gives message 36 and a plain read of the file;

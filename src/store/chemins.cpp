@@ -18,6 +18,7 @@ Chemins Chemins::depuis(const QString& installation) {
     c.datesave = c.data + QLatin1Char('/') + DescriptionDateSave().disque;
     c.onoff = c.data + QLatin1Char('/') + DescriptionOnOff().disque;
     c.correction = c.data + QLatin1Char('/') + DescriptionCorrection().disque;
+    c.reseau = c.data + QLatin1Char('/') + DescriptionReseau().disque;
     c.controle = c.data + QStringLiteral("/Kad.tcf");
     c.verrou = c.data + QStringLiteral("/Kad.lck");
     return c;

@@ -17,6 +17,7 @@ struct Chemins {
     QString datesave;
     QString onoff;
     QString correction; // the correction log
+    QString reseau;     // network addresses of the terminals
     QString controle;   // the engine's transaction-control file
     QString verrou;     // held by the program that works on the installation (Kad or kad-outil)
 

@@ -10,6 +10,7 @@ Donnees::Donnees(const Chemins& chemins)
     , datesave(m_connexion, DescriptionDateSave())
     , onoff(m_connexion, DescriptionOnOff())
     , correction(m_connexion, DescriptionCorrection())
+    , reseau(m_connexion, DescriptionReseau())
     , origine(chemins.origine)
     , m_chemins(chemins) {
     m_connexion.choisirFichierControle(chemins.controle);
@@ -20,12 +21,14 @@ Donnees::Donnees(const Chemins& chemins)
     datesave.changerChemin(chemins.datesave);
     onoff.changerChemin(chemins.onoff);
     correction.changerChemin(chemins.correction);
+    reseau.changerChemin(chemins.reseau);
 }
 
 Donnees::~Donnees() {
     for (Fichier* f : fichiersReindex())
         f->fermer();
     correction.fermer();
+    reseau.fermer();
     origine.fermer();
 }
 

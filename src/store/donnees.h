@@ -27,6 +27,7 @@ public:
     Table<DATESAVE> datesave;
     Table<ONOFF> onoff;
     Table<CORRECTION> correction;
+    Table<RESEAU> reseau;
     FichierOrigine origine;
 
     // Use counters: the first user opens the file (standard open), the last one closes it.
@@ -48,8 +49,8 @@ public:
     // button pressed; messages 1 to 5 (and 2 answered No) end the application.
     int messageStandard(int numero, const QString& t1 = {}, const QString& t2 = {});
 
-    // The six keyed files in the order of the key rebuild; the correction log is rebuilt after
-    // them, outside their count.
+    // The six keyed files in the order of the key rebuild; the correction log and the network
+    // addresses are rebuilt after them, outside their count.
     QList<Fichier*> fichiersReindex();
 
     // The first record of a single-record file into its buffer (a cleared buffer when none).

@@ -63,6 +63,12 @@ const DescriptionFichier& DescriptionCorrection() {
     return d;
 }
 
+const DescriptionFichier& DescriptionReseau() {
+    static const DescriptionFichier d{
+        "RESEAU", "RES", "Reseau.kdb", {{"K_TERMINAL", {"TERMINAL"}, true, {}}}};
+    return d;
+}
+
 QString NomOrigine(int generation) {
     return QStringLiteral("Origin%1.txt").arg(generation, 2, 10, QLatin1Char('0'));
 }

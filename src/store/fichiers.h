@@ -16,6 +16,9 @@ enum Cle { K_CARTE, K_NOM_PRENOM, K_MATRICULE, K_RELATION_POINTVAL };
 namespace POV {
 enum Cle { K_CARTE_DATE, K_DATE_CARTE, K_NOM_DATE, K_DATE_NOM, K_MAT_DATE, K_DATE_MAT, K_RELATION_PERSONNEL };
 }
+namespace RES {
+enum Cle { K_TERMINAL };
+}
 namespace COR {
 enum Cle { K_NUMERO, K_CARTE_JOUR };
 }
@@ -42,6 +45,8 @@ const DescriptionFichier& DescriptionDateSave();
 const DescriptionFichier& DescriptionOnOff();
 // The correction log: one entry per day record written by the correction grid.
 const DescriptionFichier& DescriptionCorrection();
+// The network addresses of the terminals reached through a device server.
+const DescriptionFichier& DescriptionReseau();
 
 // Disk name of the raw punch file and of its archived generation n (0 to 50): "Origin07.txt".
 QString NomOrigine(int generation = 0);

@@ -224,3 +224,23 @@ struct CORRECTION {
     }
     bool operator==(const CORRECTION&) const = default;
 };
+
+// How a terminal is reached over the network, through a serial device server: one record per
+// terminal so reached, kept apart from PARAMETRE so that its layout stays as every version
+// reads it. A terminal in use without a record here is reached as before (local or modem).
+struct RESEAU {
+    enum Protocole : quint8 { Brut = 0, Rfc2217 = 1 };
+
+    quint8 TERMINAL = 0; // terminal number, 2 to 16
+    QString HOTE;        // host name or address of the device server
+    qint32 PORT = 0;     // its TCP port, 1 to 65535
+    quint8 PROTOCOLE = Brut;
+
+    template <class S, class V> static void champs(S& r, V& v) {
+        v.u8("TERMINAL", r.TERMINAL);
+        v.texte("HOTE", r.HOTE, 60);
+        v.i32("PORT", r.PORT);
+        v.u8("PROTOCOLE", r.PROTOCOLE);
+    }
+    bool operator==(const RESEAU&) const = default;
+};

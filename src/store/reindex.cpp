@@ -41,6 +41,7 @@ void ReindexerFichiers(Donnees& donnees, const std::function<void(int)>& progres
     }
     // The log's keys are rebuilt too, its entries kept; it adds no step to the six.
     Reconstruire(&donnees.correction, avancement);
+    Reconstruire(&donnees.reseau, avancement);
 
     if (onoffUtilise) donnees.ouvrirStandard(donnees.onoff);
     if (datesaveUtilise) donnees.ouvrirStandard(donnees.datesave);

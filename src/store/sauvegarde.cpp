@@ -48,6 +48,9 @@ const QList<FichierSauve>& fichiersCles() {
         // The correction log is kept with the day records it speaks of.
         {DescriptionCorrection().disque,
          [](const QString& c) { return controler<CORRECTION>(c, DescriptionCorrection()); }},
+        // Without it a restored installation would dial its network terminals.
+        {DescriptionReseau().disque,
+         [](const QString& c) { return controler<RESEAU>(c, DescriptionReseau()); }},
     };
     return liste;
 }

@@ -48,8 +48,8 @@ struct BilanSauvegarde {
 using AvancementSauvegarde = std::function<void(const QString& fichier, int rang, int nombre)>;
 
 // Copies Parametr.kdb, TypModem.kdb, Personne.kdb, PointVal.kdb, the correction log
-// Correct.kdb, then Origin00.txt to Origin50.txt into a backup directory. A file that is
-// missing or cannot be copied is skipped silently; a damaged keyed file is not copied and the
+// Correct.kdb, the network addresses Reseau.kdb, then Origin00.txt to Origin50.txt into a backup directory. A
+// file that is missing or cannot be copied is skipped silently; a damaged keyed file is not copied and the
 // operator is told, one message a file.
 BilanSauvegarde SauvegarderDonnees(const Chemins& chemins, const QString& repertoire);
 

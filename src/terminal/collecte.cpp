@@ -92,7 +92,8 @@ BilanCollecte Collecte::executer(const DemandeTransfert& demande, SuiviTransfert
 QString LigneAvancement(const PointeuseQT& t, IssuePointeuse issue) {
     QString ligne = QStringLiteral("Pointeuse %1").arg(t.NUM_QT);
     if (!t.LIB_QT.isEmpty()) ligne += QStringLiteral(" « %1 »").arg(t.LIB_QT);
-    ligne += QStringLiteral(" (%1) : ").arg(t.MOD_QT);
+    ligne +=
+        QStringLiteral(" (%1) : ").arg(t.parReseau() ? t.MOD_QT + QLatin1Char(' ') + t.ADR_QT : t.MOD_QT);
     if (issue == IssuePointeuse::NonTraitee)
         return ligne + (t.parModem() ? QStringLiteral("non traitée, modem introuvable")
                                      : QStringLiteral("non traitée, pointeuse introuvable"));

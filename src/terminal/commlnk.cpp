@@ -1,5 +1,7 @@
 #include "terminal/commlnk.h"
 
+#include "terminal/lignetcp.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
@@ -41,11 +43,16 @@ bool CommLnk::PortOuvert() const {
 
 bool CommLnk::OuvrePort() {
     FermePort();
-    if (m_port < 1 || m_port > 8) {
+    std::unique_ptr<LigneSerie> ligne;
+    if (m_reseau.contains(m_port)) {
+        const AdresseReseau& a = m_reseau[m_port];
+        ligne = std::make_unique<LigneTcp>(a.hote, a.port, a.rfc2217);
+    } else if (m_port >= 1 && m_port <= 8) {
+        ligne = CreerLigne(devicePath(m_port));
+    } else {
         setError(ErreurPortInexistant, texteSysteme(ENODEV));
         return false;
     }
-    auto ligne = CreerLigne(devicePath(m_port));
     int code = ErreurPortInexistant;
     QString texte;
     if (!ligne->ouvrir(&code, &texte)) {
@@ -76,10 +83,7 @@ void CommLnk::setBufTx(const QByteArray& bytes) {
 }
 
 bool CommLnk::SendData() {
-    if (!PortOuvert()) {
-        setError(ErreurPortFerme, texteSysteme(EBADF));
-        return false;
-    }
+    if (!PortOuvert()) return portFerme(ErreurEcriture);
     const int nombre = std::clamp(m_emis, 0, TailleTampon);
     if (!m_ligne->viderEntree()) {
         erreurLigne(ErreurEcriture);
@@ -120,10 +124,7 @@ bool CommLnk::attendreJusqua(qint64 finMs, bool* arrive) {
 bool CommLnk::ReceiveData() {
     m_bufRx.clear();
     m_recu = -1;
-    if (!PortOuvert()) {
-        setError(ErreurPortFerme, texteSysteme(EBADF));
-        return false;
-    }
+    if (!PortOuvert()) return portFerme(ErreurLecture);
     // Until the length byte is in, three bytes are awaited; then the whole frame, N + 5.
     const auto voulus = [this] {
         return m_bufRx.size() < 3 ? 3 : std::min(TailleTampon, int(quint8(m_bufRx.at(2))) + 5);
@@ -147,10 +148,7 @@ bool CommLnk::ReceiveDataModem() {
     const int voulus = toutCeQuiVient ? TailleTampon : std::min(m_recu, TailleTampon);
     m_bufRx.clear();
     m_recu = -1;
-    if (!PortOuvert()) {
-        setError(ErreurPortFerme, texteSysteme(EBADF));
-        return false;
-    }
+    if (!PortOuvert()) return portFerme(ErreurLecture);
     const qint64 fin = m_ligne->maintenantMs() + qint64(std::max(m_tempoReceive, 0)) * 10;
     for (;;) {
         if (!lireDisponible(voulus)) return false;
@@ -175,6 +173,16 @@ QString CommLnk::devicePath(int n) {
 void CommLnk::setError(int code, const QString& text) {
     m_numErreur = code;
     m_strErreur = text;
+}
+
+bool CommLnk::portFerme(int code) {
+    // A line that went down (a connection the device server dropped) says why; without a line
+    // the port was never opened.
+    if (m_ligne)
+        erreurLigne(code);
+    else
+        setError(ErreurPortFerme, texteSysteme(EBADF));
+    return false;
 }
 
 void CommLnk::erreurLigne(int code) {

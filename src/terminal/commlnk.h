@@ -3,6 +3,7 @@
 #include "terminal/ligneserie.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <memory>
 
@@ -11,7 +12,10 @@
 // writes, and "action" methods that perform the action and return true on success.
 // Times are in hundredths of a second, counted on the clock of the open line (ligneserie.h).
 // Port COMn opens the device named by the environment variable KAD_COMn when set, otherwise
-// /dev/ttyS<n-1>. Methods are virtual so that tests can script a peer without a serial line.
+// /dev/ttyS<n-1>. A port from PremiereVoieReseau on is a terminal behind a serial device
+// server: the line is a TCP connection to the address given for it (lignetcp.h), with the same
+// frames, time limits and errors. Methods are virtual so that tests can script a peer without a
+// serial line.
 //
 // The component is driven from one thread without an event loop (the transfer worker): the
 // line is created by OuvrePort on the calling thread, every wait is a blocking one, and
@@ -43,6 +47,20 @@ public:
     void setTempoSend(int hundredths) { m_tempoSend = hundredths; }
     void setTempoReceive(int hundredths) { m_tempoReceive = hundredths; }
     int TempoReceive() const { return m_tempoReceive; }
+
+    // The port of terminal n reached over the network, and where it is: host, TCP port, and
+    // whether the device server wants its line settings through RFC 2217.
+    static constexpr int PremiereVoieReseau = 100;
+    static int VoieReseau(int terminal) { return PremiereVoieReseau + terminal; }
+    static bool EstVoieReseau(int port) { return port > PremiereVoieReseau; }
+    struct AdresseReseau {
+        QString hote;
+        quint16 port = 0;
+        bool rfc2217 = false;
+        QString texte() const { return QStringLiteral("%1:%2").arg(hote).arg(port); }
+    };
+    void setAdresseReseau(int voie, const AdresseReseau& adresse) { m_reseau.insert(voie, adresse); }
+    AdresseReseau adresseReseau(int voie) const { return m_reseau.value(voie); }
 
     void setPort(int n) { m_port = n; }
     int Port() const { return m_port; }
@@ -98,7 +116,10 @@ private:
     // False on a line failure.
     bool attendreJusqua(qint64 finMs, bool* arrive);
     void erreurLigne(int code);
+    // An action on a port that is not open: false, with the error that tells why.
+    bool portFerme(int code);
 
     std::unique_ptr<LigneSerie> m_ligne;
     ReglagesLigne m_reglages;
+    QMap<int, AdresseReseau> m_reseau;
 };

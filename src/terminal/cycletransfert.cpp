@@ -3,6 +3,7 @@
 #include "punches/dates.h"
 #include "store/donnees.h"
 #include "store/fichiers.h"
+#include "store/reseaux.h"
 #include "terminal/attente.h"
 #include "terminal/commandes.h"
 #include "terminal/commlnk.h"
@@ -14,10 +15,35 @@
 namespace {
 constexpr int TempoLocal = 30;
 constexpr int TempoModem = 100;
+// Over a network the answer may cross a VPN: the time limit of a modem line.
+constexpr int TempoReseau = 100;
 constexpr int PauseFermeture = 100;
 
 bool MemoireIntacte(const ValeursTransfert& v) {
     return (v.Flag & 0x02) == 0 && v.OctetTest1 == 0x99 && v.OctetTest2 == 0xAA;
+}
+
+bool ParReseau(const AdressesReseau& reseaux, int n) {
+    return n != 1 && !reseaux[size_t(n - 1)].HOTE.isEmpty();
+}
+
+// How terminal n is reached: over the network when it has an address (its own port, the
+// connection to its device server), else terminal 1 on the local port and the others through
+// the modem.
+void ChoisirAcces(PointeuseQT& t, const PARAMETRE& p, const AdressesReseau& reseaux, CommLnk& comm) {
+    const int n = t.NUM_QT;
+    if (ParReseau(reseaux, n)) {
+        const RESEAU& r = reseaux[size_t(n - 1)];
+        t.POR_QT = static_cast<quint8>(CommLnk::VoieReseau(n));
+        t.MOD_QT = QStringLiteral("Réseau");
+        t.ADR_QT = TexteAdresse(r);
+        comm.setAdresseReseau(t.POR_QT, {r.HOTE, quint16(r.PORT), r.PROTOCOLE == RESEAU::Rfc2217});
+        return;
+    }
+    t.ADR_QT.clear();
+    t.POR_QT = t.parModem() ? p.PORTMODEM : p.PORTLOCAL;
+    t.MOD_QT = (t.parModem() ? QStringLiteral("Modem com ") : QStringLiteral("Local com ")) +
+               QString::number(t.POR_QT);
 }
 
 QString Occupation(qint32 pointeur) {
@@ -100,9 +126,11 @@ bool CycleTransfert::rechercher() {
     else
         m_parametre.PORTLOCAL = 0;
 
+    // Terminals reached over the network need no modem.
+    const AdressesReseau reseaux = LireReseaux(m_d);
     bool distants = false;
     for (int n = 2; n <= 16; ++n)
-        distants = distants || m_parametre.TERMINAL[n - 1] != 0;
+        distants = distants || (m_parametre.TERMINAL[n - 1] != 0 && !ParReseau(reseaux, n));
     if (m_modemUtilisable && distants)
         m_modemTrouve = m_detection.ChercherModem(m_parametre.PORTLOCAL, m_parametre.PORTMODEM);
     else
@@ -123,6 +151,7 @@ bool CycleTransfert::rechercher() {
 }
 
 void CycleTransfert::construireListe() {
+    const AdressesReseau reseaux = LireReseaux(m_d);
     const QList<PointeuseQT> anciennes = m_pointeuses;
     m_pointeuses.clear();
     for (int n = 1; n <= 16; ++n) {
@@ -133,9 +162,7 @@ void CycleTransfert::construireListe() {
             if (a.NUM_QT == n && a.TES_QT == 1) t = a;
         t.NUM_QT = static_cast<quint8>(n);
         t.LIB_QT = m_parametre.IDENTIFICATION[n - 1];
-        t.POR_QT = t.parModem() ? m_parametre.PORTMODEM : m_parametre.PORTLOCAL;
-        t.MOD_QT = (t.parModem() ? QStringLiteral("Modem com ") : QStringLiteral("Local com ")) +
-                   QString::number(t.POR_QT);
+        ChoisirAcces(t, m_parametre, reseaux, m_comm);
         t.TEL_QT = m_parametre.TELEPHONE[n - 1];
         t.MES_QT = m_parametre.USEMESSAGEDEFAUT[n - 1] != 0 ? m_parametre.MESSAGEGENERALDEFAUT
                                                             : m_parametre.MESSAGEGENERAL[n - 1];
@@ -147,7 +174,7 @@ void CycleTransfert::construireListe() {
 }
 
 bool CycleTransfert::transferer(const DemandeTransfert& demande, std::stop_token arret) {
-    if (!m_pret || !(m_pointeuseTrouvee || m_modemTrouve)) return false;
+    if (!m_pret || !(m_pointeuseTrouvee || m_modemTrouve || UnePointeuseEnReseau(m_pointeuses))) return false;
     m_choixMiseAHeure = demande.choixMiseAHeure;
     m_transfertTotal = demande.transfertTotal;
     m_valeurs.ChoixEteHiver = demande.choixEteHiver;
@@ -172,6 +199,9 @@ bool CycleTransfert::transferer(const DemandeTransfert& demande, std::stop_token
             m_suivi.pointeuseCommencee(t);
             etapeFaite();
             const IssuePointeuse issue = jouerPointeuse(t);
+            // A device server serves one client at a time, and a connection that failed is
+            // made again next time: each network terminal has its connection for its turn.
+            if (t.parReseau() && m_liaison.portOuvert() != 0) m_liaison.FermerPort();
             m_suivi.pointeuseTerminee(t, issue);
             m_colonne = 0;
             etapeFaite();
@@ -204,7 +234,7 @@ IssuePointeuse CycleTransfert::jouerPointeuse(PointeuseQT& t) {
         }
         m_comm.setTempoReceive(TempoModem);
     } else {
-        m_comm.setTempoReceive(TempoLocal);
+        m_comm.setTempoReceive(t.parReseau() ? TempoReseau : TempoLocal);
     }
 
     m_valeurs.Flag = 0;

@@ -9,6 +9,13 @@
 namespace {
 constexpr int TailleTampon = 128;
 
+// How the journal names the open port: COMn as n, the connection of terminal n reached over the
+// network as Rn.
+QString Voie(int port) {
+    return CommLnk::EstVoieReseau(port) ? QStringLiteral("R%1").arg(port - CommLnk::PremiereVoieReseau)
+                                        : QString::number(port);
+}
+
 // Trace lines keep the journal width: longer ones end in "...".
 QString CouperTrace(const QString& ligne) {
     return ligne.size() > 57 ? ligne.left(57) + QStringLiteral("...") : ligne;
@@ -101,34 +108,40 @@ void Liaison::prendreTypeModem(const TypeModemPrepare& type) {
 }
 
 void Liaison::Action(const QString& suite) {
-    m_journal.AjouterAction(QStringLiteral("(%1").arg(m_portOuvert) + suite);
+    m_journal.AjouterAction(QStringLiteral("(%1").arg(Voie(m_portOuvert)) + suite);
 }
 
 void Liaison::Erreur(const QString& suite) {
-    m_journal.AjouterErreur(QStringLiteral("(%1").arg(m_portOuvert) + suite);
+    m_journal.AjouterErreur(QStringLiteral("(%1").arg(Voie(m_portOuvert)) + suite);
 }
 
 void Liaison::ErreurSysteme(int port, const QString& quoi) {
-    m_journal.AjouterErreur(QStringLiteral("(%1) ").arg(port) + quoi);
-    m_journal.AjouterErreur(QStringLiteral("(%1) ").arg(port) +
+    m_journal.AjouterErreur(QStringLiteral("(%1) ").arg(Voie(port)) + quoi);
+    m_journal.AjouterErreur(QStringLiteral("(%1) ").arg(Voie(port)) +
                             SansBlancsFinaux(QString::number(m_comm.NumErreur())) + QLatin1Char(' ') +
                             SansBlancsFinaux(m_comm.StrErreur()));
 }
 
 void Liaison::OuvrirPort(quint8 port) {
-    m_journal.AjouterAction(QStringLiteral("Ouverture de com %1").arg(port));
+    const bool reseau = CommLnk::EstVoieReseau(port);
+    const QString adresse = m_comm.adresseReseau(port).texte();
+    m_journal.AjouterAction(reseau ? QStringLiteral("Connexion à ") + adresse
+                                   : QStringLiteral("Ouverture de com %1").arg(port));
     m_comm.setPort(port);
     if (m_comm.OuvrePort()) {
         m_portOuvert = port;
         return;
     }
     m_portOuvert = 0;
-    ErreurSysteme(port, QStringLiteral("Erreur système lors de l'ouverture de com %1").arg(port));
+    ErreurSysteme(port, reseau ? QStringLiteral("Connexion impossible à ") + adresse
+                               : QStringLiteral("Erreur système lors de l'ouverture de com %1").arg(port));
 }
 
 void Liaison::FermerPort() {
     const int n = m_portOuvert;
-    m_journal.AjouterAction(QStringLiteral("Fermeture de com %1").arg(n));
+    const bool reseau = CommLnk::EstVoieReseau(n);
+    m_journal.AjouterAction(reseau ? QStringLiteral("Déconnexion de ") + m_comm.adresseReseau(n).texte()
+                                   : QStringLiteral("Fermeture de com %1").arg(n));
     if (m_comm.FermePort()) {
         m_portOuvert = 0;
         return;
@@ -149,7 +162,7 @@ bool Liaison::envoyer(const QByteArray& octets, bool brut) {
     const int longueur = static_cast<int>(tampon.size());
     if (!brut && longueur >= 1) tampon[longueur - 1] = static_cast<char>(OctetControle(tampon, longueur));
     if (m_parModem) Attendre(10);
-    m_journal.AjouterAction(CouperTrace(QStringLiteral("(%1) -> ").arg(m_portOuvert) + EnHexa(tampon)));
+    m_journal.AjouterAction(CouperTrace(QStringLiteral("(%1) -> ").arg(Voie(m_portOuvert)) + EnHexa(tampon)));
     m_comm.setEmis(longueur);
     m_comm.setBufTx(tampon + QByteArray(TailleTampon - longueur, 'Z'));
     const bool envoye = m_comm.SendData();
@@ -187,7 +200,7 @@ bool Liaison::VerifierReponse() {
 }
 
 void Liaison::TracerReception() {
-    m_journal.AjouterAction(CouperTrace(QStringLiteral("(%1) <- ").arg(m_portOuvert) +
+    m_journal.AjouterAction(CouperTrace(QStringLiteral("(%1) <- ").arg(Voie(m_portOuvert)) +
                                         EnHexa(m_tamponReception.left(qMax(0, m_nombreRecu)))));
 }
 

@@ -3,14 +3,17 @@
 #include "terminal/choixetehiver.h"
 #include "terminal/etatetape.h"
 
+#include <QList>
 #include <QString>
+#include <algorithm>
 
 // One entry of the transfer window's terminal list: a terminal in use and what its column shows.
 struct PointeuseQT {
     quint8 NUM_QT = 0;                   // terminal number, 1 to 16
     QString LIB_QT;                      // PAR:IDENTIFICATION
     quint8 POR_QT = 0;                   // COMn: PAR:PORTLOCAL for terminal 1, PAR:PORTMODEM for the others
-    QString MOD_QT;                      // "Local com n" or "Modem com n"
+    QString MOD_QT;                      // "Local com n", "Modem com n" or "Réseau"
+    QString ADR_QT;                      // "host:port" of a terminal reached over the network
     QString TEL_QT;                      // PAR:TELEPHONE
     QString HEU_T_QT;                    // terminal time last read
     QString DAT_T_QT;                    // terminal date last read
@@ -26,9 +29,18 @@ struct PointeuseQT {
     QString EH_D_QT;                     // its date
     QString EH_H_QT;                     // its time
 
-    // Terminal 1 is on a serial port of the PC, the others are reached through the modem.
-    bool parModem() const { return NUM_QT != 1; }
+    // Terminal 1 is on a serial port of the PC; the others are reached through the modem, or
+    // over the network when they have an address.
+    bool parReseau() const { return !ADR_QT.isEmpty(); }
+    bool parModem() const { return NUM_QT != 1 && !parReseau(); }
 };
+
+// A terminal reached over the network needs neither the local terminal nor the modem found:
+// with one in the list a run has something to do.
+inline bool UnePointeuseEnReseau(const QList<PointeuseQT>& pointeuses) {
+    return std::any_of(pointeuses.cbegin(), pointeuses.cend(),
+                       [](const PointeuseQT& t) { return t.parReseau(); });
+}
 
 // Values of a transfer run that the terminal operations read or leave.
 struct ValeursTransfert {

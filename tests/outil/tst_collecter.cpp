@@ -8,7 +8,9 @@
 #include "kad-outil/outil.h"
 #include "punches/importorigine.h"
 #include "simulateurinterne.h"
+#include "simulateurtcp.h"
 #include "store/fichiers.h"
+#include "store/reseaux.h"
 #include "terminal/commlnk.h"
 #include "terminal/cycletransfert.h"
 #include "terminal/journal.h"
@@ -287,6 +289,53 @@ private slots:
         FichiersAcquis f(*kad, {&kad->parametre});
         kad->lirePremier(kad->parametre);
         QCOMPARE(kad->parametre.tampon.PORTLOCAL, quint8(0));
+    }
+
+    // Terminal 2 behind a device server on this machine: collected without a modem, its line
+    // naming the server; when nobody answers there the run says so and is incomplete.
+    void pointeuseEnReseau_data() {
+        QTest::addColumn<bool>("serveur");
+        QTest::newRow("serveur à l'écoute") << true;
+        QTest::newRow("connexion refusée") << false;
+    }
+    void pointeuseEnReseau() {
+        QFETCH(bool, serveur);
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
+        SimulateurTcp sim;
+        QVERIFY2(sim.demarrer({"--clock", "16/04/2008,09.58", "--freeze-clock", "--punch",
+                               "0042,14/04/2008,07.58", "--punch", "0042,14/04/2008,12.02"}),
+                 qPrintable(sim.erreurs()));
+        const quint16 port = serveur ? sim.port() : SimulateurTcp::PortLibre();
+        DonneesTemp kad;
+        Preparer(*kad);
+        {
+            FichiersAcquis f(*kad, {&kad->parametre});
+            kad->lirePremier(kad->parametre);
+            kad->parametre.tampon.TERMINAL[0] = 0; // terminal 2 alone, and no modem to find
+            kad->parametre.tampon.NOM_MODEM.clear();
+            QCOMPARE(kad->parametre.reecrire(), int(FichierOk));
+        }
+        AdressesReseau adresses;
+        adresses[1] = {2, QStringLiteral("127.0.0.1"), port, RESEAU::Brut};
+        QVERIFY(EcrireReseaux(*kad, adresses));
+
+        const Execution e = Collecter(kad.kad().racine());
+        const QString debut =
+            QStringLiteral("Pointeuse 2 « Pointeuse 2 » (Réseau 127.0.0.1:%1) : ").arg(port);
+        const QString log = QString::fromUtf8(Contenu(kad.kad().racine() + "/Collecte.log"));
+        if (serveur) {
+            QCOMPARE(e.code, 0);
+            QVERIFY2(e.erreurs.startsWith(debut + "terminée, mémoire occupée"), qPrintable(e.erreurs));
+            QVERIFY(sim.pointages().isEmpty());
+            QCOMPARE(Journees(*kad).size(), 1);
+        } else {
+            QCOMPARE(e.code, 3);
+            QVERIFY2(e.erreurs.startsWith(debut + "abandonnée"), qPrintable(e.erreurs));
+            QVERIFY2(log.contains(
+                         QStringLiteral(" Erreur : (R2) 8005 connexion refusée : 127.0.0.1:%1\n").arg(port)),
+                     qPrintable(log));
+            QCOMPARE(sim.pointages().size(), 2);
+        }
     }
 };
 

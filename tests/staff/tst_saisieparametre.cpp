@@ -1,18 +1,21 @@
 #include "donneestemp.h"
 #include "essaifenetres.h"
 #include "staff/ui/saisieparametre.h"
+#include "store/reseaux.h"
 #include "widgets/espacetravail.h"
 #include "widgets/listefenetres.h"
 #include "widgets/notifications.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -66,6 +69,8 @@ private slots:
     void echecDEcriture();
     void commandesDuSommaire();
     void modifieParUneAutreStation();
+    void pointeuseParLeReseau();
+    void reseauSansHoteRefuse();
 
 private:
     Donnees& d() { return **m_d; }
@@ -564,6 +569,77 @@ void TestSaisieParametre::modifieParUneAutreStation() {
     const PARAMETRE lu = lireParametres();
     QCOMPARE(lu.IDENTIFICATION[0], QStringLiteral("Atelier"));
     QCOMPARE(lu.MESSAGEGENERALDEFAUT, QStringLiteral("Bonsoir"));
+}
+
+// Terminal 3 reached through a device server: its telephone and the modem list give way to the
+// host, TCP port and protocol; OK keeps them in Reseau.kdb and leaves PARAMETRE as it was.
+void TestSaisieParametre::pointeuseParLeReseau() {
+    PARAMETRE p = ParametresInitiaux();
+    p.TERMINAL[2] = 1;
+    p.TELEPHONE[2] = QStringLiteral("0123456789");
+    p.NOM_MODEM = QStringLiteral("Hayes"); // as the window chose it when it opened last
+    ecrireParametres(p);
+    ecrireModems({modem(QStringLiteral("Hayes"))});
+    const QByteArray avant = [&] {
+        QFile f(d().chemins().parametre);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ouvrir();
+    QCOMPARE(controle<QCheckBox>("reseau3")->text(), QStringLiteral("( 3) par le réseau, hôte"));
+    QVERIFY(controle<QCheckBox>("reseau3")->isEnabled());
+    QVERIFY(controle<QCheckBox>("reseau3")->isVisibleTo(m_fenetre));
+    QVERIFY(!controle<QCheckBox>("reseau4")->isVisibleTo(m_fenetre)); // terminal 4 not in use
+    QVERIFY(!controle<QLineEdit>("hote4")->isVisibleTo(m_fenetre));
+    QVERIFY(!controle<QLineEdit>("hote3")->isEnabled());
+    QVERIFY(controle<QLineEdit>("telephone3")->isEnabled());
+    QVERIFY(controle<QComboBox>("modem")->isEnabled());
+
+    controle<QCheckBox>("reseau3")->setChecked(true);
+    QVERIFY(controle<QLineEdit>("hote3")->isEnabled());
+    QVERIFY(controle<QSpinBox>("portTcp3")->isEnabled());
+    QVERIFY(!controle<QLineEdit>("telephone3")->isEnabled());
+    // No terminal left to dial: no modem needed.
+    QVERIFY(!controle<QComboBox>("modem")->isEnabled());
+    controle<QLineEdit>("hote3")->setText(QStringLiteral("atelier.orvak.lan"));
+    controle<QSpinBox>("portTcp3")->setValue(950);
+    controle<QCheckBox>("rfc22173")->setChecked(true);
+    cliquer("ok");
+    QVERIFY(!m_fenetre);
+
+    const AdressesReseau adresses = LireReseaux(d());
+    QCOMPARE(adresses[2].HOTE, QStringLiteral("atelier.orvak.lan"));
+    QCOMPARE(adresses[2].PORT, 950);
+    QCOMPARE(adresses[2].PROTOCOLE, quint8(RESEAU::Rfc2217));
+    QFile f(d().chemins().parametre);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), avant);
+    QCOMPARE(lireParametres().TELEPHONE[2], QStringLiteral("0123456789"));
+
+    // Opened again, the window shows them; unticked, the terminal is dialled again.
+    ouvrir();
+    QVERIFY(controle<QCheckBox>("reseau3")->isChecked());
+    QCOMPARE(controle<QLineEdit>("hote3")->text(), QStringLiteral("atelier.orvak.lan"));
+    QCOMPARE(controle<QSpinBox>("portTcp3")->value(), 950);
+    QVERIFY(controle<QCheckBox>("rfc22173")->isChecked());
+    controle<QCheckBox>("reseau3")->setChecked(false);
+    cliquer("ok");
+    QVERIFY(LireReseaux(d())[2].HOTE.isEmpty());
+}
+
+void TestSaisieParametre::reseauSansHoteRefuse() {
+    PARAMETRE p = ParametresInitiaux();
+    p.TERMINAL[4] = 1;
+    ecrireParametres(p);
+    ouvrir();
+    controle<QCheckBox>("reseau5")->setChecked(true);
+    Dialogue::oublier();
+    cliquer("ok");
+    QVERIFY(m_fenetre);
+    QCOMPARE(Dialogue::montres().size(), 1);
+    QCOMPARE(Dialogue::montres()[0].texte,
+             QStringLiteral("La pointeuse 5 est reliée par le réseau : indiquez le nom ou l'adresse de son "
+                            "serveur série."));
+    QVERIFY(LireReseaux(d())[4].HOTE.isEmpty());
 }
 
 QTEST_MAIN(TestSaisieParametre)

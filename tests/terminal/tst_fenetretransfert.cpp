@@ -4,7 +4,9 @@
 #include "donneestemp.h"
 #include "horlogefixe.h"
 #include "simulateurinterne.h"
+#include "simulateurtcp.h"
 #include "store/fichiers.h"
+#include "store/reseaux.h"
 #include "terminal/ui/fenetretransfert.h"
 #include "terminal/ui/heureordinateur.h"
 #include "terminal/ui/reglageetehiver.h"
@@ -411,6 +413,34 @@ private slots:
     }
 
     // Without a PARAMETRE record the window closes at once; the import still runs.
+    // Terminal 2 alone, behind a device server: neither the local terminal nor the modem is
+    // sought, yet "transfert" works it over the network; its column says so.
+    void pointeuseEnReseauSeule() {
+        SimulateurTcp sim;
+        QVERIFY2(sim.demarrer(
+                     {"--clock", "16/04/2008,09.58", "--freeze-clock", "--punch", "0042,14/04/2008,07.58"}),
+                 qPrintable(sim.erreurs()));
+        PARAMETRE p = Parametre({{2, {}}});
+        installer(&p, {Employe(42, "DUPONT", "Jean")});
+        AdressesReseau adresses;
+        adresses[1] = {2, QStringLiteral("127.0.0.1"), sim.port(), RESEAU::Brut};
+        QVERIFY(EcrireReseaux(d(), adresses));
+        QPointer<FenetreTransfert> w = ouvrir();
+        QVERIFY(attendre(w));
+        QVERIFY(w->etat().pret);
+        QVERIFY(!w->etat().PointeuseTrouvee && !w->etat().ModemTrouve);
+        QCOMPARE(Texte(w, 1, "entete"), QStringLiteral("2  Réseau"));
+        QVERIFY(!Visible(w, 1, "introuvable"));
+        w->transfert();
+        QVERIFY(w->occupe());
+        QVERIFY(attendre(w));
+        QCOMPARE(w->etat().pointeuses.at(0).TES_QT, quint8(1));
+        QVERIFY(sim.pointages().isEmpty());
+        w->annuler();
+        QTRY_VERIFY(w.isNull());
+        QCOMPARE(jour(42, "14/04/2008"), (QList<int>{478}));
+    }
+
     void sansParametreFermeEtImporte() {
         installer(nullptr, {Employe(42, "DUPONT", "Jean")});
         {

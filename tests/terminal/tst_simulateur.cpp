@@ -4,10 +4,13 @@
 #include "kadtemp.h"
 
 #include <QFile>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTest>
 #include <QThread>
 #include <fcntl.h>
@@ -189,6 +192,7 @@ private slots:
     void etatRepris();
     void ligneDeCommande_data();
     void ligneDeCommande();
+    void serveurTcp();
 
 private:
     std::unique_ptr<KadTemp> m_temp;
@@ -599,6 +603,8 @@ void TstSimulateur::ligneDeCommande_data() {
     QTest::newRow("carte 0") << QStringList{"--local", "--punch", "0,12/03/2008,14.30"} << 2 << "";
     QTest::newRow("valeur manquante") << QStringList{"--local", "--punches"} << 2 << "";
     QTest::newRow("vidage sans état") << QStringList{"--dump"} << 2 << "";
+    QTest::newRow("port TCP mal écrit") << QStringList{"--tcp", "quatre"} << 2 << "";
+    QTest::newRow("port TCP trop grand") << QStringList{"--tcp", "65536"} << 2 << "";
 }
 
 void TstSimulateur::ligneDeCommande() {
@@ -611,6 +617,42 @@ void TstSimulateur::ligneDeCommande() {
     QCOMPARE(p.exitCode(), code);
     QVERIFY(QString::fromLocal8Bit(p.readAllStandardOutput()).contains(sortie));
     if (code != 0) QVERIFY(!p.readAllStandardError().isEmpty());
+}
+
+// The program behind a device server: it tells its port, asks for the RFC 2217 options, answers
+// a port option with its code plus 100, carries the frames inside Telnet, and keeps the state.
+void TstSimulateur::serveurTcp() {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral(KT2200_SIM), {"--state", m_etat, "--tcp", "0", "--rfc2217"});
+    QByteArray sortie;
+    while (!sortie.contains("READY\n") && p.waitForReadyRead(10000))
+        sortie += p.readAllStandardOutput();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^TCP (\\d+)\nREADY\n$")).match(QString::fromLatin1(sortie));
+    QVERIFY2(m.hasMatch(), sortie.constData());
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, quint16(m.captured(1).toInt()));
+    QVERIFY(client.waitForConnected(10000));
+    QByteArray recu;
+    const auto attendre = [&](const QByteArray& attendu) {
+        while (!recu.contains(attendu) && client.waitForReadyRead(10000))
+            recu += client.readAll();
+        return recu.contains(attendu);
+    };
+    QVERIFY(attendre(H("fffd2c"))); // DO COM-PORT-OPTION
+    // WILL COM-PORT-OPTION, then SET-BAUDRATE 9600.
+    client.write(H("fffb2c") + H("fffa2c0100002580fff0"));
+    QVERIFY(attendre(H("fffa2c6500002580fff0")));
+    client.write(H("02010243310371"));
+    QVERIFY(attendre(Accepte));
+    client.disconnectFromHost();
+
+    p.terminate();
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY(vidage(m_etat).startsWith(QStringLiteral("[local]")));
 }
 
 QTEST_GUILESS_MAIN(TstSimulateur)

@@ -4,10 +4,13 @@
 #include "etat.h"
 #include "options.h"
 #include "pty.h"
+#include "serveurtcp.h"
 #include "simulation.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -138,6 +141,41 @@ int Simulateur::servir() {
     return sauver() ? 0 : 1;
 }
 
+// The local terminal behind a device server on a TCP port of localhost, until SIGTERM or SIGINT.
+int servirTcp(const Options& options, Etat& etat) {
+    bool sale = false;
+    const auto sauver = [&] {
+        sale = false;
+        QString pourquoi;
+        if (options.etat.isEmpty() || SauverEtat(options.etat, etat, &pourquoi)) return true;
+        erreur(QStringLiteral("cannot save the state to %1: %2").arg(options.etat, pourquoi), 0);
+        return false;
+    };
+    if (!sauver()) return 1;
+    DefautsReseau defauts;
+    defauts.couperApres = options.tcpCouperApres;
+    defauts.bloquerApres = options.tcpBloquerApres;
+    defauts.refuser = options.tcpRefuser;
+    ServeurTcp serveur(*etat.local, options.rfc2217, defauts, [&] { sale = true; });
+    QString pourquoi;
+    if (!serveur.ecouter(QHostAddress::LocalHost, quint16(*options.tcp), &pourquoi))
+        return erreur(QStringLiteral("cannot listen on port %1: %2").arg(*options.tcp).arg(pourquoi), 1);
+    std::printf("TCP %d\nREADY\n", int(serveur.port()));
+    std::fflush(stdout);
+
+    QSocketNotifier signal(tubeSignal[0], QSocketNotifier::Read);
+    QObject::connect(&signal, &QSocketNotifier::activated, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
+    // Saved once the changes of an exchange are all in.
+    QTimer sauvegarde;
+    QObject::connect(&sauvegarde, &QTimer::timeout, [&] {
+        if (sale) sauver();
+    });
+    sauvegarde.start(100);
+    QCoreApplication::exec();
+    return sauver() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -172,6 +210,8 @@ int main(int argc, char** argv) {
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGINT, &sa, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
+
+    if (options.tcp) return servirTcp(options, etat);
 
     Simulateur simulateur(etat, options.etat);
     if (!simulateur.demarrer(options.lienLocal, options.lienModem, &pourquoi)) return erreur(pourquoi, 1);

@@ -24,6 +24,14 @@ General options:
   --local-link PATH      also make PATH a symbolic link to the local terminal's pty
   --modem-link PATH      the same for the modem's pty
   --trace                write every frame received and sent to standard error
+  --tcp PORT             serve the local terminal (implied) behind a serial device server on
+                         that TCP port of localhost instead of a pty (0: a free port); prints
+                         "TCP <port>" before "READY". One client at a time.
+  --rfc2217              the device server speaks Telnet with the RFC 2217 port options
+  --tcp-drop-after N     drop the first connection once N bytes have been sent to the PC
+  --tcp-stall-after N    after N bytes sent, the first connection stays up but carries
+                         nothing more either way
+  --tcp-refuse N         close the first N connections as soon as they are accepted
   --echo-without-cr      the modem echoes a command line without its carriage return
   --ignore-echo-off      the modem keeps echoing after ATE0
   --help                 this text
@@ -103,7 +111,9 @@ bool LireOptions(const QStringList& arguments, Options& o, QString* erreur) {
         const QString nom = a.mid(2);
         const bool valeurAttendue =
             avecValeur.contains(nom) ||
-            QStringList{"state", "remote", "guard", "dial-delay", "local-link", "modem-link"}.contains(nom);
+            QStringList{"state",      "remote", "guard",          "dial-delay",      "local-link",
+                        "modem-link", "tcp",    "tcp-drop-after", "tcp-stall-after", "tcp-refuse"}
+                .contains(nom);
         QString valeur;
         if (valeurAttendue) {
             if (i + 1 >= arguments.size()) {
@@ -144,7 +154,23 @@ bool LireOptions(const QStringList& arguments, Options& o, QString* erreur) {
             o.lienLocal = valeur;
         else if (nom == "modem-link")
             o.lienModem = valeur;
-        else if (nom == "guard" || nom == "dial-delay") {
+        else if (nom == "rfc2217")
+            o.rfc2217 = true;
+        else if (nom == "tcp" || nom == "tcp-drop-after" || nom == "tcp-stall-after" || nom == "tcp-refuse") {
+            if (!entier(valeur, 0, &n) || (nom == "tcp" && n > 65535)) {
+                *erreur = QStringLiteral("%1: a number expected").arg(a);
+                return false;
+            }
+            if (nom == "tcp") {
+                o.tcp = n;
+                o.local = true;
+                cible = &o.pourLocal;
+            } else {
+                (nom == "tcp-drop-after"    ? o.tcpCouperApres
+                 : nom == "tcp-stall-after" ? o.tcpBloquerApres
+                                            : o.tcpRefuser) = n;
+            }
+        } else if (nom == "guard" || nom == "dial-delay") {
             if (!entier(valeur, 0, &n)) {
                 *erreur = QStringLiteral("%1: a number of milliseconds expected").arg(a);
                 return false;

@@ -31,6 +31,13 @@ struct Options {
     bool trace = false;
     bool echoSansCr = false;
     bool ignoreEchoOff = false;
+    // The local terminal behind a device server on this TCP port of localhost (0: any free one)
+    // instead of a pseudo-terminal, raw or with RFC 2217, and the server's faults.
+    std::optional<int> tcp;
+    bool rfc2217 = false;
+    int tcpCouperApres = -1;
+    int tcpBloquerApres = -1;
+    int tcpRefuser = 0;
     QList<OptionTerminal> communes;
     QList<OptionTerminal> pourLocal;
     QMap<QString, QList<OptionTerminal>> pourDistant;

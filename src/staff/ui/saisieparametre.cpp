@@ -1,5 +1,6 @@
 #include "staff/ui/saisieparametre.h"
 
+#include "store/dialogue.h"
 #include "store/donnees.h"
 #include "store/texte1252.h"
 #include "widgets/espacetravail.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -71,6 +73,7 @@ SaisieParametre::SaisieParametre(Donnees& donnees, QWidget* parent)
         m_enregistrement = ParametresInitiaux();
         m_copie = m_enregistrement;
     }
+    m_adresses = LireReseaux(m_donnees);
 
     m_onglets = new QTabWidget(this);
     m_onglets->setObjectName(QStringLiteral("onglets"));
@@ -109,12 +112,21 @@ QWidget* SaisieParametre::construirePointeuses() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("pointeusesUtilisees"));
     auto* grille = new QGridLayout(page);
-    grille->setContentsMargins(6, 6, 6, 6);
+    // The network lines make the page scroll down: its scroll bar takes the room of the margins,
+    // so that the page never scrolls sideways.
+    grille->setContentsMargins(0, 6, 0, 6);
     grille->setVerticalSpacing(1);
     // Four columns across the page: the names and numbers keep their 20 characters.
-    grille->setHorizontalSpacing(4);
+    grille->setHorizontalSpacing(2);
     m_inviteTelephone.append(nullptr);
     m_telephone.append(nullptr);
+    m_reseau.append(nullptr);
+    m_hote.append(nullptr);
+    m_invitePort.append(nullptr);
+    m_portTcp.append(nullptr);
+    m_rfc2217.append(nullptr);
+    // Terminals 2 to 16 take two lines: by modem, then by the network.
+    const auto ligneDe = [](int n) { return n == 1 ? 0 : 2 * n - 3; };
     for (int n = 1; n <= NombreTerminaux; ++n) {
         auto* coche = new QCheckBox(LibelleTerminal(n), page);
         coche->setObjectName(nomIndexe("terminal", n));
@@ -135,20 +147,56 @@ QWidget* SaisieParametre::construirePointeuses() {
             grille->addLayout(ligne, 0, 0, 1, 4);
             continue;
         }
-        grille->addWidget(coche, n - 1, 0);
-        grille->addWidget(nom, n - 1, 1);
-        if (n > 1) {
-            auto* invite = new QLabel(QStringLiteral("avec le n° de téléphone"), page);
-            invite->setObjectName(nomIndexe("inviteTelephone", n));
-            auto* tel = entree(page, nomIndexe("telephone", n), 20,
-                               QStringLiteral("Numéro à composer pour ce terminal"));
-            invite->setBuddy(tel);
-            m_inviteTelephone.append(invite);
-            m_telephone.append(tel);
-            grille->addWidget(invite, n - 1, 2);
-            grille->addWidget(tel, n - 1, 3);
-        }
+        const int ligne = ligneDe(n);
+        grille->addWidget(coche, ligne, 0);
+        grille->addWidget(nom, ligne, 1);
+        auto* invite = new QLabel(QStringLiteral("avec le n° de téléphone"), page);
+        invite->setObjectName(nomIndexe("inviteTelephone", n));
+        auto* tel =
+            entree(page, nomIndexe("telephone", n), 20, QStringLiteral("Numéro à composer pour ce terminal"));
+        invite->setBuddy(tel);
+        m_inviteTelephone.append(invite);
+        m_telephone.append(tel);
+        grille->addWidget(invite, ligne, 2);
+        grille->addWidget(tel, ligne, 3);
+
+        auto* reseau = new QCheckBox(LibelleReseau(n), page);
+        reseau->setObjectName(nomIndexe("reseau", n));
+        reseau->setToolTip(QStringLiteral("Terminal relié à un serveur série sur le réseau (TCP)"));
+        connect(reseau, &QCheckBox::toggled, this, &SaisieParametre::appliquerActivation);
+        auto* hote = new QLineEdit(page);
+        hote->setObjectName(nomIndexe("hote", n));
+        hote->setMaxLength(60);
+        hote->setToolTip(QStringLiteral("Nom ou adresse du serveur série"));
+        hote->setMinimumWidth(LargeurChamp(hote, 16));
+        auto* invitePort = new QLabel(QStringLiteral("port"), page);
+        invitePort->setObjectName(nomIndexe("invitePort", n));
+        auto* port = new QSpinBox(page);
+        port->setObjectName(nomIndexe("portTcp", n));
+        port->setRange(1, 65535);
+        port->setValue(4001);
+        port->setToolTip(QStringLiteral("Port TCP du serveur série"));
+        invitePort->setBuddy(port);
+        auto* rfc = new QCheckBox(QStringLiteral("RFC 2217"), page);
+        rfc->setObjectName(nomIndexe("rfc2217", n));
+        rfc->setToolTip(
+            QStringLiteral("Le serveur série reçoit la vitesse et le format de la ligne (RFC 2217)"));
+        m_reseau.append(reseau);
+        m_hote.append(hote);
+        m_invitePort.append(invitePort);
+        m_portTcp.append(port);
+        m_rfc2217.append(rfc);
+        // Host, port and protocol share the width of the name, prompt and number above them, so
+        // that the page keeps its width.
+        auto* adresse = new QHBoxLayout;
+        adresse->addWidget(hote, 1);
+        adresse->addWidget(invitePort);
+        adresse->addWidget(port);
+        adresse->addWidget(rfc);
+        grille->addWidget(reseau, ligne + 1, 0);
+        grille->addLayout(adresse, ligne + 1, 1, 1, 3);
     }
+    const int fin = ligneDe(NombreTerminaux) + 2;
     m_inviteModem =
         new QLabel(QStringLiteral("&Type du modem de votre Pc si utilisation des pointeuses 2 à 16:"), page);
     m_inviteModem->setObjectName(QStringLiteral("inviteModem"));
@@ -160,12 +208,12 @@ QWidget* SaisieParametre::construirePointeuses() {
     m_inviteModem->setBuddy(m_modem);
     connect(m_modem, &QComboBox::activated, this,
             [this](int i) { m_enregistrement.NOM_MODEM = m_modems.value(i); });
-    grille->setRowMinimumHeight(NombreTerminaux, 8);
-    grille->addWidget(m_inviteModem, NombreTerminaux + 1, 0, 1, 4);
-    grille->addWidget(m_modem, NombreTerminaux + 2, 0, 1, 4, Qt::AlignLeft);
+    grille->setRowMinimumHeight(fin, 8);
+    grille->addWidget(m_inviteModem, fin + 1, 0, 1, 4);
+    grille->addWidget(m_modem, fin + 2, 0, 1, 4, Qt::AlignLeft);
     grille->setColumnStretch(1, 1);
     grille->setColumnStretch(3, 1);
-    grille->setRowStretch(NombreTerminaux + 3, 1);
+    grille->setRowStretch(fin + 3, 1);
     return defilante(page);
 }
 
@@ -251,6 +299,14 @@ void SaisieParametre::montrer(const PARAMETRE& p) {
         m_terminal[i]->setChecked(p.TERMINAL[i] == 1);
         m_identification[i]->setText(p.IDENTIFICATION[i]);
         if (m_telephone[i]) m_telephone[i]->setText(p.TELEPHONE[i]);
+        if (m_reseau[i]) {
+            const RESEAU& r = m_adresses[size_t(i)];
+            const QSignalBlocker b3(m_reseau[i]);
+            m_reseau[i]->setChecked(!r.HOTE.isEmpty());
+            m_hote[i]->setText(r.HOTE);
+            m_portTcp[i]->setValue(r.HOTE.isEmpty() ? 4001 : int(r.PORT));
+            m_rfc2217[i]->setChecked(r.PROTOCOLE == RESEAU::Rfc2217);
+        }
         m_useMessageDefaut[i]->setChecked(p.USEMESSAGEDEFAUT[i] == 1);
         m_message[i]->setText(p.MESSAGEGENERAL[i]);
     }
@@ -298,18 +354,65 @@ PARAMETRE SaisieParametre::lireControles() const {
     return p;
 }
 
+std::array<bool, NombreTerminaux> SaisieParametre::parReseau() const {
+    std::array<bool, NombreTerminaux> reseau{};
+    for (int i = 1; i < NombreTerminaux; ++i)
+        reseau[size_t(i)] = m_reseau[i]->isChecked();
+    return reseau;
+}
+
+AdressesReseau SaisieParametre::lireAdresses() const {
+    AdressesReseau adresses;
+    for (int i = 0; i < NombreTerminaux; ++i) {
+        RESEAU& r = adresses[size_t(i)];
+        r.TERMINAL = quint8(i + 1);
+        // Only a terminal in use and ticked keeps its address: the others are reached as before.
+        if (i == 0 || !m_reseau[i]->isChecked() || !m_terminal[i]->isChecked()) continue;
+        r.HOTE = ClipTexte(m_hote[i]->text().trimmed(), 60);
+        r.PORT = m_portTcp[i]->value();
+        r.PROTOCOLE = m_rfc2217[i]->isChecked() ? RESEAU::Rfc2217 : RESEAU::Brut;
+    }
+    return adresses;
+}
+
+bool SaisieParametre::adressesCompletes() {
+    for (int i = 1; i < NombreTerminaux; ++i) {
+        if (!m_terminal[i]->isChecked() || !m_reseau[i]->isChecked() ||
+            !m_hote[i]->text().trimmed().isEmpty())
+            continue;
+        Dialogue::afficher(Icone::Exclamation, QStringLiteral("Paramètres"),
+                           QStringLiteral("La pointeuse %1 est reliée par le réseau : indiquez le nom ou "
+                                          "l'adresse de son serveur série.")
+                               .arg(i + 1));
+        m_onglets->setCurrentIndex(0);
+        m_hote[i]->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void SaisieParametre::appliquerActivation() {
     PARAMETRE p = m_enregistrement;
     for (int i = 0; i < NombreTerminaux; ++i) {
         p.TERMINAL[i] = m_terminal[i]->isChecked() ? 1 : 0;
         p.USEMESSAGEDEFAUT[i] = m_useMessageDefaut[i]->isChecked() ? 1 : 0;
     }
-    const Activation a = ReglesActivation(p);
+    const Activation a = ReglesActivation(p, parReseau());
     for (int i = 0; i < NombreTerminaux; ++i) {
         m_identification[i]->setEnabled(a.terminal[i]);
         if (m_telephone[i]) {
-            m_telephone[i]->setEnabled(a.terminal[i]);
-            m_inviteTelephone[i]->setEnabled(a.terminal[i]);
+            m_telephone[i]->setEnabled(a.telephone[i]);
+            m_inviteTelephone[i]->setEnabled(a.telephone[i]);
+        }
+        if (m_reseau[i]) {
+            // The network line shows only under a terminal in use: the page keeps its height.
+            for (QWidget* w : std::initializer_list<QWidget*>{m_reseau[i], m_hote[i], m_invitePort[i],
+                                                              m_portTcp[i], m_rfc2217[i]})
+                w->setVisible(a.terminal[i]);
+            m_reseau[i]->setEnabled(a.terminal[i]);
+            for (QWidget* w :
+                 std::initializer_list<QWidget*>{m_hote[i], m_invitePort[i], m_portTcp[i], m_rfc2217[i]})
+                w->setEnabled(a.adresse[i]);
         }
         m_useMessageDefaut[i]->setEnabled(a.terminal[i]);
         m_message[i]->setEnabled(a.messagePropre[i]);
@@ -343,7 +446,17 @@ CommandesSommaire SaisieParametre::commandes() {
 }
 
 void SaisieParametre::ok() {
-    if (!estOuverte()) return;
+    if (!estOuverte() || !adressesCompletes()) return;
+    // The addresses first: the record is then saved, or not, as it always was.
+    const AdressesReseau adresses = lireAdresses();
+    if (adresses != m_adresses) {
+        if (!EcrireReseaux(m_donnees, adresses)) {
+            m_donnees.messageStandard(14);
+            return;
+        }
+        m_adresses = adresses;
+        m_ecrit = true;
+    }
     m_donnees.parametre.tampon = lireControles();
     EspaceTravail::instance().definirSommaireADroite(m_donnees.parametre.tampon.POSITIONSOMMAIRE == 1);
     switch (EnregistrerParametres(m_donnees, m_creation, m_copie)) {

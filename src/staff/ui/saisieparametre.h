@@ -2,6 +2,7 @@
 
 #include "staff/parametres.h"
 #include "store/donnees.h"
+#include "store/reseaux.h"
 #include "widgets/fenetretravail.h"
 
 #include <QList>
@@ -12,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 
 // The parameters window: terminals in use with their names and telephone numbers, the modem
@@ -45,6 +47,10 @@ private:
     QWidget* construireDivers();
     void montrer(const PARAMETRE& p);
     PARAMETRE lireControles() const;
+    AdressesReseau lireAdresses() const;
+    std::array<bool, NombreTerminaux> parReseau() const;
+    // A terminal ticked "par le réseau" without a host: the operator is told, OK goes no further.
+    bool adressesCompletes();
     void appliquerActivation();
     void remplirModems();
     void allerAuPremierControle();
@@ -58,12 +64,19 @@ private:
     PARAMETRE m_enregistrement;       // fields without a control, and the modem chosen
     PARAMETRE m_copie;                // the record as read, for the change test
     QStringList m_modems;
+    AdressesReseau m_adresses; // as read, kept apart from PARAMETRE (store/reseaux.h)
 
     QTabWidget* m_onglets = nullptr;
     QList<QCheckBox*> m_terminal;
     QList<QLineEdit*> m_identification;
     QList<QLabel*> m_inviteTelephone; // index 0 unused (no telephone for the local terminal)
     QList<QLineEdit*> m_telephone;    // index 0 unused
+    // The network way of terminals 2 to 16 (index 0 unused): ticked, host, TCP port, RFC 2217.
+    QList<QCheckBox*> m_reseau;
+    QList<QLineEdit*> m_hote;
+    QList<QLabel*> m_invitePort;
+    QList<QSpinBox*> m_portTcp;
+    QList<QCheckBox*> m_rfc2217;
     QLabel* m_inviteModem = nullptr;
     QComboBox* m_modem = nullptr;
     QLineEdit* m_messageDefaut = nullptr;

@@ -322,7 +322,9 @@ void FenetreTransfert::rechercheTerminee(bool liste) {
 
 void FenetreTransfert::transfert() {
     if (m_occupe || m_fermee) return;
-    if (!m_etat.pret || !(m_etat.pointeuseTrouvee || m_etat.modemTrouve)) return;
+    if (!m_etat.pret ||
+        !(m_etat.pointeuseTrouvee || m_etat.modemTrouve || UnePointeuseEnReseau(m_etat.pointeuses)))
+        return;
     DemandeTransfert demande;
     demande.choixMiseAHeure = m_choixHeure->currentData().value<MiseAHeure>();
     demande.choixEteHiver = m_choixEteHiver;
@@ -414,7 +416,8 @@ void FenetreTransfert::afficherPage(int page) {
                                  "recherche.");
         col.introuvable->setVisible(introuvable);
         col.introuvable->setToolTip(bulle);
-        col.entete->setToolTip(bulle);
+        // A terminal reached over the network names its device server.
+        col.entete->setToolTip(bulle.isEmpty() && t.parReseau() ? t.ADR_QT : bulle);
         const bool courante = rempli && m_page == m_etat.page && c == m_etat.colonne;
         col.feuVert->setVisible(courante);
         col.feuRouge->setVisible(rempli && !courante);
