@@ -123,8 +123,8 @@ QString RepertoireAvantRestauration(const Chemins& chemins) {
 }
 
 QStringList FichiersRestaures() {
-    return {DescriptionParametre().disque, DescriptionTypModem().disque, DescriptionPersonnel().disque,
-            DescriptionPointVal().disque, DescriptionCorrection().disque};
+    return {DescriptionParametre().disque, DescriptionTypModem().disque,   DescriptionPersonnel().disque,
+            DescriptionPointVal().disque,  DescriptionCorrection().disque, DescriptionReseau().disque};
 }
 
 QString SauvegardeListee::texteGenre() const {
@@ -204,8 +204,8 @@ ResultatRestauration RestaurerSauvegarde(Donnees& donnees, const QString& repert
         r.fichier = occupant;
         return r;
     }
-    const QList<Fichier*> fichiers{&donnees.parametre, &donnees.typmodem, &donnees.personnel,
-                                   &donnees.pointval, &donnees.correction};
+    const QList<Fichier*> fichiers{&donnees.parametre, &donnees.typmodem,   &donnees.personnel,
+                                   &donnees.pointval,  &donnees.correction, &donnees.reseau};
     // A window of this session holding a file counts as another user.
     for (Fichier* f : fichiers) {
         if (donnees.compteur(*f) > 0 || f->estOuvert()) {
@@ -314,8 +314,9 @@ MessageBoite QuestionRestauration(const SauvegardeListee& s, const Chemins& chem
                  s.texteDernierJour());
     texte += QStringLiteral(
         "Vos données actuelles seront remplacées par celles de cette sauvegarde : les paramètres, "
-        "les types de modem, le personnel, les journées de pointages et le journal des "
-        "corrections. Tout ce qui a été saisi ou transféré depuis cette date ne sera plus dans "
+        "les types de modem, le personnel, les journées de pointages, le journal des "
+        "corrections et les adresses réseau des pointeuses. Tout ce qui a été saisi ou transféré depuis "
+        "cette date ne sera plus dans "
         "Kad. Les pointages bruts pas encore transférés (Origin00.txt et ses archives) ne "
         "sont pas touchés.\n\n");
     texte += QStringLiteral(

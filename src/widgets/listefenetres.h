@@ -9,7 +9,7 @@
 struct EntreeFenetre {
     // The window itself, in place of a thread number: notifications are posted to it.
     QPointer<QWidget> fenetre;
-    QString NOMFENETREACTIVE;              // name under which it registered
+    QString NOMFENETREACTIVE; // name under which it registered
 };
 
 // The open-window list: entry 1 is the summary window, entry 2 FenetrePrincipale, then the

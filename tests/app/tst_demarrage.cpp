@@ -295,8 +295,8 @@ private slots:
             });
 
         QVERIFY(o.sauvegardeFaite);
-        QCOMPARE(dits.size(), 56);
-        QCOMPARE(dits.value(3), QStringLiteral("PointVal.kdb 4/56"));
+        QCOMPARE(dits.size(), 57);
+        QCOMPARE(dits.value(3), QStringLiteral("PointVal.kdb 4/57"));
         QVERIFY(pendant.visible);
         QCOMPARE(pendant.ligne,
                  QStringLiteral("Sauvegarde automatique des fichiers de données en cours : Origin50.txt"));

@@ -11,8 +11,8 @@ class TestBoitesDeMessage : public QObject {
 
 private slots:
     void boutonsEnFrancais() {
-        const auto boite = PreparerBoite({Icone::Question, "Titre", "Texte", BoutonOui | BoutonNon | BoutonAnnuler,
-                                          BoutonNon});
+        const auto boite = PreparerBoite(
+            {Icone::Question, "Titre", "Texte", BoutonOui | BoutonNon | BoutonAnnuler, BoutonNon});
         QStringList textes;
         for (QAbstractButton* b : boite->buttons())
             textes << b->text();
@@ -26,8 +26,8 @@ private slots:
         QTest::addColumn<QString>("texte");
         QTest::newRow("chemin") << QStringLiteral("Le répertoire d'installation doit être :\n"
                                                   "LettreDisque:\\Orvak\\Kad.\\Data\\Sauvegardes\\Archives");
-        QTest::newRow("erreur système")
-            << QStringLiteral("Erreur sur le port COM3 : /dev/ttyS2 : Aucun fichier ou dossier de ce type (8002)");
+        QTest::newRow("erreur système") << QStringLiteral(
+            "Erreur sur le port COM3 : /dev/ttyS2 : Aucun fichier ou dossier de ce type (8002)");
     }
     void lignesEntieres() {
         QFETCH(QString, texte);
@@ -43,8 +43,8 @@ private slots:
 
     void centreeSurLaZone() {
         const QRect zone(300, 200, 640, 400);
-        const auto boite = PreparerBoite({Icone::Information, "Kad", "Sauvegarde terminée", BoutonOK, BoutonOK},
-                                         [zone] { return zone; });
+        const auto boite = PreparerBoite(
+            {Icone::Information, "Kad", "Sauvegarde terminée", BoutonOK, BoutonOK}, [zone] { return zone; });
         boite->show();
         QVERIFY(QTest::qWaitForWindowExposed(boite.get()));
         QVERIFY((boite->frameGeometry().center() - zone.center()).manhattanLength() <= 2);

@@ -428,7 +428,7 @@ private slots:
         QPointer<FenetreTransfert> w = ouvrir();
         QVERIFY(attendre(w));
         QVERIFY(w->etat().pret);
-        QVERIFY(!w->etat().PointeuseTrouvee && !w->etat().ModemTrouve);
+        QVERIFY(!w->etat().pointeuseTrouvee && !w->etat().modemTrouve);
         QCOMPARE(Texte(w, 1, "entete"), QStringLiteral("2  Réseau"));
         QVERIFY(!Visible(w, 1, "introuvable"));
         w->transfert();

@@ -38,8 +38,8 @@ QString texteBouton(int bouton) {
 class BoiteCentree : public QMessageBox {
 public:
     BoiteCentree(Icon icone, const QString& titre, const QString& texte, ZoneMessages zone)
-        : QMessageBox(icone, titre, texte, QMessageBox::NoButton, QApplication::activeWindow()),
-          m_zone(std::move(zone)) {}
+        : QMessageBox(icone, titre, texte, QMessageBox::NoButton, QApplication::activeWindow())
+        , m_zone(std::move(zone)) {}
 
 protected:
     void showEvent(QShowEvent* evenement) override {
