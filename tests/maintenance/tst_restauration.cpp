@@ -26,7 +26,6 @@ private slots:
 private:
     Donnees& d() { return **m_d; }
     void ajouterEmploye(int carte);
-    QList<int> employes();
 
     std::unique_ptr<HorlogeFixe> m_horloge;
     std::unique_ptr<DonneesTemp> m_d;
@@ -58,16 +57,6 @@ void TstRestauration::ajouterEmploye(int carte) {
     FichiersAcquis acquis(d(), {&d().personnel});
     d().personnel.tampon = Employe(carte, QStringLiteral("Nom%1").arg(carte));
     QCOMPARE(d().personnel.ajouter(), int(FichierOk));
-}
-
-QList<int> TstRestauration::employes() {
-    QList<int> r;
-    FichiersAcquis acquis(d(), {&d().personnel});
-    d().personnel.positionnerDebut();
-    while (d().personnel.suivant() == FichierOk)
-        r.append(d().personnel.tampon.CARTE);
-    std::sort(r.begin(), r.end());
-    return r;
 }
 
 void TstRestauration::listeEtQuestion_data() {
@@ -117,7 +106,7 @@ void TstRestauration::listeEtQuestion() {
     QVERIFY(montres[0].texte.contains(QStringLiteral("Vos données actuelles seront remplacées")));
     QCOMPARE(montres.size(), message.isEmpty() ? 1 : 2);
     if (!message.isEmpty()) QVERIFY2(montres[1].texte.startsWith(message), qPrintable(montres[1].texte));
-    QCOMPARE(employes(), attendus);
+    QCOMPARE(CartesEmployes(d()), attendus);
     // After a restore the replaced data is listed too, ready to undo it.
     const bool faite = message.startsWith(QStringLiteral("Restauration faite"));
     QCOMPARE(liste->topLevelItemCount(), faite ? 2 : 1);
@@ -139,7 +128,7 @@ void TstRestauration::boutonDesUtilitaires() {
     QCOMPARE(liste->sauvegardes().size(), 1);
     liste->findChild<QPushButton*>(QStringLiteral("Fermer"))->click();
     QTRY_VERIFY(!f->findChild<Restauration*>());
-    QCOMPARE(employes(), (QList<int>{1, 2, 3}));
+    QCOMPARE(CartesEmployes(d()), (QList<int>{1, 2, 3}));
     f->close();
     QTRY_VERIFY(!f);
 }

@@ -43,7 +43,6 @@ private:
     void ajouterEmploye(int carte);
     void ajouterJour(int carte, qint32 date);
     void ajouterCorrection(int carte, qint32 jour);
-    QList<int> employes();
     Jours jours();
     qint64 corrections();
     // The five data files' contents, to show that nothing changed.
@@ -88,16 +87,6 @@ void TstRestaurationLogique::ajouterCorrection(int carte, qint32 jour) {
     c.CARTE = qint16(carte);
     c.JOUR = jour;
     QCOMPARE(d().correction.ajouter(), int(FichierOk));
-}
-
-QList<int> TstRestaurationLogique::employes() {
-    QList<int> r;
-    FichiersAcquis acquis(d(), {&d().personnel});
-    d().personnel.positionnerDebut();
-    while (d().personnel.suivant() == FichierOk)
-        r.append(d().personnel.tampon.CARTE);
-    std::sort(r.begin(), r.end());
-    return r;
 }
 
 Jours TstRestaurationLogique::jours() {
@@ -148,11 +137,11 @@ void TstRestaurationLogique::restaurationRameneLesDonnees() {
     const QString repertoire =
         genre == GenreSauvegarde::Manuelle ? d().chemins().saveManu : d().chemins().saveAuto;
     preparer(repertoire);
-    QCOMPARE(employes(), (QList<int>{1, 2, 3}));
+    QCOMPARE(CartesEmployes(d()), (QList<int>{1, 2, 3}));
 
     const ResultatRestauration r = RestaurerSauvegarde(d(), repertoire);
     QVERIFY2(r.reussie(), qPrintable(MessageRestauration(r, {}).texte));
-    QCOMPARE(employes(), (QList<int>{1, 2}));
+    QCOMPARE(CartesEmployes(d()), (QList<int>{1, 2}));
     QCOMPARE(jours(), (Jours{{1, D("14/04/2008")}, {2, D("14/04/2008")}}));
     // The log was empty when saved: it is empty again.
     QCOMPARE(corrections(), qint64(0));
@@ -182,7 +171,7 @@ void TstRestaurationLogique::restaurationSeDefait() {
     m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2008, 4, 16), QTime(8, 5)));
     const ResultatRestauration annulation = RestaurerSauvegarde(d(), premiere.sauvegardeAvant);
     QVERIFY2(annulation.reussie(), qPrintable(MessageRestauration(annulation, {}).texte));
-    QCOMPARE(employes(), (QList<int>{1, 2, 3}));
+    QCOMPARE(CartesEmployes(d()), (QList<int>{1, 2, 3}));
     QCOMPARE(jours(), (Jours{{1, D("14/04/2008")}, {1, D("15/04/2008")}, {2, D("14/04/2008")}}));
     QCOMPARE(corrections(), qint64(1));
     QVERIFY(annulation.sauvegardeAvant != premiere.sauvegardeAvant);
@@ -248,7 +237,7 @@ void TstRestaurationLogique::sauvegardeEndommageeRefusee() {
     QCOMPARE(empreinte(), avant);
     QVERIFY(!QFileInfo::exists(RepertoireAvantRestauration(d().chemins())) ||
             QDir(RepertoireAvantRestauration(d().chemins())).isEmpty());
-    QCOMPARE(employes(), (QList<int>{1, 2, 3, 4}));
+    QCOMPARE(CartesEmployes(d()), (QList<int>{1, 2, 3, 4}));
     const MessageBoite m = MessageRestauration(r, DecrireSauvegarde(manu, GenreSauvegarde::Manuelle));
     QVERIFY(m.texte.contains(QDir::toNativeSeparators(chemin)));
     QVERIFY(m.texte.endsWith(QStringLiteral("Aucune de vos données n'a été modifiée.")));
@@ -290,7 +279,7 @@ void TstRestaurationLogique::remplacementEchoueRemetTout() {
     QCOMPARE(r.issue, IssueRestauration::RemplacementImpossible);
     QCOMPARE(r.fichier, d().pointval.chemin());
     QCOMPARE(empreinte(), avant);
-    QCOMPARE(employes(), (QList<int>{1, 2, 3, 4}));
+    QCOMPARE(CartesEmployes(d()), (QList<int>{1, 2, 3, 4}));
     QCOMPARE(jours().size(), 3);
     QVERIFY(QDir(RepertoireAvantRestauration(d().chemins())).isEmpty());
 }
@@ -336,11 +325,11 @@ void TstRestaurationLogique::fichiersOccupes() {
     autre.reset();
     QCOMPARE(r.issue, issue);
     if (issue == IssueRestauration::Restauree) {
-        QCOMPARE(employes(), (QList<int>{1, 2}));
+        QCOMPARE(CartesEmployes(d()), (QList<int>{1, 2}));
         return;
     }
     QCOMPARE(empreinte(), avant);
-    QCOMPARE(employes(), (QList<int>{1, 2, 3}));
+    QCOMPARE(CartesEmployes(d()), (QList<int>{1, 2, 3}));
     QVERIFY(!QFileInfo::exists(RepertoireAvantRestauration(d().chemins())));
     const QString texte = MessageRestauration(r, {}).texte;
     if (occupant == "kad-outil")

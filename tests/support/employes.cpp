@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QTest>
+#include <algorithm>
 
 qint32 D(const QString& jjmmaaaa) {
     return DateDe(QDate::fromString(jjmmaaaa, QStringLiteral("dd/MM/yyyy")));
@@ -55,4 +56,14 @@ void Ajouter(Donnees& d, const POINTVAL& pov) {
 
 POINTVAL Relire(Donnees& d, qint16 carte, qint32 date) {
     return LireJournee(d.pointval, carte, date) == FichierOk ? d.pointval.tampon : POINTVAL{};
+}
+
+QList<int> CartesEmployes(Donnees& d) {
+    QList<int> cartes;
+    FichiersAcquis acquis(d, {&d.personnel});
+    d.personnel.positionnerDebut();
+    while (d.personnel.suivant() == FichierOk)
+        cartes.append(d.personnel.tampon.CARTE);
+    std::sort(cartes.begin(), cartes.end());
+    return cartes;
 }

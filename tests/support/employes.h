@@ -37,3 +37,5 @@ void Ajouter(Donnees& d, const POINTVAL& pov);
 // The day record of card and date from the file the caller holds; an empty record (POINTVAL{})
 // when there is none.
 POINTVAL Relire(Donnees& d, qint16 carte, qint32 date);
+// The cards of every employee record, in ascending order; the file is held while it reads.
+QList<int> CartesEmployes(Donnees& d);

@@ -276,22 +276,27 @@ private slots:
         for (const RESEAU& r : LireReseaux(*d))
             QVERIFY(r.HOTE.isEmpty());
 
-        Journal journal;
-        CommLnk comm;
-        {
+        // The terminal list the search builds from the installation's records.
+        const auto cherchees = [&] {
             PARAMETRE p;
             {
                 FichiersAcquis parametre(*d, {&d->parametre});
                 d->lirePremier(d->parametre);
                 p = d->parametre.tampon;
             }
+            Journal journal;
+            CommLnk comm;
             SansMessage suivi;
             CycleTransfert cycle(comm, journal, *d, p, &suivi);
             cycle.rechercher();
-            QCOMPARE(cycle.pointeuses().size(), 2);
-            QCOMPARE(cycle.pointeuses().at(0).MOD_QT, QStringLiteral("Modem com 0"));
-            QCOMPARE(cycle.pointeuses().at(1).MOD_QT, QStringLiteral("Modem com 0"));
-            QVERIFY(cycle.pointeuses().at(1).ADR_QT.isEmpty());
+            return cycle.pointeuses();
+        };
+        {
+            const QList<PointeuseQT> pointeuses = cherchees();
+            QCOMPARE(pointeuses.size(), 2);
+            QCOMPARE(pointeuses.at(0).MOD_QT, QStringLiteral("Modem com 0"));
+            QCOMPARE(pointeuses.at(1).MOD_QT, QStringLiteral("Modem com 0"));
+            QVERIFY(pointeuses.at(1).ADR_QT.isEmpty());
         }
 
         AdressesReseau adresses;
@@ -302,18 +307,10 @@ private slots:
         QCOMPARE(relues[2], adresses[2]);
         QVERIFY(relues[1].HOTE.isEmpty());
         {
-            PARAMETRE p;
-            {
-                FichiersAcquis parametre(*d, {&d->parametre});
-                d->lirePremier(d->parametre);
-                p = d->parametre.tampon;
-            }
-            SansMessage suivi;
-            CycleTransfert cycle(comm, journal, *d, p, &suivi);
-            cycle.rechercher();
-            QCOMPARE(cycle.pointeuses().at(1).MOD_QT, QStringLiteral("Réseau"));
-            QCOMPARE(cycle.pointeuses().at(1).ADR_QT, QStringLiteral("atelier.orvak.lan:4001"));
-            QCOMPARE(cycle.pointeuses().at(0).MOD_QT, QStringLiteral("Modem com 0"));
+            const QList<PointeuseQT> pointeuses = cherchees();
+            QCOMPARE(pointeuses.at(1).MOD_QT, QStringLiteral("Réseau"));
+            QCOMPARE(pointeuses.at(1).ADR_QT, QStringLiteral("atelier.orvak.lan:4001"));
+            QCOMPARE(pointeuses.at(0).MOD_QT, QStringLiteral("Modem com 0"));
         }
     }
 
