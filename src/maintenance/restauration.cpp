@@ -157,14 +157,17 @@ SauvegardeListee DecrireSauvegarde(const QString& repertoire, GenreSauvegarde ge
         if (info.isFile() && info.size() > 0 && (!s.date.isValid() || info.lastModified() > s.date))
             s.date = info.lastModified();
     }
+    // Backups leave out a file that was empty: none there means none saved, not a damaged copy.
+    if (!FichierPlein(Dans(repertoire, DescriptionPersonnel().disque))) s.employes = 0;
+    if (!FichierPlein(Dans(repertoire, DescriptionPointVal().disque))) s.jours = 0;
     Connexion connexion;
     Table<PERSONNEL> personnel(connexion, DescriptionPersonnel());
-    if (OuvrirCopie(personnel, Dans(repertoire, DescriptionPersonnel().disque))) {
+    if (s.employes < 0 && OuvrirCopie(personnel, Dans(repertoire, DescriptionPersonnel().disque))) {
         s.employes = personnel.nombre();
         personnel.fermer();
     }
     Table<POINTVAL> pointval(connexion, DescriptionPointVal());
-    if (OuvrirCopie(pointval, Dans(repertoire, DescriptionPointVal().disque))) {
+    if (s.jours < 0 && OuvrirCopie(pointval, Dans(repertoire, DescriptionPointVal().disque))) {
         s.jours = pointval.nombre();
         pointval.positionnerCle(POV::K_DATE_CARTE);
         if (pointval.precedent() == FichierOk) s.dernierJour = pointval.tampon.DATE;

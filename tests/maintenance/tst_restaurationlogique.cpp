@@ -373,6 +373,12 @@ void TstRestaurationLogique::listeDesSauvegardes() {
     const SauvegardeListee abimee = ListerSauvegardes(d().chemins()).first();
     QCOMPARE(abimee.jours, qint64(-1));
     QVERIFY(!abimee.restaurable());
+
+    // One without a day file had none to save: no day records, not an unreadable file.
+    QVERIFY(QFile::remove(d().chemins().saveManu + "/" + DescriptionPointVal().disque));
+    const SauvegardeListee sansJours = ListerSauvegardes(d().chemins()).at(1);
+    QCOMPARE(sansJours.jours, qint64(0));
+    QCOMPARE(sansJours.employes, qint64(2));
 }
 
 void TstRestaurationLogique::questionNommeCeQuiEstRemplace() {
