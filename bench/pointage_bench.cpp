@@ -6,6 +6,7 @@
 // read as what it holds. Kad and
 // the plain program take turns; each pair prints its ratio, the run their median.
 #include "donneestemp.h"
+#include "lecturecolonnes.h"
 #include "punches/dates.h"
 #include "punches/regles.h"
 #include "review/lecteurpointage.h"
@@ -88,26 +89,6 @@ struct Simple {
     qint64 lus = 0;
     int lignes = 0;
 };
-
-// Every column of the row, each read as what it holds.
-qint64 LireColonnes(sqlite3_stmt* st) {
-    qint64 somme = 0;
-    for (int c = 0; c < sqlite3_column_count(st); ++c) {
-        switch (sqlite3_column_type(st, c)) {
-        case SQLITE_INTEGER:
-            somme += sqlite3_column_int64(st, c);
-            break;
-        case SQLITE_FLOAT:
-            somme += qint64(sqlite3_column_double(st, c));
-            break;
-        case SQLITE_NULL:
-            break;
-        default:
-            somme += reinterpret_cast<quintptr>(sqlite3_column_blob(st, c)) + sqlite3_column_bytes(st, c);
-        }
-    }
-    return somme;
-}
 
 bool ImpairSimple(sqlite3_stmt* st, int colonne) {
     const auto* p = static_cast<const qint16*>(sqlite3_column_blob(st, colonne));

@@ -12,6 +12,7 @@
 #include "donneestemp.h"
 #include "horlogefixe.h"
 #include "jeupointval.h"
+#include "lecturecolonnes.h"
 #include "pdfbase.h"
 #include "punches/dates.h"
 #include "reports/executionrapport.h"
@@ -63,21 +64,7 @@ double LectureOrdonnee(Donnees& d, qint64* lus) {
     qint64 somme = 0;
     *lus = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        // Each column read as what it holds.
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
-                somme += sqlite3_column_int64(st, c);
-                break;
-            case SQLITE_FLOAT:
-                somme += qint64(sqlite3_column_double(st, c));
-                break;
-            case SQLITE_NULL:
-                break;
-            default:
-                somme += reinterpret_cast<quintptr>(sqlite3_column_blob(st, c)) + sqlite3_column_bytes(st, c);
-            }
-        }
+        somme += LireColonnes(st);
         ++*lus;
     }
     sqlite3_finalize(st);
