@@ -14,6 +14,7 @@ enum CodeFichier : int {
     CleDupliquee = 40,       // duplicate key
     ClesInvalides = 46,      // keys damaged
     FichierInvalide = 47,    // file not matching its layout
+    DispositionAncienne = 48, // file of an older layout: the first fields only, to be migrated
     DejaOuvert = 52,         // file already open
     ModifieAilleurs = 89,    // record changed by another station
     ErreurSysteme = 90,      // error of the system below

@@ -2,6 +2,8 @@
 
 #include "store/records.h"
 
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -9,6 +11,20 @@
 // version wrote there, built here once for its writing and for the tests that read it back. Only
 // the fields that version knew are set; any later field keeps its default.
 namespace versionprecedente {
+
+// Copies the files into the Data directory `data` (made when missing), writable like any data
+// file; false when one could not be copied.
+inline bool CopierDans(const QString& data) {
+    QDir().mkpath(data);
+    const QDir source(QStringLiteral(KAD_VERSION_PRECEDENTE));
+    for (const QString& nom : source.entryList({QStringLiteral("*.kdb")}, QDir::Files)) {
+        const QString cible = data + QLatin1Char('/') + nom;
+        QFile::remove(cible);
+        if (!QFile::copy(source.filePath(nom), cible)) return false;
+        QFile::setPermissions(cible, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    return true;
+}
 
 // 02/11/2026 to 04/11/2026 as serial days (0 is 28/12/1800).
 constexpr qint32 Lundi = 82489;
