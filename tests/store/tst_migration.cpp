@@ -150,22 +150,23 @@ private slots:
         QCOMPARE(FichiersAnciens(FichiersCles(m_chemins)), anciens);
         // Once the reader has gone, it goes through.
         QVERIFY(MigrerDonnees(m_chemins).reussie());
-        QCOMPARE(Lire<CORRECTION>(m_chemins.correction, DescriptionCorrection()),
-                 QList<CORRECTION>{versionprecedente::Correction()});
+        CORRECTION sansLigneApres = versionprecedente::Correction();
+        sansLigneApres.POINTAGE_APRES = CORRECTION{}.POINTAGE_APRES; // the column dropped above
+        QCOMPARE(Lire<CORRECTION>(m_chemins.correction, DescriptionCorrection()), QList<CORRECTION>{sansLigneApres});
     }
 
-    // A file held alone by another user is not touched, nor any other.
+    // A file held alone by another user cannot be looked at: it is left for a later start, and
+    // nothing is touched meanwhile.
     void fichierTenuAilleurs() {
         const auto avant = OctetsDe(FichiersCles(m_chemins));
-        // Held alone, as the key rebuild holds a file.
         QFile f(m_chemins.parametre);
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(::flock(f.handle(), LOCK_EX | LOCK_NB) == 0);
         const BilanMigration bilan = MigrerDonnees(m_chemins);
-        f.close();
-        QVERIFY(!bilan.reussie());
-        QCOMPARE(bilan.fichier, m_chemins.parametre);
+        QVERIFY(bilan.migres.isEmpty());
         QCOMPARE(OctetsDe(FichiersCles(m_chemins)), avant);
+        f.close();
+        QVERIFY(MigrerDonnees(m_chemins).migres.contains(m_chemins.parametre));
     }
 
     // Only the first columns of the layout, in order, make an older layout; anything else is a
