@@ -148,6 +148,7 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     const QString incomplete = TexteSauvegardeIncomplete(m_donnees.chemins(), Aujourdhui());
     reserver(m_labelSauvegarde, faite.size() > incomplete.size() ? faite : incomplete);
     reserver(m_labelIndexage, m_texteIndexage + TexteIndexageRealise());
+    reserver(m_labelCloture, m_labelCloture->text() + TextePeriodeClose(DateSerie(30, 12, 2099)));
 
     connect(m_calendrier, &QToolButton::clicked, this, &Utilitaires::ouvrirCalendrier);
     connect(m_lancerPurge, &QPushButton::clicked, this, &Utilitaires::lancerPurge);
