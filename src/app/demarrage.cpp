@@ -71,8 +71,8 @@ void Migrer(const QStringList& fichiers, const Chemins& chemins, OuvertureCadre&
     if (fichiers.isEmpty()) return;
     const BilanMigration bilan = MigrerFichiers(fichiers, chemins.controle);
     if (!bilan.reussie()) {
-        Dialogue::afficher(Icone::Stop, QStringLiteral("Mise à jour des fichiers"), TexteEchecMigration(bilan),
-                           BoutonOK);
+        Dialogue::afficher(Icone::Stop, QStringLiteral("Mise à jour des fichiers"),
+                           TexteEchecMigration(bilan), BoutonOK);
         ArreterApplication(QStringLiteral("Mise à jour des fichiers impossible"));
     }
     r.migres += bilan.migres;

@@ -20,8 +20,9 @@ QString TexteRefusCloture(RefusCloture refus, qint32 actuelle, qint32 date) {
                               "Pour modifier une période close, rouvrez-la d'abord.")
             .arg(DateEnTexte(actuelle), DateEnTexte(date));
     case RefusCloture::Future:
-        return QStringLiteral("Le %1 n'est pas encore passé : des pointages peuvent encore arriver pour ce jour. "
-                              "Seuls les jours jusqu'à hier peuvent être clôturés.")
+        return QStringLiteral(
+                   "Le %1 n'est pas encore passé : des pointages peuvent encore arriver pour ce jour. "
+                   "Seuls les jours jusqu'à hier peuvent être clôturés.")
             .arg(DateEnTexte(date));
     }
     return {};
@@ -29,24 +30,26 @@ QString TexteRefusCloture(RefusCloture refus, qint32 actuelle, qint32 date) {
 
 MessageBoite QuestionCloture(qint32 date) {
     return {Icone::Question, QStringLiteral("Clôturer"),
-            QStringLiteral("Clôturer la période jusqu'au %1 inclus ?\n\n"
-                           "Les journées de pointages jusqu'à cette date ne pourront plus être modifiées, ni dans "
-                           "la grille de correction ni par un transfert : les pointages qui arriveront pour ces "
-                           "journées resteront dans les pointages bruts et seront signalés « période close ».\n\n"
-                           "La période pourra être rouverte, avec un motif noté dans le journal des corrections.")
+            QStringLiteral(
+                "Clôturer la période jusqu'au %1 inclus ?\n\n"
+                "Les journées de pointages jusqu'à cette date ne pourront plus être modifiées, ni dans "
+                "la grille de correction ni par un transfert : les pointages qui arriveront pour ces "
+                "journées resteront dans les pointages bruts et seront signalés « période close ».\n\n"
+                "La période pourra être rouverte, avec un motif noté dans le journal des corrections.")
                 .arg(DateEnTexte(date)),
             BoutonOui | BoutonNon, BoutonNon};
 }
 
 MessageBoite QuestionReouverture(qint32 actuelle, qint32 precedente) {
-    const QString reste = precedente > 0
-                              ? QStringLiteral("La période restera close jusqu'au %1.").arg(DateEnTexte(precedente))
-                              : QStringLiteral("Aucune période ne restera close.");
-    return {Icone::Question, QStringLiteral("Rouvrir"),
-            QStringLiteral("Rouvrir la période close jusqu'au %1 ?\n\n"
-                           "Les journées de pointages jusqu'à cette date pourront de nouveau être modifiées. %2")
-                .arg(DateEnTexte(actuelle), reste),
-            BoutonOui | BoutonNon, BoutonNon};
+    const QString reste =
+        precedente > 0 ? QStringLiteral("La période restera close jusqu'au %1.").arg(DateEnTexte(precedente))
+                       : QStringLiteral("Aucune période ne restera close.");
+    return {
+        Icone::Question, QStringLiteral("Rouvrir"),
+        QStringLiteral("Rouvrir la période close jusqu'au %1 ?\n\n"
+                       "Les journées de pointages jusqu'à cette date pourront de nouveau être modifiées. %2")
+            .arg(DateEnTexte(actuelle), reste),
+        BoutonOui | BoutonNon, BoutonNon};
 }
 
 qint32 DateCloture(Donnees& donnees) {

@@ -164,15 +164,17 @@ SauvegardeListee DecrireSauvegarde(const QString& repertoire, GenreSauvegarde ge
     if (!FichierPlein(Dans(repertoire, DescriptionPointVal().disque))) s.jours = 0;
     // A backup of an older version cannot be opened before its migration: its counts are read
     // as they are.
-    const auto compterAncien = [&](const QString& disque, const QString& table, qint64* nombre, qint32* dernier) {
+    const auto compterAncien = [&](const QString& disque, const QString& table, qint64* nombre,
+                                   qint32* dernier) {
         const QString chemin = Dans(repertoire, disque);
         if (*nombre >= 0 || FichiersAnciens({chemin}).isEmpty()) return;
         int rc = SQLITE_OK;
         BaseSqlite db = OuvrirBase(chemin, SQLITE_OPEN_READONLY, &rc);
         sqlite3_stmt* st = nullptr;
-        const QByteArray sql = QStringLiteral("SELECT count(*), %1 FROM \"%2\"")
-                                   .arg(dernier ? QStringLiteral("max(\"DATE\")") : QStringLiteral("0"), table)
-                                   .toUtf8();
+        const QByteArray sql =
+            QStringLiteral("SELECT count(*), %1 FROM \"%2\"")
+                .arg(dernier ? QStringLiteral("max(\"DATE\")") : QStringLiteral("0"), table)
+                .toUtf8();
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db.get(), sql.constData(), -1, &st, nullptr);
         RequeteSqlite garde(st);
         if (rc != SQLITE_OK || sqlite3_step(st) != SQLITE_ROW) return;

@@ -294,8 +294,8 @@ bool EffacerLigneUtilisateur(Donnees& donnees, const Position& p) {
     }
     const POINTVAL choisi = pov.tampon;
     if (JourClos(LireDateCloture(donnees.chemins()), choisi.DATE)) {
-        Dialogue::afficher(Icone::Exclamation, QStringLiteral("Confirmer effacement"), TexteJourClos(choisi.DATE),
-                           BoutonOK);
+        Dialogue::afficher(Icone::Exclamation, QStringLiteral("Confirmer effacement"),
+                           TexteJourClos(choisi.DATE), BoutonOK);
         return false;
     }
     const int reponse = Dialogue::afficher(

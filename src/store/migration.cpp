@@ -101,7 +101,8 @@ QStringList Trouvees(sqlite3* db, const QString& schema, const QString& table, i
     Lier(st, 1, table);
     Lier(st, 2, schema);
     while ((*rc = sqlite3_step(st)) == SQLITE_ROW)
-        r.append(ValeurColonne(st, 0).toString() + QLatin1Char(' ') + ValeurColonne(st, 1).toString().toUpper());
+        r.append(ValeurColonne(st, 0).toString() + QLatin1Char(' ') +
+                 ValeurColonne(st, 1).toString().toUpper());
     if (*rc == SQLITE_DONE) *rc = SQLITE_OK;
     return r;
 }
@@ -119,7 +120,8 @@ public:
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int e = errno;
             ::close(fd);
-            return e == EWOULDBLOCK ? ErreurFichier::de(AccesRefuse, chemin) : ErreurFichier::systeme(e, chemin);
+            return e == EWOULDBLOCK ? ErreurFichier::de(AccesRefuse, chemin)
+                                    : ErreurFichier::systeme(e, chemin);
         }
         m_fds.push_back(fd);
         return {};
@@ -229,15 +231,18 @@ BilanMigration MigrerFichiers(const QStringList& chemins, const QString& control
         // Checked again under the transaction: another user may have changed it since.
         if (trouvees.size() <= 2 || trouvees.size() > attendues.size() ||
             attendues.mid(0, trouvees.size()) != trouvees)
-            return abandon(anciens[i], ErreurFichier::de(FichierInvalide, QStringLiteral("disposition différente")));
+            return abandon(anciens[i],
+                           ErreurFichier::de(FichierInvalide, QStringLiteral("disposition différente")));
         for (qsizetype c = trouvees.size() - 2; c < m.colonnes.size(); ++c) {
-            rc = Executer(db, QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3 %4")
-                                  .arg(schemas[i], Guillemets(m.description.label), Guillemets(m.colonnes[c].nom),
-                                       Definition(m.colonnes[c], m.defauts.value(c))));
+            rc = Executer(db,
+                          QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3 %4")
+                              .arg(schemas[i], Guillemets(m.description.label), Guillemets(m.colonnes[c].nom),
+                                   Definition(m.colonnes[c], m.defauts.value(c))));
             if (rc != SQLITE_OK) return abandon(anciens[i], connexion.traduire(rc, anciens[i]));
         }
         if (Trouvees(db, schemas[i], m.description.label, &rc) != attendues || rc != SQLITE_OK)
-            return abandon(anciens[i], ErreurFichier::de(FichierInvalide, QStringLiteral("disposition différente")));
+            return abandon(anciens[i],
+                           ErreurFichier::de(FichierInvalide, QStringLiteral("disposition différente")));
     }
     if (connexion.valider() != FichierOk) {
         const ErreurFichier e = connexion.derniereErreur();
@@ -256,11 +261,13 @@ BilanMigration MigrerDonnees(const Chemins& chemins) {
 
 QString TexteEchecMigration(const BilanMigration& bilan) {
     QString raison = bilan.erreur.texte;
-    if (!bilan.erreur.texteSysteme.isEmpty()) raison += QStringLiteral(" (") + bilan.erreur.texteSysteme + ')';
-    return QStringLiteral("Les fichiers de données d'une version précédente de Kad n'ont pas pu être mis à jour.\r\n"
-                          "Fichier : %1\r\n%2\r\n"
-                          "Aucun fichier n'a été modifié. Fermez tout autre programme qui utilise ce fichier "
-                          "ou libérez de la place sur le disque, puis recommencez.")
+    if (!bilan.erreur.texteSysteme.isEmpty())
+        raison += QStringLiteral(" (") + bilan.erreur.texteSysteme + ')';
+    return QStringLiteral(
+               "Les fichiers de données d'une version précédente de Kad n'ont pas pu être mis à jour.\r\n"
+               "Fichier : %1\r\n%2\r\n"
+               "Aucun fichier n'a été modifié. Fermez tout autre programme qui utilise ce fichier "
+               "ou libérez de la place sur le disque, puis recommencez.")
         .arg(QDir::toNativeSeparators(bilan.fichier), raison);
 }
 
@@ -282,8 +289,9 @@ qint64 EntierFichierAncien(const QString& chemin, const QString& table, const QS
     BaseSqlite db = OuvrirBase(chemin, SQLITE_OPEN_READONLY, &rc);
     if (rc != SQLITE_OK) return defaut;
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql =
-        QStringLiteral("SELECT %1 FROM %2 ORDER BY _id LIMIT 1").arg(Guillemets(champ), Guillemets(table)).toUtf8();
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY _id LIMIT 1")
+                               .arg(Guillemets(champ), Guillemets(table))
+                               .toUtf8();
     rc = sqlite3_prepare_v2(db.get(), sql.constData(), -1, &st, nullptr);
     RequeteSqlite garde(st);
     if (rc != SQLITE_OK || sqlite3_step(st) != SQLITE_ROW) return defaut;

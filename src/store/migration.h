@@ -20,9 +20,9 @@ QStringList FichiersCles(const Chemins& chemins);
 QStringList FichiersAnciens(const QStringList& chemins);
 
 struct BilanMigration {
-    QStringList migres;    // the files brought to the current layouts
-    QString fichier;       // on a failure, the file concerned
-    ErreurFichier erreur;  // on a failure, what went wrong; nothing was changed
+    QStringList migres;   // the files brought to the current layouts
+    QString fichier;      // on a failure, the file concerned
+    ErreurFichier erreur; // on a failure, what went wrong; nothing was changed
     bool reussie() const { return erreur.ok(); }
 };
 

@@ -49,10 +49,10 @@ private slots:
         QTest::newRow("hier") << DateSerie(31, 3, 2008) << Aujourdhui17 - 1 << int(RefusCloture::Aucun);
         QTest::newRow("aujourd'hui") << 0 << Aujourdhui17 << int(RefusCloture::Future);
         QTest::newRow("demain") << 0 << Aujourdhui17 + 1 << int(RefusCloture::Future);
-        QTest::newRow("la date déjà close") << DateSerie(31, 3, 2008) << DateSerie(31, 3, 2008)
-                                            << int(RefusCloture::DejaClose);
-        QTest::newRow("avant la clôture") << DateSerie(31, 3, 2008) << DateSerie(29, 2, 2008)
-                                          << int(RefusCloture::DejaClose);
+        QTest::newRow("la date déjà close")
+            << DateSerie(31, 3, 2008) << DateSerie(31, 3, 2008) << int(RefusCloture::DejaClose);
+        QTest::newRow("avant la clôture")
+            << DateSerie(31, 3, 2008) << DateSerie(29, 2, 2008) << int(RefusCloture::DejaClose);
     }
     void bornes() {
         QFETCH(qint32, actuelle);
@@ -118,7 +118,8 @@ private slots:
     // A reason keeps its blanks wherever they fall between the texts that hold it.
     void motifEntier_data() {
         QTest::addColumn<QString>("motif");
-        QTest::newRow("blanc en fin de la première part") << QStringLiteral("123456789 abcdefghijklmnopqrs tuvwxyz");
+        QTest::newRow("blanc en fin de la première part")
+            << QStringLiteral("123456789 abcdefghijklmnopqrs tuvwxyz");
         QTest::newRow("accents") << QStringLiteral("Réouverture demandée par la comptabilité");
         QTest::newRow("court") << QStringLiteral("Erreur");
     }

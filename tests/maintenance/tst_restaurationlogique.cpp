@@ -4,10 +4,10 @@
 #include "horlogefixe.h"
 #include "maintenance/restauration.h"
 #include "store/fichiers.h"
-#include "store/migration.h"
-#include "versionprecedente.h"
 #include "store/installation.h"
+#include "store/migration.h"
 #include "store/sauvegarde.h"
+#include "versionprecedente.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -403,7 +403,6 @@ void TstRestaurationLogique::questionNommeCeQuiEstRemplace() {
           QDir::toNativeSeparators(RepertoireAvantRestauration(d().chemins()))})
         QVERIFY2(q.texte.contains(attendu), qPrintable(attendu));
 }
-
 
 // A backup made by the previous version is listed with its counts and comes back in the current
 // layouts, every record as it was saved.

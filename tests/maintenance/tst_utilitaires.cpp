@@ -14,15 +14,15 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QInputDialog>
-#include <QTimer>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -564,7 +564,8 @@ void TstUtilitaires::cloturerEtRouvrir() {
     QuandModale([](QWidget* m) { m->findChild<QPushButton*>(QStringLiteral("hier"))->click(); });
     cloturer->click();
     QCOMPARE(Dialogue::montres().value(0).defaut, int(BoutonNon));
-    QVERIFY(Dialogue::montres().value(0).texte.startsWith(QStringLiteral("Clôturer la période jusqu'au 15/04/2008 inclus ?")));
+    QVERIFY(Dialogue::montres().value(0).texte.startsWith(
+        QStringLiteral("Clôturer la période jusqu'au 15/04/2008 inclus ?")));
     QCOMPARE(LireDateCloture(d().chemins()), D("15/04/2008"));
     QVERIFY(texte->text().endsWith(QStringLiteral("Période close jusqu'au 15/04/2008.")));
     QVERIFY(rouvrir->isEnabled());

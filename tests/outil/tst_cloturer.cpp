@@ -46,14 +46,16 @@ private slots:
         for (const char* date : {"15/03/2026", "31/03/2026", "02/04/2026", "30/04/2026"}) {
             e = Executer({"cloturer", "--au", date}, m_kad->racine());
             QCOMPARE(e.code, 3);
-            QVERIFY2(e.erreurs.startsWith(QStringLiteral("kad-outil : clôture refusée : ")), qPrintable(e.erreurs));
+            QVERIFY2(e.erreurs.startsWith(QStringLiteral("kad-outil : clôture refusée : ")),
+                     qPrintable(e.erreurs));
             QCOMPARE(cloture(), DateSerie(31, 3, 2026));
         }
 
         qputenv("USER", "admin");
         e = Executer({"cloturer", "--rouvrir", "--motif", "Prime oubliée"}, m_kad->racine());
         QCOMPARE(e.code, 0);
-        QCOMPARE(e.erreurs, QStringLiteral("kad-outil : période rouverte ; aucune période n'est plus close.\n"));
+        QCOMPARE(e.erreurs,
+                 QStringLiteral("kad-outil : période rouverte ; aucune période n'est plus close.\n"));
         QCOMPARE(cloture(), 0);
         const QList<CORRECTION> journal = LireJournalCorrections(Chemins::depuis(m_kad->racine()));
         QCOMPARE(journal.size(), 2);

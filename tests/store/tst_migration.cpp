@@ -86,14 +86,16 @@ private slots:
         QVERIFY(FichiersAnciens(FichiersCles(m_chemins)).isEmpty());
 
         namespace v = versionprecedente;
-        QCOMPARE(Lire<PARAMETRE>(m_chemins.parametre, DescriptionParametre()), QList<PARAMETRE>{v::Parametre()});
+        QCOMPARE(Lire<PARAMETRE>(m_chemins.parametre, DescriptionParametre()),
+                 QList<PARAMETRE>{v::Parametre()});
         QCOMPARE(Lire<PARAMETRE>(m_chemins.parametre, DescriptionParametre()).value(0).DATE_CLOTURE, 0);
         QCOMPARE(Lire<TYPMODEM>(m_chemins.typmodem, DescriptionTypModem()), QList<TYPMODEM>{v::TypModem()});
         QCOMPARE(Lire<PERSONNEL>(m_chemins.personnel, DescriptionPersonnel()), v::Personnel());
         QCOMPARE(Lire<POINTVAL>(m_chemins.pointval, DescriptionPointVal()), v::Journees());
         QCOMPARE(Lire<DATESAVE>(m_chemins.datesave, DescriptionDateSave()), QList<DATESAVE>{v::DateSave()});
         QCOMPARE(Lire<ONOFF>(m_chemins.onoff, DescriptionOnOff()), QList<ONOFF>{ONOFF{}});
-        QCOMPARE(Lire<CORRECTION>(m_chemins.correction, DescriptionCorrection()), QList<CORRECTION>{v::Correction()});
+        QCOMPARE(Lire<CORRECTION>(m_chemins.correction, DescriptionCorrection()),
+                 QList<CORRECTION>{v::Correction()});
         QCOMPARE(Lire<RESEAU>(m_chemins.reseau, DescriptionReseau()), QList<RESEAU>{v::Reseau()});
     }
 
@@ -127,7 +129,8 @@ private slots:
     // ones migrated before it too, is left as it was, and the failure names it.
     void echecAnnuleTout() {
         // A second file of an older layout, after PARAMETRE in the order of the migration.
-        QCOMPARE(Executer(m_chemins.correction, QStringLiteral("ALTER TABLE CORRECTION DROP COLUMN POINTAGE_APRES")),
+        QCOMPARE(Executer(m_chemins.correction,
+                          QStringLiteral("ALTER TABLE CORRECTION DROP COLUMN POINTAGE_APRES")),
                  SQLITE_OK);
         const QStringList anciens = FichiersAnciens(FichiersCles(m_chemins));
         QVERIFY(anciens.contains(m_chemins.parametre));
@@ -152,7 +155,8 @@ private slots:
         QVERIFY(MigrerDonnees(m_chemins).reussie());
         CORRECTION sansLigneApres = versionprecedente::Correction();
         sansLigneApres.POINTAGE_APRES = CORRECTION{}.POINTAGE_APRES; // the column dropped above
-        QCOMPARE(Lire<CORRECTION>(m_chemins.correction, DescriptionCorrection()), QList<CORRECTION>{sansLigneApres});
+        QCOMPARE(Lire<CORRECTION>(m_chemins.correction, DescriptionCorrection()),
+                 QList<CORRECTION>{sansLigneApres});
     }
 
     // A file held alone by another user cannot be looked at: it is left for a later start, and

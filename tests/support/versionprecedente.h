@@ -21,7 +21,8 @@ inline bool CopierDans(const QString& data) {
         const QString cible = data + QLatin1Char('/') + nom;
         QFile::remove(cible);
         if (!QFile::copy(source.filePath(nom), cible)) return false;
-        QFile::setPermissions(cible, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(cible,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     return true;
 }

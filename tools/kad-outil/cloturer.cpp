@@ -1,5 +1,4 @@
 #include "kad-outil/commandes.h"
-
 #include "maintenance/clotureperiode.h"
 #include "punches/dates.h"
 #include "store/donnees.h"
@@ -13,9 +12,10 @@ int Cloture(const OptionsOutil& options, Donnees& donnees, Console& console) {
         }
         qint32 nouvelle = 0;
         if (Rouvrir(donnees, options.motif, &nouvelle) != FichierOk) return SortieErreurFichier;
-        console.message(nouvelle > 0 ? QStringLiteral("kad-outil : période du %1 au %2 rouverte ; close jusqu'au %3.")
-                                           .arg(DateEnTexte(nouvelle + 1), DateEnTexte(actuelle), DateEnTexte(nouvelle))
-                                     : QStringLiteral("kad-outil : période rouverte ; aucune période n'est plus close."));
+        console.message(
+            nouvelle > 0 ? QStringLiteral("kad-outil : période du %1 au %2 rouverte ; close jusqu'au %3.")
+                               .arg(DateEnTexte(nouvelle + 1), DateEnTexte(actuelle), DateEnTexte(nouvelle))
+                         : QStringLiteral("kad-outil : période rouverte ; aucune période n'est plus close."));
         return SortieOk;
     }
     RefusCloture refus = RefusCloture::Aucun;

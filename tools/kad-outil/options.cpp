@@ -11,7 +11,8 @@ namespace {
 
 using Commande = OptionsOutil::Commande;
 
-constexpr Commande Commandes[] = {Commande::Collecter, Commande::Exporter, Commande::Rapport, Commande::Cloturer};
+constexpr Commande Commandes[] = {Commande::Collecter, Commande::Exporter, Commande::Rapport,
+                                  Commande::Cloturer};
 constexpr RegroupementTotaux Regroupements[] = {RegroupementTotaux::Jour, RegroupementTotaux::Semaine,
                                                 RegroupementTotaux::Periode};
 
@@ -278,7 +279,8 @@ bool LireOptions(const QStringList& args, OptionsOutil* o, QString* erreur) {
         o->rouvrir = lecteur.donnee("rouvrir");
         o->motif = lecteur.valeur("motif").trimmed();
         if (o->rouvrir == auDonne) {
-            *erreur = QStringLiteral("cloturer : --au DATE pour clôturer, ou --rouvrir --motif TEXTE pour rouvrir");
+            *erreur =
+                QStringLiteral("cloturer : --au DATE pour clôturer, ou --rouvrir --motif TEXTE pour rouvrir");
             return false;
         }
         if (!o->rouvrir && lecteur.donnee("motif")) {
@@ -290,7 +292,8 @@ bool LireOptions(const QStringList& args, OptionsOutil* o, QString* erreur) {
             return false;
         }
         if (o->motif.size() > LongueurMotif) {
-            *erreur = QStringLiteral("cloturer : --motif trop long (%1 caractères au plus)").arg(LongueurMotif);
+            *erreur =
+                QStringLiteral("cloturer : --motif trop long (%1 caractères au plus)").arg(LongueurMotif);
             return false;
         }
         return true;

@@ -4,9 +4,9 @@
 #include "kad-outil/console.h"
 #include "kad-outil/fichiersortie.h"
 #include "kad-outil/options.h"
+#include "punches/dates.h"
 #include "store/dialogue.h"
 #include "store/donnees.h"
-#include "punches/dates.h"
 #include "store/installation.h"
 #include "store/migration.h"
 #include "store/sauvegarde.h"
@@ -90,7 +90,8 @@ int MettreANiveau(Donnees& donnees, Console& console) {
         donnees.datesave.tampon.DATEAUTO = aujourdhui;
         if (!existe || donnees.datesave.reecrire() != FichierOk) donnees.datesave.ajouter();
     }
-    console.message(QStringLiteral("kad-outil : %1 fichier(s) d'une version précédente mis à jour.").arg(bilan.migres.size()));
+    console.message(QStringLiteral("kad-outil : %1 fichier(s) d'une version précédente mis à jour.")
+                        .arg(bilan.migres.size()));
     return SortieOk;
 }
 

@@ -4,8 +4,8 @@
 #include "maintenance/ui/restauration.h"
 #include "maintenance/utilitaires_logique.h"
 #include "punches/cloture.h"
-#include "review/journalcorrections.h"
 #include "punches/dates.h"
+#include "review/journalcorrections.h"
 #include "store/donnees.h"
 #include "store/ui/reindexfichiers.h"
 #include "widgets/calendriersemaines.h"
@@ -257,9 +257,11 @@ void Utilitaires::indexer() {
 void Utilitaires::afficherCloture() {
     const qint32 date = DateCloture(m_donnees);
     m_labelCloture->setText(
-        QStringLiteral("Clôture de la période de paie : les journées jusqu'à la date de clôture ne peuvent plus "
-                       "être modifiées, ni dans la grille de correction ni par un transfert.\n") +
-        (date > 0 ? TextePeriodeClose(date) + QLatin1Char('.') : QStringLiteral("Aucune période n'est close.")));
+        QStringLiteral(
+            "Clôture de la période de paie : les journées jusqu'à la date de clôture ne peuvent plus "
+            "être modifiées, ni dans la grille de correction ni par un transfert.\n") +
+        (date > 0 ? TextePeriodeClose(date) + QLatin1Char('.')
+                  : QStringLiteral("Aucune période n'est close.")));
     m_rouvrir->setEnabled(date > 0);
 }
 
@@ -274,8 +276,8 @@ void Utilitaires::cloturer() {
     if (!ChoisirDate::appeler(date, this)) return;
     const RefusCloture refus = VerifierCloture(actuelle, date, aujourdhui);
     if (refus != RefusCloture::Aucun) {
-        Dialogue::afficher(Icone::Exclamation, QStringLiteral("Clôturer"), TexteRefusCloture(refus, actuelle, date),
-                           BoutonOK);
+        Dialogue::afficher(Icone::Exclamation, QStringLiteral("Clôturer"),
+                           TexteRefusCloture(refus, actuelle, date), BoutonOK);
         return;
     }
     if (Dialogue::afficher(QuestionCloture(date)) != BoutonOui) return;
@@ -290,7 +292,8 @@ void Utilitaires::rouvrir() {
     QInputDialog demande(this);
     demande.setObjectName(QStringLiteral("motifReouverture"));
     demande.setWindowTitle(QStringLiteral("Rouvrir"));
-    demande.setLabelText(QStringLiteral("Motif de la réouverture (obligatoire, noté dans le journal des corrections) :"));
+    demande.setLabelText(
+        QStringLiteral("Motif de la réouverture (obligatoire, noté dans le journal des corrections) :"));
     QString motif;
     // Asked again while empty: a reopening without its reason is not written.
     while (motif.trimmed().isEmpty()) {

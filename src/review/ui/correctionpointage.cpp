@@ -176,7 +176,8 @@ void CorrectionPointage::construire() {
         g->addWidget(m_dates[j], 1, 0);
         m_clos[j] = new QLabel(QStringLiteral("Close"), bloc);
         m_clos[j]->setObjectName(QStringLiteral("clos%1").arg(j + 1));
-        m_clos[j]->setToolTip(QStringLiteral("Journée de la période close : elle ne peut plus être modifiée"));
+        m_clos[j]->setToolTip(
+            QStringLiteral("Journée de la période close : elle ne peut plus être modifiée"));
         g->addWidget(m_clos[j], 2, 0);
         for (int s = 0; s < CasesParJour; ++s) {
             const QString suffixe = QStringLiteral("%1_%2").arg(j + 1).arg(s + 1);
