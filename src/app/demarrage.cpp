@@ -3,6 +3,8 @@
 #include "punches/dates.h"
 #include "store/dialogue.h"
 #include "store/donnees.h"
+#include "store/fichiers.h"
+#include "store/migration.h"
 #include "store/sauvegarde.h"
 
 #include <QDir>
@@ -62,12 +64,41 @@ IssueInstallation VerifierInstallation(const QString& repertoireCourant, Chemins
     return issue;
 }
 
+namespace {
+
+// A failed migration changed nothing; Kad cannot work on files it would refuse, so it stops.
+void Migrer(const QStringList& fichiers, const Chemins& chemins, OuvertureCadre& r) {
+    if (fichiers.isEmpty()) return;
+    const BilanMigration bilan = MigrerFichiers(fichiers, chemins.controle);
+    if (!bilan.reussie()) {
+        Dialogue::afficher(Icone::Stop, QStringLiteral("Mise à jour des fichiers"),
+                           TexteEchecMigration(bilan), BoutonOK);
+        ArreterApplication(QStringLiteral("Mise à jour des fichiers impossible"));
+    }
+    r.migres += bilan.migres;
+}
+
+} // namespace
+
 OuvertureCadre OuvrirFichiersDuCadre(Donnees& donnees, const std::function<void()>& reindexer,
                                      const ExecutionSauvegarde& executer) {
     OuvertureCadre r;
+    const Chemins chemins = donnees.chemins();
+    QStringList anciens = FichiersAnciens(FichiersCles(chemins));
+    // DATESAVE and ONOFF only hold the start-up's own state, which no backup keeps: should their
+    // layout ever grow they are brought to it first, to be read.
+    QStringList etat;
+    for (const QString& f : {chemins.datesave, chemins.onoff})
+        if (anciens.removeAll(f) > 0) etat.append(f);
+    Migrer(etat, chemins, r);
+
     donnees.acquerir(donnees.datesave);
     donnees.acquerir(donnees.onoff);
-    {
+    if (anciens.contains(chemins.parametre)) {
+        // Not opened before its migration, which comes after the backup.
+        r.sommaireADroite = EntierFichierAncien(chemins.parametre, DescriptionParametre().label,
+                                                QStringLiteral("POSITIONSOMMAIRE"), 0) == 1;
+    } else {
         FichiersAcquis parametre(donnees, {&donnees.parametre});
         donnees.lirePremier(donnees.parametre);
         r.sommaireADroite = donnees.parametre.tampon.POSITIONSOMMAIRE == 1;
@@ -88,7 +119,6 @@ OuvertureCadre OuvrirFichiersDuCadre(Donnees& donnees, const std::function<void(
     if (!donnees.lirePremier(donnees.datesave)) donnees.datesave.ajouter();
     const qint32 aujourdhui = Aujourdhui();
     if (donnees.datesave.tampon.DATEAUTO != aujourdhui) {
-        const Chemins chemins = donnees.chemins();
         BilanSauvegarde bilan;
         const CopiesSauvegarde copies = [&bilan, chemins](const AvancementSauvegarde& avancement) {
             bilan = CopierDonnees(chemins, chemins.saveAuto, avancement);
@@ -103,6 +133,9 @@ OuvertureCadre OuvrirFichiersDuCadre(Donnees& donnees, const std::function<void(
         if (donnees.datesave.reecrire() != FichierOk) donnees.datesave.ajouter();
         r.sauvegardeFaite = true;
     }
+    // After the day's backup, which keeps the files as the older version left them. Adding a
+    // column rewrites no row, so this takes no time worth a progress line.
+    Migrer(anciens, chemins, r);
     return r;
 }
 

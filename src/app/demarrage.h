@@ -29,6 +29,7 @@ struct OuvertureCadre {
     bool sommaireADroite = false;
     bool clesReconstruites = false;
     bool sauvegardeFaite = false;
+    QStringList migres; // the files of an older version brought to the current layouts
 };
 
 // The copies of the automatic backup, given to whoever runs them; they show nothing and touch
@@ -44,7 +45,8 @@ using ExecutionSauvegarde =
 // this run as running, and makes the automatic backup at the first start of the day: its copies
 // through executer (here, at once, without one), then the messages of the files refused and the
 // date of the backup. A file failure that cannot be mended ends the application (standard
-// messages).
+// messages). Files left by an older version are then brought to the current layouts, after the
+// backup; a failure of that changes nothing and ends the application after its message.
 OuvertureCadre OuvrirFichiersDuCadre(Donnees& donnees, const std::function<void()>& reindexer,
                                      const ExecutionSauvegarde& executer = {});
 

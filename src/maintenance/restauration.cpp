@@ -10,8 +10,10 @@
 #include "store/horloge.h"
 #include "store/installation.h"
 #include "store/messages.h"
+#include "store/migration.h"
 #include "store/records.h"
 #include "store/sauvegarde.h"
+#include "store/sqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,6 +162,27 @@ SauvegardeListee DecrireSauvegarde(const QString& repertoire, GenreSauvegarde ge
     // Backups leave out a file that was empty: none there means none saved, not a damaged copy.
     if (!FichierPlein(Dans(repertoire, DescriptionPersonnel().disque))) s.employes = 0;
     if (!FichierPlein(Dans(repertoire, DescriptionPointVal().disque))) s.jours = 0;
+    // A backup of an older version cannot be opened before its migration: its counts are read
+    // as they are.
+    const auto compterAncien = [&](const QString& disque, const QString& table, qint64* nombre,
+                                   qint32* dernier) {
+        const QString chemin = Dans(repertoire, disque);
+        if (*nombre >= 0 || FichiersAnciens({chemin}).isEmpty()) return;
+        int rc = SQLITE_OK;
+        BaseSqlite db = OuvrirBase(chemin, SQLITE_OPEN_READONLY, &rc);
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql =
+            QStringLiteral("SELECT count(*), %1 FROM \"%2\"")
+                .arg(dernier ? QStringLiteral("max(\"DATE\")") : QStringLiteral("0"), table)
+                .toUtf8();
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db.get(), sql.constData(), -1, &st, nullptr);
+        RequeteSqlite garde(st);
+        if (rc != SQLITE_OK || sqlite3_step(st) != SQLITE_ROW) return;
+        *nombre = sqlite3_column_int64(st, 0);
+        if (dernier) *dernier = qint32(sqlite3_column_int64(st, 1));
+    };
+    compterAncien(DescriptionPersonnel().disque, DescriptionPersonnel().label, &s.employes, nullptr);
+    compterAncien(DescriptionPointVal().disque, DescriptionPointVal().label, &s.jours, &s.dernierJour);
     Connexion connexion;
     Table<PERSONNEL> personnel(connexion, DescriptionPersonnel());
     if (s.employes < 0 && OuvrirCopie(personnel, Dans(repertoire, DescriptionPersonnel().disque))) {
@@ -248,6 +271,16 @@ ResultatRestauration RestaurerSauvegarde(Donnees& donnees, const QString& repert
             r.erreur = c.erreur;
             return r;
         }
+    }
+
+    // A backup of an older version comes back in the current layouts: its copies are migrated
+    // before anything of Data changes.
+    if (const BilanMigration migration = MigrerFichiers(copies, chemins.controle); !migration.reussie()) {
+        Supprimer(copies);
+        r.issue = IssueRestauration::CopieImpossible;
+        r.fichier = migration.fichier;
+        r.erreur = migration.erreur;
+        return r;
     }
 
     // The data about to be replaced, kept so that the restore can be undone. A damaged data file

@@ -1,6 +1,7 @@
 #include "punches/importorigine.h"
 
 #include "punches/archiveorigine.h"
+#include "punches/cloture.h"
 #include "punches/dates.h"
 #include "punches/fusion.h"
 #include "punches/regles.h"
@@ -94,6 +95,10 @@ QString LigneNonEmbauche(const PointageBrut& p) {
     return LigneProbleme("Cet employé n'est pas considéré embauché: ", p);
 }
 
+QString LignePeriodeClose(const PointageBrut& p) {
+    return LigneProbleme("Pointage en période close: ", p);
+}
+
 ImportOrigine::ImportOrigine(Donnees& donnees)
     : m_d(donnees) {}
 
@@ -123,6 +128,7 @@ bool ImportOrigine::ouvrir() {
 bool ImportOrigine::commencer() {
     if (m_etat != Etat::Ouvert) return false;
     m_aujourdhui = Aujourdhui();
+    m_dateCloture = LireDateCloture(m_d.chemins());
     m_d.pointval.commencerLot();
     m_d.personnel.commencerLot();
     m_lot = true;
@@ -316,7 +322,14 @@ void ImportOrigine::fusionner(const PointageBrut& p) {
             ++m_bilan.doublons;
             return;
         }
-    } else {
+    }
+    // A paid day no longer changes: the punch stays in the raw file, for the operator to see.
+    if (JourClos(m_dateCloture, quand.jour)) {
+        m_problemes.append(LignePeriodeClose(p));
+        ++m_bilan.clos;
+        return;
+    }
+    if (!cible) {
         pov = JourVide(per, quand.jour);
         pov.POINTAGE_ORIGINE[0] = quand.heure;
         pov.TERMINAL[0] = static_cast<quint8>(p.terminal);

@@ -19,6 +19,8 @@ class Donnees;
 QString LigneNumeroInconnu(const PointageBrut& p);
 QString LignePeriodeInactivite(const PointageBrut& p);
 QString LigneNonEmbauche(const PointageBrut& p);
+// The problem line of a punch whose day lies in the closed pay period: kept in the raw file.
+QString LignePeriodeClose(const PointageBrut& p);
 // The problem line that counts the punches dated outside the accepted dates, kept aside.
 QString LigneHorsDates(int nombre);
 
@@ -28,6 +30,7 @@ struct BilanImport {
     int ignores = 0;   // impossible values, skipped without a word
     int horsDates = 0; // sound punches dated outside the window: kept aside, one problem line
     int rejetes = 0;   // unknown card, inactivity period, not employed: one problem line each
+    int clos = 0;      // for a day of the closed pay period: kept in the raw file, one problem line each
     int doublons = 0;  // the same minute is already filed: nothing written
     int crees = 0;     // day records added
     int modifies = 0;  // other day records written back, each counted once
@@ -137,6 +140,7 @@ private:
     int m_nombre = 0;
     int m_progression = 0;
     qint32 m_aujourdhui = 0;
+    qint32 m_dateCloture = 0; // the pass files nothing on or before it
     QFile m_lecture;
     QByteArray m_ligne; // the line being read
     qint64 m_octetsLus = 0;

@@ -1,5 +1,6 @@
 #include "reports/rapportpointages.h"
 
+#include "punches/cloture.h"
 #include "punches/dates.h"
 #include "reports/formatsrapport.h"
 #include "reports/mesuretexte.h"
@@ -73,7 +74,10 @@ RapportPointages::RapportPointages(Donnees& donnees, const ParametresRapport& p,
     , m_avecInactifs(avecInactifs)
     , m_aujourdhui(Aujourdhui()) {
     const QString jour = NomDuJour(m_aujourdhui);
-    const QString periode = TextePeriode(p.dateDebut, p.dateFin);
+    QString periode = TextePeriode(p.dateDebut, p.dateFin);
+    // Whoever reads the report knows whether its days may still change.
+    if (const qint32 cloture = LireDateCloture(donnees.chemins()); cloture > 0)
+        periode += QStringLiteral(" (close jusqu'au %1)").arg(DateEnTexte(cloture));
     m_moteur.definirEntete([this, jour, periode](int) {
         return EnteteEdition(m_p.titre, periode, m_aujourdhui, jour, m_heure);
     });

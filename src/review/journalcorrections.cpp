@@ -22,8 +22,8 @@ JournalCorrections::JournalCorrections(Donnees& donnees)
     : m_donnees(donnees)
     , m_acquis(donnees, {&donnees.correction}) {}
 
-int JournalCorrections::ajouter(const POINTVAL& avant, const POINTVAL& apres, CORRECTION::Nature nature) {
-    Table<CORRECTION>& journal = m_donnees.correction;
+int AjouterEntreeJournal(Donnees& donnees, CORRECTION entree) {
+    Table<CORRECTION>& journal = donnees.correction;
     // Read inside the writer's transaction, so two stations never take the same number.
     qint32 numero = 1;
     int code = journal.positionnerCle(COR::K_NUMERO);
@@ -34,12 +34,41 @@ int JournalCorrections::ajouter(const POINTVAL& avant, const POINTVAL& apres, CO
         return code;
 
     const QDateTime maintenant = Horloge::courante().maintenant();
-    CORRECTION& e = journal.tampon;
-    e = CORRECTION{};
-    e.NUMERO = numero;
-    e.DATE = DateDe(maintenant.date());
-    e.HEURE = maintenant.time().msecsSinceStartOfDay() / 1000;
-    e.OPERATEUR = OperateurSession();
+    entree.NUMERO = numero;
+    entree.DATE = DateDe(maintenant.date());
+    entree.HEURE = maintenant.time().msecsSinceStartOfDay() / 1000;
+    entree.OPERATEUR = OperateurSession();
+    journal.tampon = entree;
+    return journal.ajouter();
+}
+
+namespace {
+
+// The three texts that hold a reason, in their order, and their lengths.
+constexpr int PartiesMotif[] = {10, 20, 15};
+
+} // namespace
+
+void EcrireMotif(CORRECTION& e, const QString& motif) {
+    // Blanks become no-break spaces: a text is stored without its trailing blanks, and a part
+    // may well end on one.
+    QString reste = motif.left(LongueurMotif);
+    reste.replace(QLatin1Char(' '), QChar(0xA0));
+    QString* parties[] = {&e.MATRICULE, &e.NOM, &e.PRENOM};
+    for (int i = 0; i < 3; ++i) {
+        *parties[i] = reste.left(PartiesMotif[i]);
+        reste = reste.mid(PartiesMotif[i]);
+    }
+}
+
+QString MotifCorrection(const CORRECTION& e) {
+    QString motif = e.MATRICULE + e.NOM + e.PRENOM;
+    motif.replace(QChar(0xA0), QLatin1Char(' '));
+    return motif;
+}
+
+int JournalCorrections::ajouter(const POINTVAL& avant, const POINTVAL& apres, CORRECTION::Nature nature) {
+    CORRECTION e;
     e.NATURE = nature;
     e.CARTE = apres.CARTE;
     e.MATRICULE = apres.MATRICULE;
@@ -50,7 +79,7 @@ int JournalCorrections::ajouter(const POINTVAL& avant, const POINTVAL& apres, CO
     e.TOTAL_APRES = apres.TOTAL;
     std::copy_n(avant.POINTAGE_UTILISATEUR.begin(), PointagesParJour, e.POINTAGE_AVANT.begin());
     std::copy_n(apres.POINTAGE_UTILISATEUR.begin(), PointagesParJour, e.POINTAGE_APRES.begin());
-    return journal.ajouter();
+    return AjouterEntreeJournal(m_donnees, e);
 }
 
 int JournalCorrections::reecrireJour(const POINTVAL& avant, CORRECTION::Nature nature) {
@@ -137,6 +166,22 @@ QStringList EnTetesCorrections() {
 
 QStringList ChampsCorrection(const CORRECTION& e) {
     const QTime heure = QTime::fromMSecsSinceStartOfDay(e.HEURE * 1000);
+    if (e.NATURE == CORRECTION::Cloture || e.NATURE == CORRECTION::Reouverture)
+        // No card, no line: the day is the closing date, the name column the reason.
+        return {QString::number(e.NUMERO),
+                DateEnTexte(e.DATE),
+                heure.toString(QStringLiteral("HH:mm:ss")),
+                e.OPERATEUR,
+                e.NATURE == CORRECTION::Cloture ? QStringLiteral("Clôture") : QStringLiteral("Réouverture"),
+                QString(),
+                QString(),
+                MotifCorrection(e),
+                QString(),
+                DateEnTexte(e.JOUR),
+                QString(),
+                QString(),
+                QString(),
+                QString()};
     return {QString::number(e.NUMERO),
             DateEnTexte(e.DATE),
             heure.toString(QStringLiteral("HH:mm:ss")),

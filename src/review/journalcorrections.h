@@ -34,6 +34,16 @@ private:
     FichiersAcquis m_acquis;
 };
 
+// Appends `entree` to the log (held by the caller, inside the caller's transaction), with the
+// next number, the clock's moment and the session's login. Returns the engine code.
+int AjouterEntreeJournal(Donnees& donnees, CORRECTION entree);
+
+// The reason of a closing or reopening entry, kept in its matricule, name and first name: at most
+// LongueurMotif characters.
+constexpr int LongueurMotif = 45;
+void EcrireMotif(CORRECTION& entree, const QString& motif);
+QString MotifCorrection(const CORRECTION& entree);
+
 // Every entry of the log at `chemin` in the order they were written; empty when the log does
 // not exist yet. *erreur gets the engine's outcome (code and text).
 QList<CORRECTION> LireJournalCorrections(const QString& chemin, ErreurFichier* erreur);

@@ -1,5 +1,6 @@
 #include "review/semainecorrection.h"
 
+#include "punches/cloture.h"
 #include "punches/dates.h"
 #include "punches/journees.h"
 #include "punches/regles.h"
@@ -17,6 +18,11 @@ CellulesJour Cellules(const std::array<qint16, 20>& ligne) {
     for (int i = 0; i < CasesParJour; ++i)
         c[i] = TexteCellule(ligne[i]);
     return c;
+}
+
+QString TexteJourClos(qint32 date) {
+    return QStringLiteral("La journée du %1 est dans la période close : elle ne peut plus être modifiée.")
+        .arg(DateEnTexte(date));
 }
 
 QString TexteDecimal(qint32 minutes) {
@@ -61,15 +67,18 @@ void SemaineCorrection::chargerSemaine(qint32 date) {
     qint32 dimanche = 0;
     BornesSemaine(m_semaine, m_annee, &m_lundi, &dimanche);
     Table<POINTVAL>& pov = m_donnees.pointval;
-    // Every active day gets its record and every record's INACTIF is brought up to date.
+    m_dateCloture = LireDateCloture(m_donnees.chemins());
+    // Every active day gets its record and every record's INACTIF is brought up to date; a
+    // closed day stays as it was paid.
     for (int j = 0; j < 7; ++j)
-        MarquerJourInactif(pov, m_employe, m_lundi + j);
+        if (!JourClos(m_dateCloture, m_lundi + j)) MarquerJourInactif(pov, m_employe, m_lundi + j);
 
     m_totalSemaine = 0;
     for (int j = 0; j < 7; ++j) {
         JourCorrection& jour = m_jours[j];
         jour = JourCorrection{};
         jour.date = m_lundi + j;
+        jour.clos = JourClos(m_dateCloture, jour.date);
         if (LireJournee(pov, m_employe.CARTE, jour.date) != FichierOk || pov.tampon.INACTIF != 0) continue;
         const POINTVAL& r = pov.tampon;
         jour.affiche = true;
@@ -82,6 +91,10 @@ void SemaineCorrection::chargerSemaine(qint32 date) {
         jour.utilisateurCharge = jour.utilisateur;
         jour.modifCharge = jour.modif;
     }
+}
+
+QString SemaineCorrection::texteCloture() const {
+    return TextePeriodeClose(m_dateCloture);
 }
 
 QString SemaineCorrection::texteSemaine() const {
@@ -130,9 +143,10 @@ void SemaineCorrection::recalculerSemaine() {
 
 SaisieCellule SemaineCorrection::saisir(int j, int s, const QString& texte, int* caseFautive) {
     if (j < 1 || j > 7 || s < 1 || s > CasesParJour || !m_jours[j - 1].affiche) return SaisieCellule::Refusee;
+    JourCorrection& jour = m_jours[j - 1];
+    if (jour.clos) return SaisieCellule::Close;
     QString cellule;
     if (!LireCellule(texte, &cellule)) return SaisieCellule::Refusee;
-    JourCorrection& jour = m_jours[j - 1];
     jour.utilisateur[s - 1] = cellule;
     const int second = SecondPassageMinuit(jour.utilisateur);
     if (second >= 0) {
@@ -160,9 +174,12 @@ void SemaineCorrection::retablirJour(int j) {
     recalculerSemaine();
 }
 
-int SemaineCorrection::ecrireJour(const JourCorrection& jour, bool* disparu) {
+int SemaineCorrection::ecrireJour(const JourCorrection& jour, bool* disparu, bool* clos) {
     Table<POINTVAL>& pov = m_donnees.pointval;
     *disparu = false;
+    // The closing date as it is now: another station may have closed the period meanwhile.
+    *clos = JourClos(LireDateCloture(m_donnees.chemins()), jour.date);
+    if (*clos) return FichierOk;
     const int code = LireJournee(pov, m_employe.CARTE, jour.date);
     if (code == CleAbsente) {
         *disparu = true;
@@ -221,7 +238,14 @@ IssueSauvegarde SemaineCorrection::sauver(int* jourFautif, int* caseFautive) {
             return IssueSauvegarde::DoubleMinuit;
         }
         bool disparu = false;
-        if (ecrireJour(jour, &disparu) != FichierOk) return IssueSauvegarde::Echec;
+        bool clos = false;
+        if (ecrireJour(jour, &disparu, &clos) != FichierOk) return IssueSauvegarde::Echec;
+        if (clos) {
+            Dialogue::afficher(Icone::Exclamation, TitreSauvegarde, TexteJourClos(jour.date), BoutonOK);
+            jour.clos = true;
+            retablirJour(j);
+            continue;
+        }
         if (disparu) continue;
         jour.utilisateurCharge = jour.utilisateur;
         jour.modif = jour.modifCharge = jour.utilisateur != jour.programme ? 1 : 0;
@@ -269,6 +293,11 @@ bool EffacerLigneUtilisateur(Donnees& donnees, const Position& p) {
         return false;
     }
     const POINTVAL choisi = pov.tampon;
+    if (JourClos(LireDateCloture(donnees.chemins()), choisi.DATE)) {
+        Dialogue::afficher(Icone::Exclamation, QStringLiteral("Confirmer effacement"),
+                           TexteJourClos(choisi.DATE), BoutonOK);
+        return false;
+    }
     const int reponse = Dialogue::afficher(
         Icone::Question, QStringLiteral("Confirmer effacement"),
         QStringLiteral("Journée du %1 %2 de %3 %4 (carte %5).\r\n")

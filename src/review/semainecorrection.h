@@ -32,6 +32,7 @@ struct EmployeSelecteur {
 struct JourCorrection {
     qint32 date = 0;
     bool affiche = false;
+    bool clos = false; // in the closed pay period: shown, never changed
     quint8 modif = 0;
     CellulesJour origine;
     CellulesJour programme;
@@ -56,6 +57,7 @@ enum class SaisieCellule {
     Acceptee,
     Refusee,      // not a time of day: the cell keeps the text, which is to be selected
     DoubleMinuit, // the line would cross midnight twice: the cursor goes to caseFautive
+    Close,        // the day is in the closed pay period: nothing changed
 };
 
 // Outcome of a save pass.
@@ -91,6 +93,10 @@ public:
     qint32 lundi() const { return m_lundi; }
     qint32 semaine() const { return m_semaine; }
     qint32 annee() const { return m_annee; }
+    // The closing date read with the week (0: nothing closed), and "Période close jusqu'au …"
+    // (empty when nothing is closed).
+    qint32 dateCloture() const { return m_dateCloture; }
+    QString texteCloture() const;
     // "Sem.: " week "/" year; "Du " Monday; "au " Sunday.
     QString texteSemaine() const;
     QString texteDu() const;
@@ -116,7 +122,9 @@ public:
     // Gives day j back its user line as loaded, dropping what was typed since; the day then
     // counts as unchanged.
     void retablirJour(int j);
-    // The save pass in the current mode. *jourFautif gets the day and *caseFautive the slot of
+    // The save pass in the current mode. A changed day found closed meanwhile (another station
+    // closed the period) is not written: the operator is told and the day given back as loaded.
+    // *jourFautif gets the day and *caseFautive the slot of
     // a double crossing of midnight.
     IssueSauvegarde sauver(int* jourFautif = nullptr, int* caseFautive = nullptr);
     // "Sauver": a pass without question, the mode kept; then the week again.
@@ -129,7 +137,7 @@ public:
 private:
     void recalculerJour(JourCorrection& jour);
     void recalculerSemaine();
-    int ecrireJour(const JourCorrection& jour, bool* disparu);
+    int ecrireJour(const JourCorrection& jour, bool* disparu, bool* clos);
 
     Donnees& m_donnees;
     JournalCorrections m_journal;
@@ -140,10 +148,12 @@ private:
     qint32 m_annee = 0;
     std::array<JourCorrection, 7> m_jours;
     qint32 m_totalSemaine = 0;
+    qint32 m_dateCloture = 0;
     ModeSauvegarde m_mode = ModeSauvegarde::Autres;
 };
 
 // The delete request on the record at p: asks "Confirmer effacement", naming the day and the
 // employee; on Oui empties the user line, sets TOTAL to 0, recomputes MODIF and writes the
-// record back with its entry in the correction log. True when carried out.
+// record back with its entry in the correction log. True when carried out. A day of the closed
+// pay period is refused with a message.
 bool EffacerLigneUtilisateur(Donnees& donnees, const Position& p);

@@ -22,6 +22,8 @@ QString TexteErreurFichier(int code) {
         return QStringLiteral("Clés à reconstruire");
     case FichierInvalide:
         return QStringLiteral("Fichier invalide");
+    case DispositionAncienne:
+        return QStringLiteral("Fichier d'une version précédente");
     case DejaOuvert:
         return QStringLiteral("Fichier déjà ouvert");
     case ModifieAilleurs:

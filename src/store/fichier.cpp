@@ -344,7 +344,12 @@ int Fichier::verifierDisposition() {
     QStringList attendues{QStringLiteral("_id INTEGER"), QStringLiteral("_version INTEGER")};
     for (const Colonne& c : m_colonnes)
         attendues.append(c.nom + QLatin1Char(' ') + typeDeclare(c));
-    if (trouvees != attendues)
+    // An older version's file holds the first columns of the layout, as they were: its later
+    // fields are added by the migration (store/migration.h) before it is used. Anything else
+    // that differs is not a file of ours.
+    const bool ancienne = trouvees.size() > 2 && trouvees.size() < attendues.size() &&
+                          attendues.mid(0, trouvees.size()) == trouvees;
+    if (trouvees != attendues && !ancienne)
         return echec(ErreurFichier::de(FichierInvalide, QStringLiteral("disposition différente")));
     int rcObjets = SQLITE_OK;
     const QString etranger = ObjetEtranger(m_connexion.db(), m_schema, m_description, &rcObjets);
@@ -377,6 +382,7 @@ int Fichier::verifierDisposition() {
             sqlite3_column_int(idx, 2) != 0)
             return echec(ErreurFichier::de(ClesInvalides, cle.nom));
     }
+    if (ancienne) return echec(ErreurFichier::de(DispositionAncienne, m_chemin));
     return FichierOk;
 }
 

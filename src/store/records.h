@@ -35,6 +35,7 @@ struct PARAMETRE {
     QString AFFICHAGELIGNE2;
     quint8 TABCORRECTION = 0;
     quint8 TABPERSONNEL = 0;
+    qint32 DATE_CLOTURE = 0; // last day of the closed pay period, 0 when nothing is closed
 
     template <class S, class V> static void champs(S& r, V& v) {
         v.u8("POSITIONSOMMAIRE", r.POSITIONSOMMAIRE);
@@ -51,6 +52,7 @@ struct PARAMETRE {
         v.texte("AFFICHAGELIGNE2", r.AFFICHAGELIGNE2, 1);
         v.u8("TABCORRECTION", r.TABCORRECTION);
         v.u8("TABPERSONNEL", r.TABPERSONNEL);
+        v.date("DATE_CLOTURE", r.DATE_CLOTURE);
     }
     bool operator==(const PARAMETRE&) const = default;
 };
@@ -189,7 +191,9 @@ struct ONOFF {
 // One entry of the correction log: a day record's user line and total as they were before and
 // after one write of the correction grid or one delete request. Entries are only ever added.
 struct CORRECTION {
-    enum Nature : quint8 { Grille = 1, Effacement = 2 };
+    // Cloture and Reouverture: a pay period closed up to JOUR, or the one closed up to JOUR
+    // reopened; no card, the reason of a reopening in MATRICULE, NOM and PRENOM (MotifCorrection).
+    enum Nature : quint8 { Grille = 1, Effacement = 2, Cloture = 3, Reouverture = 4 };
 
     qint32 NUMERO = 0; // running number, 1 for the first entry
     qint32 DATE = 0;   // day of the change

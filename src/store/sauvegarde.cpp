@@ -5,6 +5,7 @@
 #include "store/fichier.h"
 #include "store/fichiers.h"
 #include "store/messages.h"
+#include "store/migration.h"
 #include "store/records.h"
 #include "store/sqlite.h"
 
@@ -23,7 +24,10 @@ template <class R> ErreurFichier controler(const QString& chemin, const Descript
     Connexion connexion;
     Table<R> copie(connexion, description);
     copie.changerChemin(chemin);
-    if (copie.ouvrir(Acces::ToutRefuse) != FichierOk) return copie.erreur();
+    const int code = copie.ouvrir(Acces::ToutRefuse);
+    // An older version's file is sound as it is: the backup keeps it so, before the migration.
+    if (code == DispositionAncienne) return VerifierFichierAncien(chemin);
+    if (code != FichierOk) return copie.erreur();
     copie.verifierIntegrite();
     const ErreurFichier e = copie.erreur();
     copie.fermer();

@@ -5,6 +5,9 @@
 #include "horlogefixe.h"
 #include "punches/dates.h"
 #include "store/fichiers.h"
+#include "store/migration.h"
+#include "store/sqlite.h"
+#include "versionprecedente.h"
 #include "widgets/espacetravail.h"
 #include "widgets/listefenetres.h"
 
@@ -533,6 +536,72 @@ private slots:
         FermerFichiersDuCadre(*d);
         d.reset();
         QVERIFY(demarrer(kad.racine(), d).ouverture.sommaireADroite);
+    }
+
+    // An installation of the previous version: the day's backup first, holding the files as they
+    // were, then the migration, once; the summary's side is read from the old parameters.
+    void versionPrecedenteMigreeApresLaSauvegarde() {
+        HorlogeFixe horloge(QDateTime(QDate(2026, 11, 9), QTime(8, 0)));
+        KadTemp kad;
+        QVERIFY(versionprecedente::CopierDans(kad.data()));
+        const Chemins chemins = Chemins::depuis(kad.racine());
+        std::unique_ptr<Donnees> d;
+        Lancement l = demarrer(kad.racine(), d);
+        QCOMPARE(l.issue, IssueInstallation::Ok);
+        QVERIFY(l.ouverture.sauvegardeFaite);
+        QVERIFY(l.ouverture.migres.contains(chemins.parametre));
+        QVERIFY(l.ouverture.sommaireADroite);
+        QVERIFY(Dialogue::montres().isEmpty());
+        // The backup holds the parameters as the previous version left them, in its layout.
+        const QString sauve = kad.racine() + "/SaveAuto/Parametr.kdb";
+        QCOMPARE(FichiersAnciens({sauve}), QStringList{sauve});
+        QCOMPARE(EntierFichierAncien(sauve, QStringLiteral("PARAMETRE"), QStringLiteral("TABCORRECTION"), -1),
+                 qint64(versionprecedente::Parametre().TABCORRECTION));
+        QVERIFY(FichiersAnciens(FichiersCles(chemins)).isEmpty());
+        d->acquerir(d->parametre);
+        d->lirePremier(d->parametre);
+        QCOMPARE(d->parametre.tampon, versionprecedente::Parametre());
+        d->liberer(d->parametre);
+        FermerFichiersDuCadre(*d);
+        d.reset();
+
+        // The next start finds nothing to do.
+        horloge.fixer(QDateTime(QDate(2026, 11, 10), QTime(8, 0)));
+        l = demarrer(kad.racine(), d);
+        QVERIFY(l.ouverture.migres.isEmpty());
+        FermerFichiersDuCadre(*d);
+    }
+
+    // A migration that cannot be done stops Kad with a message naming the file; nothing changed.
+    void migrationImpossibleArrete() {
+        HorlogeFixe horloge(QDateTime(QDate(2026, 11, 9), QTime(8, 0)));
+        KadTemp kad;
+        QVERIFY(versionprecedente::CopierDans(kad.data()));
+        const Chemins chemins = Chemins::depuis(kad.racine());
+        QFile fichier(chemins.parametre);
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        const QByteArray avant = fichier.readAll();
+        fichier.close();
+        // Another program reads the file all along: the migration cannot be committed.
+        int rc = SQLITE_OK;
+        BaseSqlite lecteur = OuvrirBase(chemins.parametre, SQLITE_OPEN_READWRITE, &rc);
+        QCOMPARE(Executer(lecteur.get(), QStringLiteral("BEGIN")), SQLITE_OK);
+        QCOMPARE(Executer(lecteur.get(), QStringLiteral("SELECT count(*) FROM PARAMETRE")), SQLITE_OK);
+        std::unique_ptr<Donnees> d;
+        QString arret;
+        try {
+            demarrer(kad.racine(), d);
+        } catch (const ArretApplication& a) {
+            arret = a.texte;
+        }
+        lecteur.reset();
+        QVERIFY(!arret.isEmpty());
+        const MessageBoite m = Dialogue::montres().value(0);
+        QCOMPARE(m.icone, Icone::Stop);
+        QVERIFY2(m.texte.contains(QDir::toNativeSeparators(chemins.parametre)), qPrintable(m.texte));
+        QFile relu(chemins.parametre);
+        QVERIFY(relu.open(QIODevice::ReadOnly));
+        QCOMPARE(relu.readAll(), avant);
     }
 };
 

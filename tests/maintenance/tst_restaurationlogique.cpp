@@ -5,7 +5,9 @@
 #include "maintenance/restauration.h"
 #include "store/fichiers.h"
 #include "store/installation.h"
+#include "store/migration.h"
 #include "store/sauvegarde.h"
+#include "versionprecedente.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -37,6 +39,7 @@ private slots:
     void fichiersOccupes();
     void listeDesSauvegardes();
     void questionNommeCeQuiEstRemplace();
+    void sauvegardeDeLaVersionPrecedente();
 
 private:
     Donnees& d() { return **m_d; }
@@ -399,6 +402,34 @@ void TstRestaurationLogique::questionNommeCeQuiEstRemplace() {
           QStringLiteral("le journal des corrections"),
           QDir::toNativeSeparators(RepertoireAvantRestauration(d().chemins()))})
         QVERIFY2(q.texte.contains(attendu), qPrintable(attendu));
+}
+
+// A backup made by the previous version is listed with its counts and comes back in the current
+// layouts, every record as it was saved.
+void TstRestaurationLogique::sauvegardeDeLaVersionPrecedente() {
+    const QString repertoire = m_d->kad().chemin(QStringLiteral("SaveManu"));
+    QVERIFY(versionprecedente::CopierDans(repertoire));
+    const SauvegardeListee s = DecrireSauvegarde(repertoire, GenreSauvegarde::Manuelle);
+    QCOMPARE(s.employes, qint64(versionprecedente::Personnel().size()));
+    QCOMPARE(s.jours, qint64(versionprecedente::Journees().size()));
+    QCOMPARE(s.dernierJour, versionprecedente::Lundi + 2);
+    QVERIFY(s.restaurable());
+
+    const ResultatRestauration r = RestaurerSauvegarde(d(), repertoire);
+    QVERIFY2(r.reussie(), qPrintable(r.fichier + " " + r.erreur.texte));
+    const Chemins chemins = d().chemins();
+    QVERIFY(FichiersAnciens(FichiersCles(chemins)).isEmpty());
+    // The backup itself is left as the previous version wrote it.
+    QVERIFY(!FichiersAnciens({repertoire + "/Parametr.kdb"}).isEmpty());
+
+    FichiersAcquis acquis(d(), {&d().parametre, &d().pointval});
+    d().lirePremier(d().parametre);
+    QCOMPARE(d().parametre.tampon, versionprecedente::Parametre());
+    QList<POINTVAL> jours;
+    d().pointval.positionnerDebut();
+    while (d().pointval.suivant() == FichierOk)
+        jours.append(d().pointval.tampon);
+    QCOMPARE(jours, versionprecedente::Journees());
 }
 
 QTEST_GUILESS_MAIN(TstRestaurationLogique)

@@ -5,20 +5,26 @@
 #include "horlogefixe.h"
 #include "maintenance/ui/utilitaires.h"
 #include "maintenance/utilitaires_logique.h"
+#include "punches/cloture.h"
 #include "punches/dates.h"
+#include "review/journalcorrections.h"
 #include "store/fichiers.h"
 #include "store/origine.h"
 #include "widgets/listefenetres.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 class TstUtilitaires : public EssaiFenetres {
@@ -50,6 +56,7 @@ private slots:
     void avisDeLaPurge_data();
     void avisDeLaPurge();
     void boutonsRestentEnPlace();
+    void cloturerEtRouvrir();
 
 private:
     void ajouterJour(qint16 carte, qint32 date);
@@ -513,6 +520,72 @@ void TstUtilitaires::boutonsRestentEnPlace() {
         f.findChild<QPushButton*>(QString::fromLatin1(nom))->click();
         QCOMPARE(positions(), avant);
     }
+}
+
+namespace {
+
+// Runs `action` on the next modal window as soon as it opens.
+void QuandModale(const std::function<void(QWidget*)>& action) {
+    auto* t = new QTimer;
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, [t, action] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            t->stop();
+            t->deleteLater();
+            action(m);
+        }
+    });
+    t->start();
+}
+
+} // namespace
+
+// "Clôturer..." takes a day from the date picker, asks, and closes; a day not yet over is
+// refused. "Rouvrir..." asks, then asks the reason, which goes to the log.
+void TstUtilitaires::cloturerEtRouvrir() {
+    qputenv("USER", "paie");
+    Utilitaires f(d());
+    auto* cloturer = f.findChild<QPushButton*>(QStringLiteral("cloturer"));
+    auto* rouvrir = f.findChild<QPushButton*>(QStringLiteral("rouvrir"));
+    auto* texte = f.findChild<QLabel*>(QStringLiteral("texteCloture"));
+    QVERIFY(cloturer && rouvrir && texte);
+    QVERIFY(!rouvrir->isEnabled());
+    QVERIFY(texte->text().endsWith(QStringLiteral("Aucune période n'est close.")));
+
+    // Today: refused, nothing asked.
+    QuandModale([](QWidget* m) { m->findChild<QPushButton*>(QStringLiteral("aujourdhui"))->click(); });
+    cloturer->click();
+    QCOMPARE(LireDateCloture(d().chemins()), 0);
+    QVERIFY(Dialogue::montres().value(0).texte.contains(QStringLiteral("n'est pas encore passé")));
+
+    // Yesterday, confirmed.
+    Dialogue::oublier();
+    Dialogue::repondre(BoutonOui);
+    QuandModale([](QWidget* m) { m->findChild<QPushButton*>(QStringLiteral("hier"))->click(); });
+    cloturer->click();
+    QCOMPARE(Dialogue::montres().value(0).defaut, int(BoutonNon));
+    QVERIFY(Dialogue::montres().value(0).texte.startsWith(
+        QStringLiteral("Clôturer la période jusqu'au 15/04/2008 inclus ?")));
+    QCOMPARE(LireDateCloture(d().chemins()), D("15/04/2008"));
+    QVERIFY(texte->text().endsWith(QStringLiteral("Période close jusqu'au 15/04/2008.")));
+    QVERIFY(rouvrir->isEnabled());
+
+    Dialogue::repondre(BoutonOui);
+    QuandModale([](QWidget* m) {
+        auto* demande = qobject_cast<QInputDialog*>(m);
+        QVERIFY(demande);
+        QCOMPARE(demande->objectName(), QStringLiteral("motifReouverture"));
+        demande->setTextValue(QStringLiteral("Heures de nuit oubliées"));
+        demande->accept();
+    });
+    rouvrir->click();
+    QCOMPARE(LireDateCloture(d().chemins()), 0);
+    const QList<CORRECTION> journal = LireJournalCorrections(d().chemins());
+    QCOMPARE(journal.size(), 2);
+    QCOMPARE(journal.last().NATURE, quint8(CORRECTION::Reouverture));
+    QCOMPARE(MotifCorrection(journal.last()), QStringLiteral("Heures de nuit oubliées"));
+    QCOMPARE(journal.last().OPERATEUR, QStringLiteral("paie"));
+    QVERIFY(!rouvrir->isEnabled());
 }
 
 QTEST_MAIN(TstUtilitaires)

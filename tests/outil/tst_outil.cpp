@@ -90,6 +90,26 @@ private slots:
                                               << "--type : « 3x » incorrect (1 à 8)";
         QTest::newRow("--pdf= vide") << QStringList{"rapport", "--type", "1", "--pdf="}
                                      << "--pdf : nom de fichier vide";
+        QTest::newRow("cloturer sans date")
+            << QStringList{"cloturer"}
+            << "cloturer : --au DATE pour clôturer, ou --rouvrir --motif TEXTE pour rouvrir";
+        QTest::newRow("cloturer date fausse") << QStringList{"cloturer", "--au", "31/02/2026"}
+                                              << "--au : date incorrecte « 31/02/2026 » (JJ/MM/AAAA attendu)";
+        QTest::newRow("cloturer et rouvrir à la fois")
+            << QStringList{"cloturer", "--au", "31/03/2026", "--rouvrir", "--motif", "erreur"}
+            << "cloturer : --au DATE pour clôturer, ou --rouvrir --motif TEXTE pour rouvrir";
+        QTest::newRow("rouvrir sans motif") << QStringList{"cloturer", "--rouvrir"}
+                                            << "cloturer : --motif TEXTE est obligatoire pour rouvrir";
+        QTest::newRow("rouvrir motif blanc") << QStringList{"cloturer", "--rouvrir", "--motif", "  "}
+                                             << "cloturer : --motif TEXTE est obligatoire pour rouvrir";
+        QTest::newRow("motif sans rouvrir")
+            << QStringList{"cloturer", "--au", "31/03/2026", "--motif", "erreur"}
+            << "cloturer : --motif ne s'applique qu'à --rouvrir";
+        QTest::newRow("motif trop long")
+            << QStringList{"cloturer", "--rouvrir", "--motif", QString(46, QLatin1Char('x'))}
+            << "cloturer : --motif trop long (45 caractères au plus)";
+        QTest::newRow("cloturer --du")
+            << QStringList{"cloturer", "--du", "01/03/2026"} << "option inconnue pour cloturer : « --du »";
         QTest::newRow("--par en majuscules") << (Exporter + QStringList{"--par=Semaine"})
                                              << "--par : « Semaine » inconnu (jour, semaine ou periode)";
     }
@@ -161,8 +181,8 @@ private slots:
         QCOMPARE(e.code, 0);
         const QString texte = QString::fromUtf8(e.sortie);
         QVERIFY(texte.startsWith("Utilisation : kad-outil COMMANDE [OPTIONS]\n"));
-        for (const char* mot :
-             {"collecter", "exporter", "rapport", "--fichier F", "--pdf FICHIER", "Codes de sortie"})
+        for (const char* mot : {"collecter", "exporter", "rapport", "cloturer", "--rouvrir", "--fichier F",
+                                "--pdf FICHIER", "Codes de sortie"})
             QVERIFY2(texte.contains(QString::fromUtf8(mot)), mot);
     }
 

@@ -78,6 +78,7 @@ private slots:
     void problemes();
     void problemesGardentLeFichier();
     void horsDatesGardesUneFois();
+    void periodeClose();
     void supprimerArchiveLesRejetes();
     void memeFichierDeuxFois_data();
     void memeFichierDeuxFois();
@@ -419,6 +420,42 @@ void TstImport::horsDatesGardesUneFois() {
     QCOMPARE(ImportOrigine::importer(d(), &bilan, &problemes), ImportOrigine::Issue::Problemes);
     QCOMPARE(bilan.horsDates, 2);
     QCOMPARE(LireFichier(d().chemins().horsDates), Brut(hors));
+}
+
+// A punch for a day of the closed pay period is not filed: it stays in the raw file, listed
+// among the problems; once the period is reopened the next pass files it.
+void TstImport::periodeClose() {
+    const PERSONNEL per = Employe(42);
+    ajouter(per);
+    const POINTVAL paye = AvecPointages(per, D("14/04/2008"), {480, 720, 780});
+    Ajouter(d(), paye);
+    const auto clore = [&](qint32 date) {
+        FichiersAcquis acquis(d(), {&d().parametre});
+        const bool existe = d().lirePremier(d().parametre);
+        d().parametre.tampon.DATE_CLOTURE = date;
+        QCOMPARE(existe ? d().parametre.reecrire() : d().parametre.ajouter(), int(FichierOk));
+    };
+    clore(D("14/04/2008"));
+    const QByteArray contenu = Brut({L(42, "14/04/2008", "17.00"), L(42, "15/04/2008", "08.00")});
+    EcrireFichier(d().chemins().origine, contenu);
+
+    BilanImport bilan;
+    QStringList problemes;
+    QCOMPARE(ImportOrigine::importer(d(), &bilan, &problemes), ImportOrigine::Issue::Problemes);
+    QCOMPARE(problemes, QStringList{QStringLiteral("Pointage en période close: 42 le 14/04/2008 à 17.00")});
+    QCOMPARE(bilan.clos, 1);
+    QCOMPARE(bilan.crees, 1);
+    QCOMPARE(Relire(d(), 42, D("14/04/2008")), paye);
+    QCOMPARE(Ligne(Relire(d(), 42, D("15/04/2008")).POINTAGE_ORIGINE), QList<int>{480});
+    // The raw file is kept whole, the closed day's punch with it.
+    QCOMPARE(LireFichier(d().chemins().origine), contenu);
+    QVERIFY(!QFile::exists(d().chemins().origineGeneration(1)));
+
+    clore(0);
+    QCOMPARE(ImportOrigine::importer(d(), &bilan, &problemes), ImportOrigine::Issue::Archive);
+    QVERIFY(problemes.isEmpty());
+    QCOMPARE(Ligne(Relire(d(), 42, D("14/04/2008")).POINTAGE_ORIGINE), (QList<int>{480, 720, 780, 1020}));
+    QCOMPARE(LireFichier(d().chemins().origineGeneration(1)), contenu);
 }
 
 void TstImport::supprimerArchiveLesRejetes() {

@@ -21,6 +21,14 @@ namespace {
 // Wednesday 16/04/2008: the week of 14/04/2008 to 20/04/2008.
 const qint32 Lundi = DateSerie(14, 4, 2008);
 
+// The pay period closed up to `date` (0: reopened), as the utilities window leaves it.
+void Clore(Donnees& d, qint32 date) {
+    FichiersAcquis acquis(d, {&d.parametre});
+    const bool existe = d.lirePremier(d.parametre);
+    d.parametre.tampon.DATE_CLOTURE = date;
+    QCOMPARE(existe ? d.parametre.reecrire() : d.parametre.ajouter(), int(FichierOk));
+}
+
 } // namespace
 
 class TestSemaineCorrection : public EssaiInstallation {
@@ -58,6 +66,9 @@ private slots:
     void effacementPuisImport();
     void effacementAnnule();
     void sauvegardeSurvitAUnArretBrutal();
+    void joursClos();
+    void clotureAilleursPendantLaSaisie();
+    void effacementJourClos();
 
 private:
     void preparer() override;
@@ -580,6 +591,79 @@ void TestSemaineCorrection::effacementAnnule() {
     const POINTVAL pov = lire(42, Lundi);
     QCOMPARE(pov.TOTAL, qint16(240));
     QCOMPARE(pov.POINTAGE_UTILISATEUR[0], qint16(480));
+}
+
+// Days up to the closing date are shown but take nothing typed, and no record is made for them.
+void TestSemaineCorrection::joursClos() {
+    const PERSONNEL per = Employe(42, "Martin");
+    ajouter(per);
+    const POINTVAL lundi = AvecPointages(per, Lundi, {480, 720});
+    ajouter(lundi);
+    ajouter(AvecPointages(per, Lundi + 2, {480, 720}));
+    Clore(d(), Lundi + 1);
+    SemaineCorrection s(d());
+    QVERIFY(s.choisirEmploye(42));
+    s.chargerSemaine(Lundi);
+    QCOMPARE(s.texteCloture(), QStringLiteral("Période close jusqu'au 15/04/2008"));
+    QVERIFY(s.jour(1).clos && s.jour(1).affiche);
+    QVERIFY(s.jour(2).clos);
+    QVERIFY(!s.jour(3).clos);
+    // Tuesday had no record: a closed day gets none.
+    QVERIFY(!s.jour(2).affiche);
+    QCOMPARE(lire(42, Lundi + 1), POINTVAL{});
+    QCOMPARE(s.saisir(1, 3, "13"), SaisieCellule::Close);
+    QCOMPARE(s.jour(1).utilisateur[2], QString());
+    QVERIFY(!s.jourChange(1));
+    QCOMPARE(s.saisir(3, 3, "13"), SaisieCellule::Acceptee);
+    QCOMPARE(s.sauverSansQuestion(), IssueSauvegarde::Complete);
+    QCOMPARE(lire(42, Lundi), lundi);
+    QCOMPARE(lire(42, Lundi + 2).POINTAGE_UTILISATEUR[2], qint16(780));
+}
+
+// Another station closes the period while a day of it is being typed: the save does not
+// write it, says so, and gives the day back as it was; the open days are written.
+void TestSemaineCorrection::clotureAilleursPendantLaSaisie() {
+    const PERSONNEL per = Employe(42, "Martin");
+    ajouter(per);
+    const POINTVAL lundi = AvecPointages(per, Lundi, {480, 720});
+    ajouter(lundi);
+    SemaineCorrection s(d());
+    QVERIFY(s.choisirEmploye(42));
+    s.chargerSemaine(Lundi);
+    QCOMPARE(s.saisir(1, 3, "13"), SaisieCellule::Acceptee);
+    QCOMPARE(s.saisir(3, 1, "9"), SaisieCellule::Acceptee);
+    std::unique_ptr<Donnees> autre = installation().autreSession();
+    Clore(*autre, Lundi);
+    QStringList messages;
+    Dialogue::installerPresentateur([&](const MessageBoite& m) {
+        messages.append(m.texte);
+        return m.defaut;
+    });
+    QCOMPARE(s.sauverSansQuestion(), IssueSauvegarde::Complete);
+    Dialogue::installerPresentateur({});
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().contains(QStringLiteral("14/04/2008")));
+    QVERIFY(messages.first().contains(QStringLiteral("période close")));
+    QCOMPARE(lire(42, Lundi), lundi);
+    QCOMPARE(lire(42, Lundi + 2).POINTAGE_UTILISATEUR[0], qint16(540));
+    // Only the open day left an entry in the log.
+    const QList<CORRECTION> journal = LireJournalCorrections(d().chemins());
+    QCOMPARE(journal.size(), 1);
+    QCOMPARE(journal.first().JOUR, Lundi + 2);
+}
+
+void TestSemaineCorrection::effacementJourClos() {
+    const PERSONNEL per = Employe(42, "Martin");
+    ajouter(per);
+    const POINTVAL lundi = AvecPointages(per, Lundi, {480, 720}, Lignes::Toutes, 0);
+    ajouter(lundi);
+    const Position p = (d()).pointval.position();
+    Clore(d(), Lundi);
+    // Refused before any question: only the message, no confirmation.
+    Dialogue::repondre(BoutonOui);
+    QVERIFY(!EffacerLigneUtilisateur(d(), p));
+    QCOMPARE(lire(42, Lundi), lundi);
+    QVERIFY(LireJournalCorrections(d().chemins()).isEmpty());
 }
 
 // The child process: saves a night shift, says so, then waits to be killed.

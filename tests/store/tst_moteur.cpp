@@ -42,7 +42,7 @@ private slots:
     void cleanup() { m_d.reset(); }
 
     void tailleDesEnregistrements() {
-        QCOMPARE(disposition::tailleEnregistrement<PARAMETRE>(), 1283);
+        QCOMPARE(disposition::tailleEnregistrement<PARAMETRE>(), 1283 + 4); // with DATE_CLOTURE
         QCOMPARE(disposition::tailleEnregistrement<TYPMODEM>(), 3667);
         QCOMPARE(disposition::tailleEnregistrement<PERSONNEL>(), 199);
         QCOMPARE(disposition::tailleEnregistrement<POINTVAL>(), 198);

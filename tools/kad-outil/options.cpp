@@ -1,6 +1,7 @@
 #include "kad-outil/options.h"
 
 #include "punches/dates.h"
+#include "review/journalcorrections.h"
 
 #include <QCommandLineParser>
 #include <algorithm>
@@ -10,7 +11,8 @@ namespace {
 
 using Commande = OptionsOutil::Commande;
 
-constexpr Commande Commandes[] = {Commande::Collecter, Commande::Exporter, Commande::Rapport};
+constexpr Commande Commandes[] = {Commande::Collecter, Commande::Exporter, Commande::Rapport,
+                                  Commande::Cloturer};
 constexpr RegroupementTotaux Regroupements[] = {RegroupementTotaux::Jour, RegroupementTotaux::Semaine,
                                                 RegroupementTotaux::Periode};
 
@@ -33,6 +35,9 @@ const OptionDeCommande OptionsDesCommandes[] = {
     {"tri", true, {Commande::Rapport, Commande::Aucune}},
     {"sans-titre", false, {Commande::Rapport, Commande::Aucune}},
     {"pdf", true, {Commande::Rapport, Commande::Aucune}},
+    {"au", true, {Commande::Cloturer, Commande::Aucune}},
+    {"rouvrir", false, {Commande::Cloturer, Commande::Aucune}},
+    {"motif", true, {Commande::Cloturer, Commande::Aucune}},
 };
 
 bool De(const OptionDeCommande& option, Commande commande) {
@@ -157,6 +162,8 @@ QString Texte(OptionsOutil::Commande commande) {
         return QStringLiteral("exporter");
     case Commande::Rapport:
         return QStringLiteral("rapport");
+    case Commande::Cloturer:
+        return QStringLiteral("cloturer");
     case Commande::Aucune:
     case Commande::Aide:
         break;
@@ -268,6 +275,29 @@ bool LireOptions(const QStringList& args, OptionsOutil* o, QString* erreur) {
         }
     }
 
+    if (o->commande == Commande::Cloturer) {
+        o->rouvrir = lecteur.donnee("rouvrir");
+        o->motif = lecteur.valeur("motif").trimmed();
+        if (o->rouvrir == auDonne) {
+            *erreur =
+                QStringLiteral("cloturer : --au DATE pour clôturer, ou --rouvrir --motif TEXTE pour rouvrir");
+            return false;
+        }
+        if (!o->rouvrir && lecteur.donnee("motif")) {
+            *erreur = QStringLiteral("cloturer : --motif ne s'applique qu'à --rouvrir");
+            return false;
+        }
+        if (o->rouvrir && o->motif.isEmpty()) {
+            *erreur = QStringLiteral("cloturer : --motif TEXTE est obligatoire pour rouvrir");
+            return false;
+        }
+        if (o->motif.size() > LongueurMotif) {
+            *erreur =
+                QStringLiteral("cloturer : --motif trop long (%1 caractères au plus)").arg(LongueurMotif);
+            return false;
+        }
+        return true;
+    }
     if (rapport && !typeDonne) {
         *erreur = QStringLiteral("rapport : --type manquant");
         return false;
@@ -358,6 +388,16 @@ QString TexteAide() {
         "      --pdf FICHIER        le fichier PDF à écrire (obligatoire), remplacé en entier ou\n"
         "                           pas du tout, jamais un fichier que Kad tient\n"
         "\n"
+        "  cloturer     Clôture la période de paie, comme le bouton « Clôturer... » des utilitaires :\n"
+        "               les journées jusqu'à la date ne peuvent plus être modifiées, ni dans la\n"
+        "               grille de correction ni par un transfert (les pointages qui arrivent pour\n"
+        "               elles restent dans les pointages bruts, signalés « période close »).\n"
+        "               Chaque clôture et réouverture est notée dans le journal des corrections.\n"
+        "      --au JJ/MM/AAAA      dernier jour clos : après la clôture actuelle, avant aujourd'hui\n"
+        "      --rouvrir            rouvre la dernière période close (la clôture revient à la\n"
+        "                           précédente) ; --motif est alors obligatoire\n"
+        "      --motif TEXTE        la raison de la réouverture (45 caractères au plus)\n"
+        "\n"
         "  --help       Cette aide.\n"
         "\n"
         "Codes de sortie :\n"
@@ -366,7 +406,8 @@ QString TexteAide() {
         "  2  installation refusée (répertoire qui ne s'appelle pas Kad, répertoire inaccessible,\n"
         "     installation utilisée par Kad ou par un autre kad-outil)\n"
         "  3  travail incomplet : une pointeuse non traitée, des pointages rejetés gardés pour\n"
-        "     Kad, aucune donnée à imprimer\n"
+        "     Kad, aucune donnée à imprimer, clôture refusée (date déjà close ou pas encore\n"
+        "     passée, aucune période close à rouvrir)\n"
         "  4  erreur de fichier (lecture, écriture, disque plein) ou message d'erreur des\n"
         "     fichiers de Kad ; le fichier de sortie précédent est alors gardé tel quel\n"
         "\n"
@@ -374,5 +415,6 @@ QString TexteAide() {
         "  cd /srv/Orvak/Kad && kad-outil collecter\n"
         "  kad-outil exporter --du 01/03/2026 --au 31/03/2026 --par periode --centiemes --fichier paie.csv\n"
         "  kad-outil exporter --corrections --fichier corrections.csv\n"
-        "  kad-outil rapport --type 6 --du 02/03/2026 --au 15/03/2026 --pdf semaines.pdf\n");
+        "  kad-outil rapport --type 6 --du 02/03/2026 --au 15/03/2026 --pdf semaines.pdf\n"
+        "  kad-outil cloturer --au 31/03/2026\n");
 }

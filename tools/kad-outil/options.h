@@ -8,7 +8,7 @@
 
 // The command line of kad-outil.
 struct OptionsOutil {
-    enum class Commande { Aucune, Aide, Collecter, Exporter, Rapport };
+    enum class Commande { Aucune, Aide, Collecter, Exporter, Rapport, Cloturer };
     Commande commande = Commande::Aucune;
 
     // collecter
@@ -25,9 +25,13 @@ struct OptionsOutil {
     TriRapport tri = TriRapport::Carte;
     bool sansTitre = false;
     QString pdf;
+    // cloturer: the period closed up to `au`, or the last closed period reopened with a reason
+    bool rouvrir = false;
+    QString motif;
 };
 
-// The command's word on the command line: "collecter", "exporter", "rapport"; empty for the others.
+// The command's word on the command line: "collecter", "exporter", "rapport", "cloturer"; empty
+// for the others.
 QString Texte(OptionsOutil::Commande commande);
 // The words of --par: "jour", "semaine", "periode".
 QString MotPar(RegroupementTotaux par);

@@ -4,9 +4,12 @@
 #include "kad-outil/console.h"
 #include "kad-outil/fichiersortie.h"
 #include "kad-outil/options.h"
+#include "punches/dates.h"
 #include "store/dialogue.h"
 #include "store/donnees.h"
 #include "store/installation.h"
+#include "store/migration.h"
+#include "store/sauvegarde.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,6 +57,43 @@ private:
 };
 
 } // namespace
+
+int MettreANiveau(Donnees& donnees, Console& console) {
+    const Chemins& chemins = donnees.chemins();
+    const QStringList anciens = FichiersAnciens(FichiersCles(chemins));
+    if (anciens.isEmpty()) return SortieOk;
+    // Kad's own order: the backup of the day keeps the files as the older version left them.
+    // The nightly collection after an upgrade then goes on without waiting for Kad to start.
+    const bool etatAncien = anciens.contains(chemins.datesave) || anciens.contains(chemins.onoff);
+    qint32 sauvegarde = 0;
+    if (!etatAncien) {
+        FichiersAcquis acquis(donnees, {&donnees.datesave});
+        donnees.lirePremier(donnees.datesave);
+        sauvegarde = donnees.datesave.tampon.DATEAUTO;
+    }
+    const qint32 aujourdhui = Aujourdhui();
+    if (sauvegarde != aujourdhui) {
+        console.message(QStringLiteral("kad-outil : sauvegarde automatique avant la mise à jour des fichiers "
+                                       "d'une version précédente de Kad."));
+        AfficherCopiesRefusees(CopierDonnees(chemins, chemins.saveAuto));
+    }
+    const BilanMigration bilan = MigrerFichiers(anciens, chemins.controle);
+    if (!bilan.reussie()) {
+        QString texte = TexteEchecMigration(bilan);
+        texte.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        console.message(QStringLiteral("kad-outil : ") + texte);
+        return SortieErreurFichier;
+    }
+    if (sauvegarde != aujourdhui) {
+        FichiersAcquis acquis(donnees, {&donnees.datesave});
+        const bool existe = donnees.lirePremier(donnees.datesave);
+        donnees.datesave.tampon.DATEAUTO = aujourdhui;
+        if (!existe || donnees.datesave.reecrire() != FichierOk) donnees.datesave.ajouter();
+    }
+    console.message(QStringLiteral("kad-outil : %1 fichier(s) d'une version précédente mis à jour.")
+                        .arg(bilan.migres.size()));
+    return SortieOk;
+}
 
 int ExecuterOutil(const QStringList& arguments, const QString& repertoire, QIODevice& sortie,
                   QIODevice& erreurs) {
@@ -112,6 +152,8 @@ int ExecuterOutil(const QStringList& arguments, const QString& repertoire, QIODe
     int code = SortieOk;
     {
         Donnees donnees(installation.chemins());
+        code = MettreANiveau(donnees, console);
+        if (code != SortieOk) return code;
         switch (options.commande) {
         case OptionsOutil::Commande::Collecter:
             code = Collecter(options, donnees, console);
@@ -121,6 +163,9 @@ int ExecuterOutil(const QStringList& arguments, const QString& repertoire, QIODe
             break;
         case OptionsOutil::Commande::Rapport:
             code = Rapport(options, donnees, console);
+            break;
+        case OptionsOutil::Commande::Cloturer:
+            code = Cloture(options, donnees, console);
             break;
         default:
             break;

@@ -1,11 +1,15 @@
 #include "maintenance/ui/utilitaires.h"
 
+#include "maintenance/clotureperiode.h"
 #include "maintenance/ui/restauration.h"
 #include "maintenance/utilitaires_logique.h"
+#include "punches/cloture.h"
 #include "punches/dates.h"
+#include "review/journalcorrections.h"
 #include "store/donnees.h"
 #include "store/ui/reindexfichiers.h"
 #include "widgets/calendriersemaines.h"
+#include "widgets/choisirdate.h"
 #include "widgets/nomsfenetres.h"
 #include "widgets/ressources.h"
 
@@ -14,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -59,6 +64,7 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     , m_labelPurge(texteLecture(QStringLiteral("textePurge"), this))
     , m_labelSauvegarde(texteLecture(QStringLiteral("texteSauvegarde"), this))
     , m_labelIndexage(texteLecture(QStringLiteral("texteIndexage"), this))
+    , m_labelCloture(texteLecture(QStringLiteral("texteCloture"), this))
     , m_semaine(new QLabel(this))
     , m_avisPurge(new QLabel(this))
     , m_lancerPurge(bouton(QStringLiteral("Lancer la Purge"), QStringLiteral("lancerPurge"), this))
@@ -67,6 +73,8 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     , m_sauvegarder(bouton(QStringLiteral("Sauvegarder"), QStringLiteral("sauvegarder"), this))
     , m_restaurer(bouton(QStringLiteral("Restaurer..."), QStringLiteral("restaurerSauvegarde"), this))
     , m_indexer(bouton(QStringLiteral("Indexer"), QStringLiteral("indexer"), this))
+    , m_cloturer(bouton(QStringLiteral("Clôturer..."), QStringLiteral("cloturer"), this))
+    , m_rouvrir(bouton(QStringLiteral("Rouvrir..."), QStringLiteral("rouvrir"), this))
     , m_fermer(bouton(QStringLiteral("Fermer"), QStringLiteral("Fermer"), this)) {
     m_donnees.lirePremier(m_donnees.datesave);
     const qint32 dateManu = m_donnees.datesave.tampon.DATEMANU;
@@ -113,7 +121,13 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     grille->addLayout(sauvegardes, 4, 0);
     grille->addWidget(m_labelIndexage, 5, 0);
     grille->addWidget(m_indexer, 6, 0, Qt::AlignLeft);
-    grille->addWidget(m_fermer, 7, 0, Qt::AlignRight);
+    grille->addWidget(m_labelCloture, 7, 0);
+    auto* cloture = new QHBoxLayout;
+    cloture->addWidget(m_cloturer);
+    cloture->addWidget(m_rouvrir);
+    cloture->addStretch();
+    grille->addLayout(cloture, 8, 0);
+    grille->addWidget(m_fermer, 9, 0, Qt::AlignRight);
     // "Confirmer" is lower than the calendar button it replaces: the row keeps its height.
     grille->setRowMinimumHeight(
         1, std::max({m_calendrier->sizeHint().height(), m_lancerPurge->sizeHint().height(),
@@ -128,11 +142,13 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
         l->setText(actuel);
     };
     afficherTextes();
+    afficherCloture();
     reserver(m_labelPurge, m_textePurge + TextePurgeRealisee(m_limite));
     const QString faite = TexteSauvegardeFaite(m_donnees.chemins(), Aujourdhui());
     const QString incomplete = TexteSauvegardeIncomplete(m_donnees.chemins(), Aujourdhui());
     reserver(m_labelSauvegarde, faite.size() > incomplete.size() ? faite : incomplete);
     reserver(m_labelIndexage, m_texteIndexage + TexteIndexageRealise());
+    reserver(m_labelCloture, m_labelCloture->text() + TextePeriodeClose(DateSerie(30, 12, 2099)));
 
     connect(m_calendrier, &QToolButton::clicked, this, &Utilitaires::ouvrirCalendrier);
     connect(m_lancerPurge, &QPushButton::clicked, this, &Utilitaires::lancerPurge);
@@ -140,6 +156,8 @@ Utilitaires::Utilitaires(Donnees& donnees, QWidget* parent)
     connect(m_sauvegarder, &QPushButton::clicked, this, &Utilitaires::sauvegarder);
     connect(m_restaurer, &QPushButton::clicked, this, &Utilitaires::ouvrirRestauration);
     connect(m_indexer, &QPushButton::clicked, this, &Utilitaires::indexer);
+    connect(m_cloturer, &QPushButton::clicked, this, &Utilitaires::cloturer);
+    connect(m_rouvrir, &QPushButton::clicked, this, &Utilitaires::rouvrir);
     connect(m_fermer, &QPushButton::clicked, this, &QWidget::close);
     connect(this, &FenetreTravail::fermee, this, &Utilitaires::libererDateSave);
 }
@@ -234,4 +252,54 @@ void Utilitaires::indexer() {
     m_texteIndexage += TexteIndexageRealise();
     afficherTextes();
     m_indexer->setEnabled(false);
+}
+
+void Utilitaires::afficherCloture() {
+    const qint32 date = DateCloture(m_donnees);
+    m_labelCloture->setText(
+        QStringLiteral(
+            "Clôture de la période de paie : les journées jusqu'à la date de clôture ne peuvent plus "
+            "être modifiées, ni dans la grille de correction ni par un transfert.\n") +
+        (date > 0 ? TextePeriodeClose(date) + QLatin1Char('.')
+                  : QStringLiteral("Aucune période n'est close.")));
+    m_rouvrir->setEnabled(date > 0);
+}
+
+void Utilitaires::cloturer() {
+    const qint32 aujourdhui = Aujourdhui();
+    const qint32 actuelle = DateCloture(m_donnees);
+    // The end of last month, the usual pay period, when it is still open.
+    int jour = 0, mois = 0, annee = 0;
+    DateEnJMA(aujourdhui, &jour, &mois, &annee);
+    qint32 date = DateSerie(0, mois, annee);
+    if (date <= actuelle) date = aujourdhui - 1;
+    if (!ChoisirDate::appeler(date, this)) return;
+    const RefusCloture refus = VerifierCloture(actuelle, date, aujourdhui);
+    if (refus != RefusCloture::Aucun) {
+        Dialogue::afficher(Icone::Exclamation, QStringLiteral("Clôturer"),
+                           TexteRefusCloture(refus, actuelle, date), BoutonOK);
+        return;
+    }
+    if (Dialogue::afficher(QuestionCloture(date)) != BoutonOui) return;
+    Cloturer(m_donnees, date, aujourdhui);
+    afficherCloture();
+}
+
+void Utilitaires::rouvrir() {
+    const qint32 actuelle = DateCloture(m_donnees);
+    if (actuelle == 0) return;
+    if (Dialogue::afficher(QuestionReouverture(actuelle, CloturePrecedente(m_donnees))) != BoutonOui) return;
+    QInputDialog demande(this);
+    demande.setObjectName(QStringLiteral("motifReouverture"));
+    demande.setWindowTitle(QStringLiteral("Rouvrir"));
+    demande.setLabelText(
+        QStringLiteral("Motif de la réouverture (obligatoire, noté dans le journal des corrections) :"));
+    QString motif;
+    // Asked again while empty: a reopening without its reason is not written.
+    while (motif.trimmed().isEmpty()) {
+        if (demande.exec() != QDialog::Accepted) return;
+        motif = demande.textValue().left(LongueurMotif);
+    }
+    Rouvrir(m_donnees, motif);
+    afficherCloture();
 }

@@ -14,7 +14,8 @@ class QToolButton;
 // Controls (object names): "textePurge", "lancerPurge", "calendrier", "semaine", "confirmer",
 // "avisPurge" (the week brought back to the limit; what "Confirmer" deletes),
 // "texteSauvegarde", "sauvegarder", "restaurerSauvegarde" (opens the list of backups to restore),
-// "texteIndexage", "indexer", "Fermer".
+// "texteIndexage", "indexer", "texteCloture" (the closed pay period), "cloturer", "rouvrir",
+// "Fermer". The reason of a reopening is asked in a dialog named "motifReouverture".
 class Utilitaires : public FenetreTravail {
     Q_OBJECT
 
@@ -39,6 +40,9 @@ private:
     void sauvegarder();
     void ouvrirRestauration();
     void indexer();
+    void cloturer();
+    void rouvrir();
+    void afficherCloture();
     void afficherTextes();
     void libererDateSave();
 
@@ -53,6 +57,7 @@ private:
     QLabel* m_labelPurge;
     QLabel* m_labelSauvegarde;
     QLabel* m_labelIndexage;
+    QLabel* m_labelCloture;
     QLabel* m_semaine;
     QLabel* m_avisPurge;
     QPushButton* m_lancerPurge;
@@ -61,5 +66,7 @@ private:
     QPushButton* m_sauvegarder;
     QPushButton* m_restaurer;
     QPushButton* m_indexer;
+    QPushButton* m_cloturer;
+    QPushButton* m_rouvrir;
     QPushButton* m_fermer;
 };

@@ -130,6 +130,10 @@ void CorrectionPointage::construire() {
     // default size.
     m_selecteur->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     entete->addWidget(m_entete);
+    m_cloture = new QLabel(this);
+    m_cloture->setObjectName(QStringLiteral("cloture"));
+    entete->addSpacing(12);
+    entete->addWidget(m_cloture);
     entete->addStretch(1);
     entete->addWidget(m_selecteur);
     entete->addWidget(aide);
@@ -170,6 +174,11 @@ void CorrectionPointage::construire() {
         m_dates[j]->setObjectName(QStringLiteral("date%1").arg(j + 1));
         g->addWidget(nom, 0, 0);
         g->addWidget(m_dates[j], 1, 0);
+        m_clos[j] = new QLabel(QStringLiteral("Close"), bloc);
+        m_clos[j]->setObjectName(QStringLiteral("clos%1").arg(j + 1));
+        m_clos[j]->setToolTip(
+            QStringLiteral("Journée de la période close : elle ne peut plus être modifiée"));
+        g->addWidget(m_clos[j], 2, 0);
         for (int s = 0; s < CasesParJour; ++s) {
             const QString suffixe = QStringLiteral("%1_%2").arg(j + 1).arg(s + 1);
             m_origine[j][s] = CaseLecture(bloc, QStringLiteral("o") + suffixe);
@@ -259,14 +268,19 @@ void CorrectionPointage::afficher() {
     m_semaineTexte->setText(m_semaine.texteSemaine());
     m_du->setText(m_semaine.texteDu());
     m_au->setText(m_semaine.texteAu());
+    m_cloture->setText(m_semaine.texteCloture());
     for (int j = 0; j < 7; ++j) {
         const JourCorrection& jour = m_semaine.jour(j + 1);
         m_dates[j]->setText(DateEnTexte(jour.date));
         m_totaux[j]->setText(jour.total);
+        m_clos[j]->setVisible(jour.clos);
         for (int s = 0; s < CasesParJour; ++s) {
             m_origine[j][s]->setText(jour.origine[s]);
             m_programme[j][s]->setText(jour.programme[s]);
             m_cellules[j][s]->setText(jour.utilisateur[s]);
+            // A closed day reads like the lines above it: grey and read-only.
+            m_cellules[j][s]->setReadOnly(jour.clos);
+            m_cellules[j][s]->setStyleSheet(jour.clos ? QStringLiteral("background: #e0e0e0;") : QString());
         }
         m_blocs[j]->setVisible(jour.affiche);
     }
@@ -338,6 +352,11 @@ SaisieCellule CorrectionPointage::prendreCellule() {
     case SaisieCellule::Refusee:
         signaler(AvisCelluleRefusee(date, m_case, texte), m_jour, m_case);
         refuser(m_jour, m_case);
+        break;
+    case SaisieCellule::Close:
+        c->setText(m_semaine.jour(m_jour).utilisateur[m_case - 1]);
+        signaler(QStringLiteral("%1 : journée de la période close, elle ne peut plus être modifiée.")
+                     .arg(DateEnTexte(date)));
         break;
     }
     return prise;

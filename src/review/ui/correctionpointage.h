@@ -101,6 +101,7 @@ private:
     int m_case = 1;
 
     QLabel* m_entete = nullptr;
+    QLabel* m_cloture = nullptr; // "Période close jusqu'au …"
     QComboBox* m_selecteur = nullptr;
     QLabel* m_semaineTexte = nullptr;
     QLabel* m_du = nullptr;
@@ -113,6 +114,7 @@ private:
     int m_avisCase = 0;
     std::array<QFrame*, 7> m_blocs{};
     std::array<QLabel*, 7> m_dates{};
+    std::array<QLabel*, 7> m_clos{}; // "Close" under the date of a closed day
     std::array<QLabel*, 7> m_totaux{};
     std::array<std::array<QLabel*, CasesParJour>, 7> m_origine{};
     std::array<std::array<QLabel*, CasesParJour>, 7> m_programme{};
