@@ -246,7 +246,7 @@ bool LireOptions(const QStringList& args, OptionsOutil* o, QString* erreur) {
         const QString v = lecteur.valeur("type");
         bool ok = false;
         if (!SorteDeNumero(v.toInt(&ok), &o->type) || !ok) {
-            *erreur = QStringLiteral("--type : « %1 » incorrect (1 à 8)").arg(v);
+            *erreur = QStringLiteral("--type : « %1 » incorrect (1 à %2)").arg(v).arg(NombreSortesRapport);
             return false;
         }
     }
@@ -344,10 +344,11 @@ QString TexteAide() {
         "                           facultatifs et retiennent les changements faits entre ces dates\n"
         "\n"
         "  rapport      Un rapport du menu d'impression, écrit en PDF.\n"
-        "      --type 1..8          1 Liste du personnel, 2 et 3 Pointages Utilisateur (1 à 5\n"
+        "      --type 1..9          1 Liste du personnel, 2 et 3 Pointages Utilisateur (1 à 5\n"
         "                           semaines), 4 et 5 Pointages Origine et Utilisateur,\n"
         "                           6 Totaux semaines, 7 Total de la période, 8 Edition de contrôle\n"
-        "                           (1 semaine)\n"
+        "                           (1 semaine), 9 Heures normales et supplémentaires par semaine\n"
+        "                           (1 à 5 semaines)\n"
         "      --du JJ/MM/AAAA --au JJ/MM/AAAA\n"
         "                           la période (sauf pour le type 1), ramenée aux limites du\n"
         "                           rapport comme dans le menu d'impression ; la période retenue\n"
