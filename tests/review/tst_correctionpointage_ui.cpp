@@ -193,6 +193,7 @@ void TestCorrectionPointage::heuresSupplementairesDeLaSemaine() {
     QCOMPARE(texte("heuresNormales"), QStringLiteral("35.00"));
     QCOMPARE(texte("heuresBande1"), QStringLiteral("8.00"));
     QCOMPARE(texte("heuresBande2"), QStringLiteral("2.00"));
+    Capturer(f, QStringLiteral("grille-heures-sup"));
 
     // Friday ends at 16.30 instead of 18.00.
     f->allerA(5, 4);

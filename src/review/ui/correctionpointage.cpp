@@ -146,8 +146,8 @@ void CorrectionPointage::construire() {
     ligneSemaine->addSpacing(8);
     ligneSemaine->addWidget(new QLabel(QStringLiteral("Arrondi:"), this));
     ligneSemaine->addWidget(m_totalArrondi);
-    construireHeuresSup(ligneSemaine);
     tout->addLayout(ligneSemaine);
+    construireHeuresSup(tout);
 
     // A time of five characters shown whole: the text, the frame, the two pixels QLineEdit keeps
     // on each side and the cursor.
@@ -288,8 +288,11 @@ void CorrectionPointage::afficherTotaux() {
         m_totaux[j]->setText(m_semaine.jour(j + 1).total);
 }
 
-// The rounded total split beside it: normal hours, then the two bands captioned with their rates.
-void CorrectionPointage::construireHeuresSup(QHBoxLayout* ligne) {
+// The rounded total split under it, on a line of its own so that the week line keeps its room:
+// normal hours, then the two bands captioned with their rates.
+void CorrectionPointage::construireHeuresSup(QVBoxLayout* tout) {
+    auto* ligne = new QHBoxLayout;
+    ligne->addStretch(1);
     const ReglesHeuresSup& r = m_semaine.regles();
     const QString noms[] = {QStringLiteral("heuresNormales"), QStringLiteral("heuresBande1"),
                             QStringLiteral("heuresBande2")};
@@ -304,10 +307,11 @@ void CorrectionPointage::construireHeuresSup(QHBoxLayout* ligne) {
         m_heuresSup[i]->setFrameShadow(QFrame::Sunken);
         m_heuresSup[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_heuresSup[i]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.00")) + 10);
-        ligne->addSpacing(8);
+        if (i > 0) ligne->addSpacing(8);
         ligne->addWidget(libelle);
         ligne->addWidget(m_heuresSup[i]);
     }
+    tout->addLayout(ligne);
 }
 
 void CorrectionPointage::afficherHeuresSup() {

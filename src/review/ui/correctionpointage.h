@@ -9,11 +9,11 @@
 class Donnees;
 class QComboBox;
 class QFrame;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 // The weekly correction grid of one employee: seven day blocks with the origin and programme
 // lines read-only and the fourteen cells of the user line, the day and week totals, and the
@@ -69,7 +69,7 @@ private:
     void construire();
     void afficher();
     void afficherTotaux();
-    void construireHeuresSup(QHBoxLayout* ligne);
+    void construireHeuresSup(QVBoxLayout* tout);
     void afficherHeuresSup();
     // Takes the current cell's text into the week; false when it is refused: a beep, the reason
     // on the red line, the cursor kept in the cell (or sent to the slot where the line crosses

@@ -14,7 +14,6 @@ QLineEdit* Entree(QWidget* parent, const QString& nom, int longueur, const QStri
     e->setObjectName(nom);
     e->setMaxLength(longueur);
     e->setToolTip(conseil);
-    e->setAlignment(Qt::AlignRight);
     e->setFixedWidth(LargeurChamp(e, longueur));
     return e;
 }

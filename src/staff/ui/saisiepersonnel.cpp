@@ -583,7 +583,6 @@ bool SaisiePersonnel::lireHeures(QLineEdit* champ, int maximum, qint16* valeur) 
 
 void SaisiePersonnel::construireSeuil(QGridLayout* grille, QWidget* contenu) {
     m_seuilHebdo = Texte(QStringLiteral("seuilHebdo"), 5, contenu);
-    m_seuilHebdo->setAlignment(Qt::AlignRight);
     // Left blank, the installation's threshold applies: it shows greyed in the field.
     m_seuilHebdo->setPlaceholderText(DureeHebdoEnTexte(ReglesPour(m_parametre, PERSONNEL{}).seuil));
     Ligne(grille, QStringLiteral("Seuil &hebdomadaire:"), m_seuilHebdo,
