@@ -74,11 +74,29 @@ LigneTotaux Identite(const POINTVAL& r) {
     return l;
 }
 
-QString CodeArrondi(Donnees& d, qint16 carte) {
+// The employee of a card; without one, no weekly rounding and the installation's threshold.
+PERSONNEL EmployeDeCarte(Donnees& d, qint16 carte) {
     Table<PERSONNEL>& per = d.personnel;
     per.effacerTampon();
     per.tampon.CARTE = carte;
-    return per.lire(PER::K_CARTE) == FichierOk ? per.tampon.ARRONDI_SEMAINE : QStringLiteral("000");
+    if (per.lire(PER::K_CARTE) == FichierOk) return per.tampon;
+    PERSONNEL inconnu;
+    inconnu.ARRONDI_SEMAINE = QStringLiteral("000");
+    return inconnu;
+}
+
+// After the existing columns, so that a payroll program reading them by position still finds
+// them: the names do not carry the rates, which the parameters may change.
+QStringList EnTetesHeuresSup() {
+    return EcrivainCsv::EnTetesDuree(QStringLiteral("Heures normales")) +
+           EcrivainCsv::EnTetesDuree(QStringLiteral("Heures sup. 1re tranche")) +
+           EcrivainCsv::EnTetesDuree(QStringLiteral("Heures sup. 2e tranche")) +
+           EcrivainCsv::EnTetesDuree(QStringLiteral("Total réparti"));
+}
+
+QStringList ChampsHeuresSup(const HeuresSemaine& h) {
+    return EcrivainCsv::Durees(h.normales) + EcrivainCsv::Durees(h.bande1) + EcrivainCsv::Durees(h.bande2) +
+           EcrivainCsv::Durees(h.total());
 }
 
 } // namespace
@@ -94,6 +112,9 @@ bool ParcourirTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux 
     LigneTotaux courante;
     bool enCours = false;
     QString code;
+    const PARAMETRE parametre =
+        par == RegroupementTotaux::Semaine ? LireParametreInstallation(d) : PARAMETRE{};
+    ReglesHeuresSup regles;
     const auto commencer = [&](const LigneTotaux& l) {
         if (enCours) ligneFinie(courante);
         courante = l;
@@ -113,7 +134,11 @@ bool ParcourirTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux 
             break;
         }
         case RegroupementTotaux::Semaine:
-            if (nouvelEmploye) code = CodeArrondi(d, r.CARTE);
+            if (nouvelEmploye) {
+                const PERSONNEL employe = EmployeDeCarte(d, r.CARTE);
+                code = employe.ARRONDI_SEMAINE;
+                regles = ReglesPour(parametre, employe);
+            }
             if (nouvelEmploye || r.NUM_SEMAINE != courante.semaine || r.NUM_ANNEE != courante.annee) {
                 LigneTotaux l = nouvelEmploye ? Identite(r) : courante;
                 l.normal = l.total = 0;
@@ -137,6 +162,7 @@ bool ParcourirTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux 
         courante.normal += r.TOTAL;
         courante.total =
             par == RegroupementTotaux::Semaine ? ArrondiSemaine(courante.normal, code) : courante.normal;
+        if (par == RegroupementTotaux::Semaine) courante.heures = RepartirSemaine(courante.total, regles);
     }
     if (enCours) ligneFinie(courante);
     lecteur.fermer();
@@ -162,7 +188,7 @@ QStringList EnteteTotauxCsv(RegroupementTotaux par) {
                QStringList{QStringLiteral("Semaine"), QStringLiteral("Année"), QStringLiteral("Du"),
                            QStringLiteral("Au")} +
                EcrivainCsv::EnTetesDuree(QStringLiteral("Total normal")) +
-               EcrivainCsv::EnTetesDuree(QStringLiteral("Total arrondi"));
+               EcrivainCsv::EnTetesDuree(QStringLiteral("Total arrondi")) + EnTetesHeuresSup();
     case RegroupementTotaux::Periode:
         break;
     }
@@ -179,7 +205,8 @@ QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& l) {
         break;
     case RegroupementTotaux::Semaine:
         champs << QString::number(l.semaine) << QString::number(l.annee) << EcrivainCsv::Date(l.du)
-               << EcrivainCsv::Date(l.au) << EcrivainCsv::Durees(l.normal) << EcrivainCsv::Durees(l.total);
+               << EcrivainCsv::Date(l.au) << EcrivainCsv::Durees(l.normal) << EcrivainCsv::Durees(l.total)
+               << ChampsHeuresSup(l.heures);
         break;
     case RegroupementTotaux::Periode:
         champs << EcrivainCsv::Date(l.du) << EcrivainCsv::Date(l.au) << EcrivainCsv::Durees(l.total);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "punches/heuressup.h"
 #include "reports/parametresrapport.h"
 
 #include <QList>
@@ -56,12 +57,14 @@ struct LigneTotaux {
     int semaine = 0, annee = 0; // Semaine only
     qint32 normal = 0;          // before the weekly rounding (Semaine only)
     qint32 total = 0;           // minutes
+    HeuresSemaine heures;       // the rounded week split at the employee's threshold (Semaine only)
 };
 
 // The totals of the records the reports select for the same parameters (dates, sort and its
 // bounds, active days only), in the reports' order: a day is its POV:TOTAL, a week the sum of its
 // selected days rounded by the employee's PER:ARRONDI_SEMAINE ("000" without an employee), as in
-// report 6; a period the plain sum of the days, as in report 7. Each line is handed on as soon as
+// report 6, then split into normal and overtime hours as in report 9; a period the plain sum of
+// the days, as in report 7. Each line is handed on as soon as
 // its group is complete, so that no export holds the file in memory. False when the day records
 // could not be read to the end (a standard message was shown).
 bool ParcourirTotaux(Donnees& donnees, const ParametresRapport& parametres, RegroupementTotaux par,
@@ -71,7 +74,8 @@ bool CalculerTotaux(Donnees& donnees, const ParametresRapport& parametres, Regro
                     QList<LigneTotaux>* lignes);
 
 // The header and the lines of the totals as CSV, each duration in its three columns (whatever
-// the reports' hour format).
+// the reports' hour format). By week, the normal hours, the two overtime bands and their total
+// follow the columns of the rounded total.
 QStringList EnteteTotauxCsv(RegroupementTotaux par);
 QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& ligne);
 

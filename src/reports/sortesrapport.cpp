@@ -1,5 +1,6 @@
 #include "reports/sortesrapport.h"
 
+#include "reports/rapportheuressup.h"
 #include "reports/rapportpointages.h"
 
 QString Texte(LimitePeriode limite) {
@@ -64,6 +65,11 @@ const QList<DefinitionRapport>& DefinitionsRapports() {
                         "Utilisateur (3e ligne), état des indicateurs, 1 semaine, gestion de l'arrondi de la "
                         "semaine, 1 page par personne"),
          L::UneSemaine, QStringLiteral("EditionControle"), CreerEditionControle},
+        {S::HeuresSupplementaires,
+         QStringLiteral(
+             "Heures normales et supplémentaires par semaine, totaux employés et édition, de 1 à 5 "
+             "semaines, gestion de l'arrondi de la semaine"),
+         L::CinqSemaines, QStringLiteral("HeuresSupplementaires"), CreerHeuresSupplementaires},
     };
     return definitions;
 }

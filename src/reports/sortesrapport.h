@@ -7,7 +7,7 @@ class Donnees;
 class ProcedureRapport;
 struct ParametresRapport;
 
-// The eight report kinds, numbered as in the print menu (kind k is row k - 1).
+// The report kinds, numbered as in the print menu (kind k is row k - 1).
 enum class SorteRapport {
     ListePersonnel = 1,
     PointagesUtilisateurPage,
@@ -17,8 +17,9 @@ enum class SorteRapport {
     TotauxSemaines,
     TotalPeriode,
     EditionControle,
+    HeuresSupplementaires,
 };
-constexpr int NombreSortesRapport = 8;
+constexpr int NombreSortesRapport = 9;
 
 // The period a kind prints: none, one to five whole weeks, exactly one week, one to 31 days, or
 // any period by weeks or by dates.
@@ -47,10 +48,10 @@ struct DefinitionRapport {
     std::unique_ptr<ProcedureRapport> (*creer)(Donnees&, const ParametresRapport&);
 };
 
-// The eight kinds, in the order of the print menu.
+// The kinds, in the order of the print menu.
 const QList<DefinitionRapport>& DefinitionsRapports();
 const DefinitionRapport& Definition(SorteRapport sorte);
-// The kind numbered `numero` (1 to 8) in the print menu; false outside.
+// The kind numbered `numero` (1 to NombreSortesRapport) in the print menu; false outside.
 bool SorteDeNumero(int numero, SorteRapport* sorte);
 constexpr int Numero(SorteRapport sorte) {
     return static_cast<int>(sorte);

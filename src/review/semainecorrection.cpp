@@ -53,7 +53,13 @@ bool SemaineCorrection::choisirEmploye(qint16 carte) {
     per.tampon.CARTE = carte;
     if (per.lire(PER::K_CARTE) != FichierOk) return false;
     m_employe = per.tampon;
+    lireRegles();
     return true;
+}
+
+// Read with each employee: his own threshold, and the installation's rules as they are now.
+void SemaineCorrection::lireRegles() {
+    m_regles = ReglesPour(LireParametreInstallation(m_donnees), m_employe);
 }
 
 QString SemaineCorrection::entete() const {
@@ -129,6 +135,15 @@ QString SemaineCorrection::texteTotal() const {
 
 QString SemaineCorrection::texteTotalArrondi() const {
     return TexteDecimal(totalArrondi());
+}
+
+HeuresSemaine SemaineCorrection::heuresSemaine() const {
+    return RepartirSemaine(totalArrondi(), m_regles);
+}
+
+std::array<QString, 3> SemaineCorrection::textesHeuresSemaine() const {
+    const HeuresSemaine h = heuresSemaine();
+    return {TexteDecimal(h.normales), TexteDecimal(h.bande1), TexteDecimal(h.bande2)};
 }
 
 void SemaineCorrection::recalculerJour(JourCorrection& jour) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "punches/heuressup.h"
 #include "review/cellules.h"
 #include "review/journalcorrections.h"
 #include "store/fichier.h"
@@ -111,6 +112,10 @@ public:
     qint32 totalArrondi() const;
     QString texteTotal() const;
     QString texteTotalArrondi() const;
+    // The rounded week total split at the employee's threshold, and the three parts as shown.
+    const ReglesHeuresSup& regles() const { return m_regles; }
+    HeuresSemaine heuresSemaine() const;
+    std::array<QString, 3> textesHeuresSemaine() const;
 
     // A cell of day j, slot s (1 to 14) typed by the operator.
     SaisieCellule saisir(int j, int s, const QString& texte, int* caseFautive = nullptr);
@@ -135,6 +140,7 @@ public:
     bool employeVoisin(bool parNom, bool suivant);
 
 private:
+    void lireRegles();
     void recalculerJour(JourCorrection& jour);
     void recalculerSemaine();
     int ecrireJour(const JourCorrection& jour, bool* disparu, bool* clos);
@@ -149,6 +155,7 @@ private:
     std::array<JourCorrection, 7> m_jours;
     qint32 m_totalSemaine = 0;
     qint32 m_dateCloture = 0;
+    ReglesHeuresSup m_regles;
     ModeSauvegarde m_mode = ModeSauvegarde::Autres;
 };
 

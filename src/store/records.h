@@ -36,6 +36,10 @@ struct PARAMETRE {
     quint8 TABCORRECTION = 0;
     quint8 TABPERSONNEL = 0;
     qint32 DATE_CLOTURE = 0; // last day of the closed pay period, 0 when nothing is closed
+    qint16 SEUIL_HEBDO = 2100; // minutes of the week paid at the normal rate
+    qint16 BANDE1_DUREE = 480; // minutes of the first overtime band
+    quint8 BANDE1_TAUX = 25;   // per cent added in the first band
+    quint8 BANDE2_TAUX = 50;   // per cent added beyond it
 
     template <class S, class V> static void champs(S& r, V& v) {
         v.u8("POSITIONSOMMAIRE", r.POSITIONSOMMAIRE);
@@ -53,6 +57,10 @@ struct PARAMETRE {
         v.u8("TABCORRECTION", r.TABCORRECTION);
         v.u8("TABPERSONNEL", r.TABPERSONNEL);
         v.date("DATE_CLOTURE", r.DATE_CLOTURE);
+        v.i16("SEUIL_HEBDO", r.SEUIL_HEBDO);
+        v.i16("BANDE1_DUREE", r.BANDE1_DUREE);
+        v.u8("BANDE1_TAUX", r.BANDE1_TAUX);
+        v.u8("BANDE2_TAUX", r.BANDE2_TAUX);
     }
     bool operator==(const PARAMETRE&) const = default;
 };
@@ -97,6 +105,7 @@ struct PERSONNEL {
     std::array<qint32, 10> PERIODE_INACTIVITE_DEBUT{};
     std::array<qint32, 10> PERIODE_INACTIVITE_FIN{};
     std::array<quint8, 16> AUTORISATION{};
+    qint16 SEUIL_HEBDO = 0; // own weekly threshold in minutes; 0: the installation's
 
     template <class S, class V> static void champs(S& r, V& v) {
         v.i16("CARTE", r.CARTE);
@@ -123,6 +132,7 @@ struct PERSONNEL {
         v.dates("PERIODE_INACTIVITE_DEBUT", r.PERIODE_INACTIVITE_DEBUT);
         v.dates("PERIODE_INACTIVITE_FIN", r.PERIODE_INACTIVITE_FIN);
         v.u8s("AUTORISATION", r.AUTORISATION);
+        v.i16("SEUIL_HEBDO", r.SEUIL_HEBDO);
     }
     bool operator==(const PERSONNEL&) const = default;
 };

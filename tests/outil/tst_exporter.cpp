@@ -152,12 +152,26 @@ private slots:
         const QByteArray semaine = LignesCsv({
             "Carte;Nom;Prénom;Matricule;Semaine;Année;Du;Au;Total normal (minutes);Total normal (heures "
             "décimales);Total normal (h:mm);Total arrondi (minutes);Total arrondi (heures décimales);Total "
-            "arrondi (h:mm)",
-            "7;DUPONT;Jean;M0007;10;2026;02/03/2026;08/03/2026;958;15,97;15:58;960;16,00;16:00",
-            "7;DUPONT;Jean;M0007;11;2026;09/03/2026;15/03/2026;510;8,50;8:30;510;8,50;8:30",
-            "12;MARTIN;Paul;M0012;10;2026;02/03/2026;08/03/2026;958;15,97;15:58;945;15,75;15:45",
-            "12;MARTIN;Paul;M0012;11;2026;09/03/2026;15/03/2026;180;3,00;3:00;180;3,00;3:00",
-            "30;BERNARD;Luc;B0030;11;2026;09/03/2026;15/03/2026;240;4,00;4:00;240;4,00;4:00",
+            "arrondi (h:mm);Heures normales (minutes);Heures normales (heures décimales);Heures normales "
+            "(h:mm);Heures sup. 1re tranche (minutes);Heures sup. 1re tranche (heures décimales);Heures sup. "
+            "1re tranche (h:mm);Heures sup. 2e tranche (minutes);Heures sup. 2e tranche (heures "
+            "décimales);Heures sup. 2e tranche (h:mm);Total réparti (minutes);Total réparti (heures "
+            "décimales);Total réparti (h:mm)",
+            "7;DUPONT;Jean;M0007;10;2026;02/03/2026;08/03/"
+            "2026;958;15,97;15:58;960;16,00;16:00;960;16,00;16:00;0;"
+            "0,00;0:00;0;0,00;0:00;960;16,00;16:00",
+            "7;DUPONT;Jean;M0007;11;2026;09/03/2026;15/03/"
+            "2026;510;8,50;8:30;510;8,50;8:30;510;8,50;8:30;0;0,00;0:"
+            "00;0;0,00;0:00;510;8,50;8:30",
+            "12;MARTIN;Paul;M0012;10;2026;02/03/2026;08/03/"
+            "2026;958;15,97;15:58;945;15,75;15:45;945;15,75;15:45;0;"
+            "0,00;0:00;0;0,00;0:00;945;15,75;15:45",
+            "12;MARTIN;Paul;M0012;11;2026;09/03/2026;15/03/"
+            "2026;180;3,00;3:00;180;3,00;3:00;180;3,00;3:00;0;0,00;0:"
+            "00;0;0,00;0:00;180;3,00;3:00",
+            "30;BERNARD;Luc;B0030;11;2026;09/03/2026;15/03/"
+            "2026;240;4,00;4:00;240;4,00;4:00;240;4,00;4:00;0;0,00;0:"
+            "00;0;0,00;0:00;240;4,00;4:00",
         });
         QTest::newRow("semaine") << QStringList{"--par", "semaine"} << semaine;
         QTest::newRow("semaine --centiemes") << QStringList{"--centiemes", "--par=semaine"} << semaine;
@@ -176,6 +190,52 @@ private slots:
         const QByteArray csv = exporter(options, &code);
         QCOMPARE(code, 0);
         QTEST(csv, "attendu");
+    }
+
+    // Weeks beyond the threshold, one of them of a part-timer: the three parts and their total
+    // come after the columns that were there before, in minutes, decimal hours (comma) and h:mm,
+    // and add up to the rounded week.
+    void heuresSupParSemaine() {
+        {
+            Donnees& d = this->d();
+            FichiersAcquis fichiers(d, {&d.personnel, &d.pointval});
+            PERSONNEL plein =
+                Employe(80, QStringLiteral("ROUX"), QStringLiteral("Ana"), QStringLiteral("R0080"));
+            plein.ARRONDI_SEMAINE = QStringLiteral("+15");
+            PERSONNEL partiel =
+                Employe(81, QStringLiteral("SIMON"), QStringLiteral("Eli"), QStringLiteral("S0081"));
+            partiel.SEUIL_HEBDO = 24 * 60;
+            Ajouter(d, plein);
+            Ajouter(d, partiel);
+            // 45 h 25 rounded up to 45 h 30; 32 h 01 against 24 h.
+            for (int j = 0; j < 5; ++j)
+                Ajouter(d, AvecPointages(plein, D("09/03/2026") + j, {480, 480 + 545}));
+            for (int j = 0; j < 4; ++j)
+                Ajouter(d, AvecPointages(partiel, D("09/03/2026") + j, {480, 480 + (j == 3 ? 481 : 480)}));
+        }
+        int code = -1;
+        const QStringList lignes =
+            QString::fromUtf8(exporter({"--par", "semaine"}, &code)).split(QStringLiteral("\r\n"));
+        QCOMPARE(code, 0);
+        const QStringList entete = lignes.first().mid(1).split(u';'); // after the byte order mark
+        QCOMPARE(entete.size(), 26);
+        const auto colonnes = [&](const QString& debut) {
+            for (const QString& l : lignes)
+                if (l.startsWith(debut)) return l.split(u';').mid(14);
+            return QStringList();
+        };
+        QCOMPARE(colonnes("80;ROUX;Ana;R0080;11;2026;"),
+                 (QStringList{"2100", "35,00", "35:00", "480", "8,00", "8:00", "150", "2,50", "2:30", "2730",
+                              "45,50", "45:30"}));
+        QCOMPARE(colonnes("81;SIMON;Eli;S0081;11;2026;"),
+                 (QStringList{"1440", "24,00", "24:00", "480", "8,00", "8:00", "1", "0,02", "0:01", "1921",
+                              "32,02", "32:01"}));
+        // The total split is the rounded total of the week.
+        for (const QString& l : lignes.mid(1, lignes.size() - 2)) {
+            const QStringList c = l.split(u';');
+            QCOMPARE(c[23], c[11]);
+            QCOMPARE(c[14].toInt() + c[17].toInt() + c[20].toInt(), c[23].toInt());
+        }
     }
 
     // A week cut by the period counts only its days within the period, as in the reports.

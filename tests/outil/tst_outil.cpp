@@ -48,7 +48,7 @@ private slots:
         QTest::newRow("option d'une autre commande")
             << QStringList{"collecter", "--centiemes"} << "option inconnue pour collecter : « --centiemes »";
         QTest::newRow("type hors bornes")
-            << QStringList{"rapport", "--type", "9", "--pdf", "r.pdf"} << "--type : « 9 » incorrect (1 à 8)";
+            << QStringList{"rapport", "--type", "10", "--pdf", "r.pdf"} << "--type : « 10 » incorrect (1 à 9)";
         QTest::newRow("sans pdf") << QStringList{"rapport", "--type", "1"} << "rapport : --pdf manquant";
         QTest::newRow("tri inconnu") << QStringList{"rapport", "--type", "1", "--tri", "X", "--pdf", "r.pdf"}
                                      << "--tri : « X » inconnu (N, A ou M)";
@@ -85,9 +85,9 @@ private slots:
         QTest::newRow("fin des options")
             << (Exporter + QStringList{"--"}) << "option inconnue pour exporter : « -- »";
         QTest::newRow("--type= hors bornes")
-            << QStringList{"rapport", "--type=0", "--pdf", "r.pdf"} << "--type : « 0 » incorrect (1 à 8)";
+            << QStringList{"rapport", "--type=0", "--pdf", "r.pdf"} << "--type : « 0 » incorrect (1 à 9)";
         QTest::newRow("--type pas un nombre") << QStringList{"rapport", "--type", "3x", "--pdf", "r.pdf"}
-                                              << "--type : « 3x » incorrect (1 à 8)";
+                                              << "--type : « 3x » incorrect (1 à 9)";
         QTest::newRow("--pdf= vide") << QStringList{"rapport", "--type", "1", "--pdf="}
                                      << "--pdf : nom de fichier vide";
         QTest::newRow("cloturer sans date")

@@ -50,6 +50,12 @@ private slots:
             << QStringList{"--type", "8", "--du", "02/03/2026", "--au", "15/03/2026"}
             << "Période retenue : du 02/03/2026 au 08/03/2026 (limites du rapport 8 : 1s)\n"
             << QStringList{"Edition de contrôle", "Enregistrement inactif"};
+        // Whole weeks, the week totals split at the threshold.
+        QTest::newRow("9 heures supplémentaires")
+            << QStringList{"--type", "9", "--du", "04/03/2026", "--au", "10/03/2026"}
+            << "Période retenue : du 02/03/2026 au 15/03/2026 (limites du rapport 9 : 1/5s)\n"
+            << QStringList{"Heures normales et supplémentaires", "+25 %",
+                           "Total général de l'édition:", "47.15"};
         QTest::newRow("1 liste du personnel sans période") << QStringList{"--type", "1", "--tri", "A"} << ""
                                                            << QStringList{"Edition du personnel", "AUBERT"};
     }

@@ -122,10 +122,11 @@ void TstImpression::ouverture() {
     QCOMPARE(controle<QPushButton>("configImp")->text(), QStringLiteral("Config. Imp."));
     QCOMPARE(controle<QPushButton>("fermer")->text(), QStringLiteral("Fermer"));
     auto* sortes = controle<QListWidget>("sortes");
-    QCOMPARE(sortes->count(), 8);
+    QCOMPARE(sortes->count(), 9);
     QCOMPARE(sortes->currentRow(), 0);
     QCOMPARE(sortes->item(0)->text(), QStringLiteral("Liste du personnel"));
     QCOMPARE(sortes->item(7)->text(), Definition(SorteRapport::EditionControle).description);
+    QCOMPARE(sortes->item(8)->text(), Definition(SorteRapport::HeuresSupplementaires).description);
 
     // Last week, both week texts alike.
     QCOMPARE(controle<QLabel>("semaineDebut")->text(), QStringLiteral("Sem.: 15/2008"));
@@ -234,6 +235,8 @@ void TstImpression::sortes_data() {
                             << true << true << true << int(C::Vert);
     QTest::newRow("8 1s") << SorteRapport::EditionControle << int(C::Vert) << int(C::Gris) << true << false
                           << false << int(C::Vert);
+    QTest::newRow("9 1/5s") << SorteRapport::HeuresSupplementaires << int(C::Vert) << int(C::Gris) << true
+                            << false << false << int(C::Vert);
 }
 
 void TstImpression::sortes() {

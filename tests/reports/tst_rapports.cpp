@@ -1,4 +1,4 @@
-// The eight reports over one small data set: the pages as text against the expected pages kept
+// The reports over one small data set: the pages as text against the expected pages kept
 // beside the test, then the totals and edge cases worked out by hand.
 #include "donneestemp.h"
 #include "horlogefixe.h"
@@ -37,7 +37,7 @@ private slots:
         QTest::addColumn<int>("sorte");
         QTest::addColumn<bool>("centiemes");
         QTest::addColumn<QString>("fichier");
-        for (int k = 1; k <= 8; ++k)
+        for (int k = 1; k <= NombreSortesRapport; ++k)
             QTest::addRow("sorte %d", k) << k << false << QStringLiteral("kind%1.txt").arg(k);
         QTest::newRow("sorte 3 en centièmes") << 3 << true << QStringLiteral("kind3-centiemes.txt");
     }
@@ -550,7 +550,7 @@ private slots:
         QTest::addColumn<QString>("prenom");
         QTest::addColumn<QString>("matricule");
         QTest::addColumn<bool>("etroitPermis");
-        for (int k = 1; k <= 8; ++k) {
+        for (int k = 1; k <= NombreSortesRapport; ++k) {
             QTest::addRow("%d jeu", k) << k << QString() << QString() << QString() << false;
             QTest::addRow("%d MONTGOMERY-ALEXANDRE", k)
                 << k << QStringLiteral("MONTGOMERY-ALEXANDRE") << QStringLiteral("JEAN-CHRISTOPHE")
@@ -597,7 +597,7 @@ private slots:
     void sortes() {
         const QList<DefinitionRapport>& definitions = DefinitionsRapports();
         QCOMPARE(definitions.size(), NombreSortesRapport);
-        const QStringList codes{"", "1/5s", "1/5s", "1/31j", "1/xj", "1/5s", "1/xj", "1s"};
+        const QStringList codes{"", "1/5s", "1/5s", "1/31j", "1/xj", "1/5s", "1/xj", "1s", "1/5s"};
         const QStringList procedures{"ListePersonnel",
                                      "PointagesUtilisateurPage",
                                      "PointagesUtilisateur",
@@ -605,7 +605,8 @@ private slots:
                                      "PointagesOrigineUtilisateur",
                                      "TotauxSemaines",
                                      "TotalPeriode",
-                                     "EditionControle"};
+                                     "EditionControle",
+                                     "HeuresSupplementaires"};
         for (int i = 0; i < NombreSortesRapport; ++i) {
             SorteRapport sorte;
             QVERIFY(SorteDeNumero(i + 1, &sorte));
@@ -617,7 +618,7 @@ private slots:
         }
         SorteRapport hors = SorteRapport::TotalPeriode;
         QVERIFY(!SorteDeNumero(0, &hors));
-        QVERIFY(!SorteDeNumero(9, &hors));
+        QVERIFY(!SorteDeNumero(NombreSortesRapport + 1, &hors));
         QCOMPARE(hors, SorteRapport::TotalPeriode);
         QCOMPARE(definitions[0].description, QStringLiteral("Liste du personnel"));
     }

@@ -28,6 +28,7 @@ private slots:
 
     void ouvertureSurLaSemaineEtLeJour();
     void saisieAuClavier();
+    void heuresSupplementairesDeLaSemaine();
     void celluleRefuseeResteEnPlace();
     void celluleRefuseeDitPourquoi_data();
     void celluleRefuseeDitPourquoi();
@@ -160,6 +161,48 @@ void TestCorrectionPointage::ouvertureSurLaSemaineEtLeJour() {
     QCOMPARE(f->findChild<QPushButton*>("semPrecedente")->text(), QStringLiteral("Sem precedente"));
     QCOMPARE(f->findChild<QPushButton*>("calendrier")->toolTip(), QStringLiteral("Sélectionne la semaine"));
     Capturer(f, QStringLiteral("grille"));
+    Dialogue::repondre(BoutonNon);
+    f->annuler();
+    Traiter();
+    QVERIFY(!f);
+}
+
+// Beside the week total, its normal hours and the two bands, captioned with the rates of the
+// parameters and following what is typed.
+void TestCorrectionPointage::heuresSupplementairesDeLaSemaine() {
+    Donnees& d = **m_d;
+    d.acquerir(d.parametre);
+    d.parametre.tampon = PARAMETRE{};
+    d.parametre.tampon.BANDE1_TAUX = 10;
+    d.parametre.tampon.BANDE2_TAUX = 30;
+    QCOMPARE(d.parametre.ajouter(), int(FichierOk));
+    d.liberer(d.parametre);
+    // Five days of 9 h: 45 h.
+    for (int j = 0; j < 5; ++j)
+        ajouter(AvecPointages(Employe(40, "Martin"), Lundi + j, {480, 720, 780, 1080}, Lignes::Toutes, 0));
+    QPointer<CorrectionPointage> f = ouvrir(40, Lundi);
+    QVERIFY(f);
+    const auto texte = [&](const char* nom) {
+        auto* l = f->findChild<QLabel*>(QLatin1String(nom));
+        return l ? l->text() : QStringLiteral("(none)");
+    };
+    QCOMPARE(texte("heuresNormalesLibelle"), QStringLiteral("Normales:"));
+    QCOMPARE(texte("heuresBande1Libelle"), QStringLiteral("+10 %:"));
+    QCOMPARE(texte("heuresBande2Libelle"), QStringLiteral("+30 %:"));
+    QCOMPARE(texte("totalArrondi"), QStringLiteral("45.00"));
+    QCOMPARE(texte("heuresNormales"), QStringLiteral("35.00"));
+    QCOMPARE(texte("heuresBande1"), QStringLiteral("8.00"));
+    QCOMPARE(texte("heuresBande2"), QStringLiteral("2.00"));
+    Capturer(f, QStringLiteral("grille-heures-sup"));
+
+    // Friday ends at 16.30 instead of 18.00.
+    f->allerA(5, 4);
+    taper(f->cellule(5, 4), "16.30");
+    QTest::keyClick(f->cellule(5, 4), Qt::Key_Return);
+    QCOMPARE(texte("totalArrondi"), QStringLiteral("43.30"));
+    QCOMPARE(texte("heuresNormales"), QStringLiteral("35.00"));
+    QCOMPARE(texte("heuresBande1"), QStringLiteral("8.00"));
+    QCOMPARE(texte("heuresBande2"), QStringLiteral("0.30"));
     Dialogue::repondre(BoutonNon);
     f->annuler();
     Traiter();

@@ -52,6 +52,7 @@ private slots:
 
     void chargementDeLaSemaine();
     void semaineInactiveMasqueTout();
+    void heuresSupplementaires();
     void equipeDeNuit();
     void doubleMinuitRefuse();
     void retablirJourOublieLaSaisie();
@@ -276,6 +277,54 @@ void TestSemaineCorrection::chargementDeLaSemaine() {
     QCOMPARE(s.texteTotal(), QStringLiteral("20.02"));
     QCOMPARE(s.texteTotalArrondi(), QStringLiteral("20.15"));
     QVERIFY(!s.jourChange(1));
+}
+
+// The rounded week total, not the plain one, is split at the threshold; typing moves the split;
+// an employee's own threshold replaces the installation's, whose rules are read as they stand.
+void TestSemaineCorrection::heuresSupplementaires() {
+    PERSONNEL per = Employe(42, "Martin");
+    per.ARRONDI_SEMAINE = QStringLiteral("+15");
+    ajouter(per);
+    PERSONNEL partiel = Employe(43, "Durand");
+    partiel.SEUIL_HEBDO = 24 * 60;
+    ajouter(partiel);
+    // Five days of 8 h 32: 42 h 40, rounded up to 42 h 45.
+    for (int j = 0; j < 5; ++j) {
+        ajouter(AvecPointages(per, Lundi + j, {480, 720, 780, 1052}, Lignes::Toutes, 0));
+        ajouter(AvecPointages(partiel, Lundi + j, {480, 720, 780, 1052}, Lignes::Toutes, 0));
+    }
+
+    SemaineCorrection s(d());
+    QVERIFY(s.choisirEmploye(42));
+    s.chargerSemaine(Lundi);
+    QCOMPARE(s.totalSemaine(), 5 * 512);
+    QCOMPARE(s.heuresSemaine(), (HeuresSemaine{35 * 60, 7 * 60 + 45, 0}));
+    QCOMPARE(s.textesHeuresSemaine(), (std::array<QString, 3>{"35.00", "7.45", "0.00"}));
+    // Friday's exit an hour later: 43 h 40, rounded to 43 h 45, of which 45 minutes beyond the band.
+    QCOMPARE(s.saisir(5, 4, "18.32"), SaisieCellule::Acceptee);
+    QCOMPARE(s.heuresSemaine(), (HeuresSemaine{35 * 60, 8 * 60, 45}));
+    QCOMPARE(s.heuresSemaine().total(), s.totalArrondi());
+
+    QVERIFY(s.choisirEmploye(43));
+    s.chargerSemaine(Lundi);
+    QCOMPARE(s.regles().seuil, 24 * 60);
+    QCOMPARE(s.heuresSemaine(), (HeuresSemaine{24 * 60, 8 * 60, 5 * 512 - 32 * 60}));
+
+    Donnees& d = this->d();
+    d.acquerir(d.parametre);
+    d.parametre.tampon = PARAMETRE{};
+    d.parametre.tampon.SEUIL_HEBDO = 39 * 60;
+    d.parametre.tampon.BANDE1_DUREE = 4 * 60;
+    d.parametre.tampon.BANDE1_TAUX = 10;
+    d.parametre.tampon.BANDE2_TAUX = 20;
+    QCOMPARE(d.parametre.ajouter(), int(FichierOk));
+    d.parametre.tampon.BANDE1_TAUX = 99; // the buffer other windows share is left as it is
+    QVERIFY(s.choisirEmploye(42));
+    s.chargerSemaine(Lundi);
+    QCOMPARE(d.parametre.tampon.BANDE1_TAUX, quint8(99));
+    d.liberer(d.parametre);
+    QCOMPARE(s.regles(), (ReglesHeuresSup{39 * 60, 4 * 60, 10, 20}));
+    QCOMPARE(s.heuresSemaine(), (HeuresSemaine{39 * 60, 3 * 60 + 45, 0}));
 }
 
 void TestSemaineCorrection::semaineInactiveMasqueTout() {

@@ -71,6 +71,8 @@ private slots:
     void modifieParUneAutreStation();
     void pointeuseParLeReseau();
     void reseauSansHoteRefuse();
+    void heuresSupplementaires_data();
+    void heuresSupplementaires();
 
 private:
     Donnees& d() { return **m_d; }
@@ -288,10 +290,11 @@ void TestSaisieParametre::libellesEtConseils() {
     QCOMPARE(c->toolTip(), conseil);
 
     const QTabWidget* onglets = controle<QTabWidget>("onglets");
-    QCOMPARE(onglets->count(), 3);
+    QCOMPARE(onglets->count(), 4);
     QCOMPARE(onglets->tabText(0), QStringLiteral("Pointeuses Utilisées"));
     QCOMPARE(onglets->tabText(1), QStringLiteral("Affichage Pointeuses"));
     QCOMPARE(onglets->tabText(2), QStringLiteral("Divers"));
+    QCOMPARE(onglets->tabText(3), QStringLiteral("Heures Supplémentaires"));
     QCOMPARE(controle<QLineEdit>("identification1")->maxLength(), 20);
     QCOMPARE(controle<QLineEdit>("telephone16")->maxLength(), 20);
     QCOMPARE(controle<QLineEdit>("messageDefaut")->maxLength(), 32);
@@ -640,6 +643,138 @@ void TestSaisieParametre::reseauSansHoteRefuse() {
              QStringLiteral("La pointeuse 5 est reliée par le réseau : indiquez le nom ou l'adresse de son "
                             "serveur série."));
     QVERIFY(LireReseaux(d())[4].HOTE.isEmpty());
+}
+
+// The four overtime entries: values at their limits are written, anything else is refused with
+// the reason, the tab showing the field, and nothing is written.
+void TestSaisieParametre::heuresSupplementaires_data() {
+    QTest::addColumn<QString>("seuil");
+    QTest::addColumn<QString>("bande1");
+    QTest::addColumn<QString>("taux1");
+    QTest::addColumn<QString>("taux2");
+    QTest::addColumn<QString>("champFautif"); // empty when accepted
+    QTest::addColumn<int>("seuilLu");
+    QTest::addColumn<int>("bande1Lue");
+
+    QTest::newRow("39 h, 4 h at 10 %, then 30 %") << "39.00"
+                                                  << "4.00"
+                                                  << "10"
+                                                  << "30"
+                                                  << "" << 2340 << 240;
+    QTest::newRow("typed as a clock, rates with %") << "35:30"
+                                                    << "8:00"
+                                                    << "25 %"
+                                                    << "50%"
+                                                    << "" << 2130 << 480;
+    QTest::newRow("highest values") << "99.59"
+                                    << "99.59"
+                                    << "200"
+                                    << "200"
+                                    << "" << 5999 << 5999;
+    QTest::newRow("lowest values") << "0.01"
+                                   << "0.00"
+                                   << "0"
+                                   << "0"
+                                   << "" << 1 << 0;
+    QTest::newRow("threshold 0") << "0.00"
+                                 << "8.00"
+                                 << "25"
+                                 << "50"
+                                 << "seuilHebdo" << 0 << 0;
+    QTest::newRow("threshold blank") << ""
+                                     << "8.00"
+                                     << "25"
+                                     << "50"
+                                     << "seuilHebdo" << 0 << 0;
+    QTest::newRow("threshold 100 h") << "100.00"
+                                     << "8.00"
+                                     << "25"
+                                     << "50"
+                                     << "seuilHebdo" << 0 << 0;
+    QTest::newRow("threshold 35.60") << "35.60"
+                                     << "8.00"
+                                     << "25"
+                                     << "50"
+                                     << "seuilHebdo" << 0 << 0;
+    QTest::newRow("threshold in letters") << "35h"
+                                          << "8.00"
+                                          << "25"
+                                          << "50"
+                                          << "seuilHebdo" << 0 << 0;
+    QTest::newRow("negative band") << "35.00"
+                                   << "-1.00"
+                                   << "25"
+                                   << "50"
+                                   << "bande1Duree" << 0 << 0;
+    QTest::newRow("band blank minutes 75") << "35.00"
+                                           << "8.75"
+                                           << "25"
+                                           << "50"
+                                           << "bande1Duree" << 0 << 0;
+    QTest::newRow("rate 201") << "35.00"
+                              << "8.00"
+                              << "201"
+                              << "50"
+                              << "bande1Taux" << 0 << 0;
+    QTest::newRow("rate blank") << "35.00"
+                                << "8.00"
+                                << ""
+                                << "50"
+                                << "bande1Taux" << 0 << 0;
+    QTest::newRow("rate 2.5") << "35.00"
+                              << "8.00"
+                              << "25"
+                              << "2.5"
+                              << "bande2Taux" << 0 << 0;
+    QTest::newRow("rate -5") << "35.00"
+                             << "8.00"
+                             << "25"
+                             << "-5"
+                             << "bande2Taux" << 0 << 0;
+}
+
+void TestSaisieParametre::heuresSupplementaires() {
+    QFETCH(QString, seuil);
+    QFETCH(QString, bande1);
+    QFETCH(QString, taux1);
+    QFETCH(QString, taux2);
+    QFETCH(QString, champFautif);
+    QFETCH(int, seuilLu);
+    QFETCH(int, bande1Lue);
+    const PARAMETRE avant = ParametresInitiaux();
+    ecrireParametres(avant);
+    ouvrir();
+    // A new installation shows 35 h, a first band of 8 h at 25 %, then 50 %.
+    QCOMPARE(controle<QLineEdit>("seuilHebdo")->text(), QStringLiteral("35.00"));
+    QCOMPARE(controle<QLineEdit>("bande1Duree")->text(), QStringLiteral("8.00"));
+    QCOMPARE(controle<QLineEdit>("bande1Taux")->text(), QStringLiteral("25"));
+    QCOMPARE(controle<QLineEdit>("bande2Taux")->text(), QStringLiteral("50"));
+    QVERIFY(controle<QLabel>("explicationHeuresSup")->text().contains(QStringLiteral("jusqu'à 35.00")));
+
+    controle<QLineEdit>("seuilHebdo")->setText(seuil);
+    controle<QLineEdit>("bande1Duree")->setText(bande1);
+    controle<QLineEdit>("bande1Taux")->setText(taux1);
+    controle<QLineEdit>("bande2Taux")->setText(taux2);
+    Dialogue::oublier();
+    cliquer("ok");
+    if (champFautif.isEmpty()) {
+        QVERIFY(m_fenetre.isNull());
+        QVERIFY(Dialogue::montres().isEmpty());
+        const PARAMETRE lu = lireParametres();
+        QCOMPARE(int(lu.SEUIL_HEBDO), seuilLu);
+        QCOMPARE(int(lu.BANDE1_DUREE), bande1Lue);
+        QCOMPARE(QString::number(lu.BANDE1_TAUX), QString(taux1).remove(u'%').trimmed());
+        QCOMPARE(QString::number(lu.BANDE2_TAUX), QString(taux2).remove(u'%').trimmed());
+        return;
+    }
+    QVERIFY(m_fenetre);
+    QCOMPARE(Dialogue::montres().size(), 1);
+    QVERIFY2(Dialogue::montres()[0].texte.contains(QStringLiteral("valeur refusée")),
+             qPrintable(Dialogue::montres()[0].texte));
+    QCOMPARE(controle<QTabWidget>("onglets")->currentWidget()->objectName(),
+             QStringLiteral("heuresSupplementaires"));
+    QCOMPARE(m_fenetre->focusWidget() ? m_fenetre->focusWidget()->objectName() : QString(), champFautif);
+    QCOMPARE(lireParametres(), avant);
 }
 
 QTEST_MAIN(TestSaisieParametre)

@@ -131,6 +131,8 @@ private slots:
     void exempleSuitLaDerniereRegleChangee();
     void heuresMinutes_data();
     void heuresMinutes();
+    void seuilHebdomadaire_data();
+    void seuilHebdomadaire();
     void echangeDesDates_data();
     void echangeDesDates();
     void periodesAjouteesEtSupprimees();
@@ -718,6 +720,64 @@ void TestSaisiePersonnel::heuresMinutes() {
     }
 }
 
+// The employee's own weekly threshold: blank leaves the installation's (shown greyed), a
+// duration up to 99.59 is his, anything else keeps the form open and says what to type.
+void TestSaisiePersonnel::seuilHebdomadaire_data() {
+    QTest::addColumn<int>("avant");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("stocke"); // -1: refused
+
+    QTest::newRow("24.00") << 0 << "24.00" << 1440;
+    QTest::newRow("typed as a clock") << 0 << "28:30" << 1710;
+    QTest::newRow("99.59") << 0 << "99.59" << 5999;
+    QTest::newRow("blank: the installation's") << 1440 << "" << 0;
+    QTest::newRow("0: the installation's") << 1440 << "0.00" << 0;
+    QTest::newRow("24.60 refused") << 0 << "24.60" << -1;
+    QTest::newRow("100.00 refused") << 0 << "100.00" << -1;
+    QTest::newRow("letters refused") << 1440 << "mi-temps" << -1;
+}
+
+void TestSaisiePersonnel::seuilHebdomadaire() {
+    QFETCH(int, avant);
+    QFETCH(QString, texte);
+    QFETCH(int, stocke);
+
+    PERSONNEL p = EmployeDe2008(7, QStringLiteral("PETIT"), QStringLiteral("Luc"), QStringLiteral("M7"));
+    p.SEUIL_HEBDO = qint16(avant);
+    ajouter(p);
+    choisir(7);
+    bool restee = false;
+    QString affiche, grise, avis;
+    const ResultatFiche reponse = lancer(
+        DemandeFiche::Modification,
+        [&](SaisiePersonnel& f) {
+            auto* champ = Controle<QLineEdit>(&f, "seuilHebdo");
+            affiche = champ->text();
+            grise = champ->placeholderText();
+            champ->setText(texte);
+            Controle<QPushButton>(&f, "ok")->click();
+            QCoreApplication::processEvents();
+            avis = Controle<QLabel>(&f, "avis")->text();
+        },
+        &restee);
+    QCOMPARE(affiche, avant > 0 ? QStringLiteral("%1.%2").arg(avant / 60).arg(avant % 60, 2, 10, QChar(u'0'))
+                                : QString());
+    QCOMPARE(grise, QStringLiteral("35.00"));
+    const PERSONNEL lu = Employes(**m_d).first();
+    if (stocke < 0) {
+        QVERIFY(restee);
+        QVERIFY(!reponse.faite);
+        QVERIFY2(avis.startsWith(QStringLiteral("Seuil hebdomadaire")) &&
+                     avis.contains(QStringLiteral("99.59")),
+                 qPrintable(avis));
+        QCOMPARE(lu, p);
+    } else {
+        QVERIFY(!restee);
+        QVERIFY(reponse.faite);
+        QCOMPARE(lu.SEUIL_HEBDO, qint16(stocke));
+    }
+}
+
 void TestSaisiePersonnel::echangeDesDates_data() {
     QTest::addColumn<QString>("bouton");
     QTest::addColumn<qint32>("choisie");
@@ -1287,6 +1347,9 @@ void TestSaisiePersonnel::bullesDesChamps() {
         {"&Décalage d'entrée:", "Décalage de l'heure d'entrée de 0 à 59"},
         {"&Décalage de sortie:", "Décalage de l'heure de sortie de 0 à 59"},
         {"&Arrondi du total de la semaine:", "Sélectionne l'arrodi de semaine"},
+        {"Seuil &hebdomadaire:",
+         "Seuil des heures normales de la semaine propre à l'employé (temps partiel), de "
+         "0.01 à 99.59 ; vide : celui des paramètres"},
         {"&Décalage minuit:", "Décalage fixe du point minuit de 0.00 à 12.00"},
         {"&Extension de journée:", "Extension maximum de la journée sur le lendemain de 0.00 à 14.00"},
         {"&Nombre de pointages théoriques par jour:", "Nombre de pointages par jour de 2 à 14"},

@@ -253,7 +253,7 @@ bool LireOptions(const QStringList& args, OptionsOutil* o, QString* erreur) {
         const QString v = lecteur.valeur("type");
         bool ok = false;
         if (!SorteDeNumero(v.toInt(&ok), &o->type) || !ok) {
-            *erreur = QStringLiteral("--type : « %1 » incorrect (1 à 8)").arg(v);
+            *erreur = QStringLiteral("--type : « %1 » incorrect (1 à %2)").arg(v).arg(NombreSortesRapport);
             return false;
         }
     }
@@ -359,7 +359,9 @@ QString TexteAide() {
         "      --par jour           une ligne par journée (par défaut)\n"
         "      --par semaine        une ligne par employé et semaine ISO, avec le total normal et\n"
         "                           le total arrondi selon l'arrondi de semaine de l'employé\n"
-        "                           (les totaux du rapport 6)\n"
+        "                           (les totaux du rapport 6), puis ce total réparti en heures\n"
+        "                           normales, 1re et 2e tranches d'heures supplémentaires\n"
+        "                           (rapport 9)\n"
         "      --par periode        une ligne par employé, total de la période (rapport 7)\n"
         "      --centiemes          sans effet : les heures décimales sont toujours en centièmes\n"
         "                           d'heure, arrondis au plus près ; accepté pour les commandes\n"
@@ -374,10 +376,11 @@ QString TexteAide() {
         "                           facultatifs et retiennent les changements faits entre ces dates\n"
         "\n"
         "  rapport      Un rapport du menu d'impression, écrit en PDF.\n"
-        "      --type 1..8          1 Liste du personnel, 2 et 3 Pointages Utilisateur (1 à 5\n"
+        "      --type 1..9          1 Liste du personnel, 2 et 3 Pointages Utilisateur (1 à 5\n"
         "                           semaines), 4 et 5 Pointages Origine et Utilisateur,\n"
         "                           6 Totaux semaines, 7 Total de la période, 8 Edition de contrôle\n"
-        "                           (1 semaine)\n"
+        "                           (1 semaine), 9 Heures normales et supplémentaires par semaine\n"
+        "                           (1 à 5 semaines)\n"
         "      --du JJ/MM/AAAA --au JJ/MM/AAAA\n"
         "                           la période (sauf pour le type 1), ramenée aux limites du\n"
         "                           rapport comme dans le menu d'impression ; la période retenue\n"

@@ -151,6 +151,7 @@ void CorrectionPointage::construire() {
     ligneSemaine->addWidget(new QLabel(QStringLiteral("Arrondi:"), this));
     ligneSemaine->addWidget(m_totalArrondi);
     tout->addLayout(ligneSemaine);
+    construireHeuresSup(tout);
 
     // A time of five characters shown whole: the text, the frame, the two pixels QLineEdit keeps
     // on each side and the cursor.
@@ -296,8 +297,49 @@ void CorrectionPointage::afficherSelecteur() {
 void CorrectionPointage::afficherTotaux() {
     m_total->setText(m_semaine.texteTotal());
     m_totalArrondi->setText(m_semaine.texteTotalArrondi());
+    afficherHeuresSup();
     for (int j = 0; j < 7; ++j)
         m_totaux[j]->setText(m_semaine.jour(j + 1).total);
+}
+
+// The rounded total split under it, on a line of its own so that the week line keeps its room:
+// normal hours, then the two bands captioned with their rates.
+void CorrectionPointage::construireHeuresSup(QVBoxLayout* tout) {
+    auto* ligne = new QHBoxLayout;
+    ligne->addStretch(1);
+    const ReglesHeuresSup& r = m_semaine.regles();
+    const QString noms[] = {QStringLiteral("heuresNormales"), QStringLiteral("heuresBande1"),
+                            QStringLiteral("heuresBande2")};
+    const QString libelles[] = {QStringLiteral("Normales:"), LibelleTaux(r.taux1) + QLatin1Char(':'),
+                                LibelleTaux(r.taux2) + QLatin1Char(':')};
+    for (int i = 0; i < 3; ++i) {
+        auto* libelle = new QLabel(libelles[i], this);
+        libelle->setObjectName(noms[i] + QStringLiteral("Libelle"));
+        m_heuresSup[i] = new QLabel(this);
+        m_heuresSup[i]->setObjectName(noms[i]);
+        m_heuresSup[i]->setFrameShape(QFrame::Panel);
+        m_heuresSup[i]->setFrameShadow(QFrame::Sunken);
+        m_heuresSup[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_heuresSup[i]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.00")) + 10);
+        if (i > 0) ligne->addSpacing(8);
+        ligne->addWidget(libelle);
+        ligne->addWidget(m_heuresSup[i]);
+    }
+    tout->addLayout(ligne);
+}
+
+void CorrectionPointage::afficherHeuresSup() {
+    const std::array<QString, 3> textes = m_semaine.textesHeuresSemaine();
+    const ReglesHeuresSup& r = m_semaine.regles();
+    for (int i = 0; i < 3; ++i)
+        m_heuresSup[i]->setText(textes[size_t(i)]);
+    m_heuresSup[0]->setToolTip(QStringLiteral("Heures normales jusqu'au seuil hebdomadaire de %1")
+                                   .arg(QString::number(MinutesEnDecimal(r.seuil, false), 'f', 2)));
+    m_heuresSup[1]->setToolTip(QStringLiteral("Heures supplémentaires majorées de %1 % (1re tranche de %2)")
+                                   .arg(r.taux1)
+                                   .arg(QString::number(MinutesEnDecimal(r.bande1, false), 'f', 2)));
+    m_heuresSup[2]->setToolTip(
+        QStringLiteral("Heures supplémentaires majorées de %1 % (au-delà)").arg(r.taux2));
 }
 
 // --- cells -------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 // The weekly correction grid of one employee: seven day blocks with the origin and programme
 // lines read-only and the fourteen cells of the user line, the day and week totals, and the
@@ -68,6 +69,8 @@ private:
     void construire();
     void afficher();
     void afficherTotaux();
+    void construireHeuresSup(QVBoxLayout* tout);
+    void afficherHeuresSup();
     // Takes the current cell's text into the week; false when it is refused: a beep, the reason
     // on the red line, the cursor kept in the cell (or sent to the slot where the line crosses
     // midnight a second time).
@@ -108,6 +111,7 @@ private:
     QLabel* m_au = nullptr;
     QLabel* m_total = nullptr;
     QLabel* m_totalArrondi = nullptr;
+    std::array<QLabel*, 3> m_heuresSup{}; // normal hours, first band, second band
     QLabel* m_avis = nullptr;
     // The cell whose refused value the red line speaks of (day, slot), 0 when it speaks of none.
     int m_avisJour = 0;

@@ -1,5 +1,6 @@
 #include "staff/ui/saisieparametre.h"
 
+#include "staff/ui/pageheuressup.h"
 #include "store/dialogue.h"
 #include "store/donnees.h"
 #include "store/texte1252.h"
@@ -80,6 +81,8 @@ SaisieParametre::SaisieParametre(Donnees& donnees, QWidget* parent)
     m_onglets->addTab(construirePointeuses(), QStringLiteral("Pointeuses Utilisées"));
     m_onglets->addTab(construireAffichage(), QStringLiteral("Affichage Pointeuses"));
     m_onglets->addTab(construireDivers(), QStringLiteral("Divers"));
+    m_heuresSup = new PageHeuresSup;
+    m_onglets->addTab(m_heuresSup, QStringLiteral("Heures Supplémentaires"));
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("ok"));
@@ -326,6 +329,7 @@ void SaisieParametre::montrer(const PARAMETRE& p) {
     m_ligne2N->setChecked(l2 == QLatin1String("N"));
     m_positionSommaire->setChecked(p.POSITIONSOMMAIRE == 1);
     m_modem->setCurrentIndex(ChoisirModem(m_enregistrement, m_modems));
+    m_heuresSup->montrer(p);
     appliquerActivation();
 }
 
@@ -351,6 +355,7 @@ PARAMETRE SaisieParametre::lireControles() const {
     else if (m_ligne2N->isChecked())
         p.AFFICHAGELIGNE2 = QStringLiteral("N");
     p.POSITIONSOMMAIRE = m_positionSommaire->isChecked() ? 1 : 0;
+    AppliquerHeuresSup(m_heuresSup->saisie(), p); // checked at OK; a refused entry keeps the record's
     return p;
 }
 
@@ -445,8 +450,19 @@ CommandesSommaire SaisieParametre::commandes() {
             C::commande<F>(4, QStringLiteral("Divers"), onglet(2)), C::fermer(13, QStringLiteral("Annuler"))};
 }
 
+bool SaisieParametre::heuresSupCorrectes() {
+    PARAMETRE essai;
+    ChampHeuresSup champ = ChampHeuresSup::Aucun;
+    const QString refus = AppliquerHeuresSup(m_heuresSup->saisie(), essai, &champ);
+    if (refus.isEmpty()) return true;
+    Dialogue::afficher(Icone::Exclamation, QStringLiteral("Paramètres"), refus);
+    m_onglets->setCurrentWidget(m_heuresSup);
+    m_heuresSup->allerA(champ);
+    return false;
+}
+
 void SaisieParametre::ok() {
-    if (!estOuverte() || !adressesCompletes()) return;
+    if (!estOuverte() || !adressesCompletes() || !heuresSupCorrectes()) return;
     // The addresses first: the record is then saved, or not, as it always was.
     const AdressesReseau adresses = lireAdresses();
     if (adresses != m_adresses) {

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class PageHeuresSup;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -17,7 +18,7 @@ class QSpinBox;
 class QTabWidget;
 
 // The parameters window: terminals in use with their names and telephone numbers, the modem
-// type, what the terminals show, and the side of the summary column. It creates the single
+// type, what the terminals show, the side of the summary column and the overtime rules. It creates the single
 // PARAMETRE record on a new installation and changes it afterwards.
 class SaisieParametre : public FenetreTravail {
     Q_OBJECT
@@ -51,6 +52,8 @@ private:
     std::array<bool, NombreTerminaux> parReseau() const;
     // A terminal ticked "par le réseau" without a host: the operator is told, OK goes no further.
     bool adressesCompletes();
+    // Overtime rules that cannot be read: the operator is told, OK goes no further.
+    bool heuresSupCorrectes();
     void appliquerActivation();
     void remplirModems();
     void allerAuPremierControle();
@@ -88,6 +91,7 @@ private:
     QList<QCheckBox*> m_useMessageDefaut;
     QList<QLineEdit*> m_message;
     QCheckBox* m_positionSommaire = nullptr;
+    PageHeuresSup* m_heuresSup = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_annuler = nullptr;
 };

@@ -1,9 +1,11 @@
 #include "staff/ui/saisiepersonnel.h"
 
 #include "punches/dates.h"
+#include "punches/heuressup.h"
 #include "punches/regles.h"
 #include "staff/marquagepersonnel.h"
 #include "staff/parametres.h"
+#include "staff/parametresheuressup.h"
 #include "store/dialogue.h"
 #include "store/donnees.h"
 #include "store/texte1252.h"
@@ -280,6 +282,7 @@ void SaisiePersonnel::construire() {
     m_arrondiSemaine = Liste(QStringLiteral("arrondiSemaine"), ArrondisSemaine(), contenu);
     Ligne(gauche, QStringLiteral("&Arrondi du total de la semaine:"), m_arrondiSemaine,
           QStringLiteral("Sélectionne l'arrodi de semaine"));
+    construireSeuil(gauche, contenu);
     m_decalageMinuit = Texte(QStringLiteral("decalageMinuit"), 5, contenu);
     Ligne(droite, QStringLiteral("&Décalage minuit:"), m_decalageMinuit,
           QStringLiteral("Décalage fixe du point minuit de 0.00 à 12.00"));
@@ -466,6 +469,7 @@ void SaisiePersonnel::afficherFiche() {
     m_decalageEntree->setValue(m_fiche.DECALAGE_ENTREE);
     m_decalageSortie->setValue(m_fiche.DECALAGE_SORTIE);
     SelectionnerCode(m_arrondiSemaine, ArrondisSemaine(), m_fiche.ARRONDI_SEMAINE);
+    m_seuilHebdo->setText(SeuilPersonnelEnTexte(m_fiche.SEUIL_HEBDO));
     m_decalageMinuit->setText(HeuresMinutesEnTexte(m_fiche.DECALAGE_MINUIT));
     m_extension->setText(HeuresMinutesEnTexte(m_fiche.EXTENSION));
     const int nombre = m_nombre->findText(QString::number(m_fiche.NOMBRE));
@@ -575,6 +579,34 @@ bool SaisiePersonnel::lireHeures(QLineEdit* champ, int maximum, qint16* valeur) 
     return true;
 }
 
+// --- weekly threshold --------------------------------------------------------------------------
+
+void SaisiePersonnel::construireSeuil(QGridLayout* grille, QWidget* contenu) {
+    m_seuilHebdo = Texte(QStringLiteral("seuilHebdo"), 5, contenu);
+    // Left blank, the installation's threshold applies: it shows greyed in the field.
+    m_seuilHebdo->setPlaceholderText(DureeHebdoEnTexte(ReglesPour(m_parametre, PERSONNEL{}).seuil));
+    Ligne(grille, QStringLiteral("Seuil &hebdomadaire:"), m_seuilHebdo,
+          QStringLiteral("Seuil des heures normales de la semaine propre à l'employé (temps partiel), de "
+                         "0.01 à 99.59 ; vide : celui des paramètres"));
+    connect(m_seuilHebdo, &QLineEdit::editingFinished, this, &SaisiePersonnel::lireSeuil);
+}
+
+bool SaisiePersonnel::lireSeuil() {
+    const QString invite = QStringLiteral("Seuil hebdomadaire");
+    if (!LireSeuilPersonnel(m_seuilHebdo->text(), &m_fiche.SEUIL_HEBDO)) {
+        QApplication::beep();
+        m_avis->setText(MessageSeuilPersonnel());
+        QTimer::singleShot(0, m_seuilHebdo, [this] {
+            m_seuilHebdo->setFocus();
+            m_seuilHebdo->selectAll();
+        });
+        return false;
+    }
+    m_seuilHebdo->setText(SeuilPersonnelEnTexte(m_fiche.SEUIL_HEBDO));
+    effacerAvis(invite);
+    return true;
+}
+
 bool SaisiePersonnel::lireChamps() {
     for (QSpinBox* s : {m_carte, m_toleranceEntree, m_toleranceSortie, m_decalageEntree, m_decalageSortie})
         s->interpretText();
@@ -596,6 +628,7 @@ bool SaisiePersonnel::lireChamps() {
     m_fiche.DECALAGE_ENTREE = quint8(m_decalageEntree->value());
     m_fiche.DECALAGE_SORTIE = quint8(m_decalageSortie->value());
     m_fiche.ARRONDI_SEMAINE = m_arrondiSemaine->currentText().left(3);
+    if (!lireSeuil()) return false;
     if (!lireHeures(m_decalageMinuit, DecalageMinuitMaximal, &m_fiche.DECALAGE_MINUIT)) return false;
     if (!lireHeures(m_extension, ExtensionMaximale, &m_fiche.EXTENSION)) return false;
     m_fiche.NOMBRE = quint8(m_nombre->currentText().toInt());

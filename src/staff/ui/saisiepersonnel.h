@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -38,10 +39,10 @@ struct ResultatFiche {
 //
 // Controls (object names): "carte", "nom", "prenom", "matricule", "arrondiEntree",
 // "arrondiSortie", "toleranceEntree", "toleranceSortie", "decalageEntree", "decalageSortie",
-// "exempleTitre", "plage1".."plage5", "valeur1".."valeur5", "arrondiSemaine", "decalageMinuit",
-// "extension", "nombre", "message", date fields "premierJour", "dernierJour", "dateEmbauche",
-// "dateDebauche", "debutInactivite", "finInactivite" each with its calendar button "cal" + the
-// field's name with a capital ("calPremierJour"), "debutsPeriodes", "finsPeriodes",
+// "exempleTitre", "plage1".."plage5", "valeur1".."valeur5", "arrondiSemaine", "seuilHebdo",
+// "decalageMinuit", "extension", "nombre", "message", date fields "premierJour", "dernierJour",
+// "dateEmbauche", "dateDebauche", "debutInactivite", "finInactivite" each with its calendar
+// button "cal" + the field's name with a capital ("calPremierJour"), "debutsPeriodes", "finsPeriodes",
 // "ajouterPeriode", "supprimerPeriode", "autorisation1".."autorisation16", "ok", "annuler",
 // "avis" (why a field or OK was refused). The inactivity dates are typed or chosen.
 class SaisiePersonnel : public FenetreTravail {
@@ -89,6 +90,10 @@ private:
     void montrerExemple(bool entree);
     bool lireChamps();
     bool lireHeures(QLineEdit* champ, int maximum, qint16* valeur);
+    // The employee's own weekly threshold: its field, and its reading into the record (false and
+    // the reason shown when refused).
+    void construireSeuil(QGridLayout* grille, QWidget* contenu);
+    bool lireSeuil();
     // The employee number field is blank or holds the number the form derived.
     bool matriculeDerive() const;
     void carteOuMatriculeEntre();
@@ -137,6 +142,7 @@ private:
     QList<QLabel*> m_plages;
     QList<QLabel*> m_valeurs;
     QComboBox* m_arrondiSemaine = nullptr;
+    QLineEdit* m_seuilHebdo = nullptr;
     QLineEdit* m_decalageMinuit = nullptr;
     QLineEdit* m_extension = nullptr;
     QComboBox* m_nombre = nullptr;
