@@ -71,6 +71,7 @@ int Connexion::executer(const char* sql) {
 }
 
 int Connexion::commencer() {
+    ++m_generation;
     if (m_transaction) {
         m_derniere = ErreurFichier::de(FichierVerrouille, QStringLiteral("transaction déjà commencée"));
         return m_derniere.code;
@@ -82,6 +83,7 @@ int Connexion::commencer() {
 }
 
 int Connexion::valider() {
+    ++m_generation;
     if (!m_transaction) return FichierOk;
     const int code = executer(m_lots > 0 ? "RELEASE kad_transaction" : "COMMIT");
     if (code == FichierOk) m_transaction = false;
@@ -89,6 +91,7 @@ int Connexion::valider() {
 }
 
 int Connexion::annuler() {
+    ++m_generation;
     if (!m_transaction) return FichierOk;
     m_transaction = false;
     if (m_lots > 0) {
@@ -99,6 +102,7 @@ int Connexion::annuler() {
 }
 
 int Connexion::commencerLot() {
+    ++m_generation;
     if (m_lots == 0 && !m_transaction) {
         const int code = executer("BEGIN IMMEDIATE");
         if (code != FichierOk) return code;
@@ -108,9 +112,17 @@ int Connexion::commencerLot() {
 }
 
 int Connexion::viderLot() {
+    ++m_generation;
     if (m_lots == 0) return FichierOk;
     if (--m_lots == 0 && !m_transaction) return executer("COMMIT");
     return FichierOk;
+}
+
+void Connexion::abandonnerTransactionOuverte() {
+    ++m_generation;
+    if (m_transaction || m_lots > 0 || !m_db) return;
+    if (sqlite3_get_autocommit(m_db.get()) == 0)
+        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 ErreurFichier Connexion::traduire(int rc, const QString& contexte) const {

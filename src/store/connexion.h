@@ -36,6 +36,14 @@ public:
     int viderLot();
     bool enLot() const { return m_lots > 0; }
 
+    // After a commit failed: ends the transaction the backend may have left open.
+    void abandonnerTransactionOuverte();
+
+    // Changes at every write and at every start or end of a transaction: what was read ahead
+    // before may no longer be what the files hold.
+    quint64 generation() const { return m_generation; }
+    void noterEcriture() { ++m_generation; }
+
     // The engine's last error, whichever file it came from.
     const ErreurFichier& derniereErreur() const { return m_derniere; }
     void noterErreur(const ErreurFichier& e) { m_derniere = e; }
@@ -50,5 +58,6 @@ private:
     bool m_controleEnEchec = false;
     bool m_transaction = false;
     int m_lots = 0;
+    quint64 m_generation = 0;
     ErreurFichier m_derniere;
 };
