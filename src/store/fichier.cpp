@@ -1,5 +1,6 @@
 #include "store/fichier.h"
 
+#include "store/moteurpg.h"
 #include "store/moteursqlite.h"
 
 #include <atomic>
@@ -74,11 +75,20 @@ Fichier::~Fichier() {
 }
 
 QString Fichier::nom() const {
-    return m_chemin;
+    if (!m_connexion.surServeur()) return m_chemin;
+    return QStringLiteral("%1/%2.%3")
+        .arg(m_connexion.nomServeur(), m_connexion.configurationServeur().schema, m_description.label);
 }
 
+// The session decides where the file lives; a closed file follows it when it changes.
 MoteurFichier& Fichier::moteur() {
-    if (!m_moteur) m_moteur = std::make_unique<MoteurSqlite>(*this);
+    const bool serveur = m_connexion.surServeur();
+    if (!m_moteur || (!m_ouvert && m_moteur->surServeur() != serveur)) {
+        if (serveur)
+            m_moteur = std::make_unique<MoteurPg>(*this);
+        else
+            m_moteur = std::make_unique<MoteurSqlite>(*this);
+    }
     return *m_moteur;
 }
 

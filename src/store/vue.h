@@ -38,6 +38,7 @@ private:
 
     friend class MoteurSqlite;
     friend class MoteurPg;
+    friend class CurseurPg;
     Fichier& m_fichier;
     int m_cle;
     QList<Condition> m_conditions;
