@@ -76,6 +76,10 @@ pg_conn* Connexion::pg() {
     return m_pg.get();
 }
 
+pg_conn* Connexion::pgActif() const {
+    return m_pg && PQstatus(m_pg.get()) == CONNECTION_OK ? m_pg.get() : nullptr;
+}
+
 ErreurFichier Connexion::traduirePg(const pg_result* resultat, const QString& contexte) {
     ErreurFichier e = TraduirePg(m_pg.get(), resultat, contexte);
     if (e.code == ServeurInjoignable && (m_transaction || m_lots > 0)) {

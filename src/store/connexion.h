@@ -47,6 +47,9 @@ public:
     // failed, or while a transaction that the lost connection took with it has not been ended
     // by the caller (see derniereErreur).
     pg_conn* pg();
+    // The server connection when one is up, without connecting: what a lost one held (locks,
+    // prepared statements) went with it.
+    pg_conn* pgActif() const;
     // Changes whenever a new server connection was made: what was prepared on the old one is gone.
     quint64 numeroConnexionPg() const { return m_numeroPg; }
     // A name for a prepared statement, unique on the connection.

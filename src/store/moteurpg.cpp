@@ -389,6 +389,7 @@ int MoteurPg::ouvrir(Acces acces) {
     }
     m_acces = acces;
     m_exclusif = false;
+    m_connexionVerrou = m_f.m_connexion.numeroConnexionPg();
     auto relacher = [&] {
         const ErreurFichier e = m_f.m_erreur;
         verrou(exclusif ? "pg_advisory_unlock" : "pg_advisory_unlock_shared");
@@ -408,7 +409,8 @@ int MoteurPg::ouvrir(Acces acces) {
 
 int MoteurPg::fermer() {
     m_avance.reset();
-    if (m_f.m_connexion.pg()) {
+    // The locks are the session's: a connection lost since took them with it.
+    if (m_f.m_connexion.pgActif() && m_connexionVerrou == m_f.m_connexion.numeroConnexionPg()) {
         if (m_exclusif) verrou("pg_advisory_unlock");
         verrou(m_acces == Acces::ToutRefuse ? "pg_advisory_unlock" : "pg_advisory_unlock_shared");
     }
@@ -449,10 +451,17 @@ int MoteurPg::reconstruireCles(const std::function<void(double)>& avancement) {
     if (!connexionPg()) return m_f.m_erreur.code;
     Connexion& cx = m_f.m_connexion;
     if (avancement) avancement(0.0);
-    if (cx.executerPg("BEGIN", nom()) != FichierOk) return m_f.echec(cx.derniereErreur());
+    const bool dansTransaction = cx.enTransaction() || cx.enLot();
+    if (cx.executerPg(dansTransaction ? "SAVEPOINT kad_cles" : "BEGIN", nom()) != FichierOk)
+        return m_f.echec(cx.derniereErreur());
     auto abandon = [&] {
         const ErreurFichier e = m_f.m_erreur;
-        cx.executerPg("ROLLBACK");
+        if (dansTransaction) {
+            cx.executerPg("ROLLBACK TO kad_cles");
+            cx.executerPg("RELEASE kad_cles");
+        } else {
+            cx.executerPg("ROLLBACK");
+        }
         return m_f.echec(e);
     };
     ResultatPg existe = executerTexte(QStringLiteral("SELECT to_regclass($1) IS NOT NULL"), {m_table});
@@ -476,7 +485,8 @@ int MoteurPg::reconstruireCles(const std::function<void(double)>& avancement) {
             return abandon();
     }
     if (!executerTexte(QStringLiteral("REINDEX TABLE %1").arg(m_table))) return abandon();
-    if (cx.executerPg("COMMIT", nom()) != FichierOk) return m_f.echec(cx.derniereErreur());
+    if (cx.executerPg(dansTransaction ? "RELEASE kad_cles" : "COMMIT", nom()) != FichierOk)
+        return m_f.echec(cx.derniereErreur());
     if (avancement) avancement(1.0);
     return m_f.reussite();
 }
@@ -716,7 +726,8 @@ int MoteurPg::verrouiller(int secondes) {
 }
 
 int MoteurPg::deverrouiller() {
-    if (m_exclusif && m_f.m_connexion.pg()) verrou("pg_advisory_unlock");
+    if (m_exclusif && m_f.m_connexion.pgActif() && m_connexionVerrou == m_f.m_connexion.numeroConnexionPg())
+        verrou("pg_advisory_unlock");
     m_exclusif = false;
     return m_f.reussite();
 }

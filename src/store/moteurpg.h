@@ -117,8 +117,9 @@ private:
     qint32 m_cleVerrouSchema = 0;
     qint32 m_cleVerrouTable = 0;
     Acces m_acces = Acces::RienRefuse;
-    bool m_exclusif = false; // verrouiller() took the exclusive lock on top of the open mode's
-    std::vector<int> m_tri;  // per column: whether it has a sort-key column
+    quint64 m_connexionVerrou = 0; // the connection the open mode's lock was taken on
+    bool m_exclusif = false;       // verrouiller() took the exclusive lock on top of the open mode's
+    std::vector<int> m_tri;        // per column: whether it has a sort-key column
     std::unordered_map<Forme, QByteArray, Fichier::HachageForme> m_preparees;
     quint64 m_connexionPreparees = 0;
     ParametresPg m_parametres;
