@@ -28,6 +28,8 @@ QString TexteErreurFichier(int code) {
         return QStringLiteral("Enregistrement modifié par une autre station");
     case ErreurSysteme:
         return QStringLiteral("Erreur système");
+    case ServeurInjoignable:
+        return QStringLiteral("Serveur de données injoignable");
     default:
         return QStringLiteral("Erreur %1").arg(code);
     }

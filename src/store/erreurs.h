@@ -17,6 +17,7 @@ enum CodeFichier : int {
     DejaOuvert = 52,         // file already open
     ModifieAilleurs = 89,    // record changed by another station
     ErreurSysteme = 90,      // error of the system below
+    ServeurInjoignable = 91, // database server down, unreachable or connection lost
 };
 
 // An engine outcome: the code, its text and, for code 90, the system's own code and text.

@@ -68,6 +68,14 @@ char16_t lettreDeBase(char16_t c) {
 
 } // namespace
 
+char16_t LettreDeBase(char16_t majuscule) {
+    return lettreDeBase(majuscule);
+}
+
+int OctetCp1252(char16_t c) {
+    return versOctet(c);
+}
+
 QString ClipTexte(const QString& texte, int n) {
     QString r = texte.left(n);
     for (QChar& c : r)

@@ -22,3 +22,8 @@ QString DeCp1252(const QByteArray& octets);
 // base letter (accents only break ties), trailing blanks are ignored. Returns <0, 0 or >0.
 // Two texts compare equal exactly when they are equal once upper-cased.
 int ComparerCles(QStringView a, QStringView b);
+
+// The two steps of that order, for a sort key that must agree with it: the letter an upper-cased
+// character sorts with, and its Windows-1252 byte (-1 outside the code page).
+char16_t LettreDeBase(char16_t majuscule);
+int OctetCp1252(char16_t c);
