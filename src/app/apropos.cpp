@@ -1,11 +1,11 @@
 #include "app/apropos.h"
 
+#include "store/moteur.h"
 #include "widgets/boutonimage.h"
 #include "widgets/ressources.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
-#include <sqlite3.h>
 
 namespace {
 
@@ -38,9 +38,8 @@ APropos::APropos(QWidget* parent)
     colonne->addWidget(etiquette(QStringLiteral("version1"),
                                  texteVersion(QStringLiteral("Qt"), QString::fromLatin1(qVersion())), 10,
                                  this));
-    colonne->addWidget(etiquette(
-        QStringLiteral("version2"),
-        texteVersion(QStringLiteral("SQLite"), QString::fromLatin1(sqlite3_libversion())), 10, this));
+    colonne->addWidget(etiquette(QStringLiteral("version2"),
+                                 texteVersion(QStringLiteral("SQLite"), VersionSqlite()), 10, this));
     colonne->addSpacing(12);
 
     m_quitter->setObjectName(QStringLiteral("quitter"));

@@ -7,7 +7,6 @@
 #include "punches/regles.h"
 #include "store/donnees.h"
 #include "store/horsdates.h"
-#include "store/sqlite.h"
 
 #include <algorithm>
 #include <optional>
@@ -407,10 +406,7 @@ bool ImportOrigine::terminer() {
         ++m_bilan.echecs;
         // A commit that failed may leave its transaction open: drop it, the raw file is kept
         // and will be read again.
-        Connexion& connexion = m_d.connexion();
-        if (sqlite3* db = connexion.db();
-            db && !connexion.enTransaction() && !connexion.enLot() && sqlite3_get_autocommit(db) == 0)
-            Executer(db, QStringLiteral("ROLLBACK"));
+        m_d.connexion().abandonnerTransactionOuverte();
         return false;
     }
     if (m_bilan.echecs > 0) return false;

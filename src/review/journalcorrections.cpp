@@ -6,6 +6,7 @@
 #include "store/messages.h"
 #include "store/vue.h"
 
+#include <QFileInfo>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -119,6 +120,8 @@ QString TexteLectureJournalImpossible(const QString& chemin, const ErreurFichier
 QList<CORRECTION> LireJournalCorrections(const QString& chemin, ErreurFichier* erreur) {
     QList<CORRECTION> entrees;
     Connexion connexion;
+    // The installation's log follows its Data directory to the server; a copy elsewhere is a file.
+    connexion.choisirInstallation(QFileInfo(chemin).absolutePath());
     Table<CORRECTION> journal(connexion, DescriptionCorrection());
     journal.changerChemin(chemin);
     ErreurFichier e;

@@ -1,12 +1,114 @@
 #include "store/connexion.h"
 
+#include "store/fichier.h"
+#include "store/serveur.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 
+void Connexion::FinPg::operator()(pg_conn* c) const {
+    PQfinish(c);
+}
+
 Connexion::~Connexion() {
     if (m_db && (m_transaction || m_lots > 0))
         sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    // On a server, closing the connection rolls back what it left open and releases its locks.
+}
+
+// --- server ------------------------------------------------------------------------------------
+
+void Connexion::choisirInstallation(const QString& dossierData) {
+    const LectureServeur lecture = LireConfigurationServeur(dossierData);
+    if (!lecture.present) return;
+    m_surServeur = true;
+    m_configuration = lecture.configuration;
+    m_erreurConfiguration = {};
+    if (!lecture.erreur.isEmpty()) m_erreurConfiguration = ErreurFichier::de(FichierInvalide, lecture.erreur);
+}
+
+void Connexion::choisirServeur(const ConfigurationServeur& configuration) {
+    m_pg.reset();
+    m_surServeur = true;
+    m_configuration = configuration;
+    m_erreurConfiguration = {};
+}
+
+ErreurFichier Connexion::transactionPerdue() const {
+    return ErreurFichier::de(
+        ServeurInjoignable,
+        QStringLiteral("%1 : connexion perdue pendant une transaction, rien de celle-ci n'a été écrit")
+            .arg(nomServeur()));
+}
+
+QString Connexion::nomServeur() const {
+    return NomServeur(m_configuration);
+}
+
+pg_conn* Connexion::pg() {
+    if (!m_erreurConfiguration.ok()) {
+        m_derniere = m_erreurConfiguration;
+        return nullptr;
+    }
+    if (m_pg && PQstatus(m_pg.get()) == CONNECTION_OK) return m_pg.get();
+    if (m_pg) {
+        // Lost: the server rolled back what was open, and the caller must hear it before a
+        // new connection writes the rest on its own.
+        m_pg.reset();
+        if (m_transaction || m_lots > 0) m_transactionPerdue = true;
+    }
+    if (m_transactionPerdue) {
+        m_derniere = transactionPerdue();
+        return nullptr;
+    }
+    ErreurFichier erreur;
+    ConnexionPg c = ConnecterServeur(m_configuration, &erreur);
+    if (!c) {
+        m_derniere = erreur;
+        return nullptr;
+    }
+    // Every write waits at most 2 seconds for rows another station holds, in a transaction or not,
+    // as SQLite waits for a file.
+    ResultatPg r(PQexec(c.get(), "SET lock_timeout = '2s'"));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        m_derniere = TraduirePg(c.get(), r.get(), nomServeur());
+        return nullptr;
+    }
+    m_pg.reset(c.release());
+    ++m_numeroPg;
+    return m_pg.get();
+}
+
+pg_conn* Connexion::pgActif() const {
+    return m_pg && PQstatus(m_pg.get()) == CONNECTION_OK ? m_pg.get() : nullptr;
+}
+
+ErreurFichier Connexion::traduirePg(const pg_result* resultat, const QString& contexte) {
+    ErreurFichier e = TraduirePg(m_pg.get(), resultat, contexte);
+    if (e.code == ServeurInjoignable && (m_transaction || m_lots > 0)) {
+        m_transactionPerdue = true;
+        m_pg.reset();
+        e.texte += QStringLiteral(" (transaction perdue : rien de celle-ci n'a été écrit)");
+    }
+    m_derniere = e;
+    return e;
+}
+
+int Connexion::executerPg(const char* sql, const QString& contexte) {
+    PGconn* c = pg();
+    if (!c) return m_derniere.code;
+    ResultatPg r(PQexec(c, sql));
+    const ExecStatusType s = PQresultStatus(r.get());
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) return traduirePg(r.get(), contexte).code;
+    // A COMMIT of a transaction that failed on the way is a ROLLBACK: nothing was written.
+    if (qstrcmp(sql, "COMMIT") == 0 && qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0) {
+        NoterAnnulation();
+        m_derniere =
+            ErreurFichier::de(FichierVerrouille, QStringLiteral("transaction annulée par le serveur"));
+        return m_derniere.code;
+    }
+    return FichierOk;
 }
 
 sqlite3* Connexion::db() {
@@ -60,6 +162,19 @@ int Connexion::ouvrirControle() {
 }
 
 int Connexion::executer(const char* sql) {
+    if (m_surServeur) {
+        // Ending a transaction the lost connection took with it: the caller hears it once.
+        const bool fin = qstrncmp(sql, "COMMIT", 6) == 0 || qstrncmp(sql, "ROLLBACK", 8) == 0 ||
+                         qstrncmp(sql, "RELEASE", 7) == 0;
+        if (m_transactionPerdue && fin) {
+            const bool annulation = qstrncmp(sql, "ROLLBACK", 8) == 0;
+            if (!m_transaction && m_lots == 0) m_transactionPerdue = false;
+            if (annulation) return FichierOk;
+            m_derniere = transactionPerdue();
+            return m_derniere.code;
+        }
+        return executerPg(qstrcmp(sql, "BEGIN IMMEDIATE") == 0 ? "BEGIN" : sql);
+    }
     sqlite3* base = db();
     if (!base) return m_derniere.code;
     const int rc = sqlite3_exec(base, sql, nullptr, nullptr, nullptr);
@@ -71,6 +186,7 @@ int Connexion::executer(const char* sql) {
 }
 
 int Connexion::commencer() {
+    ++m_generation;
     if (m_transaction) {
         m_derniere = ErreurFichier::de(FichierVerrouille, QStringLiteral("transaction déjà commencée"));
         return m_derniere.code;
@@ -82,6 +198,7 @@ int Connexion::commencer() {
 }
 
 int Connexion::valider() {
+    ++m_generation;
     if (!m_transaction) return FichierOk;
     const int code = executer(m_lots > 0 ? "RELEASE kad_transaction" : "COMMIT");
     if (code == FichierOk) m_transaction = false;
@@ -89,8 +206,10 @@ int Connexion::valider() {
 }
 
 int Connexion::annuler() {
+    ++m_generation;
     if (!m_transaction) return FichierOk;
     m_transaction = false;
+    if (m_surServeur) NoterAnnulation();
     if (m_lots > 0) {
         executer("ROLLBACK TO kad_transaction");
         return executer("RELEASE kad_transaction");
@@ -99,6 +218,7 @@ int Connexion::annuler() {
 }
 
 int Connexion::commencerLot() {
+    ++m_generation;
     if (m_lots == 0 && !m_transaction) {
         const int code = executer("BEGIN IMMEDIATE");
         if (code != FichierOk) return code;
@@ -108,9 +228,23 @@ int Connexion::commencerLot() {
 }
 
 int Connexion::viderLot() {
+    ++m_generation;
     if (m_lots == 0) return FichierOk;
     if (--m_lots == 0 && !m_transaction) return executer("COMMIT");
     return FichierOk;
+}
+
+void Connexion::abandonnerTransactionOuverte() {
+    ++m_generation;
+    if (m_transaction || m_lots > 0) return;
+    if (m_surServeur) {
+        if (m_pg && PQtransactionStatus(m_pg.get()) != PQTRANS_IDLE)
+            ResultatPg(PQexec(m_pg.get(), "ROLLBACK"));
+        return;
+    }
+    if (!m_db) return;
+    if (sqlite3_get_autocommit(m_db.get()) == 0)
+        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 ErreurFichier Connexion::traduire(int rc, const QString& contexte) const {

@@ -119,6 +119,45 @@ struct Lecteur {
     }
 };
 
+// A column of a server's result row in binary form: integers as 8 big-endian bytes, texts as
+// UTF-8, arrays as their bytes.
+struct ValeurPg {
+    const char* d;
+    int n;
+};
+
+// Fills a record from the columns of a server's row.
+struct LecteurPg {
+    const ValeurPg* v;
+    int col;
+    qint64 entier() {
+        const ValeurPg& x = v[col++];
+        return x.n == 8 ? qFromBigEndian<qint64>(x.d) : 0;
+    }
+    void u8(const char*, quint8& e) { e = quint8(entier()); }
+    void i16(const char*, qint16& e) { e = qint16(entier()); }
+    void i32(const char*, qint32& e) { e = qint32(entier()); }
+    void date(const char*, qint32& e) { e = qint32(entier()); }
+    void texte(const char*, QString& t, int) {
+        const ValeurPg& x = v[col++];
+        t = QString::fromUtf8(x.d, x.n);
+    }
+    template <class T, size_t N> void nombres(std::array<T, N>& a) {
+        const ValeurPg& x = v[col++];
+        for (size_t i = 0; i < N; ++i)
+            a[i] = x.n >= int((i + 1) * sizeof(T)) ? qFromLittleEndian<T>(x.d + i * sizeof(T)) : T{};
+    }
+    template <size_t N> void u8s(const char*, std::array<quint8, N>& a) { nombres(a); }
+    template <size_t N> void i16s(const char*, std::array<qint16, N>& a) { nombres(a); }
+    template <size_t N> void dates(const char*, std::array<qint32, N>& a) { nombres(a); }
+    template <size_t N> void textes(const char*, std::array<QString, N>& a, int l) {
+        const ValeurPg& x = v[col++];
+        const QByteArray b = QByteArray::fromRawData(x.d, x.n);
+        for (size_t i = 0; i < N; ++i)
+            a[i] = ClipTexte(DeCp1252(b.mid(qsizetype(i) * l, l)), l);
+    }
+};
+
 template <class R> QList<Colonne> colonnes() {
     Collecteur c;
     const R r{};

@@ -13,6 +13,7 @@ Donnees::Donnees(const Chemins& chemins)
     , reseau(m_connexion, DescriptionReseau())
     , origine(chemins.origine)
     , m_chemins(chemins) {
+    m_connexion.choisirInstallation(chemins.data);
     m_connexion.choisirFichierControle(chemins.controle);
     parametre.changerChemin(chemins.parametre);
     typmodem.changerChemin(chemins.typmodem);

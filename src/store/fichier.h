@@ -3,16 +3,13 @@
 #include "store/connexion.h"
 #include "store/disposition.h"
 #include "store/fichiers.h"
+#include "store/moteur.h"
 
 #include <QVariantList>
 #include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-// Open modes: normal use lets other users read and write; the single-instance test and the key
-// rebuild deny every other access; filtered views deny writing.
-enum class Acces { RienRefuse, ToutRefuse, EcritureRefusee };
 
 // Names a record so it can be read again, or the reading order restarted from it.
 struct Position {
@@ -40,6 +37,17 @@ public:
     int taille() const { return static_cast<int>(m_valeurs.size()); }
     // Binds column `colonne` at the 1-based parameter index.
     int lier(sqlite3_stmt* st, int parametre, int colonne) const;
+    // Column `colonne`: an integer (true, *entier) or bytes (false, *octets and *n).
+    bool valeur(int colonne, qint64* entier, const char** octets, int* n) const {
+        const Valeur& v = m_valeurs[size_t(colonne)];
+        if (v.taille < 0) {
+            *entier = v.entier;
+            return true;
+        }
+        *octets = m_octets.data() + v.debut;
+        *n = v.taille;
+        return false;
+    }
 
 private:
     struct Valeur {
@@ -53,9 +61,10 @@ private:
     size_t m_debut = 0;
 };
 
-// A keyed file: one table of one SQLite file, attached to a session while open, with the
-// record buffer the reads fill and the writes take. Every operation returns an engine code
-// (0 on success) and leaves it, with its text, in erreur().
+// A keyed file: one table of one SQLite file attached to the session while open, or one table on
+// the database server the session talks to, with the record buffer the reads fill and the writes
+// take. Every operation returns an engine code (0 on success) and leaves it, with its text, in
+// erreur().
 class Fichier {
 public:
     Fichier(Connexion& connexion, const DescriptionFichier& description, QList<Colonne> colonnes);
@@ -66,8 +75,8 @@ public:
     const DescriptionFichier& description() const { return m_description; }
     void changerChemin(const QString& chemin) { m_chemin = chemin; }
     QString chemin() const { return m_chemin; }
-    // Name of the file for messages: its path.
-    QString nom() const { return m_chemin; }
+    // Name of the file for messages: its path, or its table and server.
+    QString nom() const;
     Connexion& connexion() const { return m_connexion; }
 
     int ouvrir(Acces acces = Acces::RienRefuse);
@@ -77,8 +86,8 @@ public:
     // Rebuilds every key from the records, from scratch (each index dropped and created again),
     // in one transaction. avancement(f), f from 0 to 1, follows the work through the file.
     int reconstruireCles(const std::function<void(double)>& avancement = {});
-    // SQLite's quick check of the whole file (every page read once): 0 when sound, else the
-    // damage found, with code 46.
+    // A check of the whole file (SQLite's quick check; on a server, each key checked against the
+    // table): 0 when sound, else the damage found, with code 46.
     int verifierIntegrite();
     // The transaction control file of the connection the file works through.
     void choisirFichierControle(const QString& chemin);
@@ -123,6 +132,7 @@ protected:
     // Fills the buffer from a result row; the record as read is kept, so that a rewrite can
     // tell which fields changed.
     virtual void lireTampon(sqlite3_stmt* st, int premiereColonne) = 0;
+    virtual void lireTampon(const disposition::ValeurPg* colonnes) = 0;
     virtual QVariantList valeursTampon() const = 0;
     // The stored form of the buffer (of the columns of masque only).
     virtual void formeTampon(FormeStockee& f, quint64 masque = ~quint64(0)) const = 0;
@@ -148,52 +158,30 @@ protected:
     static Forme forme(Sorte sorte, int cle = -1, int drapeaux = 0, quint64 masque = 0) {
         return {masque, quint32(sorte) | quint32(cle + 1) << 8 | quint32(drapeaux) << 16};
     }
-    template <class F> sqlite3_stmt* preparee(const Forme& f, F&& sql) {
-        auto it = m_preparees.find(f);
-        if (it != m_preparees.end()) return it->second.get();
-        sqlite3_stmt* st = preparer(sql());
-        if (st) m_preparees.emplace(f, RequeteSqlite(st));
-        return st;
-    }
-    sqlite3_stmt* preparer(const QString& sql);
-    // Binds the key's components from the buffer's stored form, from parameter `premier` on;
-    // returns the next parameter index.
-    int lierCle(sqlite3_stmt* st, int cle, int premier);
-    QString conditionsCle(int cle) const;
-    // Runs the UPDATE of the record last read that sets the columns of masque from the
-    // buffer, only while its version is the one read when version; *lignes receives the rows
-    // changed. Returns the engine code.
-    int mettreAJour(quint64 masque, bool version, int* lignes);
 
     friend class Vue;
-    QString table() const;         // schema.TABLE
-    QString listeColonnes() const; // _id, _version, fields...
-    QString ordreCle(int cle, bool descendant) const;
+    friend class MoteurSqlite;
+    friend class MoteurPg;
+    friend class CurseurSqlite;
+    friend class CurseurPg;
+    MoteurFichier& moteur();
     QVariantList valeursCle(int cle, const QVariantList& valeurs) const;
     int indiceChamp(const QString& nom) const;
-    sqlite3_stmt* requete(const QString& sql);
     int echec(const ErreurFichier& e);
     int reussite();
-    int echecSqlite(int rc);
     int erreurFerme();
-    // Reads record id into the buffer, or only takes its place in the reading order.
-    int lireId(qint64 id, bool versTampon);
-    int lireSuivant(bool arriere);
-    void noterCourant(sqlite3_stmt* st);
-    int verifierDisposition();
-    QString sqlCreation(const QString& schema) const;
-    QStringList sqlIndex(const QString& schema, bool avecSchema) const;
+    void noterCourant(qint64 id, qint64 version) {
+        m_courantId = id;
+        m_courantVersion = version;
+        m_surveille = false;
+    }
 
     Connexion& m_connexion;
+    std::unique_ptr<MoteurFichier> m_moteur;
     DescriptionFichier m_description;
     QList<Colonne> m_colonnes;
     QString m_chemin;
-    QString m_schema;
     bool m_ouvert = false;
-    int m_verrou = -1; // descriptor holding the open mode's lock
-    Acces m_acces = Acces::RienRefuse;
-    std::unordered_map<QString, RequeteSqlite> m_requetes;
-    std::unordered_map<Forme, RequeteSqlite, HachageForme> m_preparees;
     std::vector<std::vector<int>> m_colonnesCles; // per key, the column of each component
     std::vector<quint64> m_masquesCles;           // per key, the mask of its columns
     quint64 m_toutes = 0;                         // mask of every column (at most 64)
@@ -316,6 +304,12 @@ public:
 protected:
     void lireTampon(sqlite3_stmt* st, int premiereColonne) override {
         disposition::Lecteur l{st, premiereColonne};
+        R::champs(tampon, l);
+        m_lu = tampon;
+        noterLu();
+    }
+    void lireTampon(const disposition::ValeurPg* colonnes) override {
+        disposition::LecteurPg l{colonnes, 0};
         R::champs(tampon, l);
         m_lu = tampon;
         noterLu();

@@ -114,6 +114,7 @@ IssueInstallation Installation::prendre(const QString& repertoireCourant) {
     // A Kad keeps ONOFF open as long as it runs: exclusive use is then refused.
     {
         Connexion connexion;
+        connexion.choisirInstallation(c.data);
         connexion.choisirFichierControle(c.controle);
         Table<ONOFF> onoff(connexion, DescriptionOnOff());
         onoff.changerChemin(c.onoff);

@@ -36,9 +36,12 @@ public:
 private:
     int preparer(bool arriere, const QVariantList& curseur, const QString& operateur);
 
+    friend class MoteurSqlite;
+    friend class MoteurPg;
+    friend class CurseurPg;
     Fichier& m_fichier;
     int m_cle;
     QList<Condition> m_conditions;
-    RequeteSqlite m_requete;
+    std::unique_ptr<CurseurVue> m_curseur;
     ErreurFichier m_erreur;
 };

@@ -4,8 +4,10 @@
 #include "store/texte1252.h"
 #include "store/vue.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -28,20 +30,62 @@ QStringList nomsDansLOrdre(Table<PERSONNEL>& t, int cle) {
     return r;
 }
 
+// The throw-away server the test command starts, when there is one.
+bool ServeurEssai() {
+    return !qEnvironmentVariableIsEmpty("KAD_ESSAI_PGHOST");
+}
+
+ConfigurationServeur ConfigurationEssai(const QString& schema) {
+    ConfigurationServeur c;
+    c.hote = qEnvironmentVariable("KAD_ESSAI_PGHOST");
+    c.port = qEnvironmentVariable("KAD_ESSAI_PGPORT");
+    c.base = qEnvironmentVariable("KAD_ESSAI_PGBASE", QStringLiteral("kad_essai"));
+    c.utilisateur = qEnvironmentVariable("KAD_ESSAI_PGUSER", QStringLiteral("kad_essai"));
+    c.schema = schema;
+    return c;
+}
+
+QString ServeurConf(const ConfigurationServeur& c) {
+    return QStringLiteral("# essai\nhote = %1\nport = %2\nbase = %3\nutilisateur = %4\nschema = %5\n")
+        .arg(c.hote, c.port, c.base, c.utilisateur, c.schema);
+}
+
 } // namespace
 
 class TestMoteur : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every test runs on both engines: SQLite files, and the tables of a schema of its own on the
+    // throw-away server (skipped where the test command started none).
+    void initTestCase_data() {
+        QTest::addColumn<bool>("serveur");
+        QTest::newRow("sqlite") << false;
+        QTest::newRow("serveur") << true;
+    }
     void init() {
-        m_d = std::make_unique<DonneesTemp>();
+        QFETCH_GLOBAL(bool, serveur);
+        m_serveur = serveur;
+        m_schema.clear();
+        if (serveur) {
+            if (!ServeurEssai()) QSKIP("pas de serveur d'essai");
+            static int numero = 0;
+            m_schema = QStringLiteral("essai_%1_%2").arg(QCoreApplication::applicationPid()).arg(++numero);
+            m_d = std::make_unique<DonneesTemp>(ServeurConf(ConfigurationEssai(m_schema)));
+        } else {
+            m_d = std::make_unique<DonneesTemp>();
+        }
         (*m_d)->acquerir((*m_d)->personnel);
         (*m_d)->acquerir((*m_d)->pointval);
     }
-    void cleanup() { m_d.reset(); }
+    void cleanup() {
+        m_d.reset();
+        if (!m_schema.isEmpty())
+            QCOMPARE(surServeur(QStringLiteral("DROP SCHEMA \"%1\" CASCADE").arg(m_schema)), int(FichierOk));
+    }
 
     void tailleDesEnregistrements() {
+        if (m_serveur) QSKIP("sans moteur");
         QCOMPARE(disposition::tailleEnregistrement<PARAMETRE>(), 1283 + 4); // with DATE_CLOTURE
         QCOMPARE(disposition::tailleEnregistrement<TYPMODEM>(), 3667);
         QCOMPARE(disposition::tailleEnregistrement<PERSONNEL>(), 199);
@@ -209,6 +253,7 @@ private slots:
     // A rewrite sets only the fields that changed, so the keys made of the others are left
     // alone; the record read back is the whole buffer all the same.
     void reecritureLaisseLesAutresChamps() {
+        if (m_serveur) QSKIP("déclencheur SQLite");
         auto& d = **m_d;
         const PERSONNEL per = Employe(5, "Petit", "Marc");
         d.pointval.tampon = jour(per, 1000);
@@ -285,6 +330,7 @@ private slots:
                            "Préno",  "Pré",     "Pr",     "PRÉ",     "prê",    "Prénom ", "Prénomé"};
     }
     void collationCommeComparerCles() {
+        if (m_serveur) QSKIP("collation de SQLite");
         QFETCH(QStringList, noms);
         const auto signe = [](int v) { return (v > 0) - (v < 0); };
         for (const QString& a : noms) {
@@ -342,16 +388,36 @@ private slots:
         }
     }
 
+    // What another station's transaction holds is waited for 2 seconds, then refused: SQLite
+    // holds the whole file from the start of a transaction, a server the rows written.
     void transactionAttendDeuxSecondesPuisEchoue() {
+        auto& d = **m_d;
+        d.personnel.tampon = Employe(1, "A", "B");
+        QCOMPARE(d.personnel.ajouter(), int(FichierOk));
         auto autre = m_d->autreSession();
         autre->acquerir(autre->personnel);
         QCOMPARE(autre->connexion().commencer(), int(FichierOk));
-        autre->personnel.tampon = Employe(1, "A", "B");
-        autre->personnel.ajouter();
-        QCOMPARE((*m_d)->connexion().commencer(), int(FichierVerrouille));
-        autre->connexion().valider();
-        QCOMPARE((*m_d)->connexion().commencer(), int(FichierOk));
-        (*m_d)->connexion().valider();
+        autre->personnel.tampon.CARTE = 1;
+        QCOMPARE(autre->personnel.lire(PER::K_CARTE), int(FichierOk));
+        autre->personnel.tampon.PRENOM = QStringLiteral("C");
+        QCOMPARE(autre->personnel.reecrire(), int(FichierOk));
+
+        int code = d.connexion().commencer();
+        if (code == FichierOk) {
+            d.personnel.tampon.CARTE = 1;
+            QCOMPARE(d.personnel.lire(PER::K_CARTE), int(FichierOk));
+            QCOMPARE(d.personnel.tampon.PRENOM, QStringLiteral("B")); // not yet written for others
+            d.personnel.tampon.PRENOM = QStringLiteral("D");
+            code = d.personnel.reecrire();
+            d.sauverErreur(d.personnel);
+        }
+        QCOMPARE(code, int(FichierVerrouille));
+        QCOMPARE(autre->connexion().valider(), int(FichierOk));
+        QCOMPARE(d.connexion().commencer(), int(FichierOk));
+        d.personnel.tampon.CARTE = 1;
+        QCOMPARE(d.personnel.lire(PER::K_CARTE), int(FichierOk));
+        QCOMPARE(d.personnel.tampon.PRENOM, QStringLiteral("C"));
+        QCOMPARE(d.connexion().valider(), int(FichierOk));
     }
 
     void positionsEtParcours() {
@@ -433,6 +499,16 @@ private slots:
             noms.append(d.typmodem.tampon.NOM_MODEM);
         QCOMPARE(noms, QStringList({"Alpha", "Hayes standard", "Zyxel"}));
 
+        // A filter on a key's text compares as the key does: case and accents aside.
+        Vue casse(
+            d.typmodem, TYPMOD::K_TERMINAL_NOM,
+            {{"TERMINAL", Vue::Egal, QStringLiteral("kt2200")}, {"NOM_MODEM", Vue::Superieur, "ALPHA"}});
+        QCOMPARE(casse.ouvrir(), int(FichierOk));
+        noms.clear();
+        while (casse.suivant() == FichierOk)
+            noms.append(d.typmodem.tampon.NOM_MODEM);
+        QCOMPARE(noms, QStringList({"Hayes standard", "Zyxel"}));
+
         Vue inconnue(d.typmodem, TYPMOD::K_TERMINAL_NOM, {{"TERMINAL'; DROP TABLE x; --", Vue::Egal, 1}});
         QVERIFY(inconnue.ouvrir() != FichierOk);
     }
@@ -458,6 +534,7 @@ private slots:
         QTest::newRow("vide") << QByteArray() << int(FichierAbsent);
     }
     void fichiersAbimesOuEtrangers() {
+        if (m_serveur) QSKIP("contenu d'un fichier");
         QFETCH(QByteArray, contenu);
         QFETCH(int, code);
         auto& d = **m_d;
@@ -471,6 +548,7 @@ private slots:
     }
 
     void fichierTronque() {
+        if (m_serveur) QSKIP("contenu d'un fichier");
         auto& d = **m_d;
         d.pointval.commencerLot();
         for (int i = 0; i < 2000; ++i) {
@@ -499,7 +577,10 @@ private slots:
         d.personnel.tampon = Employe(3, "Roux", "Léa");
         d.personnel.ajouter();
         d.personnel.fermer();
-        {
+        if (m_serveur) {
+            QCOMPARE(surServeur(QStringLiteral("DROP INDEX \"%1\".\"PERSONNEL.K_MATRICULE\"").arg(m_schema)),
+                     int(FichierOk));
+        } else {
             int rc = 0;
             BaseSqlite db = OuvrirBase(d.chemins().personnel, SQLITE_OPEN_READWRITE, &rc);
             QCOMPARE(Executer(db.get(), "DROP INDEX \"K_MATRICULE\""), SQLITE_OK);
@@ -522,6 +603,7 @@ private slots:
         QTest::newRow("tabulation") << QStringLiteral("A\t ") << QStringLiteral("A\t");
     }
     void sansBlancsFinaux() {
+        if (m_serveur) QSKIP("sans moteur");
         QFETCH(QString, texte);
         QFETCH(QString, attendu);
         QCOMPARE(SansBlancsFinaux(QStringView(texte)).toString(), attendu);
@@ -529,7 +611,200 @@ private slots:
         QCOMPARE(ClipTexte(texte + QStringLiteral("  "), 20), attendu.left(20));
     }
 
+    // The KAD order of a key on every engine: the order of ComparerCles, equal texts in the order
+    // they were written.
+    void ordreKadDesNoms() {
+        auto& pov = (*m_d)->pointval;
+        const QStringList noms{"dupont",  "DUPONT", "Dupont", "dupond",   "DUPONTE",  "d",       "",
+                               "Émile",   "emile",  "EMILE",  "Émilie",   "Èmile",    "Lefèvre", "Lefevre",
+                               "LEFÈVRE", "Zoé",    "ZOE",    "Zoë",      "Œuvre",    "OEuvre",  "Ç",
+                               "c",       "ß",      "SS",     "Martin",   "Martin ",  " Martin", "Mar tin",
+                               "Martín",  "0042",   "42",     "042",      "Nom1",     "Nom10",   "Nom2",
+                               "nom2",    "O'Hara", "d'Arc",  "Jean-Luc", "Jean Luc", "[x]",     "_x",
+                               "€uro",    "Euro",   "Nom9é",  "Prénom",   "PRÉNOM",   "Prenom",  "Pré"};
+        pov.commencerLot();
+        for (qsizetype i = 0; i < noms.size(); ++i) {
+            PERSONNEL p = Employe(1, noms[i], "p");
+            pov.tampon = jour(p, qint32(i + 1));
+            QCOMPARE(pov.ajouter(), int(FichierOk));
+        }
+        QCOMPARE(pov.viderLot(), int(FichierOk));
+        QStringList attendus = noms;
+        std::stable_sort(attendus.begin(), attendus.end(),
+                         [](const QString& a, const QString& b) { return ComparerCles(a, b) < 0; });
+        for (QString& n : attendus)
+            n = ClipTexte(n, 20);
+        QStringList lus;
+        pov.positionnerCle(POV::K_NOM_DATE);
+        while (pov.suivant() == FichierOk)
+            lus.append(pov.tampon.NOM);
+        QCOMPARE(lus, attendus);
+
+        // Backward, the same order turned round; and a key whose text is equal once case and
+        // accents are set aside finds the first of them.
+        std::reverse(attendus.begin(), attendus.end());
+        lus.clear();
+        pov.positionnerCle(POV::K_NOM_DATE);
+        while (pov.precedent() == FichierOk)
+            lus.append(pov.tampon.NOM);
+        QCOMPARE(lus, attendus);
+        pov.effacerTampon();
+        pov.tampon.NOM = QStringLiteral("LEFEVRE");
+        pov.positionnerCleTampon(POV::K_NOM_DATE);
+        QCOMPARE(pov.suivant(), int(FichierOk));
+        QCOMPARE(pov.tampon.NOM, QStringLiteral("Lefevre"));
+    }
+
+    // Reads over many records, in the order of a key and through a view, with writes in between:
+    // a write shows in what is read after it, whatever was read ahead.
+    void longuesLecturesEtEcrituresEntre() {
+        auto& d = **m_d;
+        auto& pov = d.pointval;
+        pov.commencerLot();
+        for (int i = 0; i < 700; ++i) {
+            pov.tampon = jour(Employe(1 + i % 7, QStringLiteral("N%1").arg(i % 7), "p"), 2 * (1 + i / 7));
+            QCOMPARE(pov.ajouter(), int(FichierOk));
+        }
+        QCOMPARE(pov.viderLot(), int(FichierOk));
+
+        QList<QPair<int, int>> lus;
+        pov.positionnerCle(POV::K_DATE_CARTE);
+        int code;
+        while ((code = pov.suivant()) == FichierOk) {
+            lus.append({pov.tampon.DATE, pov.tampon.CARTE});
+            if (lus.size() == 300) {
+                // A day ahead of the reading, one behind it, and the next one deleted.
+                const POINTVAL ici = pov.tampon;
+                pov.tampon = jour(Employe(9, "N9", "p"), 151);
+                QCOMPARE(pov.ajouter(), int(FichierOk));
+                pov.tampon = jour(Employe(9, "N9", "p"), 1);
+                QCOMPARE(pov.ajouter(), int(FichierOk));
+                pov.tampon = ici;
+                pov.tampon.CARTE = ici.CARTE + 1;
+                QCOMPARE(pov.lire(POV::K_CARTE_DATE), int(FichierOk));
+                QCOMPARE(pov.supprimer(), int(FichierOk));
+            }
+        }
+        QCOMPARE(code, int(PasDEnregistrement));
+        QCOMPARE(lus.size(), 700 - 1 + 1);
+        QVERIFY(std::is_sorted(lus.begin(), lus.end()));
+        QVERIFY(lus.contains(qMakePair(151, 9)));
+        QVERIFY(!lus.contains(qMakePair(1, 9)));
+
+        // A view over more rows than one batch, forward and backward from a record.
+        Vue vue(pov, POV::K_DATE_CARTE, {{"CARTE", Vue::InferieurOuEgal, 3}});
+        QCOMPARE(vue.ouvrir(), int(FichierOk));
+        QList<QPair<int, int>> parVue;
+        while (vue.suivant() == FichierOk)
+            parVue.append({pov.tampon.DATE, pov.tampon.CARTE});
+        QList<QPair<int, int>> attendus;
+        lus.append({1, 9});
+        std::sort(lus.begin(), lus.end());
+        for (const auto& l : lus)
+            if (l.second <= 3) attendus.append(l);
+        QCOMPARE(parVue, attendus);
+
+        pov.tampon.DATE = 100;
+        pov.tampon.CARTE = 2;
+        QCOMPARE(pov.lire(POV::K_DATE_CARTE), int(FichierOk));
+        QCOMPARE(vue.ouvrirDepuis(pov.position(), true, true), int(FichierOk));
+        int avant = 0;
+        QPair<int, int> premier;
+        while (vue.suivant() == FichierOk) {
+            if (avant++ == 0) premier = {pov.tampon.DATE, pov.tampon.CARTE};
+        }
+        QCOMPARE(premier, qMakePair(100, 2));
+        QCOMPARE(avant, int(attendus.indexOf(qMakePair(100, 2))) + 1);
+    }
+
+    // A table or file that is not of the file's layout is refused as it is, and left alone.
+    void dispositionEtrangereRefusee() {
+        auto& d = **m_d;
+        d.acquerir(d.datesave);
+        d.liberer(d.datesave);
+        if (m_serveur) {
+            QCOMPARE(
+                surServeur(
+                    QStringLiteral("ALTER TABLE \"%1\".\"DATESAVE\" ADD COLUMN autre bigint").arg(m_schema)),
+                int(FichierOk));
+        } else {
+            int rc = 0;
+            BaseSqlite db = OuvrirBase(d.chemins().datesave, SQLITE_OPEN_READWRITE, &rc);
+            QCOMPARE(Executer(db.get(), "ALTER TABLE DATESAVE ADD COLUMN autre INTEGER"), SQLITE_OK);
+        }
+        QCOMPARE(d.datesave.ouvrir(), int(FichierInvalide));
+        QVERIFY(!d.datesave.estOuvert());
+        QCOMPARE(d.datesave.reconstruireCles(), int(FichierOk));
+        QCOMPARE(d.datesave.ouvrir(), int(FichierInvalide));
+    }
+
+    // Two stations, each with its installation, on one server: the files are the same, each
+    // station's single-instance test is its own.
+    void deuxStationsSurUnServeur() {
+        if (!m_serveur) QSKIP("plusieurs stations sur un serveur");
+        auto& d = **m_d;
+        d.acquerir(d.onoff);
+        DonneesTemp station(ServeurConf(ConfigurationEssai(m_schema)));
+        QCOMPARE(station->personnel.ouvrir(Acces::ToutRefuse), int(AccesRefuse));
+        QCOMPARE(station->onoff.ouvrir(Acces::ToutRefuse), int(FichierOk));
+        station->onoff.fermer();
+        auto memeStation = m_d->autreSession();
+        QCOMPARE(memeStation->onoff.ouvrir(Acces::ToutRefuse), int(AccesRefuse));
+
+        d.personnel.tampon = Employe(8, "Vidal", "Rémi");
+        QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+        station->acquerir(station->personnel);
+        station->personnel.tampon.CARTE = 8;
+        QCOMPARE(station->personnel.lire(PER::K_CARTE), int(FichierOk));
+        QCOMPARE(station->personnel.tampon.PRENOM, QStringLiteral("Rémi"));
+    }
+
+    // A connection lost in the middle of a transaction: nothing of it is written, not even by a
+    // new connection the next write would make; once the caller has ended it, work goes on.
+    void connexionPerdueEnTransaction() {
+        if (!m_serveur) QSKIP("connexion à un serveur");
+        auto& d = **m_d;
+        d.personnel.tampon = Employe(4, "Avant", "A");
+        QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+        QCOMPARE(d.connexion().commencer(), int(FichierOk));
+        d.personnel.tampon = Employe(5, "Pendant", "B");
+        QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+        QCOMPARE(d.connexion().executerPg("SELECT pg_terminate_backend(pg_backend_pid())"),
+                 int(ServeurInjoignable));
+        d.personnel.tampon = Employe(6, "Apres", "C");
+        QCOMPARE(d.personnel.ajouter(), int(ServeurInjoignable));
+        QCOMPARE(d.connexion().valider(), int(ServeurInjoignable));
+        QVERIFY(d.connexion().derniereErreur().texte.contains(QStringLiteral("rien de celle-ci")));
+        QCOMPARE(d.connexion().annuler(), int(FichierOk));
+        QCOMPARE(nomsDansLOrdre(d.personnel, PER::K_CARTE), QStringList{"Avant A"});
+        d.personnel.tampon = Employe(6, "Apres", "C");
+        QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+    }
+
+    // A server nobody answers on: the error names it, and nothing is made.
+    void serveurInjoignable() {
+        if (!m_serveur) QSKIP("connexion à un serveur");
+        ConfigurationServeur c = ConfigurationEssai(m_schema + QStringLiteral("_autre"));
+        c.port = QString::number(c.port.toInt() + 1);
+        Connexion connexion;
+        connexion.choisirServeur(c);
+        Table<PERSONNEL> per(connexion, DescriptionPersonnel());
+        QCOMPARE(per.ouvrir(), int(ServeurInjoignable));
+        QVERIFY(per.erreur().texte.contains(NomServeur(c)));
+        QCOMPARE(per.creer(), int(ServeurInjoignable));
+        QVERIFY(!per.estOuvert());
+    }
+
 private:
+    // Runs SQL on the test's server as its superuser.
+    int surServeur(const QString& sql) {
+        Connexion c;
+        c.choisirServeur(ConfigurationEssai(m_schema));
+        return c.executerPg(sql.toUtf8().constData());
+    }
+
+    bool m_serveur = false;
+    QString m_schema;
     std::unique_ptr<DonneesTemp> m_d;
 };
 

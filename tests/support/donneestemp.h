@@ -16,7 +16,9 @@ struct ArretApplication {
 // answers in advance, and a halt throws ArretApplication.
 class DonneesTemp {
 public:
-    DonneesTemp();
+    // serveur: the text of a Data/Serveur.conf written before the data set is made (its files are
+    // then the tables of that server's schema); none: SQLite files.
+    explicit DonneesTemp(const QString& serveur = {});
     ~DonneesTemp();
     Donnees& operator*() { return *m_donnees; }
     Donnees* operator->() { return m_donnees.get(); }
