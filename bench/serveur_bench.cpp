@@ -3,7 +3,8 @@
 //   operator waits for it (files opened, punches filed, written out, raw file archived);
 // - report kind 3 over five weeks of 200,000 day records (5,715 employees), its pages generated;
 // - the punch list's first page over the same 200,000 records ("Tous", the first tab's order):
-//   the first and last rows for the thumb, then one page of 30 rows.
+//   the first and last rows for the thumb, then one page of 30 rows; right after the records
+//   were written, then once the server has gathered the table's statistics.
 // Each measurement runs on SQLite then on the server, --tours=N times (3 by default); each turn
 // prints both times and the ratio server / SQLite, the last lines the medians.
 //
@@ -295,6 +296,25 @@ int Mesurer() {
         Ligne("première page de la liste des pointages", tour, pageS.back(), pageP.back(), "ms", 1000);
     }
     Resume("première page de la liste des pointages", pageS, pageP, "ms", 1000);
+
+    // Right after a bulk load the server has no statistics of the table yet (autovacuum gathers
+    // them later): the same page once they are there.
+    {
+        Connexion c;
+        c.choisirServeur(Serveur(serveur.schema));
+        if (c.executerPg(
+                QStringLiteral("ANALYZE \"%1\".\"POINTVAL\"").arg(serveur.schema).toUtf8().constData()) !=
+            FichierOk)
+            Echec("ANALYZE refused");
+    }
+    pageS.clear();
+    pageP.clear();
+    for (int tour = 1; tour <= std::max(g_tours, 5); ++tour) {
+        pageS.push_back(PremierePage(sqlite.donnees(), premier));
+        pageP.push_back(PremierePage(serveur.donnees(), premier));
+        Ligne("première page, statistiques du serveur à jour", tour, pageS.back(), pageP.back(), "ms", 1000);
+    }
+    Resume("première page, statistiques du serveur à jour", pageS, pageP, "ms", 1000);
     return 0;
 }
 
