@@ -79,9 +79,7 @@ public:
                 if (ligne.startsWith(debut)) return ligne;
             }
             if (m_processus.state() == QProcess::NotRunning) return {};
-            if (!m_processus.waitForReadyRead(60000) && m_processus.state() != QProcess::Running) {
-                if (!m_processus.canReadLine()) return {};
-            }
+            if (!m_processus.waitForReadyRead(60000) && !m_processus.canReadLine()) return {};
         }
     }
     // The station goes on past the step it waits at.
