@@ -429,6 +429,20 @@ int MoteurPg::fermer() {
 // keys. A table another station made meanwhile is the file wanted.
 int MoteurPg::creer() {
     if (!connexionPg()) return m_f.m_erreur.code;
+    // A schema holding tables that are not Kad's files (each has _version) belongs to something
+    // else: nothing of Kad's goes into it.
+    ResultatPg autre = executerTexte(
+        QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p', 'v', 'm', 'f') AND NOT EXISTS "
+                       "(SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = '_version' "
+                       "AND NOT a.attisdropped) ORDER BY 1 LIMIT 1"),
+        {m_schema});
+    if (!autre) return m_f.m_erreur.code;
+    if (PQntuples(autre.get()) > 0)
+        return m_f.echec(ErreurFichier::de(
+            FichierInvalide,
+            QStringLiteral("le schéma « %1 » contient des tables d'une autre application (%2)")
+                .arg(m_schema, QString::fromUtf8(PQgetvalue(autre.get(), 0, 0)))));
     Connexion& cx = m_f.m_connexion;
     const bool dansTransaction = cx.enTransaction() || cx.enLot();
     QStringList sql{dansTransaction ? QStringLiteral("SAVEPOINT kad_creation") : QStringLiteral("BEGIN"),
