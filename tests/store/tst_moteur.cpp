@@ -42,9 +42,10 @@ private slots:
     void cleanup() { m_d.reset(); }
 
     void tailleDesEnregistrements() {
-        QCOMPARE(disposition::tailleEnregistrement<PARAMETRE>(), 1283);
+        // The layouts as they were, and the fields added since: the weekly threshold and bands.
+        QCOMPARE(disposition::tailleEnregistrement<PARAMETRE>(), 1283 + 2 + 2 + 1 + 1);
         QCOMPARE(disposition::tailleEnregistrement<TYPMODEM>(), 3667);
-        QCOMPARE(disposition::tailleEnregistrement<PERSONNEL>(), 199);
+        QCOMPARE(disposition::tailleEnregistrement<PERSONNEL>(), 199 + 2);
         QCOMPARE(disposition::tailleEnregistrement<POINTVAL>(), 198);
         QCOMPARE(disposition::tailleEnregistrement<DATESAVE>(), 8);
         QCOMPARE(disposition::tailleEnregistrement<ONOFF>(), 1);
