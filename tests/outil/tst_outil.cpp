@@ -47,8 +47,8 @@ private slots:
             << QStringList{"exporter", "--du"} << "l'option --du attend une valeur";
         QTest::newRow("option d'une autre commande")
             << QStringList{"collecter", "--centiemes"} << "option inconnue pour collecter : « --centiemes »";
-        QTest::newRow("type hors bornes")
-            << QStringList{"rapport", "--type", "10", "--pdf", "r.pdf"} << "--type : « 10 » incorrect (1 à 9)";
+        QTest::newRow("type hors bornes") << QStringList{"rapport", "--type", "10", "--pdf", "r.pdf"}
+                                          << "--type : « 10 » incorrect (1 à 9)";
         QTest::newRow("sans pdf") << QStringList{"rapport", "--type", "1"} << "rapport : --pdf manquant";
         QTest::newRow("tri inconnu") << QStringList{"rapport", "--type", "1", "--tri", "X", "--pdf", "r.pdf"}
                                      << "--tri : « X » inconnu (N, A ou M)";

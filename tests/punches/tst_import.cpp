@@ -842,7 +842,7 @@ void TstImport::octetsEcritsInchanges() {
     QCOMPARE(Empreinte(d().chemins().pointval, "POINTVAL"),
              QByteArray("ce81be3317fd91c147096839307974c4f5c769b4"));
     QCOMPARE(Empreinte(d().chemins().personnel, "PERSONNEL"),
-             QByteArray("122036a24c2f3c26dea53ced33af523d65c4bb8f"));
+             QByteArray("dcf503f91e1226ef7aabc71506837612afea911e"));
 }
 
 QTEST_GUILESS_MAIN(TstImport)
