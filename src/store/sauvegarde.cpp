@@ -199,6 +199,7 @@ BilanSauvegarde CopierDonnees(const Chemins& chemins, const QString& repertoire,
         serveur = std::make_unique<Connexion>();
         serveur->choisirInstallation(chemins.data);
     }
+    ErreurFichier injoignable;
     BilanSauvegarde bilan;
     for (int i = 0; i < noms.size(); ++i) {
         const QString& nom = noms.at(i);
@@ -208,8 +209,12 @@ BilanSauvegarde CopierDonnees(const Chemins& chemins, const QString& repertoire,
         const QString source = table ? serveur->nomServeur() + QLatin1Char('/') + table->description->label
                                      : chemins.data + QLatin1Char('/') + nom;
         const bool precedente = QFileInfo::exists(destination);
-        const CopieFichier c =
-            table ? copierTable(*serveur, *table, destination) : CopierFichierDonnees(source, destination);
+        // A server found unreachable is not tried again for each table, each try waiting for it.
+        const CopieFichier c = table && injoignable.code == ServeurInjoignable
+                                   ? CopieFichier{IssueCopie::Echouee, injoignable}
+                               : table ? copierTable(*serveur, *table, destination)
+                                       : CopierFichierDonnees(source, destination);
+        if (table && c.erreur.code == ServeurInjoignable) injoignable = c.erreur;
         if (c.issue == IssueCopie::Copiee) bilan.copies.append(nom);
         if (c.issue == IssueCopie::Echouee)
             bilan.echouees.append({source, destination, c.erreur, precedente});

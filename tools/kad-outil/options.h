@@ -8,7 +8,7 @@
 
 // The command line of kad-outil.
 struct OptionsOutil {
-    enum class Commande { Aucune, Aide, Collecter, Exporter, Rapport };
+    enum class Commande { Aucune, Aide, Collecter, Exporter, Rapport, Migrer };
     Commande commande = Commande::Aucune;
 
     // collecter
@@ -25,9 +25,14 @@ struct OptionsOutil {
     TriRapport tri = TriRapport::Carte;
     bool sansTitre = false;
     QString pdf;
+    // migrer
+    enum class Sens { VersServeur, VersFichiers };
+    Sens sens = Sens::VersServeur;
+    QString serveur; // vers-serveur: the connection file to use
 };
 
-// The command's word on the command line: "collecter", "exporter", "rapport"; empty for the others.
+// The command's word on the command line: "collecter", "exporter", "rapport", "migrer"; empty for
+// the others.
 QString Texte(OptionsOutil::Commande commande);
 // The words of --par: "jour", "semaine", "periode".
 QString MotPar(RegroupementTotaux par);
