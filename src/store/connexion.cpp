@@ -35,6 +35,13 @@ void Connexion::choisirServeur(const ConfigurationServeur& configuration) {
     m_erreurConfiguration = {};
 }
 
+ErreurFichier Connexion::transactionPerdue() const {
+    return ErreurFichier::de(
+        ServeurInjoignable,
+        QStringLiteral("%1 : connexion perdue pendant une transaction, rien de celle-ci n'a été écrit")
+            .arg(nomServeur()));
+}
+
 QString Connexion::nomServeur() const {
     return NomServeur(m_configuration);
 }
@@ -52,10 +59,7 @@ pg_conn* Connexion::pg() {
         if (m_transaction || m_lots > 0) m_transactionPerdue = true;
     }
     if (m_transactionPerdue) {
-        m_derniere = ErreurFichier::de(
-            ServeurInjoignable,
-            QStringLiteral("%1 : connexion perdue pendant une transaction, rien de celle-ci n'a été écrit")
-                .arg(nomServeur()));
+        m_derniere = transactionPerdue();
         return nullptr;
     }
     ErreurFichier erreur;
@@ -163,9 +167,11 @@ int Connexion::executer(const char* sql) {
         const bool fin = qstrncmp(sql, "COMMIT", 6) == 0 || qstrncmp(sql, "ROLLBACK", 8) == 0 ||
                          qstrncmp(sql, "RELEASE", 7) == 0;
         if (m_transactionPerdue && fin) {
-            if (m_transaction || m_lots > 0) return m_derniere.code;
-            m_transactionPerdue = false;
-            return qstrncmp(sql, "ROLLBACK", 8) == 0 ? FichierOk : m_derniere.code;
+            const bool annulation = qstrncmp(sql, "ROLLBACK", 8) == 0;
+            if (!m_transaction && m_lots == 0) m_transactionPerdue = false;
+            if (annulation) return FichierOk;
+            m_derniere = transactionPerdue();
+            return m_derniere.code;
         }
         return executerPg(qstrcmp(sql, "BEGIN IMMEDIATE") == 0 ? "BEGIN" : sql);
     }

@@ -89,6 +89,7 @@ private:
     };
     int executer(const char* sql);
     int ouvrirControle();
+    ErreurFichier transactionPerdue() const;
     BaseSqlite m_db;
     QString m_tcf;
     bool m_controleEnEchec = false;

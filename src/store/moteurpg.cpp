@@ -3,6 +3,7 @@
 #include "store/cletri.h"
 #include "store/vue.h"
 
+#include <QSysInfo>
 #include <QThread>
 #include <QtEndian>
 #include <cstring>
@@ -92,6 +93,11 @@ MoteurPg::MoteurPg(Fichier& fichier)
     m_table = guillemets(m_schema) + QLatin1Char('.') + guillemets(fichier.description().label);
     m_cleVerrouSchema = HachageFixe(m_schema);
     m_cleVerrouTable = HachageFixe(fichier.description().label);
+    // ONOFF stands for "Kad runs here": every station of the office holds it open at once, so its
+    // lock, the single-instance test, is the station's own (host and installation).
+    if (fichier.description().label == DescriptionOnOff().label)
+        m_cleVerrouTable = HachageFixe(fichier.description().label + QLatin1Char('@') +
+                                       QSysInfo::machineHostName() + QLatin1Char(':') + fichier.chemin());
     m_tri.assign(size_t(fichier.m_colonnes.size()), 0);
     for (const DescriptionCle& cle : fichier.description().cles)
         for (const QString& c : cle.composants) {

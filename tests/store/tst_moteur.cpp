@@ -738,6 +738,63 @@ private slots:
         QCOMPARE(d.datesave.ouvrir(), int(FichierInvalide));
     }
 
+    // Two stations, each with its installation, on one server: the files are the same, each
+    // station's single-instance test is its own.
+    void deuxStationsSurUnServeur() {
+        if (!m_serveur) QSKIP("plusieurs stations sur un serveur");
+        auto& d = **m_d;
+        d.acquerir(d.onoff);
+        DonneesTemp station(ServeurConf(ConfigurationEssai(m_schema)));
+        QCOMPARE(station->personnel.ouvrir(Acces::ToutRefuse), int(AccesRefuse));
+        QCOMPARE(station->onoff.ouvrir(Acces::ToutRefuse), int(FichierOk));
+        station->onoff.fermer();
+        auto memeStation = m_d->autreSession();
+        QCOMPARE(memeStation->onoff.ouvrir(Acces::ToutRefuse), int(AccesRefuse));
+
+        d.personnel.tampon = Employe(8, "Vidal", "Rémi");
+        QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+        station->acquerir(station->personnel);
+        station->personnel.tampon.CARTE = 8;
+        QCOMPARE(station->personnel.lire(PER::K_CARTE), int(FichierOk));
+        QCOMPARE(station->personnel.tampon.PRENOM, QStringLiteral("Rémi"));
+    }
+
+    // A connection lost in the middle of a transaction: nothing of it is written, not even by a
+    // new connection the next write would make; once the caller has ended it, work goes on.
+    void connexionPerdueEnTransaction() {
+        if (!m_serveur) QSKIP("connexion à un serveur");
+        auto& d = **m_d;
+        d.personnel.tampon = Employe(4, "Avant", "A");
+        QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+        QCOMPARE(d.connexion().commencer(), int(FichierOk));
+        d.personnel.tampon = Employe(5, "Pendant", "B");
+        QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+        QCOMPARE(d.connexion().executerPg("SELECT pg_terminate_backend(pg_backend_pid())"),
+                 int(ServeurInjoignable));
+        d.personnel.tampon = Employe(6, "Apres", "C");
+        QCOMPARE(d.personnel.ajouter(), int(ServeurInjoignable));
+        QCOMPARE(d.connexion().valider(), int(ServeurInjoignable));
+        QVERIFY(d.connexion().derniereErreur().texte.contains(QStringLiteral("rien de celle-ci")));
+        QCOMPARE(d.connexion().annuler(), int(FichierOk));
+        QCOMPARE(nomsDansLOrdre(d.personnel, PER::K_CARTE), QStringList{"Avant A"});
+        d.personnel.tampon = Employe(6, "Apres", "C");
+        QCOMPARE(d.personnel.ajouter(), int(FichierOk));
+    }
+
+    // A server nobody answers on: the error names it, and nothing is made.
+    void serveurInjoignable() {
+        if (!m_serveur) QSKIP("connexion à un serveur");
+        ConfigurationServeur c = ConfigurationEssai(m_schema + QStringLiteral("_autre"));
+        c.port = QString::number(c.port.toInt() + 1);
+        Connexion connexion;
+        connexion.choisirServeur(c);
+        Table<PERSONNEL> per(connexion, DescriptionPersonnel());
+        QCOMPARE(per.ouvrir(), int(ServeurInjoignable));
+        QVERIFY(per.erreur().texte.contains(NomServeur(c)));
+        QCOMPARE(per.creer(), int(ServeurInjoignable));
+        QVERIFY(!per.estOuvert());
+    }
+
 private:
     // Runs SQL on the test's server as its superuser.
     int surServeur(const QString& sql) {
