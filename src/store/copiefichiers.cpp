@@ -2,6 +2,7 @@
 
 #include "store/fichier.h"
 #include "store/records.h"
+#include "store/serveur.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -129,7 +130,7 @@ public:
 
     BilanCopie verifierVide(const QList<const DescriptionFichier*>& fichiers) {
         preparer(fichiers, {});
-        if (!ouvrirDestinations()) {
+        if (!ouvrirDestinations() || !seulSurLeSchema(m_vers.connexion)) {
             m_bilan.refusee = true;
             return abandon();
         }
@@ -141,7 +142,9 @@ public:
     BilanCopie executer(const QList<const DescriptionFichier*>& fichiers, const QString& cheminUnique,
                         const std::function<void(double)>& avancement) {
         preparer(fichiers, cheminUnique);
-        if (!ouvrirSources() || !ouvrirDestinations()) {
+        if (!ouvrirSources() || !ouvrirDestinations() ||
+            (m_accesSource == Acces::ToutRefuse && !seulSurLeSchema(m_de.connexion)) ||
+            !seulSurLeSchema(m_vers.connexion)) {
             m_bilan.refusee = true;
             return abandon();
         }
@@ -280,6 +283,31 @@ private:
             if (f.ouvrir(Acces::ToutRefuse) != FichierOk) return refus(f.erreur(), Message(f, f.erreur()));
         }
         return true;
+    }
+
+    // A station of the office holds its own ONOFF, which no other station's exclusive open sees:
+    // any other session holding a lock among the schema's (those this session took on opening
+    // its files) is a station at work.
+    bool seulSurLeSchema(Connexion& cx) {
+        if (!cx.surServeur()) return true;
+        PGconn* c = cx.pg();
+        if (!c) return refus(cx.derniereErreur(), cx.derniereErreur().texte);
+        ResultatPg r(PQexec(c, "SELECT count(DISTINCT pid) FROM pg_locks WHERE locktype = 'advisory' AND "
+                               "pid <> pg_backend_pid() AND database = (SELECT oid FROM pg_database WHERE "
+                               "datname = current_database()) AND classid IN (SELECT classid FROM pg_locks "
+                               "WHERE locktype = 'advisory' AND pid = pg_backend_pid())"));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+            const ErreurFichier e = cx.traduirePg(r.get(), cx.nomServeur());
+            return refus(e, e.texte);
+        }
+        const int autres = QByteArray(PQgetvalue(r.get(), 0, 0)).toInt();
+        if (autres == 0) return true;
+        return refus(
+            ErreurFichier::de(AccesRefuse, cx.nomServeur()),
+            QStringLiteral("%1 autre(s) session(s) travaillent sur le schéma « %2 » de %3 (un poste où "
+                           "Kad est ouvert ?) ; rien n'a été copié.")
+                .arg(autres)
+                .arg(cx.configurationServeur().schema, cx.nomServeur()));
     }
 
     bool refus(const ErreurFichier& e, const QString& message) {

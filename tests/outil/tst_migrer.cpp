@@ -196,6 +196,20 @@ private slots:
         QCOMPARE(r.code, 2);
         QVERIFY(QFileInfo::exists(d.kad().data() + "/Serveur.conf"));
         QVERIFY(!QFileInfo::exists(d.kad().data() + "/Personne.kdb"));
+        per.fermer();
+
+        // A Kad idle on another station holds only its own ONOFF, which no exclusive open sees.
+        Table<ONOFF> posteB(autre, DescriptionOnOff());
+        posteB.changerChemin("/poste-b/Kad/Data/OnOff.kdb");
+        QCOMPARE(posteB.creer(), int(FichierOk));
+        QCOMPARE(posteB.ouvrir(), int(FichierOk));
+        const Execution b = Executer({"migrer", "vers-fichiers"}, d.kad().racine());
+        QCOMPARE(b.code, 2);
+        QVERIFY2(b.erreurs.contains("autre(s) session(s) travaillent"), qPrintable(b.erreurs));
+        QVERIFY(QFileInfo::exists(d.kad().data() + "/Serveur.conf"));
+        posteB.fermer();
+        const Execution fin = Executer({"migrer", "vers-fichiers"}, d.kad().racine());
+        QVERIFY2(fin.code == 0, qPrintable(fin.erreurs));
     }
 
     // Data already in the schema are never overwritten.
