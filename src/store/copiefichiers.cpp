@@ -131,7 +131,7 @@ public:
     BilanCopie verifierVide(const QList<const DescriptionFichier*>& fichiers) {
         preparer(fichiers, {});
         if (!ouvrirDestinations() || !seulSurLeSchema(m_vers.connexion)) {
-            m_bilan.refusee = true;
+            m_bilan.refusee = m_bilan.erreur.code == AccesRefuse;
             return abandon();
         }
         fermer();
@@ -145,7 +145,7 @@ public:
         if (!ouvrirSources() || !ouvrirDestinations() ||
             (m_accesSource == Acces::ToutRefuse && !seulSurLeSchema(m_de.connexion)) ||
             !seulSurLeSchema(m_vers.connexion)) {
-            m_bilan.refusee = true;
+            m_bilan.refusee = m_bilan.erreur.code == AccesRefuse;
             return abandon();
         }
         if (avancement) avancement(0.0);

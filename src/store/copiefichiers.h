@@ -32,7 +32,8 @@ struct ResumeFichier {
 
 struct BilanCopie {
     bool reussie = false;
-    // Refused before anything was written: a file in use, a destination holding data.
+    // Refused before anything was written: a file in use, another session on the schema, a
+    // destination holding data (code AccesRefuse).
     bool refusee = false;
     ErreurFichier erreur;
     QString message;               // why it failed, in French, naming the file

@@ -264,6 +264,29 @@ private slots:
         QCOMPARE(Lire(d.kad().data()), avant);
     }
 
+    // A server that does not answer: told and named, nothing changed on either side.
+    void serveurInjoignable() {
+        DonneesTemp d;
+        Remplir(*d, Jeu::Accents);
+        const Contenu avant = Lire(d.kad().data());
+        ConfigurationServeur c = ConfigurationEssai(m_schema);
+        c.port = QStringLiteral("1"); // no server listens there
+        const QString conf = d.kad().chemin("ailleurs.conf");
+        {
+            QFile f(conf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(TexteConf(c).toUtf8());
+        }
+        const Execution e = Executer({"migrer", "vers-serveur", "--serveur", conf}, d.kad().racine());
+        QCOMPARE(e.code, 4);
+        QVERIFY2(e.erreurs.contains("Serveur de données injoignable") || e.erreurs.contains(":1/"),
+                 qPrintable(e.erreurs));
+        QVERIFY(e.erreurs.contains("migration abandonnée"));
+        QVERIFY(!QFileInfo::exists(d.kad().data() + "/Serveur.conf"));
+        QVERIFY(!QFileInfo::exists(d.kad().data() + "/Serveur.conf.tmp"));
+        QCOMPARE(Lire(d.kad().data()), avant);
+    }
+
     // A backup of a server installation: SQLite files that open without the server and hold the
     // same records.
     void sauvegardeDUnServeur() {
