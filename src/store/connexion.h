@@ -14,7 +14,9 @@ struct pg_result;
 // whose main database is the transaction-control file (so that one transaction over several
 // attached files commits or rolls back across all of them), to which each open keyed file is
 // attached. On a database server (the installation's Data/Serveur.conf): one server connection,
-// each keyed file a table of the installation's schema.
+// each keyed file a table of the installation's schema. The same layout opens on either backend:
+// a backup or a move between backends reads through one session and writes through another (a
+// plain Connexion with the copies' paths, or one given choisirServeur()).
 class Connexion {
 public:
     Connexion() = default;

@@ -36,7 +36,10 @@ LectureServeur LireConfigurationServeur(const QString& dossierData) {
     static const QRegularExpression nombre(QStringLiteral("^[0-9]{1,5}$"));
     QStringList erreurs;
     QSet<QString> vues;
-    const QStringList lignes = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    QString texte = QString::fromUtf8(f.readAll());
+    // A file saved by a Windows editor may open with a byte order mark.
+    if (texte.startsWith(QChar(0xFEFF))) texte.remove(0, 1);
+    const QStringList lignes = texte.split(QLatin1Char('\n'));
     ConfigurationServeur& c = r.configuration;
     for (int i = 0; i < lignes.size(); ++i) {
         const QString ligne = lignes[i].trimmed();

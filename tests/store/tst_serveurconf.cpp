@@ -75,6 +75,8 @@ private slots:
         QTest::newRow("accents et majuscules des clés")
             << QByteArray("Hôte = srv\nSCHÉMA = kad2\n") << QString()
             << QStringList{"srv", "", "", "", "kad2"};
+        QTest::newRow("marque d'ordre des octets")
+            << QByteArray("\xEF\xBB\xBFhote = srv\r\n") << QString() << QStringList{"srv", "", "", "", "kad"};
         QTest::newRow("socket dans un dossier") << QByteArray("hote = /var/run/postgresql\n") << QString()
                                                 << QStringList{"/var/run/postgresql", "", "", "", "kad"};
         QTest::newRow("mot de passe refusé")
