@@ -33,7 +33,7 @@ void Resume(Console& console, const BilanCopie& bilan) {
 
 // The keyed files the installation had in Data, moved aside once the data are on the server: they
 // no longer count, and a move back later finds an empty place.
-bool RangerFichiers(const Chemins& chemins, const BilanCopie& bilan, QString* rangement) {
+bool RangerFichiers(const Chemins& chemins, QString* rangement) {
     *rangement = chemins.data + QStringLiteral("/Avant-serveur-") + Horodatage();
     if (!QDir().mkpath(*rangement)) return false;
     bool ok = true;
@@ -42,7 +42,6 @@ bool RangerFichiers(const Chemins& chemins, const BilanCopie& bilan, QString* ra
         if (QFileInfo::exists(chemin))
             ok = QFile::rename(chemin, *rangement + QLatin1Char('/') + d->disque) && ok;
     }
-    Q_UNUSED(bilan);
     return ok;
 }
 
@@ -119,7 +118,7 @@ int VersServeur(const OptionsOutil& options, const Chemins& chemins, Console& co
         return SortieErreurFichier;
     }
     QString rangement;
-    if (!RangerFichiers(chemins, bilan, &rangement))
+    if (!RangerFichiers(chemins, &rangement))
         console.message(
             QStringLiteral("kad-outil : les anciens fichiers de Data n'ont pas tous pu être rangés dans %1 "
                            "; ils ne servent plus.")
