@@ -1,5 +1,6 @@
 #include "store/sauvegarde.h"
 
+#include "store/copiefichiers.h"
 #include "store/dialogue.h"
 #include "store/disque.h"
 #include "store/fichier.h"
@@ -7,12 +8,14 @@
 #include "store/messages.h"
 #include "store/migration.h"
 #include "store/records.h"
+#include "store/serveurconf.h"
 #include "store/sqlite.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -37,33 +40,75 @@ template <class R> ErreurFichier controler(const QString& chemin, const Descript
 struct FichierSauve {
     QString disque;
     Controle controle;
+    const DescriptionFichier* description;
 };
 
 const QList<FichierSauve>& fichiersCles() {
     static const QList<FichierSauve> liste{
         {DescriptionParametre().disque,
-         [](const QString& c) { return controler<PARAMETRE>(c, DescriptionParametre()); }},
+         [](const QString& c) { return controler<PARAMETRE>(c, DescriptionParametre()); },
+         &DescriptionParametre()},
         {DescriptionTypModem().disque,
-         [](const QString& c) { return controler<TYPMODEM>(c, DescriptionTypModem()); }},
+         [](const QString& c) { return controler<TYPMODEM>(c, DescriptionTypModem()); },
+         &DescriptionTypModem()},
         {DescriptionPersonnel().disque,
-         [](const QString& c) { return controler<PERSONNEL>(c, DescriptionPersonnel()); }},
+         [](const QString& c) { return controler<PERSONNEL>(c, DescriptionPersonnel()); },
+         &DescriptionPersonnel()},
         {DescriptionPointVal().disque,
-         [](const QString& c) { return controler<POINTVAL>(c, DescriptionPointVal()); }},
+         [](const QString& c) { return controler<POINTVAL>(c, DescriptionPointVal()); },
+         &DescriptionPointVal()},
         // The correction log is kept with the day records it speaks of.
         {DescriptionCorrection().disque,
-         [](const QString& c) { return controler<CORRECTION>(c, DescriptionCorrection()); }},
+         [](const QString& c) { return controler<CORRECTION>(c, DescriptionCorrection()); },
+         &DescriptionCorrection()},
         // Without it a restored installation would dial its network terminals.
         {DescriptionReseau().disque,
-         [](const QString& c) { return controler<RESEAU>(c, DescriptionReseau()); }},
+         [](const QString& c) { return controler<RESEAU>(c, DescriptionReseau()); }, &DescriptionReseau()},
     };
     return liste;
 }
 
-Controle controleDe(const QString& source) {
+const FichierSauve* sauveDe(const QString& source) {
     const QString nom = QFileInfo(source).fileName();
     for (const FichierSauve& f : fichiersCles())
-        if (f.disque.compare(nom, Qt::CaseInsensitive) == 0) return f.controle;
-    return {};
+        if (f.disque.compare(nom, Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
+
+Controle controleDe(const QString& source) {
+    const FichierSauve* f = sauveDe(source);
+    return f ? f->controle : Controle{};
+}
+
+// On a server a keyed file is a table: its records are written into a SQLite file of their own,
+// which a station restores without the server. The copy is then checked as a copied file is.
+CopieFichier copierTable(Connexion& serveur, const FichierSauve& f, const QString& destination) {
+    const QString temporaire = destination + QStringLiteral(".tmp");
+    QFile::remove(temporaire);
+    QFile::remove(temporaire + QStringLiteral("-journal"));
+    bool existe = false;
+    const BilanCopie b = CopierVersFichier(serveur, *f.description, temporaire, &existe);
+    CopieFichier r{IssueCopie::Copiee, {}};
+    if (!b.reussie) {
+        const int code = b.erreur.code;
+        ErreurFichier e = b.erreur;
+        if (!b.message.isEmpty()) e.texte = b.message;
+        r = {code == FichierInvalide || code == ClesInvalides ? IssueCopie::Endommagee : IssueCopie::Echouee,
+             e};
+    } else if (!existe) {
+        r = {IssueCopie::Absente, {}};
+    } else if (const ErreurFichier e = f.controle(temporaire); !e.ok()) {
+        r = {IssueCopie::Endommagee, e};
+    }
+    if (r.issue != IssueCopie::Copiee) {
+        QFile::remove(temporaire);
+        return r;
+    }
+    if (const int e = RemplacerSurDisque(temporaire, destination)) {
+        QFile::remove(temporaire);
+        return {IssueCopie::Echouee, ErreurFichier::systeme(e)};
+    }
+    return r;
 }
 
 // The engine's online backup; an error that comes from the source's content is returned as
@@ -97,6 +142,14 @@ CopieFichier CopierFichierDonnees(const QString& source, const QString& destinat
     const bool base = source.endsWith(QLatin1String(".kdb"), Qt::CaseInsensitive);
     // An empty keyed file holds no record (Kad makes it again when it opens it): nothing to save.
     if (!info.isFile() || (base && info.size() == 0)) return {IssueCopie::Absente, {}};
+    // The stations of an installation on a server never read the keyed files of its Data: a copy put
+    // there (a restore) would change nothing they see.
+    if (base && QFileInfo::exists(QFileInfo(destination).absolutePath() + QStringLiteral("/Serveur.conf")))
+        return {IssueCopie::Echouee,
+                ErreurFichier::de(AccesRefuse,
+                                  QStringLiteral("les données de cette installation sont sur le serveur "
+                                                 "(Data/Serveur.conf) : une sauvegarde s'y remet avec "
+                                                 "kad-outil migrer vers-serveur"))};
     const QString temporaire = destination + QStringLiteral(".tmp");
     QFile::remove(temporaire);
     CopieFichier r{IssueCopie::Copiee, {}};
@@ -143,14 +196,29 @@ BilanSauvegarde CopierDonnees(const Chemins& chemins, const QString& repertoire,
         noms.append(f.disque);
     for (int n = 0; n <= 50; ++n)
         noms.append(NomOrigine(n));
+    // On a server the keyed files are read from it, in a session of this thread; the raw punch
+    // files stay files of the installation.
+    std::unique_ptr<Connexion> serveur;
+    if (LireConfigurationServeur(chemins.data).present) {
+        serveur = std::make_unique<Connexion>();
+        serveur->choisirInstallation(chemins.data);
+    }
+    ErreurFichier injoignable;
     BilanSauvegarde bilan;
     for (int i = 0; i < noms.size(); ++i) {
         const QString& nom = noms.at(i);
         if (avancement) avancement(nom, i + 1, int(noms.size()));
-        const QString source = chemins.data + QLatin1Char('/') + nom;
         const QString destination = repertoire + QLatin1Char('/') + nom;
+        const FichierSauve* table = serveur ? sauveDe(nom) : nullptr;
+        const QString source = table ? serveur->nomServeur() + QLatin1Char('/') + table->description->label
+                                     : chemins.data + QLatin1Char('/') + nom;
         const bool precedente = QFileInfo::exists(destination);
-        const CopieFichier c = CopierFichierDonnees(source, destination);
+        // A server found unreachable is not tried again for each table, each try waiting for it.
+        const CopieFichier c = table && injoignable.code == ServeurInjoignable
+                                   ? CopieFichier{IssueCopie::Echouee, injoignable}
+                               : table ? copierTable(*serveur, *table, destination)
+                                       : CopierFichierDonnees(source, destination);
+        if (table && c.erreur.code == ServeurInjoignable) injoignable = c.erreur;
         if (c.issue == IssueCopie::Copiee) bilan.copies.append(nom);
         if (c.issue == IssueCopie::Echouee)
             bilan.echouees.append({source, destination, c.erreur, precedente});

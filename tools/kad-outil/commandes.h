@@ -4,6 +4,7 @@
 #include "kad-outil/options.h"
 
 class Donnees;
+struct Chemins;
 
 // The commands, on an installation already taken. Each returns its exit code.
 int Collecter(const OptionsOutil& options, Donnees& donnees, Console& console);
@@ -16,3 +17,5 @@ int Cloture(const OptionsOutil& options, Donnees& donnees, Console& console);
 // does at its start: after the day's automatic backup when it has not been taken yet today. A
 // failure changes nothing and is told; returns the exit code.
 int MettreANiveau(Donnees& donnees, Console& console);
+// Moves the installation's data between its files and a server; it opens every file itself.
+int Migrer(const OptionsOutil& options, const Chemins& chemins, Console& console);

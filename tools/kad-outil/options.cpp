@@ -12,7 +12,7 @@ namespace {
 using Commande = OptionsOutil::Commande;
 
 constexpr Commande Commandes[] = {Commande::Collecter, Commande::Exporter, Commande::Rapport,
-                                  Commande::Cloturer};
+                                  Commande::Cloturer, Commande::Migrer};
 constexpr RegroupementTotaux Regroupements[] = {RegroupementTotaux::Jour, RegroupementTotaux::Semaine,
                                                 RegroupementTotaux::Periode};
 
@@ -38,6 +38,7 @@ const OptionDeCommande OptionsDesCommandes[] = {
     {"au", true, {Commande::Cloturer, Commande::Aucune}},
     {"rouvrir", false, {Commande::Cloturer, Commande::Aucune}},
     {"motif", true, {Commande::Cloturer, Commande::Aucune}},
+    {"serveur", true, {Commande::Migrer, Commande::Aucune}},
 };
 
 bool De(const OptionDeCommande& option, Commande commande) {
@@ -80,10 +81,12 @@ public:
                                       .arg(QLatin1String(o.nom), v);
                         return false;
                     }
-        // The command itself is the only word allowed; "--" ends no options here.
+        // The command itself is the only word allowed (migrer takes its direction after it); "--"
+        // ends no options here.
         const QStringList mots = m_parseur.positionalArguments();
+        const qsizetype permis = m_commande == Commande::Migrer ? 2 : 1;
         const QString enTrop = args.contains(QLatin1String("--")) ? QStringLiteral("--")
-                               : mots.size() > 1                  ? mots.at(1)
+                               : mots.size() > permis             ? mots.at(permis)
                                                                   : QString();
         if (!enTrop.isNull()) {
             *erreur = inconnue(enTrop);
@@ -93,6 +96,8 @@ public:
     }
 
     bool aide() const { return m_parseur.isSet(m_aide); }
+    // The word after the command, if any.
+    QString mot() const { return m_parseur.positionalArguments().value(1); }
     // Whether the option was given; the parser knows only the command's own options.
     bool donnee(const char* nom) const { return offerte(nom) && m_parseur.isSet(QLatin1String(nom)); }
     QString valeur(const char* nom) const {
@@ -164,6 +169,8 @@ QString Texte(OptionsOutil::Commande commande) {
         return QStringLiteral("rapport");
     case Commande::Cloturer:
         return QStringLiteral("cloturer");
+    case Commande::Migrer:
+        return QStringLiteral("migrer");
     case Commande::Aucune:
     case Commande::Aide:
         break;
@@ -218,6 +225,33 @@ bool LireOptions(const QStringList& args, OptionsOutil* o, QString* erreur) {
     if (!lecteur.lire(args, erreur)) return false;
     if (lecteur.aide()) {
         o->commande = Commande::Aide;
+        return true;
+    }
+
+    if (o->commande == Commande::Migrer) {
+        const QString sens = lecteur.mot();
+        if (sens == QLatin1String("vers-serveur"))
+            o->sens = OptionsOutil::Sens::VersServeur;
+        else if (sens == QLatin1String("vers-fichiers"))
+            o->sens = OptionsOutil::Sens::VersFichiers;
+        else {
+            *erreur =
+                sens.isEmpty()
+                    ? QStringLiteral("migrer : vers-serveur ou vers-fichiers manquant")
+                    : QStringLiteral("migrer : « %1 » inconnu (vers-serveur ou vers-fichiers)").arg(sens);
+            return false;
+        }
+        o->serveur = lecteur.valeur("serveur");
+        if (o->sens == OptionsOutil::Sens::VersServeur && o->serveur.isEmpty()) {
+            *erreur = QStringLiteral("migrer vers-serveur : --serveur FICHIER manquant");
+            return false;
+        }
+        if (o->sens == OptionsOutil::Sens::VersFichiers && lecteur.donnee("serveur")) {
+            *erreur =
+                QStringLiteral("migrer vers-fichiers : --serveur ne s'applique pas (le serveur est celui de "
+                               "Data/Serveur.conf)");
+            return false;
+        }
         return true;
     }
 
@@ -400,6 +434,21 @@ QString TexteAide() {
         "      --rouvrir            rouvre la dernière période close (la clôture revient à la\n"
         "                           précédente) ; --motif est alors obligatoire\n"
         "      --motif TEXTE        la raison de la réouverture (45 caractères au plus)\n"
+        "  migrer vers-serveur --serveur FICHIER\n"
+        "  migrer vers-fichiers\n"
+        "               Déplace les données de l'installation entre les fichiers de Data et un\n"
+        "               serveur PostgreSQL. vers-serveur copie les fichiers Data/*.kdb dans le\n"
+        "               schéma que nomme FICHIER (un fichier de connexion écrit comme\n"
+        "               Data/Serveur.conf), puis met FICHIER en place comme Data/Serveur.conf : Kad\n"
+        "               travaille alors sur le serveur ; les anciens fichiers sont rangés dans\n"
+        "               Data/Avant-serveur-AAAAMMJJ-HHMMSS. vers-fichiers copie les tables du serveur\n"
+        "               de Data/Serveur.conf dans de nouveaux fichiers Data/*.kdb, puis renomme\n"
+        "               Data/Serveur.conf en Serveur.conf.AAAAMMJJ-HHMMSS ; les tables restent sur le\n"
+        "               serveur. Refusé tant qu'un poste travaille sur l'installation ou sur le\n"
+        "               schéma, et si la destination contient déjà des données (rien n'est jamais\n"
+        "               remplacé). Nombre d'enregistrements et empreinte de chaque fichier comparés\n"
+        "               après la copie ; tout ou rien : en cas d'échec, rien n'est changé.\n"
+        "      --serveur FICHIER    le fichier de connexion du serveur (vers-serveur)\n"
         "\n"
         "  --help       Cette aide.\n"
         "\n"
@@ -407,7 +456,8 @@ QString TexteAide() {
         "  0  tout est fait\n"
         "  1  commande ou options incorrectes, fichier de sortie refusé\n"
         "  2  installation refusée (répertoire qui ne s'appelle pas Kad, répertoire inaccessible,\n"
-        "     installation utilisée par Kad ou par un autre kad-outil)\n"
+        "     installation utilisée par Kad ou par un autre kad-outil ; migrer : un poste\n"
+        "     travaille, destination non vide, installation déjà du côté demandé)\n"
         "  3  travail incomplet : une pointeuse non traitée, des pointages rejetés gardés pour\n"
         "     Kad, aucune donnée à imprimer, clôture refusée (date déjà close ou pas encore\n"
         "     passée, aucune période close à rouvrir)\n"
@@ -419,5 +469,6 @@ QString TexteAide() {
         "  kad-outil exporter --du 01/03/2026 --au 31/03/2026 --par periode --centiemes --fichier paie.csv\n"
         "  kad-outil exporter --corrections --fichier corrections.csv\n"
         "  kad-outil rapport --type 6 --du 02/03/2026 --au 15/03/2026 --pdf semaines.pdf\n"
-        "  kad-outil cloturer --au 31/03/2026\n");
+        "  kad-outil cloturer --au 31/03/2026\n"
+        "  kad-outil migrer vers-serveur --serveur /root/Serveur.conf\n");
 }

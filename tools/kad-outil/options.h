@@ -8,7 +8,7 @@
 
 // The command line of kad-outil.
 struct OptionsOutil {
-    enum class Commande { Aucune, Aide, Collecter, Exporter, Rapport, Cloturer };
+    enum class Commande { Aucune, Aide, Collecter, Exporter, Rapport, Cloturer, Migrer };
     Commande commande = Commande::Aucune;
 
     // collecter
@@ -28,10 +28,14 @@ struct OptionsOutil {
     // cloturer: the period closed up to `au`, or the last closed period reopened with a reason
     bool rouvrir = false;
     QString motif;
+    // migrer
+    enum class Sens { VersServeur, VersFichiers };
+    Sens sens = Sens::VersServeur;
+    QString serveur; // vers-serveur: the connection file to use
 };
 
-// The command's word on the command line: "collecter", "exporter", "rapport", "cloturer"; empty
-// for the others.
+// The command's word on the command line: "collecter", "exporter", "rapport", "cloturer", "migrer";
+// empty for the others.
 QString Texte(OptionsOutil::Commande commande);
 // The words of --par: "jour", "semaine", "periode".
 QString MotPar(RegroupementTotaux par);

@@ -150,7 +150,12 @@ int ExecuterOutil(const QStringList& arguments, const QString& repertoire, QIODe
 
     PresentateurConsole presentateur(console);
     int code = SortieOk;
-    {
+    if (options.commande == OptionsOutil::Commande::Migrer) {
+        // A relative connection file is taken in the installation directory too.
+        if (!options.serveur.isEmpty())
+            options.serveur = QFileInfo(QDir(installation.repertoire()), options.serveur).absoluteFilePath();
+        code = Migrer(options, installation.chemins(), console);
+    } else {
         Donnees donnees(installation.chemins());
         code = MettreANiveau(donnees, console);
         if (code != SortieOk) return code;
