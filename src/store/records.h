@@ -35,6 +35,12 @@ struct PARAMETRE {
     QString AFFICHAGELIGNE2;
     quint8 TABCORRECTION = 0;
     quint8 TABPERSONNEL = 0;
+    // The absence codes offered in the correction grid, with their labels and whether their
+    // minutes count towards the weekly threshold (1) or not (0); a blank code is an unused entry.
+    std::array<QString, 12> ABSENCE_CODE{"CP", "MAL", "RTT", "REC", "ANJ", "FOR"};
+    std::array<QString, 12> ABSENCE_LIBELLE{
+        "Congé payé", "Maladie", "RTT", "Récupération", "Absence non justifiée", "Formation"};
+    std::array<quint8, 12> ABSENCE_SEUIL{1, 0, 1, 1, 0, 1};
 
     template <class S, class V> static void champs(S& r, V& v) {
         v.u8("POSITIONSOMMAIRE", r.POSITIONSOMMAIRE);
@@ -51,6 +57,9 @@ struct PARAMETRE {
         v.texte("AFFICHAGELIGNE2", r.AFFICHAGELIGNE2, 1);
         v.u8("TABCORRECTION", r.TABCORRECTION);
         v.u8("TABPERSONNEL", r.TABPERSONNEL);
+        v.textes("ABSENCE_CODE", r.ABSENCE_CODE, 3);
+        v.textes("ABSENCE_LIBELLE", r.ABSENCE_LIBELLE, 24);
+        v.u8s("ABSENCE_SEUIL", r.ABSENCE_SEUIL);
     }
     bool operator==(const PARAMETRE&) const = default;
 };
@@ -140,6 +149,8 @@ struct POINTVAL {
     std::array<qint16, 20> POINTAGE_ORIGINE{};
     std::array<qint16, 20> POINTAGE_PROGRAMME{};
     std::array<qint16, 20> POINTAGE_UTILISATEUR{};
+    QString ABSENCE_CODE;     // blank: no absence that day; else a code of PAR:ABSENCE_CODE
+    qint16 ABSENCE_DUREE = 0; // minutes
 
     // Empties the three punch lines (every slot -9999) and sets the terminals to 1.
     void viderPointages() {
@@ -164,6 +175,8 @@ struct POINTVAL {
         v.i16s("POINTAGE_ORIGINE", r.POINTAGE_ORIGINE);
         v.i16s("POINTAGE_PROGRAMME", r.POINTAGE_PROGRAMME);
         v.i16s("POINTAGE_UTILISATEUR", r.POINTAGE_UTILISATEUR);
+        v.texte("ABSENCE_CODE", r.ABSENCE_CODE, 3);
+        v.i16("ABSENCE_DUREE", r.ABSENCE_DUREE);
     }
     bool operator==(const POINTVAL&) const = default;
 };
@@ -189,7 +202,8 @@ struct ONOFF {
 // One entry of the correction log: a day record's user line and total as they were before and
 // after one write of the correction grid or one delete request. Entries are only ever added.
 struct CORRECTION {
-    enum Nature : quint8 { Grille = 1, Effacement = 2 };
+    // Absence: a write of the grid that changed the day's absence (its punches may have changed too).
+    enum Nature : quint8 { Grille = 1, Effacement = 2, Absence = 3 };
 
     qint32 NUMERO = 0; // running number, 1 for the first entry
     qint32 DATE = 0;   // day of the change
