@@ -141,6 +141,10 @@ void CorrectionPointage::construire() {
     ligneSemaine->addWidget(m_du);
     ligneSemaine->addWidget(m_au);
     ligneSemaine->addStretch(1);
+    m_absencesSemaine = new QLabel(this);
+    m_absencesSemaine->setObjectName(QStringLiteral("absencesSemaine"));
+    ligneSemaine->addWidget(m_absencesSemaine);
+    ligneSemaine->addSpacing(8);
     ligneSemaine->addWidget(new QLabel(QStringLiteral("Total:"), this));
     ligneSemaine->addWidget(m_total);
     ligneSemaine->addSpacing(8);
@@ -170,6 +174,7 @@ void CorrectionPointage::construire() {
         m_dates[j]->setObjectName(QStringLiteral("date%1").arg(j + 1));
         g->addWidget(nom, 0, 0);
         g->addWidget(m_dates[j], 1, 0);
+        g->addWidget(construireAbsence(j + 1, bloc), 2, 0);
         for (int s = 0; s < CasesParJour; ++s) {
             const QString suffixe = QStringLiteral("%1_%2").arg(j + 1).arg(s + 1);
             m_origine[j][s] = CaseLecture(bloc, QStringLiteral("o") + suffixe);
@@ -270,6 +275,7 @@ void CorrectionPointage::afficher() {
         }
         m_blocs[j]->setVisible(jour.affiche);
     }
+    afficherAbsences();
     afficherTotaux();
     m_miseAJour = false;
 }
@@ -282,6 +288,7 @@ void CorrectionPointage::afficherSelecteur() {
 void CorrectionPointage::afficherTotaux() {
     m_total->setText(m_semaine.texteTotal());
     m_totalArrondi->setText(m_semaine.texteTotalArrondi());
+    m_absencesSemaine->setText(m_semaine.texteAbsences());
     for (int j = 0; j < 7; ++j)
         m_totaux[j]->setText(m_semaine.jour(j + 1).total);
 }
@@ -577,6 +584,10 @@ bool CorrectionPointage::peutFermer() {
     // Closing always runs a save pass that asks first. What cannot be stored keeps the grid open,
     // unless the operator agrees to lose it.
     if (prendreCellule() == SaisieCellule::Refusee && !abandonnerCellule()) {
+        actionRefusee();
+        return false;
+    }
+    if (!prendreAbsences() && !abandonnerAbsence()) {
         actionRefusee();
         return false;
     }
