@@ -1,5 +1,7 @@
 #include "staff/ui/saisieparametre.h"
 
+#include "staff/grilleabsences.h"
+#include "staff/ui/grilleabsences.h"
 #include "store/dialogue.h"
 #include "store/donnees.h"
 #include "store/texte1252.h"
@@ -80,6 +82,8 @@ SaisieParametre::SaisieParametre(Donnees& donnees, QWidget* parent)
     m_onglets->addTab(construirePointeuses(), QStringLiteral("Pointeuses Utilisées"));
     m_onglets->addTab(construireAffichage(), QStringLiteral("Affichage Pointeuses"));
     m_onglets->addTab(construireDivers(), QStringLiteral("Divers"));
+    m_absences = new GrilleAbsences;
+    m_ongletAbsences = m_onglets->addTab(defilante(m_absences), QStringLiteral("Absences"));
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("ok"));
@@ -325,6 +329,7 @@ void SaisieParametre::montrer(const PARAMETRE& p) {
     m_ligne2C->setChecked(l2 == QLatin1String("C"));
     m_ligne2N->setChecked(l2 == QLatin1String("N"));
     m_positionSommaire->setChecked(p.POSITIONSOMMAIRE == 1);
+    m_absences->montrer(ListeAbsencesDe(p));
     m_modem->setCurrentIndex(ChoisirModem(m_enregistrement, m_modems));
     appliquerActivation();
 }
@@ -351,6 +356,7 @@ PARAMETRE SaisieParametre::lireControles() const {
     else if (m_ligne2N->isChecked())
         p.AFFICHAGELIGNE2 = QStringLiteral("N");
     p.POSITIONSOMMAIRE = m_positionSommaire->isChecked() ? 1 : 0;
+    EcrireListeAbsences(p, m_absences->lire());
     return p;
 }
 
@@ -389,6 +395,16 @@ bool SaisieParametre::adressesCompletes() {
         return false;
     }
     return true;
+}
+
+bool SaisieParametre::absencesAcceptees() {
+    int ligne = -1;
+    const QString refus = RefusListeAbsences(m_donnees, ListeAbsencesDe(m_copie), m_absences->lire(), &ligne);
+    if (refus.isEmpty()) return true;
+    Dialogue::afficher(Icone::Exclamation, QStringLiteral("Paramètres"), refus);
+    m_onglets->setCurrentIndex(m_ongletAbsences);
+    m_absences->allerA(ligne);
+    return false;
 }
 
 void SaisieParametre::appliquerActivation() {
@@ -446,7 +462,7 @@ CommandesSommaire SaisieParametre::commandes() {
 }
 
 void SaisieParametre::ok() {
-    if (!estOuverte() || !adressesCompletes()) return;
+    if (!estOuverte() || !adressesCompletes() || !absencesAcceptees()) return;
     // The addresses first: the record is then saved, or not, as it always was.
     const AdressesReseau adresses = lireAdresses();
     if (adresses != m_adresses) {

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+class GrilleAbsences;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -51,6 +52,8 @@ private:
     std::array<bool, NombreTerminaux> parReseau() const;
     // A terminal ticked "par le réseau" without a host: the operator is told, OK goes no further.
     bool adressesCompletes();
+    // The list of absences checked before OK writes it: a refusal is told, OK goes no further.
+    bool absencesAcceptees();
     void appliquerActivation();
     void remplirModems();
     void allerAuPremierControle();
@@ -88,6 +91,8 @@ private:
     QList<QCheckBox*> m_useMessageDefaut;
     QList<QLineEdit*> m_message;
     QCheckBox* m_positionSommaire = nullptr;
+    GrilleAbsences* m_absences = nullptr;
+    int m_ongletAbsences = 0;
     QPushButton* m_ok = nullptr;
     QPushButton* m_annuler = nullptr;
 };
