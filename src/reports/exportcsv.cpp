@@ -1,5 +1,6 @@
 #include "reports/exportcsv.h"
 
+#include "punches/absences.h"
 #include "punches/dates.h"
 #include "punches/regles.h"
 #include "reports/procedurerapport.h"
@@ -85,6 +86,7 @@ QString CodeArrondi(Donnees& d, qint16 carte) {
 
 bool ParcourirTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux par,
                      const std::function<void(const LigneTotaux&)>& ligneFinie) {
+    const PARAMETRE parametre = ParametresEnVigueur(d);
     FichiersAcquis fichiers(d, {&d.personnel, &d.pointval});
     const POINTVAL sauve = d.pointval.tampon;
     LecteurRapport lecteur(d, d.pointval, CleJourneesDuTri(p.tri), QStringLiteral("POINTVAL"));
@@ -117,6 +119,7 @@ bool ParcourirTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux 
             if (nouvelEmploye || r.NUM_SEMAINE != courante.semaine || r.NUM_ANNEE != courante.annee) {
                 LigneTotaux l = nouvelEmploye ? Identite(r) : courante;
                 l.normal = l.total = 0;
+                l.absencesComptees = l.absencesNonComptees = 0;
                 l.semaine = r.NUM_SEMAINE;
                 l.annee = r.NUM_ANNEE;
                 BornesSemaine(l.semaine, l.annee, &l.du, &l.au);
@@ -133,6 +136,13 @@ bool ParcourirTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux 
                 commencer(l);
             }
             break;
+        }
+        const AbsenceJour absence = AbsenceDe(r);
+        if (!absence.vide()) {
+            courante.absence = absence.code;
+            courante.absenceDuree = absence.duree;
+            (AbsenceComptee(parametre, absence.code) ? courante.absencesComptees
+                                                     : courante.absencesNonComptees) += absence.duree;
         }
         courante.normal += r.TOTAL;
         courante.total =
@@ -153,21 +163,24 @@ bool CalculerTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux p
 QStringList EnteteTotauxCsv(RegroupementTotaux par) {
     const QStringList identite{QStringLiteral("Carte"), QStringLiteral("Nom"), QStringLiteral("Prénom"),
                                QStringLiteral("Matricule")};
+    const QStringList absences = EcrivainCsv::EnTetesDuree(QStringLiteral("Absences comptées")) +
+                                 EcrivainCsv::EnTetesDuree(QStringLiteral("Absences non comptées"));
     switch (par) {
     case RegroupementTotaux::Jour:
         return identite + QStringList{QStringLiteral("Date")} +
-               EcrivainCsv::EnTetesDuree(QStringLiteral("Total"));
+               EcrivainCsv::EnTetesDuree(QStringLiteral("Total")) + QStringList{QStringLiteral("Absence")} +
+               EcrivainCsv::EnTetesDuree(QStringLiteral("Absence"));
     case RegroupementTotaux::Semaine:
         return identite +
                QStringList{QStringLiteral("Semaine"), QStringLiteral("Année"), QStringLiteral("Du"),
                            QStringLiteral("Au")} +
                EcrivainCsv::EnTetesDuree(QStringLiteral("Total normal")) +
-               EcrivainCsv::EnTetesDuree(QStringLiteral("Total arrondi"));
+               EcrivainCsv::EnTetesDuree(QStringLiteral("Total arrondi")) + absences;
     case RegroupementTotaux::Periode:
         break;
     }
     return identite + QStringList{QStringLiteral("Du"), QStringLiteral("Au")} +
-           EcrivainCsv::EnTetesDuree(QStringLiteral("Total"));
+           EcrivainCsv::EnTetesDuree(QStringLiteral("Total")) + absences;
 }
 
 QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& l) {
@@ -175,8 +188,11 @@ QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& l) {
                        EcrivainCsv::Texte(l.matricule)};
     switch (par) {
     case RegroupementTotaux::Jour:
-        champs << EcrivainCsv::Date(l.du) << EcrivainCsv::Durees(l.total);
-        break;
+        champs << EcrivainCsv::Date(l.du) << EcrivainCsv::Durees(l.total) << EcrivainCsv::Texte(l.absence);
+        // A day without an absence leaves its duration empty rather than 0.
+        champs << (l.absence.isEmpty() ? QStringList{QString(), QString(), QString()}
+                                       : EcrivainCsv::Durees(l.absenceDuree));
+        return champs;
     case RegroupementTotaux::Semaine:
         champs << QString::number(l.semaine) << QString::number(l.annee) << EcrivainCsv::Date(l.du)
                << EcrivainCsv::Date(l.au) << EcrivainCsv::Durees(l.normal) << EcrivainCsv::Durees(l.total);
@@ -185,6 +201,7 @@ QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& l) {
         champs << EcrivainCsv::Date(l.du) << EcrivainCsv::Date(l.au) << EcrivainCsv::Durees(l.total);
         break;
     }
+    champs << EcrivainCsv::Durees(l.absencesComptees) << EcrivainCsv::Durees(l.absencesNonComptees);
     return champs;
 }
 

@@ -3,11 +3,11 @@
 #include "punches/dates.h"
 #include "reports/formatsrapport.h"
 #include "reports/mesuretexte.h"
+#include "store/disposition.h"
 #include "store/horloge.h"
 
 namespace {
 
-constexpr int TaillePointval = 198;
 constexpr int LargeurTitre = 5300;
 
 QList<Fichier*> Fichiers(Donnees& d, bool avecPersonnel) {
@@ -68,8 +68,10 @@ Bande PiedEdition(int page, int pages, bool centiemes) {
 RapportPointages::RapportPointages(Donnees& donnees, const ParametresRapport& p, bool avecPersonnel,
                                    bool avecInactifs)
     : ParcoursRapport<POINTVAL>(donnees, p, donnees.pointval, CleJourneesDuTri(p.tri),
-                                QStringLiteral("POINTVAL"), TaillePointval, Fichiers(donnees, avecPersonnel))
+                                QStringLiteral("POINTVAL"), disposition::tailleEnregistrement<POINTVAL>(),
+                                Fichiers(donnees, avecPersonnel))
     , m_centiemes(p.formatCentiemes)
+    , m_parametre(ParametresEnVigueur(donnees))
     , m_avecInactifs(avecInactifs)
     , m_aujourdhui(Aujourdhui()) {
     const QString jour = NomDuJour(m_aujourdhui);
@@ -148,4 +150,30 @@ void Identite(Bande& b, int y, const POINTVAL& r, bool gras) {
     b.texte(x + XNom + LargeurNom + 50, y, LargeurPrenom, r.PRENOM, Qt::AlignLeft, gras);
     b.texte(x + XNom + LargeurNom + LargeurPrenom + 100, y, LargeurMatricule, r.MATRICULE, Qt::AlignLeft,
             gras);
+}
+
+QString TexteAbsenceJour(const PARAMETRE& p, const POINTVAL& r, bool centiemes) {
+    const AbsenceJour a = AbsenceDe(r);
+    if (a.vide()) return {};
+    const QString libelle = LibelleAbsence(p, a.code);
+    return QStringLiteral("Absence: ") + a.code +
+           (libelle.isEmpty() ? QString() : QLatin1Char(' ') + libelle) + QLatin1Char(' ') +
+           TexteDuree(a.duree, centiemes).trimmed();
+}
+
+void LigneAbsencesSemaine(Bande& b, int y, const CumulAbsences& cumul, const PARAMETRE& p, bool centiemes) {
+    b.texte(MargeGauche + 60, y, XLibelleTotal - MargeGauche - 100,
+            QStringLiteral("Absences: ") + cumul.texte(centiemes));
+    b.texte(XLibelleTotal, y, XTotal - XLibelleTotal, QStringLiteral("Absences comptées dans le seuil:"));
+    b.texte(XTotal, y, LargeurTotal, TexteTotal(cumul.comptees(p), centiemes), Qt::AlignRight, true);
+}
+
+Bande PiedAbsences(const CumulAbsences& cumul, bool centiemes) {
+    Bande b;
+    b.hauteur = HauteurLigne + 60;
+    b.texte(MargeGauche + 60, 20, XLibelleTotal - MargeGauche - 100,
+            QStringLiteral("Absences de la période: ") + cumul.texte(centiemes));
+    b.texte(XLibelleTotal, 20, XTotal - XLibelleTotal, QStringLiteral("Total des absences:"));
+    b.texte(XTotal, 20, LargeurTotal, TexteTotal(cumul.total(), centiemes), Qt::AlignRight, true);
+    return b;
 }
