@@ -155,25 +155,55 @@ void Identite(Bande& b, int y, const POINTVAL& r, bool gras) {
 QString TexteAbsenceJour(const PARAMETRE& p, const POINTVAL& r, bool centiemes) {
     const AbsenceJour a = AbsenceDe(r);
     if (a.vide()) return {};
-    const QString libelle = LibelleAbsence(p, a.code);
+    QString libelle = LibelleAbsence(p, a.code);
+    if (libelle.compare(a.code, Qt::CaseInsensitive) == 0) libelle.clear(); // "RTT RTT" says it twice
     return QStringLiteral("Absence: ") + a.code +
            (libelle.isEmpty() ? QString() : QLatin1Char(' ') + libelle) + QLatin1Char(' ') +
            TexteDuree(a.duree, centiemes).trimmed();
 }
 
-void LigneAbsencesSemaine(Bande& b, int y, const CumulAbsences& cumul, const PARAMETRE& p, bool centiemes) {
-    b.texte(MargeGauche + 60, y, XLibelleTotal - MargeGauche - 100,
-            QStringLiteral("Absences: ") + cumul.texte(centiemes));
-    b.texte(XLibelleTotal, y, XTotal - XLibelleTotal, QStringLiteral("Absences comptées dans le seuil:"));
+namespace {
+
+// "Absences: CP 14.00  MAL 7.00" on as many lines of `largeur` as it takes, never parting a code
+// from its duration.
+QStringList LignesAbsences(const QString& debut, const CumulAbsences& cumul, int largeur, bool centiemes) {
+    QStringList lignes{debut};
+    for (const auto& [code, minutes] : cumul.parCode()) {
+        const QString partie = code + QLatin1Char(' ') + TexteTotal(minutes, centiemes, 0).trimmed();
+        QString& derniere = lignes.last();
+        const QString suite = derniere.endsWith(QLatin1Char(' ')) ? derniere + partie
+                                                                  : derniere + QStringLiteral("  ") + partie;
+        if (derniere.endsWith(QLatin1Char(' ')) || LargeurTexte(suite) <= largeur)
+            derniere = suite;
+        else
+            lignes.append(partie);
+    }
+    return lignes;
+}
+
+} // namespace
+
+int LigneAbsencesSemaine(Bande& b, int y, const CumulAbsences& cumul, const PARAMETRE& p, bool centiemes) {
+    // Its label is longer than those above it: it begins further left.
+    const int xLibelle = XLibelleTotal - 300;
+    const int largeur = xLibelle - MargeGauche - 100;
+    const QStringList lignes = LignesAbsences(QStringLiteral("Absences: "), cumul, largeur, centiemes);
+    for (int i = 0; i < lignes.size(); ++i)
+        b.texte(MargeGauche + 60, y + i * HauteurLigne, largeur, lignes[i]);
+    b.texte(xLibelle, y, XTotal - xLibelle, QStringLiteral("Absences comptées dans le seuil:"));
     b.texte(XTotal, y, LargeurTotal, TexteTotal(cumul.comptees(p), centiemes), Qt::AlignRight, true);
+    return int(lignes.size()) * HauteurLigne;
 }
 
 Bande PiedAbsences(const CumulAbsences& cumul, bool centiemes) {
     Bande b;
-    b.hauteur = HauteurLigne + 60;
-    b.texte(MargeGauche + 60, 20, XLibelleTotal - MargeGauche - 100,
-            QStringLiteral("Absences de la période: ") + cumul.texte(centiemes));
+    const int largeur = XLibelleTotal - MargeGauche - 100;
+    const QStringList lignes =
+        LignesAbsences(QStringLiteral("Absences de la période: "), cumul, largeur, centiemes);
+    for (int i = 0; i < lignes.size(); ++i)
+        b.texte(MargeGauche + 60, 20 + i * HauteurLigne, largeur, lignes[i]);
     b.texte(XLibelleTotal, 20, XTotal - XLibelleTotal, QStringLiteral("Total des absences:"));
     b.texte(XTotal, 20, LargeurTotal, TexteTotal(cumul.total(), centiemes), Qt::AlignRight, true);
+    b.hauteur = int(lignes.size()) * HauteurLigne + 60;
     return b;
 }

@@ -78,8 +78,8 @@ void PiedEmploye(Bande& b, const POINTVAL& identite, const QString& total);
 // "Absence: CP Congé payé 3.30", the absence a day record carries beside its punches; empty for none.
 QString TexteAbsenceJour(const PARAMETRE& p, const POINTVAL& r, bool centiemes);
 // The line under a week's totals: "Absences: CP 14.00  MAL 7.00" and the minutes that count
-// towards the weekly threshold; from y, HauteurLigne high.
-void LigneAbsencesSemaine(Bande& b, int y, const CumulAbsences& cumul, const PARAMETRE& p, bool centiemes);
+// towards the weekly threshold; from y, a line high or more when the codes need it. The height used.
+int LigneAbsencesSemaine(Bande& b, int y, const CumulAbsences& cumul, const PARAMETRE& p, bool centiemes);
 // The band under an employee's total: his absences over the period by code and their total.
 Bande PiedAbsences(const CumulAbsences& cumul, bool centiemes);
 

@@ -101,8 +101,7 @@ private:
         b.texte(XLibelleTotal, 200, XTotal - XLibelleTotal, QStringLiteral("Total arrondi de la semaine:"));
         b.texte(XTotal, 200, LargeurTotal, TexteTotal(m_arrondi, m_centiemes), Qt::AlignRight, true);
         if (!m_absencesSemaine.vide()) {
-            LigneAbsencesSemaine(b, 350, m_absencesSemaine, m_parametre, m_centiemes);
-            b.hauteur += 150;
+            b.hauteur += LigneAbsencesSemaine(b, 350, m_absencesSemaine, m_parametre, m_centiemes);
         }
         b.trait(MargeGauche, b.hauteur - 30, LargeurCorps);
         m_moteur.imprimer(std::move(b));
