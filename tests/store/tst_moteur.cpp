@@ -42,10 +42,11 @@ private slots:
     void cleanup() { m_d.reset(); }
 
     void tailleDesEnregistrements() {
-        QCOMPARE(disposition::tailleEnregistrement<PARAMETRE>(), 1283);
+        // The layouts' sizes, and the absence list and the day's absence after them.
+        QCOMPARE(disposition::tailleEnregistrement<PARAMETRE>(), 1283 + 12 * (3 + 24 + 1));
         QCOMPARE(disposition::tailleEnregistrement<TYPMODEM>(), 3667);
         QCOMPARE(disposition::tailleEnregistrement<PERSONNEL>(), 199);
-        QCOMPARE(disposition::tailleEnregistrement<POINTVAL>(), 198);
+        QCOMPARE(disposition::tailleEnregistrement<POINTVAL>(), 198 + 3 + 2);
         QCOMPARE(disposition::tailleEnregistrement<DATESAVE>(), 8);
         QCOMPARE(disposition::tailleEnregistrement<ONOFF>(), 1);
     }
