@@ -42,6 +42,8 @@ private slots:
     void semainesEtJours_data();
     void semainesEtJours();
     void origineEtUtilisateur();
+    void editionControle();
+    void totalPeriode();
     void pagesLisibles_data();
     void pagesLisibles();
     void exportParJour();
@@ -92,9 +94,26 @@ void TestAbsencesRapports::origineEtUtilisateur() {
         "Absences de la période: CP 3.50  MAL 7.00  FOR 1.00 | Total des absences: | 11.50\n"));
 }
 
+void TestAbsencesRapports::editionControle() {
+    ParametresRapport p = Parametres(8);
+    p.dateFin = D("08/03/2026");
+    const QString texte = LignesDesPages(GenererRapport(d(), p));
+    QVERIFY2(texte.contains("03/03/2026 | Programme: | 8.00 | 12.00 | 13.00 | 17.00 | Absence: CP 3.30\n"),
+             qPrintable(texte));
+    QVERIFY(texte.contains("04/03/2026 | Programme: | Absence: MAL 7.00\n"));
+}
+
+void TestAbsencesRapports::totalPeriode() {
+    const QString texte = LignesDesPages(GenererRapport(d(), Parametres(7)));
+    QVERIFY2(
+        texte.contains("| 24.28\nAbsences de la période: CP 3.30  MAL 7.00  FOR 1.00 | Total des absences: | "
+                       "11.30\n12 | MARTIN"),
+        qPrintable(texte));
+}
+
 void TestAbsencesRapports::pagesLisibles_data() {
     QTest::addColumn<int>("sorte");
-    for (int k = 2; k <= 6; ++k)
+    for (int k = 2; k <= 8; ++k)
         QTest::addRow("%d", k) << k;
 }
 
