@@ -67,6 +67,11 @@ private:
         b.texte(x, y, 700, texteDate(r.DATE));
         b.texte(1180, y, 650, QStringLiteral("Programme:"));
         pointages(b, y, r.POINTAGE_PROGRAMME, XPointages, PasPaire, 290);
+        // The day's absence under the flags, by its code.
+        if (const AbsenceJour absence = AbsenceDe(r); !absence.vide())
+            b.texte(fin - 1300, y, 1300,
+                    QStringLiteral("Absence: ") + absence.code + QLatin1Char(' ') +
+                        TexteDuree(absence.duree, m_centiemes).trimmed());
         y += HauteurLigne;
         b.texte(x, y, 200, TexteSemaine(r.NUM_SEMAINE));
         b.texte(x + 220, y, 400, QString::number(r.NUM_ANNEE));

@@ -1,5 +1,6 @@
 #include "reports/exportcsv.h"
 
+#include "punches/absences.h"
 #include "punches/dates.h"
 #include "punches/regles.h"
 #include "reports/procedurerapport.h"
@@ -103,6 +104,7 @@ QStringList ChampsHeuresSup(const HeuresSemaine& h) {
 
 bool ParcourirTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux par,
                      const std::function<void(const LigneTotaux&)>& ligneFinie) {
+    const PARAMETRE parametre = ParametresEnVigueur(d);
     FichiersAcquis fichiers(d, {&d.personnel, &d.pointval});
     const POINTVAL sauve = d.pointval.tampon;
     LecteurRapport lecteur(d, d.pointval, CleJourneesDuTri(p.tri), QStringLiteral("POINTVAL"));
@@ -142,6 +144,7 @@ bool ParcourirTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux 
             if (nouvelEmploye || r.NUM_SEMAINE != courante.semaine || r.NUM_ANNEE != courante.annee) {
                 LigneTotaux l = nouvelEmploye ? Identite(r) : courante;
                 l.normal = l.total = 0;
+                l.absencesComptees = l.absencesNonComptees = 0;
                 l.semaine = r.NUM_SEMAINE;
                 l.annee = r.NUM_ANNEE;
                 BornesSemaine(l.semaine, l.annee, &l.du, &l.au);
@@ -159,10 +162,19 @@ bool ParcourirTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux 
             }
             break;
         }
+        const AbsenceJour absence = AbsenceDe(r);
+        if (!absence.vide()) {
+            courante.absence = absence.code;
+            courante.absenceDuree = absence.duree;
+            (AbsenceComptee(parametre, absence.code) ? courante.absencesComptees
+                                                     : courante.absencesNonComptees) += absence.duree;
+        }
         courante.normal += r.TOTAL;
         courante.total =
             par == RegroupementTotaux::Semaine ? ArrondiSemaine(courante.normal, code) : courante.normal;
-        if (par == RegroupementTotaux::Semaine) courante.heures = RepartirSemaine(courante.total, regles);
+        // Paid absences that count towards the threshold push the worked hours into the bands.
+        if (par == RegroupementTotaux::Semaine)
+            courante.heures = RepartirSemaine(courante.total + courante.absencesComptees, regles);
     }
     if (enCours) ligneFinie(courante);
     lecteur.fermer();
@@ -179,21 +191,24 @@ bool CalculerTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux p
 QStringList EnteteTotauxCsv(RegroupementTotaux par) {
     const QStringList identite{QStringLiteral("Carte"), QStringLiteral("Nom"), QStringLiteral("Prénom"),
                                QStringLiteral("Matricule")};
+    const QStringList absences = EcrivainCsv::EnTetesDuree(QStringLiteral("Absences comptées")) +
+                                 EcrivainCsv::EnTetesDuree(QStringLiteral("Absences non comptées"));
     switch (par) {
     case RegroupementTotaux::Jour:
         return identite + QStringList{QStringLiteral("Date")} +
-               EcrivainCsv::EnTetesDuree(QStringLiteral("Total"));
+               EcrivainCsv::EnTetesDuree(QStringLiteral("Total")) + QStringList{QStringLiteral("Absence")} +
+               EcrivainCsv::EnTetesDuree(QStringLiteral("Absence"));
     case RegroupementTotaux::Semaine:
         return identite +
                QStringList{QStringLiteral("Semaine"), QStringLiteral("Année"), QStringLiteral("Du"),
                            QStringLiteral("Au")} +
                EcrivainCsv::EnTetesDuree(QStringLiteral("Total normal")) +
-               EcrivainCsv::EnTetesDuree(QStringLiteral("Total arrondi")) + EnTetesHeuresSup();
+               EcrivainCsv::EnTetesDuree(QStringLiteral("Total arrondi")) + EnTetesHeuresSup() + absences;
     case RegroupementTotaux::Periode:
         break;
     }
     return identite + QStringList{QStringLiteral("Du"), QStringLiteral("Au")} +
-           EcrivainCsv::EnTetesDuree(QStringLiteral("Total"));
+           EcrivainCsv::EnTetesDuree(QStringLiteral("Total")) + absences;
 }
 
 QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& l) {
@@ -201,8 +216,11 @@ QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& l) {
                        EcrivainCsv::Texte(l.matricule)};
     switch (par) {
     case RegroupementTotaux::Jour:
-        champs << EcrivainCsv::Date(l.du) << EcrivainCsv::Durees(l.total);
-        break;
+        champs << EcrivainCsv::Date(l.du) << EcrivainCsv::Durees(l.total) << EcrivainCsv::Texte(l.absence);
+        // A day without an absence leaves its duration empty rather than 0.
+        champs << (l.absence.isEmpty() ? QStringList{QString(), QString(), QString()}
+                                       : EcrivainCsv::Durees(l.absenceDuree));
+        return champs;
     case RegroupementTotaux::Semaine:
         champs << QString::number(l.semaine) << QString::number(l.annee) << EcrivainCsv::Date(l.du)
                << EcrivainCsv::Date(l.au) << EcrivainCsv::Durees(l.normal) << EcrivainCsv::Durees(l.total)
@@ -212,6 +230,7 @@ QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& l) {
         champs << EcrivainCsv::Date(l.du) << EcrivainCsv::Date(l.au) << EcrivainCsv::Durees(l.total);
         break;
     }
+    champs << EcrivainCsv::Durees(l.absencesComptees) << EcrivainCsv::Durees(l.absencesNonComptees);
     return champs;
 }
 

@@ -58,6 +58,12 @@ struct LigneTotaux {
     qint32 normal = 0;          // before the weekly rounding (Semaine only)
     qint32 total = 0;           // minutes
     HeuresSemaine heures;       // the rounded week split at the employee's threshold (Semaine only)
+    // Absences, beside the time worked: the day's code and minutes (Jour); the minutes of the
+    // group that count towards the weekly threshold and those that do not.
+    QString absence;
+    qint32 absenceDuree = 0;
+    qint32 absencesComptees = 0;
+    qint32 absencesNonComptees = 0;
 };
 
 // The totals of the records the reports select for the same parameters (dates, sort and its
@@ -76,6 +82,8 @@ bool CalculerTotaux(Donnees& donnees, const ParametresRapport& parametres, Regro
 // The header and the lines of the totals as CSV, each duration in its three columns (whatever
 // the reports' hour format). By week, the normal hours, the two overtime bands and their total
 // follow the columns of the rounded total.
+// the reports' hour format). The absence columns come after the others, so that an import
+// written for the earlier columns reads them as it did.
 QStringList EnteteTotauxCsv(RegroupementTotaux par);
 QStringList ChampsTotauxCsv(RegroupementTotaux par, const LigneTotaux& ligne);
 

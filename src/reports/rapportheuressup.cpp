@@ -2,6 +2,7 @@
 // for the whole edition.
 #include "reports/rapportheuressup.h"
 
+#include "punches/absences.h"
 #include "punches/heuressup.h"
 #include "punches/regles.h"
 #include "reports/formatsrapport.h"
@@ -60,8 +61,11 @@ protected:
             m_semaine = r.NUM_SEMAINE;
             m_annee = r.NUM_ANNEE;
             m_normal = 0;
+            m_absences = 0;
         }
         m_normal += r.TOTAL;
+        if (const AbsenceJour a = AbsenceDe(r); !a.vide() && AbsenceComptee(m_parametre, a.code))
+            m_absences += a.duree;
     }
 
     void cloturer() override {
@@ -98,9 +102,10 @@ private:
         m_moteur.imprimer(std::move(b));
     }
 
-    // The week's selected days, rounded as in kind 6, then split.
+    // The week's selected days, rounded as in kind 6, with the paid absences that count towards
+    // the threshold, then split.
     void ligneSemaine() {
-        const HeuresSemaine h = RepartirSemaine(ArrondiSemaine(m_normal, m_code), m_regles);
+        const HeuresSemaine h = RepartirSemaine(ArrondiSemaine(m_normal, m_code) + m_absences, m_regles);
         Cumul semaine;
         semaine.ajouter(h);
         m_periode.ajouter(h);
@@ -139,6 +144,7 @@ private:
     ReglesHeuresSup m_regles;
     int m_semaine = 0, m_annee = 0;
     qint32 m_normal = 0;
+    qint32 m_absences = 0; // minutes of the week's absences that count towards the threshold
     Cumul m_periode, m_edition;
 };
 

@@ -20,6 +20,7 @@ protected:
         if (c.employe) {
             m_identite = r;
             m_total = 0;
+            m_absences.vider();
             Bande b;
             b.hauteur = 280;
             b.cadre(MargeGauche, 40, LargeurCorps, 190);
@@ -27,6 +28,7 @@ protected:
             m_moteur.imprimer(std::move(b));
         }
         m_total += r.TOTAL;
+        m_absences.ajouter(r);
 
         Bande b;
         b.hauteur = 2 * HauteurLigne + 40;
@@ -35,6 +37,12 @@ protected:
         pointages(b, 0, r.POINTAGE_ORIGINE, 1900, 690, 310);
         pointages(b, HauteurLigne, r.POINTAGE_UTILISATEUR, 1900, 690, 310);
         b.texte(6800, HauteurLigne, 560, TexteDuree(r.TOTAL, m_centiemes), Qt::AlignRight, true);
+        // The absence under the day's name and date, beside the user line: its code, for room.
+        const AbsenceJour absence = AbsenceDe(r);
+        if (!absence.vide())
+            b.texte(MargeGauche + 60, HauteurLigne, 1400,
+                    QStringLiteral("Absence: ") + absence.code + QLatin1Char(' ') +
+                        TexteDuree(absence.duree, m_centiemes).trimmed());
         m_moteur.imprimer(std::move(b));
     }
 
@@ -46,6 +54,10 @@ private:
     void piedEmploye() {
         Bande b;
         PiedEmploye(b, m_identite, TexteTotal(m_total, m_centiemes, m_positions));
+        if (!m_absences.vide()) {
+            m_moteur.imprimer(std::move(b));
+            b = PiedAbsences(m_absences, m_centiemes);
+        }
         b.sautApres = m_pageParEmploye;
         m_moteur.imprimer(std::move(b));
     }
@@ -54,6 +66,7 @@ private:
     const int m_positions;
     POINTVAL m_identite;
     qint32 m_total = 0;
+    CumulAbsences m_absences;
 };
 
 } // namespace

@@ -4,11 +4,11 @@
 #include "punches/dates.h"
 #include "reports/formatsrapport.h"
 #include "reports/mesuretexte.h"
+#include "store/disposition.h"
 #include "store/horloge.h"
 
 namespace {
 
-constexpr int TaillePointval = 198;
 constexpr int LargeurTitre = 5300;
 
 QList<Fichier*> Fichiers(Donnees& d, bool avecPersonnel) {
@@ -69,8 +69,10 @@ Bande PiedEdition(int page, int pages, bool centiemes) {
 RapportPointages::RapportPointages(Donnees& donnees, const ParametresRapport& p, bool avecPersonnel,
                                    bool avecInactifs)
     : ParcoursRapport<POINTVAL>(donnees, p, donnees.pointval, CleJourneesDuTri(p.tri),
-                                QStringLiteral("POINTVAL"), TaillePointval, Fichiers(donnees, avecPersonnel))
+                                QStringLiteral("POINTVAL"), disposition::tailleEnregistrement<POINTVAL>(),
+                                Fichiers(donnees, avecPersonnel))
     , m_centiemes(p.formatCentiemes)
+    , m_parametre(ParametresEnVigueur(donnees))
     , m_avecInactifs(avecInactifs)
     , m_aujourdhui(Aujourdhui()) {
     const QString jour = NomDuJour(m_aujourdhui);
@@ -152,4 +154,60 @@ void Identite(Bande& b, int y, const POINTVAL& r, bool gras) {
     b.texte(x + XNom + LargeurNom + 50, y, LargeurPrenom, r.PRENOM, Qt::AlignLeft, gras);
     b.texte(x + XNom + LargeurNom + LargeurPrenom + 100, y, LargeurMatricule, r.MATRICULE, Qt::AlignLeft,
             gras);
+}
+
+QString TexteAbsenceJour(const PARAMETRE& p, const POINTVAL& r, bool centiemes) {
+    const AbsenceJour a = AbsenceDe(r);
+    if (a.vide()) return {};
+    QString libelle = LibelleAbsence(p, a.code);
+    if (libelle.compare(a.code, Qt::CaseInsensitive) == 0) libelle.clear(); // "RTT RTT" says it twice
+    return QStringLiteral("Absence: ") + a.code +
+           (libelle.isEmpty() ? QString() : QLatin1Char(' ') + libelle) + QLatin1Char(' ') +
+           TexteDuree(a.duree, centiemes).trimmed();
+}
+
+namespace {
+
+// "Absences: CP 14.00  MAL 7.00" on as many lines of `largeur` as it takes, never parting a code
+// from its duration.
+QStringList LignesAbsences(const QString& debut, const CumulAbsences& cumul, int largeur, bool centiemes) {
+    QStringList lignes{debut};
+    for (const auto& [code, minutes] : cumul.parCode()) {
+        const QString partie = code + QLatin1Char(' ') + TexteTotal(minutes, centiemes, 0).trimmed();
+        QString& derniere = lignes.last();
+        const QString suite = derniere.endsWith(QLatin1Char(' ')) ? derniere + partie
+                                                                  : derniere + QStringLiteral("  ") + partie;
+        if (derniere.endsWith(QLatin1Char(' ')) || LargeurTexte(suite) <= largeur)
+            derniere = suite;
+        else
+            lignes.append(partie);
+    }
+    return lignes;
+}
+
+} // namespace
+
+int LigneAbsencesSemaine(Bande& b, int y, const CumulAbsences& cumul, const PARAMETRE& p, bool centiemes) {
+    // Its label is longer than those above it: it begins further left.
+    const int xLibelle = XLibelleTotal - 300;
+    const int largeur = xLibelle - MargeGauche - 100;
+    const QStringList lignes = LignesAbsences(QStringLiteral("Absences: "), cumul, largeur, centiemes);
+    for (int i = 0; i < lignes.size(); ++i)
+        b.texte(MargeGauche + 60, y + i * HauteurLigne, largeur, lignes[i]);
+    b.texte(xLibelle, y, XTotal - xLibelle, QStringLiteral("Absences comptées dans le seuil:"));
+    b.texte(XTotal, y, LargeurTotal, TexteTotal(cumul.comptees(p), centiemes), Qt::AlignRight, true);
+    return int(lignes.size()) * HauteurLigne;
+}
+
+Bande PiedAbsences(const CumulAbsences& cumul, bool centiemes) {
+    Bande b;
+    const int largeur = XLibelleTotal - MargeGauche - 100;
+    const QStringList lignes =
+        LignesAbsences(QStringLiteral("Absences de la période: "), cumul, largeur, centiemes);
+    for (int i = 0; i < lignes.size(); ++i)
+        b.texte(MargeGauche + 60, 20 + i * HauteurLigne, largeur, lignes[i]);
+    b.texte(XLibelleTotal, 20, XTotal - XLibelleTotal, QStringLiteral("Total des absences:"));
+    b.texte(XTotal, 20, LargeurTotal, TexteTotal(cumul.total(), centiemes), Qt::AlignRight, true);
+    b.hauteur = int(lignes.size()) * HauteurLigne + 60;
+    return b;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "punches/absences.h"
 #include "reports/procedurerapport.h"
 
 #include <QHash>
@@ -34,6 +35,8 @@ protected:
     bool groupeOuvert() const { return m_groupeOuvert; }
 
     bool m_centiemes = false;
+    // The list of absences, for their labels and whether they count towards the threshold.
+    PARAMETRE m_parametre;
 
 private:
     bool m_avecInactifs;
@@ -71,6 +74,14 @@ constexpr int LargeurTotal = 650;
 constexpr int XLibelleTotal = 3900;
 // The framed "Total général de:" line of kinds 2 to 6: card, surname, first name and the total.
 void PiedEmploye(Bande& b, const POINTVAL& identite, const QString& total);
+
+// "Absence: CP Congé payé 3.30", the absence a day record carries beside its punches; empty for none.
+QString TexteAbsenceJour(const PARAMETRE& p, const POINTVAL& r, bool centiemes);
+// The line under a week's totals: "Absences: CP 14.00  MAL 7.00" and the minutes that count
+// towards the weekly threshold; from y, a line high or more when the codes need it. The height used.
+int LigneAbsencesSemaine(Bande& b, int y, const CumulAbsences& cumul, const PARAMETRE& p, bool centiemes);
+// The band under an employee's total: his absences over the period by code and their total.
+Bande PiedAbsences(const CumulAbsences& cumul, bool centiemes);
 
 std::unique_ptr<ProcedureRapport> CreerListePersonnel(Donnees& d, const ParametresRapport& p);
 std::unique_ptr<ProcedureRapport> CreerPointagesUtilisateur(Donnees& d, const ParametresRapport& p);

@@ -30,6 +30,7 @@ protected:
         if (c.employe) {
             m_identite = r;
             m_semaines.clear();
+            m_absencesEmploye.vider();
             m_code =
                 lireEmploye(r.CARTE) ? m_donnees.personnel.tampon.ARRONDI_SEMAINE : QStringLiteral("000");
             m_libelle = LibelleArrondiSemaine(m_code);
@@ -40,9 +41,12 @@ protected:
             m_annee = r.NUM_ANNEE;
             m_normal = r.TOTAL;
             m_semaines.append({m_semaine, m_annee, 0});
+            m_absencesSemaine.vider();
         } else {
             m_normal += r.TOTAL;
         }
+        m_absencesSemaine.ajouter(r);
+        m_absencesEmploye.ajouter(r);
         m_arrondi = ArrondiSemaine(m_normal, m_code);
         m_semaines.last().arrondi = m_arrondi;
         m_totalEmploye = 0;
@@ -73,6 +77,12 @@ private:
         b.texte(MargeGauche + 760, 0, 700, texteDate(r.DATE));
         pointages(b, 0, r.POINTAGE_UTILISATEUR, 1900, 690, 310);
         b.texte(6800, 0, 560, TexteDuree(r.TOTAL, m_centiemes), Qt::AlignRight, true);
+        // The day's absence on a line of its own, under its punches: the day total stays the time worked.
+        const QString absence = TexteAbsenceJour(m_parametre, r, m_centiemes);
+        if (!absence.isEmpty()) {
+            b.texte(1900, HauteurLigne, 4800, absence);
+            b.hauteur += HauteurLigne;
+        }
         m_moteur.imprimer(std::move(b));
     }
 
@@ -90,13 +100,20 @@ private:
         b.texte(x, 200, 2500, m_libelle);
         b.texte(XLibelleTotal, 200, XTotal - XLibelleTotal, QStringLiteral("Total arrondi de la semaine:"));
         b.texte(XTotal, 200, LargeurTotal, TexteTotal(m_arrondi, m_centiemes), Qt::AlignRight, true);
-        b.trait(MargeGauche, 370, LargeurCorps);
+        if (!m_absencesSemaine.vide()) {
+            b.hauteur += LigneAbsencesSemaine(b, 350, m_absencesSemaine, m_parametre, m_centiemes);
+        }
+        b.trait(MargeGauche, b.hauteur - 30, LargeurCorps);
         m_moteur.imprimer(std::move(b));
     }
 
     void piedEmploye() {
         Bande b;
         PiedEmploye(b, m_identite, TexteTotal(m_totalEmploye, m_centiemes));
+        if (!m_absencesEmploye.vide()) {
+            m_moteur.imprimer(std::move(b));
+            b = PiedAbsences(m_absencesEmploye, m_centiemes);
+        }
         b.sautApres = m_pageParEmploye;
         m_moteur.imprimer(std::move(b));
     }
@@ -108,6 +125,7 @@ private:
     int m_semaine = 0, m_annee = 0;
     qint32 m_normal = 0, m_arrondi = 0, m_totalEmploye = 0;
     QList<SemaineVue> m_semaines;
+    CumulAbsences m_absencesSemaine, m_absencesEmploye;
 };
 
 } // namespace

@@ -31,8 +31,10 @@ protected:
         if (c.employe) {
             m_identite = r;
             m_total = 0;
+            m_absences.vider();
         }
         m_total += r.TOTAL;
+        m_absences.ajouter(r);
         m_grandTotal += r.TOTAL;
         ++m_compte;
     }
@@ -75,6 +77,8 @@ private:
         champ(560, texteDate(m_p.dateFin));
         b.texte(FinTotal - 560, y, 560, TexteTotal(m_total, m_centiemes, 10), Qt::AlignRight, true);
         m_moteur.imprimer(b);
+        // His absences over the period, under his line, when he has some.
+        if (!m_absences.vide()) m_moteur.imprimer(PiedAbsences(m_absences, m_centiemes));
     }
 
     qint64 m_selectionnes = 0;
@@ -82,6 +86,7 @@ private:
     POINTVAL m_identite;
     qint32 m_total = 0;
     qint32 m_grandTotal = 0;
+    CumulAbsences m_absences;
 };
 
 } // namespace

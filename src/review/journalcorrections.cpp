@@ -84,13 +84,24 @@ int JournalCorrections::ajouter(const POINTVAL& avant, const POINTVAL& apres, CO
 }
 
 int JournalCorrections::reecrireJour(const POINTVAL& avant, CORRECTION::Nature nature) {
+    return ecrire(avant, nature, false);
+}
+
+int JournalCorrections::ajouterJour(CORRECTION::Nature nature) {
+    POINTVAL avant = m_donnees.pointval.tampon;
+    avant.POINTAGE_UTILISATEUR.fill(POINTAGE_VIDE);
+    avant.TOTAL = 0;
+    return ecrire(avant, nature, true);
+}
+
+int JournalCorrections::ecrire(const POINTVAL& avant, CORRECTION::Nature nature, bool ajout) {
     Table<POINTVAL>& pov = m_donnees.pointval;
     Connexion& connexion = pov.connexion();
     ErreurFichier erreur;
     QString label = pov.description().label;
     if (connexion.commencer() != FichierOk) {
         erreur = connexion.derniereErreur();
-    } else if (pov.reecrire() != FichierOk) {
+    } else if ((ajout ? pov.ajouter() : pov.reecrire()) != FichierOk) {
         erreur = pov.erreur();
     } else if (ajouter(avant, pov.tampon, nature) != FichierOk) {
         erreur = m_donnees.correction.erreur();
@@ -189,7 +200,9 @@ QStringList ChampsCorrection(const CORRECTION& e) {
             DateEnTexte(e.DATE),
             heure.toString(QStringLiteral("HH:mm:ss")),
             e.OPERATEUR,
-            e.NATURE == CORRECTION::Effacement ? QStringLiteral("Effacement") : QStringLiteral("Correction"),
+            e.NATURE == CORRECTION::Effacement ? QStringLiteral("Effacement")
+            : e.NATURE == CORRECTION::Absence  ? QStringLiteral("Absence")
+                                               : QStringLiteral("Correction"),
             QString::number(e.CARTE),
             e.MATRICULE,
             e.NOM,

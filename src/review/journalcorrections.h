@@ -26,8 +26,12 @@ public:
     // record as read. On failure the standard update message names the file at fault and the
     // engine code is returned; 0 when written.
     int reecrireJour(const POINTVAL& avant, CORRECTION::Nature nature);
+    // Adds the day record in POINTVAL's buffer, a day that had none, the same way; its entry
+    // has an empty line before.
+    int ajouterJour(CORRECTION::Nature nature);
 
 private:
+    int ecrire(const POINTVAL& avant, CORRECTION::Nature nature, bool ajout);
     int ajouter(const POINTVAL& avant, const POINTVAL& apres, CORRECTION::Nature nature);
 
     Donnees& m_donnees;

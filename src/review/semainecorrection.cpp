@@ -78,6 +78,7 @@ void SemaineCorrection::chargerSemaine(qint32 date) {
     // closed day stays as it was paid.
     for (int j = 0; j < 7; ++j)
         if (!JourClos(m_dateCloture, m_lundi + j)) MarquerJourInactif(pov, m_employe, m_lundi + j);
+    m_parametre = ParametresEnVigueur(m_donnees);
 
     m_totalSemaine = 0;
     for (int j = 0; j < 7; ++j) {
@@ -96,6 +97,7 @@ void SemaineCorrection::chargerSemaine(qint32 date) {
         jour.utilisateur = Cellules(r.POINTAGE_UTILISATEUR);
         jour.utilisateurCharge = jour.utilisateur;
         jour.modifCharge = jour.modif;
+        jour.absence = jour.absenceChargee = AbsenceDe(r);
     }
 }
 
@@ -138,7 +140,8 @@ QString SemaineCorrection::texteTotalArrondi() const {
 }
 
 HeuresSemaine SemaineCorrection::heuresSemaine() const {
-    return RepartirSemaine(totalArrondi(), m_regles);
+    // Paid absences that count towards the threshold push the worked hours into the bands.
+    return RepartirSemaine(totalArrondi() + absencesComptees(), m_regles);
 }
 
 std::array<QString, 3> SemaineCorrection::textesHeuresSemaine() const {
@@ -176,12 +179,14 @@ SaisieCellule SemaineCorrection::saisir(int j, int s, const QString& texte, int*
 bool SemaineCorrection::jourChange(int j) const {
     const JourCorrection& jour = m_jours[j - 1];
     const quint8 modif = jour.utilisateur != jour.programme ? 1 : 0;
-    return modif != jour.modifCharge || jour.utilisateur != jour.utilisateurCharge;
+    return modif != jour.modifCharge || jour.utilisateur != jour.utilisateurCharge ||
+           jour.absence != jour.absenceChargee;
 }
 
 void SemaineCorrection::retablirJour(int j) {
     JourCorrection& jour = m_jours[j - 1];
     jour.utilisateur = jour.utilisateurCharge;
+    jour.absence = jour.absenceChargee;
     // Unchanged from now on, even when the stored MODIF disagreed with the lines: nothing typed
     // there is left to write.
     jour.modifCharge = jour.utilisateur != jour.programme ? 1 : 0;
@@ -198,7 +203,12 @@ int SemaineCorrection::ecrireJour(const JourCorrection& jour, bool* disparu, boo
     const int code = LireJournee(pov, m_employe.CARTE, jour.date);
     if (code == CleAbsente) {
         *disparu = true;
-        return FichierOk;
+        // Gone since loading: an absence still makes its day, which carries nothing else.
+        if (jour.absence.vide()) return FichierOk;
+        *disparu = false;
+        pov.tampon = JourVide(m_employe, jour.date);
+        PoserAbsence(pov.tampon, jour.absence);
+        return m_journal.ajouterJour(CORRECTION::Absence);
     }
     if (code != FichierOk) {
         m_donnees.sauverErreur(pov);
@@ -212,8 +222,10 @@ int SemaineCorrection::ecrireJour(const JourCorrection& jour, bool* disparu, boo
     const MinutesJour minutes = MinutesLigne(jour.utilisateur);
     for (int i = 0; i < CasesParJour; ++i)
         r.POINTAGE_UTILISATEUR[i] = minutes[i];
+    PoserAbsence(r, jour.absence);
     // Committed with its log entry (and on disk) when it returns.
-    return m_journal.reecrireJour(avant, CORRECTION::Grille);
+    return m_journal.reecrireJour(avant, AbsenceDe(avant) != jour.absence ? CORRECTION::Absence
+                                                                          : CORRECTION::Grille);
 }
 
 IssueSauvegarde SemaineCorrection::sauver(int* jourFautif, int* caseFautive) {
@@ -264,6 +276,7 @@ IssueSauvegarde SemaineCorrection::sauver(int* jourFautif, int* caseFautive) {
         if (disparu) continue;
         jour.utilisateurCharge = jour.utilisateur;
         jour.modif = jour.modifCharge = jour.utilisateur != jour.programme ? 1 : 0;
+        jour.absenceChargee = jour.absence;
     }
     if (m_mode == ModeSauvegarde::Manuel) m_mode = ModeSauvegarde::Autres;
     return IssueSauvegarde::Complete;
@@ -276,6 +289,49 @@ IssueSauvegarde SemaineCorrection::sauverSansQuestion(int* jourFautif, int* case
     m_mode = avant;
     if (issue == IssueSauvegarde::Complete) chargerSemaine(m_lundi);
     return issue;
+}
+
+SaisieAbsence SemaineCorrection::saisirAbsence(int j, const QString& code, const QString& duree) {
+    if (j < 1 || j > 7 || !m_jours[j - 1].affiche) return SaisieAbsence::CodeInconnu;
+    JourCorrection& jour = m_jours[j - 1];
+    if (jour.clos) return SaisieAbsence::Close;
+    AbsenceJour a;
+    a.code = CodeAbsenceNormalise(code);
+    if (a.code.isEmpty()) {
+        jour.absence = {};
+        return SaisieAbsence::Acceptee;
+    }
+    // A code taken out of the list since the day got it stays usable on that day.
+    if (IndiceAbsence(m_parametre, a.code) < 0 && a.code != CodeAbsenceNormalise(jour.absenceChargee.code))
+        return SaisieAbsence::CodeInconnu;
+    QString texte = duree;
+    texte.replace(QLatin1Char(':'), QLatin1Char('.'));
+    QString cellule;
+    if (!LireCellule(texte, &cellule)) return SaisieAbsence::DureeRefusee;
+    const int minutes = cellule.isEmpty() ? DureeAbsenceParDefaut : MinutesCellule(cellule);
+    if (minutes <= 0) return SaisieAbsence::DureeRefusee;
+    a.duree = qint16(minutes);
+    jour.absence = a;
+    return SaisieAbsence::Acceptee;
+}
+
+CumulAbsences SemaineCorrection::absencesSemaine() const {
+    CumulAbsences cumul;
+    for (const JourCorrection& jour : m_jours)
+        if (jour.affiche) cumul.ajouter(jour.absence);
+    return cumul;
+}
+
+qint32 SemaineCorrection::absencesComptees() const {
+    QList<AbsenceJour> absences;
+    for (const JourCorrection& jour : m_jours)
+        if (jour.affiche) absences.append(jour.absence);
+    return MinutesAbsencesComptees(m_parametre, absences);
+}
+
+QString SemaineCorrection::texteAbsences() const {
+    const CumulAbsences cumul = absencesSemaine();
+    return cumul.vide() ? QString() : QStringLiteral("Absences: ") + cumul.texte(false);
 }
 
 bool SemaineCorrection::employeVoisin(bool parNom, bool suivant) {

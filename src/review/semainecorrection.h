@@ -1,5 +1,6 @@
 #pragma once
 
+#include "punches/absences.h"
 #include "punches/heuressup.h"
 #include "review/cellules.h"
 #include "review/journalcorrections.h"
@@ -42,6 +43,9 @@ struct JourCorrection {
     // As loaded, to tell which days changed.
     CellulesJour utilisateurCharge;
     quint8 modifCharge = 0;
+    // The day's absence, beside its punches, and as loaded.
+    AbsenceJour absence;
+    AbsenceJour absenceChargee;
 };
 
 // When the save pass asks before writing a changed day.
@@ -58,6 +62,14 @@ enum class SaisieCellule {
     Acceptee,
     Refusee,      // not a time of day: the cell keeps the text, which is to be selected
     DoubleMinuit, // the line would cross midnight twice: the cursor goes to caseFautive
+    Close,        // the day is in the closed pay period: nothing changed
+};
+
+// Outcome of an absence set on a day.
+enum class SaisieAbsence {
+    Acceptee,
+    CodeInconnu,  // not in the list of PARAMETRE (nor the day's own code as loaded)
+    DureeRefusee, // not a duration of 0.01 to 23.59
     Close,        // the day is in the closed pay period: nothing changed
 };
 
@@ -120,6 +132,17 @@ public:
     // A cell of day j, slot s (1 to 14) typed by the operator.
     SaisieCellule saisir(int j, int s, const QString& texte, int* caseFautive = nullptr);
 
+    // Absences. The list of codes is read with the week; a day may hold punches and an
+    // absence. A blank code clears the day's absence; a code without a duration takes
+    // DureeAbsenceParDefaut. The duration is typed as a cell is (h.mm) or as h:mm.
+    const PARAMETRE& parametre() const { return m_parametre; }
+    SaisieAbsence saisirAbsence(int j, const QString& code, const QString& duree);
+    // The week's absences by code, and the minutes that count towards the weekly threshold.
+    CumulAbsences absencesSemaine() const;
+    qint32 absencesComptees() const;
+    // "Absences: CP 14.00  MAL 7.00", empty when the week has none.
+    QString texteAbsences() const;
+
     ModeSauvegarde mode() const { return m_mode; }
     void definirMode(ModeSauvegarde mode) { m_mode = mode; }
     // Days whose user line or MODIF differ from the loaded ones.
@@ -156,6 +179,7 @@ private:
     qint32 m_totalSemaine = 0;
     qint32 m_dateCloture = 0;
     ReglesHeuresSup m_regles;
+    PARAMETRE m_parametre;
     ModeSauvegarde m_mode = ModeSauvegarde::Autres;
 };
 

@@ -40,6 +40,12 @@ struct PARAMETRE {
     qint16 BANDE1_DUREE = 480; // minutes of the first overtime band
     quint8 BANDE1_TAUX = 25;   // per cent added in the first band
     quint8 BANDE2_TAUX = 50;   // per cent added beyond it
+    // The absence codes offered in the correction grid, with their labels and whether their
+    // minutes count towards the weekly threshold (1) or not (0); a blank code is an unused entry.
+    std::array<QString, 12> ABSENCE_CODE{"CP", "MAL", "RTT", "REC", "ANJ", "FOR"};
+    std::array<QString, 12> ABSENCE_LIBELLE{
+        "Congé payé", "Maladie", "RTT", "Récupération", "Absence non justifiée", "Formation"};
+    std::array<quint8, 12> ABSENCE_SEUIL{1, 0, 1, 1, 0, 1};
 
     template <class S, class V> static void champs(S& r, V& v) {
         v.u8("POSITIONSOMMAIRE", r.POSITIONSOMMAIRE);
@@ -61,6 +67,9 @@ struct PARAMETRE {
         v.i16("BANDE1_DUREE", r.BANDE1_DUREE);
         v.u8("BANDE1_TAUX", r.BANDE1_TAUX);
         v.u8("BANDE2_TAUX", r.BANDE2_TAUX);
+        v.textes("ABSENCE_CODE", r.ABSENCE_CODE, 3);
+        v.textes("ABSENCE_LIBELLE", r.ABSENCE_LIBELLE, 24);
+        v.u8s("ABSENCE_SEUIL", r.ABSENCE_SEUIL);
     }
     bool operator==(const PARAMETRE&) const = default;
 };
@@ -152,6 +161,8 @@ struct POINTVAL {
     std::array<qint16, 20> POINTAGE_ORIGINE{};
     std::array<qint16, 20> POINTAGE_PROGRAMME{};
     std::array<qint16, 20> POINTAGE_UTILISATEUR{};
+    QString ABSENCE_CODE;     // blank: no absence that day; else a code of PAR:ABSENCE_CODE
+    qint16 ABSENCE_DUREE = 0; // minutes
 
     // Empties the three punch lines (every slot -9999) and sets the terminals to 1.
     void viderPointages() {
@@ -176,6 +187,8 @@ struct POINTVAL {
         v.i16s("POINTAGE_ORIGINE", r.POINTAGE_ORIGINE);
         v.i16s("POINTAGE_PROGRAMME", r.POINTAGE_PROGRAMME);
         v.i16s("POINTAGE_UTILISATEUR", r.POINTAGE_UTILISATEUR);
+        v.texte("ABSENCE_CODE", r.ABSENCE_CODE, 3);
+        v.i16("ABSENCE_DUREE", r.ABSENCE_DUREE);
     }
     bool operator==(const POINTVAL&) const = default;
 };
@@ -203,7 +216,8 @@ struct ONOFF {
 struct CORRECTION {
     // Cloture and Reouverture: a pay period closed up to JOUR, or the one closed up to JOUR
     // reopened; no card, the reason of a reopening in MATRICULE, NOM and PRENOM (MotifCorrection).
-    enum Nature : quint8 { Grille = 1, Effacement = 2, Cloture = 3, Reouverture = 4 };
+    // Absence: a write of the grid that changed the day's absence (its punches may have changed too).
+    enum Nature : quint8 { Grille = 1, Effacement = 2, Cloture = 3, Reouverture = 4, Absence = 5 };
 
     qint32 NUMERO = 0; // running number, 1 for the first entry
     qint32 DATE = 0;   // day of the change

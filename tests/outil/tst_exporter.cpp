@@ -137,14 +137,15 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QByteArray>("attendu");
         const QByteArray jour = LignesCsv({
-            "Carte;Nom;Prénom;Matricule;Date;Total (minutes);Total (heures décimales);Total (h:mm)",
-            "7;DUPONT;Jean;M0007;02/03/2026;478;7,97;7:58",
-            "7;DUPONT;Jean;M0007;03/03/2026;480;8,00;8:00",
-            "7;DUPONT;Jean;M0007;11/03/2026;510;8,50;8:30",
-            "12;MARTIN;Paul;M0012;02/03/2026;478;7,97;7:58",
-            "12;MARTIN;Paul;M0012;04/03/2026;480;8,00;8:00",
-            "12;MARTIN;Paul;M0012;13/03/2026;180;3,00;3:00",
-            "30;BERNARD;Luc;B0030;09/03/2026;240;4,00;4:00",
+            "Carte;Nom;Prénom;Matricule;Date;Total (minutes);Total (heures décimales);Total (h:mm)"
+            ";Absence;Absence (minutes);Absence (heures décimales);Absence (h:mm)",
+            "7;DUPONT;Jean;M0007;02/03/2026;478;7,97;7:58;;;;",
+            "7;DUPONT;Jean;M0007;03/03/2026;480;8,00;8:00;;;;",
+            "7;DUPONT;Jean;M0007;11/03/2026;510;8,50;8:30;;;;",
+            "12;MARTIN;Paul;M0012;02/03/2026;478;7,97;7:58;;;;",
+            "12;MARTIN;Paul;M0012;04/03/2026;480;8,00;8:00;;;;",
+            "12;MARTIN;Paul;M0012;13/03/2026;180;3,00;3:00;;;;",
+            "30;BERNARD;Luc;B0030;09/03/2026;240;4,00;4:00;;;;",
         });
         QTest::newRow("jour") << QStringList{} << jour;
         // Decimal hours are always hundredths: the option changes nothing.
@@ -156,30 +157,36 @@ private slots:
             "(h:mm);Heures sup. 1re tranche (minutes);Heures sup. 1re tranche (heures décimales);Heures sup. "
             "1re tranche (h:mm);Heures sup. 2e tranche (minutes);Heures sup. 2e tranche (heures "
             "décimales);Heures sup. 2e tranche (h:mm);Total réparti (minutes);Total réparti (heures "
-            "décimales);Total réparti (h:mm)",
+            "décimales);Total réparti (h:mm)"
+            ";Absences comptées (minutes);Absences comptées (heures décimales);Absences comptées "
+            "(h:mm);Absences non comptées (minutes);Absences non comptées (heures décimales);Absences non "
+            "comptées (h:mm)",
             "7;DUPONT;Jean;M0007;10;2026;02/03/2026;08/03/"
             "2026;958;15,97;15:58;960;16,00;16:00;960;16,00;16:00;0;"
-            "0,00;0:00;0;0,00;0:00;960;16,00;16:00",
+            "0,00;0:00;0;0,00;0:00;960;16,00;16:00;0;0,00;0:00;0;0,00;0:00",
             "7;DUPONT;Jean;M0007;11;2026;09/03/2026;15/03/"
             "2026;510;8,50;8:30;510;8,50;8:30;510;8,50;8:30;0;0,00;0:"
-            "00;0;0,00;0:00;510;8,50;8:30",
+            "00;0;0,00;0:00;510;8,50;8:30;0;0,00;0:00;0;0,00;0:00",
             "12;MARTIN;Paul;M0012;10;2026;02/03/2026;08/03/"
             "2026;958;15,97;15:58;945;15,75;15:45;945;15,75;15:45;0;"
-            "0,00;0:00;0;0,00;0:00;945;15,75;15:45",
+            "0,00;0:00;0;0,00;0:00;945;15,75;15:45;0;0,00;0:00;0;0,00;0:00",
             "12;MARTIN;Paul;M0012;11;2026;09/03/2026;15/03/"
             "2026;180;3,00;3:00;180;3,00;3:00;180;3,00;3:00;0;0,00;0:"
-            "00;0;0,00;0:00;180;3,00;3:00",
+            "00;0;0,00;0:00;180;3,00;3:00;0;0,00;0:00;0;0,00;0:00",
             "30;BERNARD;Luc;B0030;11;2026;09/03/2026;15/03/"
             "2026;240;4,00;4:00;240;4,00;4:00;240;4,00;4:00;0;0,00;0:"
-            "00;0;0,00;0:00;240;4,00;4:00",
+            "00;0;0,00;0:00;240;4,00;4:00;0;0,00;0:00;0;0,00;0:00",
         });
         QTest::newRow("semaine") << QStringList{"--par", "semaine"} << semaine;
         QTest::newRow("semaine --centiemes") << QStringList{"--centiemes", "--par=semaine"} << semaine;
         const QByteArray periode = LignesCsv({
-            "Carte;Nom;Prénom;Matricule;Du;Au;Total (minutes);Total (heures décimales);Total (h:mm)",
-            "7;DUPONT;Jean;M0007;02/03/2026;15/03/2026;1468;24,47;24:28",
-            "12;MARTIN;Paul;M0012;02/03/2026;15/03/2026;1138;18,97;18:58",
-            "30;BERNARD;Luc;B0030;02/03/2026;15/03/2026;240;4,00;4:00",
+            "Carte;Nom;Prénom;Matricule;Du;Au;Total (minutes);Total (heures décimales);Total (h:mm)"
+            ";Absences comptées (minutes);Absences comptées (heures décimales);Absences comptées "
+            "(h:mm);Absences non comptées (minutes);Absences non comptées (heures décimales);Absences non "
+            "comptées (h:mm)",
+            "7;DUPONT;Jean;M0007;02/03/2026;15/03/2026;1468;24,47;24:28;0;0,00;0:00;0;0,00;0:00",
+            "12;MARTIN;Paul;M0012;02/03/2026;15/03/2026;1138;18,97;18:58;0;0,00;0:00;0;0,00;0:00",
+            "30;BERNARD;Luc;B0030;02/03/2026;15/03/2026;240;4,00;4:00;0;0,00;0:00;0;0,00;0:00",
         });
         QTest::newRow("periode") << QStringList{"--par", "periode"} << periode;
         QTest::newRow("periode --centiemes") << QStringList{"--par", "periode", "--centiemes"} << periode;
@@ -278,10 +285,12 @@ private slots:
         const QString jours = QString::fromUtf8(exporter({"--par", "jour"}, &code));
         QCOMPARE(code, 0);
         for (const char* date : {"09/03/2026", "10/03/2026", "11/03/2026"})
-            QVERIFY(jours.contains(QStringLiteral("\r\n60;PETIT;Léa;P0060;%1;22;0,37;0:22\r\n").arg(date)));
+            QVERIFY(
+                jours.contains(QStringLiteral("\r\n60;PETIT;Léa;P0060;%1;22;0,37;0:22;;;;\r\n").arg(date)));
         const QString periode = QString::fromUtf8(exporter({"--par", "periode"}, &code));
         QCOMPARE(code, 0);
-        QVERIFY2(periode.endsWith("\r\n60;PETIT;Léa;P0060;02/03/2026;15/03/2026;66;1,10;1:06\r\n"),
+        QVERIFY2(periode.endsWith(
+                     "\r\n60;PETIT;Léa;P0060;02/03/2026;15/03/2026;66;1,10;1:06;0;0,00;0:00;0;0,00;0:00\r\n"),
                  qPrintable(periode));
 
         ParametresRapport sept = Parametres(7);
@@ -405,10 +414,9 @@ private slots:
     void aucuneJournee() {
         const Execution e = Executer({"exporter", "--du", "01/01/2020", "--au", "31/01/2020"}, racine());
         QCOMPARE(e.code, 0);
-        QCOMPARE(
-            e.sortie,
-            LignesCsv(
-                {"Carte;Nom;Prénom;Matricule;Date;Total (minutes);Total (heures décimales);Total (h:mm)"}));
+        QCOMPARE(e.sortie, LignesCsv({"Carte;Nom;Prénom;Matricule;Date;Total (minutes);Total (heures "
+                                      "décimales);Total (h:mm);Absence;"
+                                      "Absence (minutes);Absence (heures décimales);Absence (h:mm)"}));
     }
 };
 

@@ -270,7 +270,8 @@ private slots:
                                       " : clé invalide.  Voulez-vous reconstruire les clés?\n"
                                       "kad-outil : réponse donnée : Oui\n"),
                  qPrintable(e.erreurs));
-        QVERIFY(e.sortie.contains("\r\n7;DUPONT;Jean;M0007;02/03/2026;15/03/2026;1468;24,47;24:28\r\n"));
+        QVERIFY(e.sortie.contains(
+            "\r\n7;DUPONT;Jean;M0007;02/03/2026;15/03/2026;1468;24,47;24:28;0;0,00;0:00;0;0,00;0:00\r\n"));
     }
 
     void pasDeFichierDansLesDonnees_data() {

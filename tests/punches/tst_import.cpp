@@ -748,6 +748,8 @@ QByteArray Empreinte(const QString& chemin, const char* table) {
     QCryptographicHash h(QCryptographicHash::Sha1);
     while (st && sqlite3_step(st.get()) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(st.get()); ++c) {
+            // The absence of a day is the grid's: the import writes it blank, the fingerprint leaves it out.
+            if (QByteArray(sqlite3_column_name(st.get(), c)).startsWith("ABSENCE_")) continue;
             const int type = sqlite3_column_type(st.get(), c);
             h.addData(QByteArray::number(type) + ':');
             if (type == SQLITE_INTEGER) {

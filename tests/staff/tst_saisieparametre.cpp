@@ -290,11 +290,12 @@ void TestSaisieParametre::libellesEtConseils() {
     QCOMPARE(c->toolTip(), conseil);
 
     const QTabWidget* onglets = controle<QTabWidget>("onglets");
-    QCOMPARE(onglets->count(), 4);
+    QCOMPARE(onglets->count(), 5);
     QCOMPARE(onglets->tabText(0), QStringLiteral("Pointeuses Utilisées"));
     QCOMPARE(onglets->tabText(1), QStringLiteral("Affichage Pointeuses"));
     QCOMPARE(onglets->tabText(2), QStringLiteral("Divers"));
     QCOMPARE(onglets->tabText(3), QStringLiteral("Heures Supplémentaires"));
+    QCOMPARE(onglets->tabText(4), QStringLiteral("Absences"));
     QCOMPARE(controle<QLineEdit>("identification1")->maxLength(), 20);
     QCOMPARE(controle<QLineEdit>("telephone16")->maxLength(), 20);
     QCOMPARE(controle<QLineEdit>("messageDefaut")->maxLength(), 32);

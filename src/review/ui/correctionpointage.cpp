@@ -145,6 +145,10 @@ void CorrectionPointage::construire() {
     ligneSemaine->addWidget(m_du);
     ligneSemaine->addWidget(m_au);
     ligneSemaine->addStretch(1);
+    m_absencesSemaine = new QLabel(this);
+    m_absencesSemaine->setObjectName(QStringLiteral("absencesSemaine"));
+    ligneSemaine->addWidget(m_absencesSemaine);
+    ligneSemaine->addSpacing(8);
     ligneSemaine->addWidget(new QLabel(QStringLiteral("Total:"), this));
     ligneSemaine->addWidget(m_total);
     ligneSemaine->addSpacing(8);
@@ -175,11 +179,13 @@ void CorrectionPointage::construire() {
         m_dates[j]->setObjectName(QStringLiteral("date%1").arg(j + 1));
         g->addWidget(nom, 0, 0);
         g->addWidget(m_dates[j], 1, 0);
+        g->addWidget(construireAbsence(j + 1, bloc), 2, 0);
         m_clos[j] = new QLabel(QStringLiteral("Close"), bloc);
         m_clos[j]->setObjectName(QStringLiteral("clos%1").arg(j + 1));
         m_clos[j]->setToolTip(
             QStringLiteral("Journée de la période close : elle ne peut plus être modifiée"));
-        g->addWidget(m_clos[j], 2, 0);
+        // Above the day's total: the first column holds the absence.
+        g->addWidget(m_clos[j], 0, 1 + CasesParJour, Qt::AlignRight);
         for (int s = 0; s < CasesParJour; ++s) {
             const QString suffixe = QStringLiteral("%1_%2").arg(j + 1).arg(s + 1);
             m_origine[j][s] = CaseLecture(bloc, QStringLiteral("o") + suffixe);
@@ -285,6 +291,7 @@ void CorrectionPointage::afficher() {
         }
         m_blocs[j]->setVisible(jour.affiche);
     }
+    afficherAbsences();
     afficherTotaux();
     m_miseAJour = false;
 }
@@ -298,6 +305,7 @@ void CorrectionPointage::afficherTotaux() {
     m_total->setText(m_semaine.texteTotal());
     m_totalArrondi->setText(m_semaine.texteTotalArrondi());
     afficherHeuresSup();
+    m_absencesSemaine->setText(m_semaine.texteAbsences());
     for (int j = 0; j < 7; ++j)
         m_totaux[j]->setText(m_semaine.jour(j + 1).total);
 }
@@ -638,6 +646,10 @@ bool CorrectionPointage::peutFermer() {
     // Closing always runs a save pass that asks first. What cannot be stored keeps the grid open,
     // unless the operator agrees to lose it.
     if (prendreCellule() == SaisieCellule::Refusee && !abandonnerCellule()) {
+        actionRefusee();
+        return false;
+    }
+    if (!prendreAbsences() && !abandonnerAbsence()) {
         actionRefusee();
         return false;
     }

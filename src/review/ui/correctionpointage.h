@@ -24,7 +24,9 @@ class QVBoxLayout;
 // "totalArrondi", "jour1".."jour7" (blocks, with "date<j>", "total<j>", "o<j>_<s>", "p<j>_<s>"
 // and the cells "u<j>_<s>", s = 1..14), "semSuivante", "semPrecedente", "carteSuivante",
 // "cartePrecedente", "nomSuivant", "nomPrecedent", "sauver", "annuler", "calendrier", "aide", and
-// "avis", the red line under the grid that says why a cell was refused.
+// "avis", the red line under the grid that says why a cell was refused. Under each day's date,
+// its absence: the code "absence<j>" (blank for none) and its duration "dureeAbsence<j>"; the
+// week's absences by code in "absencesSemaine".
 class CorrectionPointage : public FenetreTravail {
     Q_OBJECT
 
@@ -43,6 +45,8 @@ public:
     int jourCourant() const { return m_jour; }
     int caseCourante() const { return m_case; }
     QLineEdit* cellule(int j, int s) const { return m_cellules[j - 1][s - 1]; }
+    QComboBox* codeAbsence(int j) const { return m_codesAbsence[size_t(j - 1)]; }
+    QLineEdit* dureeAbsence(int j) const { return m_dureesAbsence[size_t(j - 1)]; }
     void allerA(int j, int s);
 
     // The buttons.
@@ -74,7 +78,7 @@ private:
     // Takes the current cell's text into the week; false when it is refused: a beep, the reason
     // on the red line, the cursor kept in the cell (or sent to the slot where the line crosses
     // midnight a second time).
-    bool validerCellule() { return prendreCellule() == SaisieCellule::Acceptee; }
+    bool validerCellule() { return prendreCellule() == SaisieCellule::Acceptee && prendreAbsences(); }
     SaisieCellule prendreCellule();
     // The save pass in the current mode; false when the action that asked for it must stop.
     bool passeSauvegarde();
@@ -93,6 +97,17 @@ private:
     // what was typed there; true when the operator agrees, and it is dropped.
     bool abandonnerCellule();
     bool abandonnerJour(int j, int s);
+    // Absences (correctionabsences.cpp).
+    QWidget* construireAbsence(int j, QWidget* bloc);
+    void afficherAbsences();
+    void afficherAbsence(int j);
+    // Takes what the absence controls of day j hold into the week; false when refused (beep,
+    // the reason on the red line, the cursor on the duration).
+    bool prendreAbsence(int j);
+    bool prendreAbsences();
+    // Closing with a refused duration: asks whether to drop what was typed; true when dropped.
+    bool abandonnerAbsence();
+    void codeAbsenceChoisi(int j);
 
     Donnees& m_donnees;
     SemaineCorrection m_semaine;
@@ -124,4 +139,7 @@ private:
     std::array<std::array<QLabel*, CasesParJour>, 7> m_programme{};
     std::array<std::array<QLineEdit*, CasesParJour>, 7> m_cellules{};
     QList<QPushButton*> m_boutons;
+    std::array<QComboBox*, 7> m_codesAbsence{};
+    std::array<QLineEdit*, 7> m_dureesAbsence{};
+    QLabel* m_absencesSemaine = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "staff/ui/saisieparametre.h"
 
+#include "staff/grilleabsences.h"
+#include "staff/ui/grilleabsences.h"
 #include "staff/ui/pageheuressup.h"
 #include "store/dialogue.h"
 #include "store/donnees.h"
@@ -83,6 +85,8 @@ SaisieParametre::SaisieParametre(Donnees& donnees, QWidget* parent)
     m_onglets->addTab(construireDivers(), QStringLiteral("Divers"));
     m_heuresSup = new PageHeuresSup;
     m_onglets->addTab(m_heuresSup, QStringLiteral("Heures Supplémentaires"));
+    m_absences = new GrilleAbsences;
+    m_ongletAbsences = m_onglets->addTab(defilante(m_absences), QStringLiteral("Absences"));
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("ok"));
@@ -328,6 +332,7 @@ void SaisieParametre::montrer(const PARAMETRE& p) {
     m_ligne2C->setChecked(l2 == QLatin1String("C"));
     m_ligne2N->setChecked(l2 == QLatin1String("N"));
     m_positionSommaire->setChecked(p.POSITIONSOMMAIRE == 1);
+    m_absences->montrer(ListeAbsencesDe(p));
     m_modem->setCurrentIndex(ChoisirModem(m_enregistrement, m_modems));
     m_heuresSup->montrer(p);
     appliquerActivation();
@@ -356,6 +361,7 @@ PARAMETRE SaisieParametre::lireControles() const {
         p.AFFICHAGELIGNE2 = QStringLiteral("N");
     p.POSITIONSOMMAIRE = m_positionSommaire->isChecked() ? 1 : 0;
     AppliquerHeuresSup(m_heuresSup->saisie(), p); // checked at OK; a refused entry keeps the record's
+    EcrireListeAbsences(p, m_absences->lire());
     return p;
 }
 
@@ -394,6 +400,16 @@ bool SaisieParametre::adressesCompletes() {
         return false;
     }
     return true;
+}
+
+bool SaisieParametre::absencesAcceptees() {
+    int ligne = -1;
+    const QString refus = RefusListeAbsences(m_donnees, ListeAbsencesDe(m_copie), m_absences->lire(), &ligne);
+    if (refus.isEmpty()) return true;
+    Dialogue::afficher(Icone::Exclamation, QStringLiteral("Paramètres"), refus);
+    m_onglets->setCurrentIndex(m_ongletAbsences);
+    m_absences->allerA(ligne);
+    return false;
 }
 
 void SaisieParametre::appliquerActivation() {
@@ -462,7 +478,7 @@ bool SaisieParametre::heuresSupCorrectes() {
 }
 
 void SaisieParametre::ok() {
-    if (!estOuverte() || !adressesCompletes() || !heuresSupCorrectes()) return;
+    if (!estOuverte() || !adressesCompletes() || !heuresSupCorrectes() || !absencesAcceptees()) return;
     // The addresses first: the record is then saved, or not, as it always was.
     const AdressesReseau adresses = lireAdresses();
     if (adresses != m_adresses) {

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+class GrilleAbsences;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -54,6 +55,8 @@ private:
     bool adressesCompletes();
     // Overtime rules that cannot be read: the operator is told, OK goes no further.
     bool heuresSupCorrectes();
+    // The list of absences checked before OK writes it: a refusal is told, OK goes no further.
+    bool absencesAcceptees();
     void appliquerActivation();
     void remplirModems();
     void allerAuPremierControle();
@@ -92,6 +95,8 @@ private:
     QList<QLineEdit*> m_message;
     QCheckBox* m_positionSommaire = nullptr;
     PageHeuresSup* m_heuresSup = nullptr;
+    GrilleAbsences* m_absences = nullptr;
+    int m_ongletAbsences = 0;
     QPushButton* m_ok = nullptr;
     QPushButton* m_annuler = nullptr;
 };
