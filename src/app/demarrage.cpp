@@ -5,6 +5,7 @@
 #include "store/donnees.h"
 #include "store/fichiers.h"
 #include "store/migration.h"
+#include "store/reprise.h"
 #include "store/sauvegarde.h"
 
 #include <QDir>
@@ -108,7 +109,7 @@ OuvertureCadre OuvrirFichiersDuCadre(Donnees& donnees, const std::function<void(
         donnees.onoff.tampon.TEST = 1;
         donnees.onoff.ajouter();
     }
-    if (donnees.onoff.tampon.TEST != 0) {
+    if (donnees.onoff.tampon.TEST != 0 && ReconstruireClesApresArret(chemins)) {
         if (reindexer) reindexer();
         r.clesReconstruites = true;
         donnees.lirePremier(donnees.onoff);

@@ -190,13 +190,3 @@ QString TexteAbsence(const AbsenceJour& a, bool centiemes) {
     if (a.vide()) return {};
     return CodeAbsenceNormalise(a.code) + QLatin1Char(' ') + MinutesEnTexte(a.duree, centiemes).trimmed();
 }
-
-PARAMETRE ParametresEnVigueur(Donnees& d) {
-    FichiersAcquis acquis(d, {&d.parametre});
-    Table<PARAMETRE>& par = d.parametre;
-    const PARAMETRE garde = par.tampon;
-    d.lirePremier(par);
-    const PARAMETRE p = par.tampon;
-    par.tampon = garde;
-    return p;
-}

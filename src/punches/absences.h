@@ -1,5 +1,6 @@
 #pragma once
 
+#include "punches/parametresenvigueur.h"
 #include "store/records.h"
 
 #include <QList>
@@ -98,7 +99,3 @@ private:
 
 // "CP 7.00" (h.mm, or hours and hundredths); empty for no absence.
 QString TexteAbsence(const AbsenceJour& a, bool centiemes = false);
-
-// The parameters record as PARAMETRE holds it (the defaults when it holds none), the shared
-// buffer left as it was.
-PARAMETRE ParametresEnVigueur(Donnees& donnees);

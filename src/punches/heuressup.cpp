@@ -1,16 +1,22 @@
 #include "punches/heuressup.h"
 
-#include "store/donnees.h"
-
 #include <algorithm>
 
-HeuresSemaine RepartirSemaine(int minutesSemaine, const ReglesHeuresSup& regles) {
+HeuresSemaine RepartirSemaine(int minutesTravaillees, const ReglesHeuresSup& regles, int minutesAbsences) {
     HeuresSemaine h;
+    if (minutesTravaillees <= 0) {
+        h.normales = minutesTravaillees;
+        return h;
+    }
+    // The worked minutes run from the end of the absences; each part is what of them falls in it.
+    const int debut = std::max(0, minutesAbsences);
+    const int fin = debut + minutesTravaillees;
     const int seuil = std::max(0, regles.seuil);
-    h.normales = std::min(minutesSemaine, seuil);
-    const int reste = minutesSemaine - h.normales;
-    h.bande1 = std::min(reste, std::max(0, regles.bande1));
-    h.bande2 = reste - h.bande1;
+    const int finBande1 = seuil + std::max(0, regles.bande1);
+    const auto dans = [&](int de, int a) { return std::max(0, std::min(fin, a) - std::max(debut, de)); };
+    h.normales = dans(0, seuil);
+    h.bande1 = dans(seuil, finBande1);
+    h.bande2 = std::max(0, fin - std::max(debut, finBande1));
     return h;
 }
 
@@ -27,14 +33,4 @@ ReglesHeuresSup ReglesPour(const PARAMETRE& parametre, const PERSONNEL& employe)
 
 QString LibelleTaux(int taux) {
     return QStringLiteral("+%1 %").arg(taux);
-}
-
-PARAMETRE LireParametreInstallation(Donnees& donnees) {
-    FichiersAcquis acquis(donnees, {&donnees.parametre});
-    Table<PARAMETRE>& par = donnees.parametre;
-    const PARAMETRE garde = par.tampon;
-    donnees.lirePremier(par);
-    PARAMETRE lu = par.tampon;
-    par.tampon = garde;
-    return lu;
 }

@@ -2,8 +2,6 @@
 
 #include "store/records.h"
 
-class Donnees;
-
 // Overtime per ISO week: the minutes of a week split into normal hours up to the weekly
 // threshold, a first band of overtime and the rest beyond it. Pure functions over plain values.
 
@@ -29,10 +27,12 @@ struct HeuresSemaine {
     bool operator==(const HeuresSemaine&) const = default;
 };
 
-// minutesSemaine: the rounded week total, plus whatever else counts towards the threshold.
-// Up to the threshold the minutes are normal, the next `bande1` minutes go to the first band,
-// the rest to the second. A total at or below zero stays whole in the normal hours.
-HeuresSemaine RepartirSemaine(int minutesSemaine, const ReglesHeuresSup& regles);
+// minutesTravaillees: the rounded week total. Up to the threshold the minutes are normal, the
+// next `bande1` minutes go to the first band, the rest to the second. The paid absences that
+// count towards the threshold (minutesAbsences) take the first minutes of the week, so that the
+// worked minutes reach the bands sooner; the three parts always add up to the worked total. A
+// total at or below zero stays whole in the normal hours.
+HeuresSemaine RepartirSemaine(int minutesTravaillees, const ReglesHeuresSup& regles, int minutesAbsences = 0);
 
 // The installation's rules, the employee's own threshold (PER:SEUIL_HEBDO above 0, a part-time
 // contract) replacing the installation's. The bands then begin at his threshold: the hours a
@@ -41,7 +41,3 @@ ReglesHeuresSup ReglesPour(const PARAMETRE& parametre, const PERSONNEL& employe)
 
 // "+25 %": the caption of a band's rate.
 QString LibelleTaux(int taux);
-
-// The parameters record, read through the shared handle whose buffer is given back as it was;
-// a cleared record when the file holds none. The file is acquired for the time of the reading.
-PARAMETRE LireParametreInstallation(Donnees& donnees);

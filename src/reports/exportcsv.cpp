@@ -2,6 +2,7 @@
 
 #include "punches/absences.h"
 #include "punches/dates.h"
+#include "punches/parametresenvigueur.h"
 #include "punches/regles.h"
 #include "reports/procedurerapport.h"
 #include "store/donnees.h"
@@ -114,8 +115,6 @@ bool ParcourirTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux 
     LigneTotaux courante;
     bool enCours = false;
     QString code;
-    const PARAMETRE parametre =
-        par == RegroupementTotaux::Semaine ? LireParametreInstallation(d) : PARAMETRE{};
     ReglesHeuresSup regles;
     const auto commencer = [&](const LigneTotaux& l) {
         if (enCours) ligneFinie(courante);
@@ -172,9 +171,8 @@ bool ParcourirTotaux(Donnees& d, const ParametresRapport& p, RegroupementTotaux 
         courante.normal += r.TOTAL;
         courante.total =
             par == RegroupementTotaux::Semaine ? ArrondiSemaine(courante.normal, code) : courante.normal;
-        // Paid absences that count towards the threshold push the worked hours into the bands.
         if (par == RegroupementTotaux::Semaine)
-            courante.heures = RepartirSemaine(courante.total + courante.absencesComptees, regles);
+            courante.heures = RepartirSemaine(courante.total, regles, courante.absencesComptees);
     }
     if (enCours) ligneFinie(courante);
     lecteur.fermer();

@@ -4,6 +4,7 @@
 
 #include "punches/absences.h"
 #include "punches/heuressup.h"
+#include "punches/parametresenvigueur.h"
 #include "punches/regles.h"
 #include "reports/formatsrapport.h"
 #include "reports/rapportpointages.h"
@@ -34,7 +35,7 @@ public:
 
 protected:
     bool avantLecture() override {
-        m_parametre = LireParametreInstallation(m_donnees);
+        m_parametre = ParametresEnVigueur(m_donnees);
         const ReglesHeuresSup r = ReglesPour(m_parametre, PERSONNEL{});
         m_libelles = {QStringLiteral("Normales"), LibelleTaux(r.taux1), LibelleTaux(r.taux2),
                       QStringLiteral("Total")};
@@ -102,10 +103,10 @@ private:
         m_moteur.imprimer(std::move(b));
     }
 
-    // The week's selected days, rounded as in kind 6, with the paid absences that count towards
-    // the threshold, then split.
+    // The week's selected days, rounded as in kind 6, then split after the paid absences that
+    // count towards the threshold.
     void ligneSemaine() {
-        const HeuresSemaine h = RepartirSemaine(ArrondiSemaine(m_normal, m_code) + m_absences, m_regles);
+        const HeuresSemaine h = RepartirSemaine(ArrondiSemaine(m_normal, m_code), m_regles, m_absences);
         Cumul semaine;
         semaine.ajouter(h);
         m_periode.ajouter(h);

@@ -3,6 +3,7 @@
 #include "punches/cloture.h"
 #include "punches/dates.h"
 #include "punches/journees.h"
+#include "punches/parametresenvigueur.h"
 #include "punches/regles.h"
 #include "store/dialogue.h"
 #include "store/donnees.h"
@@ -59,7 +60,7 @@ bool SemaineCorrection::choisirEmploye(qint16 carte) {
 
 // Read with each employee: his own threshold, and the installation's rules as they are now.
 void SemaineCorrection::lireRegles() {
-    m_regles = ReglesPour(LireParametreInstallation(m_donnees), m_employe);
+    m_regles = ReglesPour(ParametresEnVigueur(m_donnees), m_employe);
 }
 
 QString SemaineCorrection::entete() const {
@@ -140,8 +141,7 @@ QString SemaineCorrection::texteTotalArrondi() const {
 }
 
 HeuresSemaine SemaineCorrection::heuresSemaine() const {
-    // Paid absences that count towards the threshold push the worked hours into the bands.
-    return RepartirSemaine(totalArrondi() + absencesComptees(), m_regles);
+    return RepartirSemaine(totalArrondi(), m_regles, absencesComptees());
 }
 
 std::array<QString, 3> SemaineCorrection::textesHeuresSemaine() const {

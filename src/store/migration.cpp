@@ -153,7 +153,7 @@ QStringList FichiersCles(const Chemins& chemins) {
             chemins.datesave,  chemins.onoff,    chemins.correction, chemins.reseau};
 }
 
-QStringList FichiersAnciens(const QStringList& chemins) {
+QStringList FichiersAnciens(const QStringList& chemins, QStringList* tenus) {
     QStringList r;
     for (const QString& chemin : chemins) {
         const Modele* m = ModelePour(chemin);
@@ -162,7 +162,9 @@ QStringList FichiersAnciens(const QStringList& chemins) {
         Connexion connexion;
         std::unique_ptr<Fichier> f = m->table(connexion);
         f->changerChemin(chemin);
-        if (f->ouvrir(Acces::RienRefuse) == DispositionAncienne) r.append(chemin);
+        const int code = f->ouvrir(Acces::RienRefuse);
+        if (code == DispositionAncienne) r.append(chemin);
+        if (code == AccesRefuse && tenus) tenus->append(chemin);
         f->fermer();
     }
     return r;
@@ -170,13 +172,17 @@ QStringList FichiersAnciens(const QStringList& chemins) {
 
 BilanMigration MigrerFichiers(const QStringList& chemins, const QString& controle) {
     BilanMigration b;
-    const QStringList anciens = FichiersAnciens(chemins);
+    QStringList tenus;
+    const QStringList anciens = FichiersAnciens(chemins, &tenus);
     if (anciens.isEmpty()) return b;
     const auto echec = [&](const QString& fichier, const ErreurFichier& e) {
         b.fichier = fichier;
         b.erreur = e;
         return b;
     };
+    // A file held alone elsewhere may be of an older layout too: the others wait for it, so that
+    // the files are migrated together or not at all.
+    if (!tenus.isEmpty()) return echec(tenus.first(), ErreurFichier::de(AccesRefuse, tenus.first()));
 
     VerrousExclusifs verrous;
     for (const QString& chemin : anciens)

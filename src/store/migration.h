@@ -16,8 +16,9 @@ QStringList FichiersCles(const Chemins& chemins);
 
 // Those of `chemins` that hold an older layout (a missing, damaged or foreign file is not one of
 // them: its opening reports it as always). The layout of a file is the one of its disk name, or
-// of the disk name its name begins with (a restore's copy "Personne.kdb.restauration").
-QStringList FichiersAnciens(const QStringList& chemins);
+// of the disk name its name begins with (a restore's copy "Personne.kdb.restauration"). A file
+// another user holds alone cannot be looked at: it goes to *tenus when given.
+QStringList FichiersAnciens(const QStringList& chemins, QStringList* tenus = nullptr);
 
 struct BilanMigration {
     QStringList migres;   // the files brought to the current layouts

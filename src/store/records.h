@@ -35,7 +35,7 @@ struct PARAMETRE {
     QString AFFICHAGELIGNE2;
     quint8 TABCORRECTION = 0;
     quint8 TABPERSONNEL = 0;
-    qint32 DATE_CLOTURE = 0; // last day of the closed pay period, 0 when nothing is closed
+    qint32 DATE_CLOTURE = 0;   // last day of the closed pay period, 0 when nothing is closed
     qint16 SEUIL_HEBDO = 2100; // minutes of the week paid at the normal rate
     qint16 BANDE1_DUREE = 480; // minutes of the first overtime band
     quint8 BANDE1_TAUX = 25;   // per cent added in the first band

@@ -3,6 +3,7 @@
 #include "degats.h"
 #include "donneestemp.h"
 #include "horlogefixe.h"
+#include "kadtemp.h"
 #include "punches/dates.h"
 #include "store/fichiers.h"
 #include "store/migration.h"
@@ -11,6 +12,7 @@
 #include "widgets/espacetravail.h"
 #include "widgets/listefenetres.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -336,6 +338,36 @@ private slots:
         QCOMPARE(onoffTest(Chemins::depuis(kad.racine())), 1);
         Lancement l = demarrer(kad.racine(), d);
         QCOMPARE(l.reconstructions, 1);
+    }
+
+    // On a server every station shares the stop flag: a station starting while another works
+    // must not take that for a session cut short and try to rebuild keys the other one holds.
+    void deuxStationsSurUnServeur() {
+        if (qEnvironmentVariableIsEmpty("KAD_ESSAI_PGHOST")) QSKIP("sans serveur d'essai");
+        HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
+        const QByteArray conf =
+            QStringLiteral("hote = %1\nport = %2\nbase = %3\nutilisateur = %4\n"
+                           "schema = demarrage_%5\n")
+                .arg(qEnvironmentVariable("KAD_ESSAI_PGHOST"), qEnvironmentVariable("KAD_ESSAI_PGPORT"),
+                     qEnvironmentVariable("KAD_ESSAI_PGBASE"), qEnvironmentVariable("KAD_ESSAI_PGUSER"))
+                .arg(QCoreApplication::applicationPid())
+                .toUtf8();
+        KadTemp posteA;
+        KadTemp posteB;
+        for (const KadTemp* poste : {&posteA, &posteB}) {
+            QVERIFY(QDir().mkpath(poste->data()));
+            QFile f(poste->data() + QStringLiteral("/Serveur.conf"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(conf);
+        }
+        std::unique_ptr<Donnees> a, b;
+        const Lancement premier = demarrer(posteA.racine(), a);
+        QCOMPARE(int(premier.issue), int(IssueInstallation::Ok));
+        const Lancement second = demarrer(posteB.racine(), b);
+        QCOMPARE(int(second.issue), int(IssueInstallation::Ok));
+        QCOMPARE(second.reconstructions, 0);
+        FermerFichiersDuCadre(*b);
+        FermerFichiersDuCadre(*a);
     }
 
     void deuxiemeCopieRefusee() {

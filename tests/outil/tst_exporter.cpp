@@ -225,10 +225,10 @@ private slots:
             QString::fromUtf8(exporter({"--par", "semaine"}, &code)).split(QStringLiteral("\r\n"));
         QCOMPARE(code, 0);
         const QStringList entete = lignes.first().mid(1).split(u';'); // after the byte order mark
-        QCOMPARE(entete.size(), 26);
+        QCOMPARE(entete.size(), 32);                                  // the absences' six columns come last
         const auto colonnes = [&](const QString& debut) {
             for (const QString& l : lignes)
-                if (l.startsWith(debut)) return l.split(u';').mid(14);
+                if (l.startsWith(debut)) return l.split(u';').mid(14, 12);
             return QStringList();
         };
         QCOMPARE(colonnes("80;ROUX;Ana;R0080;11;2026;"),

@@ -235,6 +235,10 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, fichier);
         Ecrire(chemin(fichier), "ancien\n");
+        // Every file the program reads is there, as Kad leaves an installation: the limit is for
+        // the output alone.
+        d().acquerir(d().parametre);
+        d().liberer(d().parametre);
         const QStringList avant = Entrees(racine());
         QProcess p;
         p.setWorkingDirectory(racine());

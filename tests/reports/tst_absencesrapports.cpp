@@ -164,16 +164,21 @@ void TestAbsencesRapports::exportParSemaine() {
     QStringList obtenu;
     for (const LigneTotaux& l : lignes)
         if (l.carte <= 12) obtenu.append(ChampsTotauxCsv(RegroupementTotaux::Semaine, l).join(';'));
-    // Counted and not counted towards the threshold, after the totals, which are unchanged.
+    // Counted and not counted towards the threshold, after the totals and their split, which the
+    // counted absences leave as they are under the threshold.
     QCOMPARE(obtenu, (QStringList{
                          "7;DUPONT;Jean;M0007;10;2026;02/03/2026;08/03/"
-                         "2026;958;15,97;15:58;960;16,00;16:00;210;3,50;3:30;420;7,00;7:00",
+                         "2026;958;15,97;15:58;960;16,00;16:00;960;16,00;16:00;0;0,00;0:00;0;0,00;0:00;960;"
+                         "16,00;16:00;210;3,50;3:30;420;7,00;7:00",
                          "7;DUPONT;Jean;M0007;11;2026;09/03/2026;15/03/"
-                         "2026;510;8,50;8:30;510;8,50;8:30;60;1,00;1:00;0;0,00;0:00",
+                         "2026;510;8,50;8:30;510;8,50;8:30;510;8,50;8:30;0;0,00;0:00;0;0,00;0:00;510;8,50;8:"
+                         "30;60;1,00;1:00;0;0,00;0:00",
                          "12;MARTIN;Paul;M0012;10;2026;02/03/2026;08/03/"
-                         "2026;958;15,97;15:58;945;15,75;15:45;0;0,00;0:00;0;0,00;0:00",
+                         "2026;958;15,97;15:58;945;15,75;15:45;945;15,75;15:45;0;0,00;0:00;0;0,00;0:00;945;"
+                         "15,75;15:45;0;0,00;0:00;0;0,00;0:00",
                          "12;MARTIN;Paul;M0012;11;2026;09/03/2026;15/03/"
-                         "2026;180;3,00;3:00;180;3,00;3:00;0;0,00;0:00;0;0,00;0:00",
+                         "2026;180;3,00;3:00;180;3,00;3:00;180;3,00;3:00;0;0,00;0:00;0;0,00;0:00;180;3,00;3:"
+                         "00;0;0,00;0:00;0;0,00;0:00",
                      }));
     QVERIFY(CalculerTotaux(d(), Parametres(7), RegroupementTotaux::Periode, &lignes));
     QCOMPARE(lignes.first().absencesComptees, 270);

@@ -36,6 +36,9 @@ private slots:
     void retablirJour();
     void codeRetireResteSurSonJour();
     void absencesDeLaSemaine();
+    void heuresSupAvecAbsences_data();
+    void heuresSupAvecAbsences();
+    void absenceRefuseeJourClos();
 
 private:
     void preparer() override {
@@ -260,6 +263,75 @@ void TestAbsencesGrille::absencesDeLaSemaine() {
     QCOMPARE(s.texteAbsences(), QStringLiteral("Absences: CP 10.30  MAL 7.00"));
     QCOMPARE(s.absencesComptees(), 630);
     QCOMPARE(s.absencesSemaine().total(), 1050);
+}
+
+// Four days of 8.30 worked (34 hours) and an absence on Friday: the absences that count towards
+// the threshold take the first hours of the week, so that the worked hours reach the overtime
+// bands sooner; the parts still add up to the hours worked. The others change nothing.
+void TestAbsencesGrille::heuresSupAvecAbsences_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("duree");
+    QTest::addColumn<int>("normales");
+    QTest::addColumn<int>("bande1");
+    QTest::addColumn<int>("bande2");
+    QTest::newRow("sans absence") << ""
+                                  << "" << 2040 << 0 << 0;
+    QTest::newRow("CP jusqu'au seuil") << "CP"
+                                       << "1" << 2040 << 0 << 0;
+    QTest::newRow("CP 7 h") << "CP"
+                            << "7" << 1680 << 360 << 0;
+    QTest::newRow("CP 10 h") << "CP"
+                             << "10" << 1500 << 480 << 60;
+    QTest::newRow("maladie, non comptée") << "MAL"
+                                          << "7" << 2040 << 0 << 0;
+}
+
+void TestAbsencesGrille::heuresSupAvecAbsences() {
+    QFETCH(QString, code);
+    QFETCH(QString, duree);
+    QFETCH(int, normales);
+    QFETCH(int, bande1);
+    QFETCH(int, bande2);
+    const PERSONNEL per = Employe(42, "Martin");
+    Ajouter(d(), per);
+    for (int j = 0; j < 4; ++j)
+        Ajouter(d(), AvecPointages(per, Lundi + j, {480, 990}, Lignes::Toutes, 1));
+    SemaineCorrection s(d());
+    QVERIFY(s.choisirEmploye(42));
+    s.chargerSemaine(Lundi);
+    QCOMPARE(s.totalArrondi(), 2040);
+    if (!code.isEmpty()) QCOMPARE(s.saisirAbsence(5, code, duree), SaisieAbsence::Acceptee);
+    const HeuresSemaine h = s.heuresSemaine();
+    QCOMPARE(h.normales, normales);
+    QCOMPARE(h.bande1, bande1);
+    QCOMPARE(h.bande2, bande2);
+}
+
+// A day of the closed pay period keeps the absence it was paid with.
+void TestAbsencesGrille::absenceRefuseeJourClos() {
+    const PERSONNEL per = Employe(42, "Martin");
+    Ajouter(d(), per);
+    POINTVAL lundi = AvecPointages(per, Lundi, {480, 720}, Lignes::Toutes, 1);
+    PoserAbsence(lundi, {"CP", 210});
+    Ajouter(d(), lundi);
+    {
+        FichiersAcquis acquis(d(), {&d().parametre});
+        const bool existe = d().lirePremier(d().parametre);
+        d().parametre.tampon.DATE_CLOTURE = Lundi;
+        QCOMPARE(existe ? d().parametre.reecrire() : d().parametre.ajouter(), int(FichierOk));
+    }
+    SemaineCorrection s(d());
+    QVERIFY(s.choisirEmploye(42));
+    s.chargerSemaine(Lundi);
+    QVERIFY(s.jour(1).clos);
+    QCOMPARE(s.saisirAbsence(1, "", ""), SaisieAbsence::Close);
+    QCOMPARE(s.saisirAbsence(1, "MAL", "7"), SaisieAbsence::Close);
+    QCOMPARE(s.jour(1).absence, (AbsenceJour{"CP", 210}));
+    QVERIFY(!s.jourChange(1));
+    QCOMPARE(s.saisirAbsence(2, "CP", "7"), SaisieAbsence::Acceptee);
+    QCOMPARE(s.sauverSansQuestion(), IssueSauvegarde::Complete);
+    QCOMPARE(lire(Lundi), lundi);
+    QCOMPARE(lire(Lundi + 1).ABSENCE_CODE, QStringLiteral("CP"));
 }
 
 QTEST_GUILESS_MAIN(TestAbsencesGrille)

@@ -88,7 +88,8 @@ private slots:
         if (m_serveur) QSKIP("sans moteur");
         // The layouts as they were, and the fields added since: the closing date, the weekly
         // threshold and bands, the absence list and the day's absence.
-        QCOMPARE(disposition::tailleEnregistrement<PARAMETRE>(), 1283 + 4 + 2 + 2 + 1 + 1 + 12 * (3 + 24 + 1));
+        QCOMPARE(disposition::tailleEnregistrement<PARAMETRE>(),
+                 1283 + 4 + 2 + 2 + 1 + 1 + 12 * (3 + 24 + 1));
         QCOMPARE(disposition::tailleEnregistrement<TYPMODEM>(), 3667);
         QCOMPARE(disposition::tailleEnregistrement<PERSONNEL>(), 199 + 2);
         QCOMPARE(disposition::tailleEnregistrement<POINTVAL>(), 198 + 3 + 2);
