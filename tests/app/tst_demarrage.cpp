@@ -5,6 +5,7 @@
 #include "horlogefixe.h"
 #include "kadtemp.h"
 #include "punches/dates.h"
+#include "serveuressai.h"
 #include "store/fichiers.h"
 #include "store/migration.h"
 #include "store/sqlite.h"
@@ -343,14 +344,11 @@ private slots:
     // On a server every station shares the stop flag: a station starting while another works
     // must not take that for a session cut short and try to rebuild keys the other one holds.
     void deuxStationsSurUnServeur() {
-        if (qEnvironmentVariableIsEmpty("KAD_ESSAI_PGHOST")) QSKIP("sans serveur d'essai");
+        if (!ServeurEssai()) QSKIP("sans serveur d'essai");
         HorlogeFixe horloge(QDateTime(QDate(2008, 4, 16), QTime(8, 0)));
         const QByteArray conf =
-            QStringLiteral("hote = %1\nport = %2\nbase = %3\nutilisateur = %4\n"
-                           "schema = demarrage_%5\n")
-                .arg(qEnvironmentVariable("KAD_ESSAI_PGHOST"), qEnvironmentVariable("KAD_ESSAI_PGPORT"),
-                     qEnvironmentVariable("KAD_ESSAI_PGBASE"), qEnvironmentVariable("KAD_ESSAI_PGUSER"))
-                .arg(QCoreApplication::applicationPid())
+            TexteServeurConf(
+                ConfigurationEssai(QStringLiteral("demarrage_%1").arg(QCoreApplication::applicationPid())))
                 .toUtf8();
         KadTemp posteA;
         KadTemp posteB;

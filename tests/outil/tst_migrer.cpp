@@ -1,6 +1,7 @@
 #include "donneestemp.h"
 #include "employes.h"
 #include "executionoutil.h"
+#include "serveuressai.h"
 #include "store/copiefichiers.h"
 #include "store/sauvegarde.h"
 #include "store/serveur.h"
@@ -12,25 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-bool ServeurEssai() {
-    return !qEnvironmentVariableIsEmpty("KAD_ESSAI_PGHOST");
-}
-
-ConfigurationServeur ConfigurationEssai(const QString& schema) {
-    ConfigurationServeur c;
-    c.hote = qEnvironmentVariable("KAD_ESSAI_PGHOST");
-    c.port = qEnvironmentVariable("KAD_ESSAI_PGPORT");
-    c.base = qEnvironmentVariable("KAD_ESSAI_PGBASE", QStringLiteral("kad_essai"));
-    c.utilisateur = qEnvironmentVariable("KAD_ESSAI_PGUSER", QStringLiteral("kad_essai"));
-    c.schema = schema;
-    return c;
-}
-
-QString TexteConf(const ConfigurationServeur& c) {
-    return QStringLiteral("hote = %1\nport = %2\nbase = %3\nutilisateur = %4\nschema = %5\n")
-        .arg(c.hote, c.port, c.base, c.utilisateur, c.schema);
-}
 
 // Every record of every keyed file, as the application reads them.
 struct Contenu {
@@ -275,7 +257,7 @@ private slots:
         {
             QFile f(conf);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(TexteConf(c).toUtf8());
+            f.write(TexteServeurConf(c).toUtf8());
         }
         const Execution e = Executer({"migrer", "vers-serveur", "--serveur", conf}, d.kad().racine());
         QCOMPARE(e.code, 4);
@@ -290,7 +272,7 @@ private slots:
     // A backup of a server installation: SQLite files that open without the server and hold the
     // same records.
     void sauvegardeDUnServeur() {
-        DonneesTemp d(TexteConf(ConfigurationEssai(m_schema)));
+        DonneesTemp d(TexteServeurConf(ConfigurationEssai(m_schema)));
         Remplir(*d, Jeu::Parametres);
         const Contenu surServeur = Lire(d.kad().data());
         QCOMPARE(surServeur.pointval.size(), 20);
@@ -347,7 +329,7 @@ private:
     QString ecrireConf(const KadTemp& kad) {
         const QString chemin = kad.chemin("serveur-a-utiliser.conf");
         QFile f(chemin);
-        if (f.open(QIODevice::WriteOnly)) f.write(TexteConf(ConfigurationEssai(m_schema)).toUtf8());
+        if (f.open(QIODevice::WriteOnly)) f.write(TexteServeurConf(ConfigurationEssai(m_schema)).toUtf8());
         return chemin;
     }
     // A statement on the server; its first value.

@@ -2,6 +2,7 @@
 #include "employes.h"
 #include "horlogefixe.h"
 #include "punches/dates.h"
+#include "serveuressai.h"
 #include "store/fichiers.h"
 
 #include <QCoreApplication>
@@ -20,21 +21,6 @@ namespace {
 // Wednesday 16/04/2008: the week of 14/04/2008 to 20/04/2008.
 const qint32 Lundi = DateSerie(14, 4, 2008);
 const QString Moment = QStringLiteral("2008-04-16T10:00");
-
-ConfigurationServeur ConfigurationEssai(const QString& schema) {
-    ConfigurationServeur c;
-    c.hote = qEnvironmentVariable("KAD_ESSAI_PGHOST");
-    c.port = qEnvironmentVariable("KAD_ESSAI_PGPORT");
-    c.base = qEnvironmentVariable("KAD_ESSAI_PGBASE", QStringLiteral("kad_essai"));
-    c.utilisateur = qEnvironmentVariable("KAD_ESSAI_PGUSER", QStringLiteral("kad_essai"));
-    c.schema = schema;
-    return c;
-}
-
-QString ServeurConf(const ConfigurationServeur& c) {
-    return QStringLiteral("hote = %1\nport = %2\nbase = %3\nutilisateur = %4\nschema = %5\n")
-        .arg(c.hote, c.port, c.base, c.utilisateur, c.schema);
-}
 
 // A raw punch line: 0042,15/04/2008,08.00,03.
 QByteArray Brut(int carte, const char* date, const char* heure, int terminal) {
@@ -122,7 +108,7 @@ private slots:
         static int numero = 0;
         m_schema = QStringLiteral("stations_%1_%2").arg(QCoreApplication::applicationPid()).arg(++numero);
         m_horloge = std::make_unique<HorlogeFixe>(QDateTime(QDate(2008, 4, 16), QTime(10, 0)));
-        m_d = std::make_unique<DonneesTemp>(ServeurConf(ConfigurationEssai(m_schema)));
+        m_d = std::make_unique<DonneesTemp>(TexteServeurConf(ConfigurationEssai(m_schema)));
         Donnees& d = **m_d;
         // Every file the stations use exists before they start, as in an installation at work.
         d.acquerir(d.personnel);

@@ -1,5 +1,6 @@
 #include "donneestemp.h"
 #include "employes.h"
+#include "serveuressai.h"
 #include "store/sqlite.h"
 #include "store/texte1252.h"
 #include "store/vue.h"
@@ -30,26 +31,6 @@ QStringList nomsDansLOrdre(Table<PERSONNEL>& t, int cle) {
     return r;
 }
 
-// The throw-away server the test command starts, when there is one.
-bool ServeurEssai() {
-    return !qEnvironmentVariableIsEmpty("KAD_ESSAI_PGHOST");
-}
-
-ConfigurationServeur ConfigurationEssai(const QString& schema) {
-    ConfigurationServeur c;
-    c.hote = qEnvironmentVariable("KAD_ESSAI_PGHOST");
-    c.port = qEnvironmentVariable("KAD_ESSAI_PGPORT");
-    c.base = qEnvironmentVariable("KAD_ESSAI_PGBASE", QStringLiteral("kad_essai"));
-    c.utilisateur = qEnvironmentVariable("KAD_ESSAI_PGUSER", QStringLiteral("kad_essai"));
-    c.schema = schema;
-    return c;
-}
-
-QString ServeurConf(const ConfigurationServeur& c) {
-    return QStringLiteral("# essai\nhote = %1\nport = %2\nbase = %3\nutilisateur = %4\nschema = %5\n")
-        .arg(c.hote, c.port, c.base, c.utilisateur, c.schema);
-}
-
 } // namespace
 
 class TestMoteur : public QObject {
@@ -71,7 +52,7 @@ private slots:
             if (!ServeurEssai()) QSKIP("pas de serveur d'essai");
             static int numero = 0;
             m_schema = QStringLiteral("essai_%1_%2").arg(QCoreApplication::applicationPid()).arg(++numero);
-            m_d = std::make_unique<DonneesTemp>(ServeurConf(ConfigurationEssai(m_schema)));
+            m_d = std::make_unique<DonneesTemp>(TexteServeurConf(ConfigurationEssai(m_schema)));
         } else {
             m_d = std::make_unique<DonneesTemp>();
         }
@@ -747,7 +728,7 @@ private slots:
         if (!m_serveur) QSKIP("plusieurs stations sur un serveur");
         auto& d = **m_d;
         d.acquerir(d.onoff);
-        DonneesTemp station(ServeurConf(ConfigurationEssai(m_schema)));
+        DonneesTemp station(TexteServeurConf(ConfigurationEssai(m_schema)));
         QCOMPARE(station->personnel.ouvrir(Acces::ToutRefuse), int(AccesRefuse));
         QCOMPARE(station->onoff.ouvrir(Acces::ToutRefuse), int(FichierOk));
         station->onoff.fermer();
