@@ -74,6 +74,8 @@ QString ExplicationHeuresSup(const PARAMETRE& p) {
                "Chaque semaine (du lundi au dimanche), le total arrondi de la semaine compte en heures "
                "normales jusqu'à %1 ; les %2 heures suivantes sont majorées de %3 %, les heures au-delà de "
                "%4 %.\n"
+               "Les absences qui comptent dans le seuil (onglet Absences) prennent les premières heures de "
+               "la semaine : les heures travaillées atteignent les tranches d'autant plus tôt.\n"
                "Un employé à temps partiel peut avoir son propre seuil (fiche du personnel) : il remplace "
                "celui-ci, et ses tranches commencent à son seuil. Ses heures complémentaires (entre son "
                "seuil et la durée légale) sont donc comptées dans la 1re tranche, sans taux propre.")
