@@ -3,6 +3,7 @@
 #include "store/connexion.h"
 #include "store/fichier.h"
 #include "store/fichiers.h"
+#include "store/moteursqlite.h"
 #include "store/records.h"
 
 #include <QDir>
@@ -56,18 +57,6 @@ QString Guillemets(const QString& nom) {
     return QLatin1Char('"') + nom + QLatin1Char('"');
 }
 
-QString TypeDeclare(const Colonne& c) {
-    switch (c.sorte) {
-    case Colonne::Entier:
-        return QStringLiteral("INTEGER");
-    case Colonne::Texte:
-        return QStringLiteral("TEXT");
-    case Colonne::Tableau:
-        return QStringLiteral("BLOB");
-    }
-    return {};
-}
-
 // The column as a new file declares it, its default being the default-made record's value, which
 // the rows already there then read.
 QString Definition(const Colonne& c, const QVariant& defaut) {
@@ -83,13 +72,6 @@ QString Definition(const Colonne& c, const QVariant& defaut) {
         return QStringLiteral("BLOB DEFAULT x'%1'").arg(QString::fromLatin1(defaut.toByteArray().toHex()));
     }
     return {};
-}
-
-QStringList Attendues(const Modele& m) {
-    QStringList r{QStringLiteral("_id INTEGER"), QStringLiteral("_version INTEGER")};
-    for (const Colonne& c : m.colonnes)
-        r.append(c.nom + QLatin1Char(' ') + TypeDeclare(c));
-    return r;
 }
 
 QStringList Trouvees(sqlite3* db, const QString& schema, const QString& table, int* rc) {
@@ -230,7 +212,7 @@ BilanMigration MigrerFichiers(const QStringList& chemins, const QString& control
     };
     for (qsizetype i = 0; i < anciens.size(); ++i) {
         const Modele& m = *ModelePour(anciens[i]);
-        const QStringList attendues = Attendues(m);
+        const QStringList attendues = ColonnesDeclarees(m.colonnes);
         int rc = SQLITE_OK;
         const QStringList trouvees = Trouvees(db, schemas[i], m.description.label, &rc);
         if (rc != SQLITE_OK) return abandon(anciens[i], connexion.traduire(rc, anciens[i]));

@@ -96,6 +96,13 @@ QString typeDeclare(const Colonne& c) {
 
 } // namespace
 
+QStringList ColonnesDeclarees(const QList<Colonne>& colonnes) {
+    QStringList r{QStringLiteral("_id INTEGER"), QStringLiteral("_version INTEGER")};
+    for (const Colonne& c : colonnes)
+        r.append(c.nom + QLatin1Char(' ') + typeDeclare(c));
+    return r;
+}
+
 // --- stored form of a record -------------------------------------------------------------------
 
 // The bytes are not copied: every statement is bound again before each run, and runs while the
@@ -248,9 +255,7 @@ int MoteurSqlite::verifierDisposition() {
         const ErreurFichier e = m_f.m_connexion.traduire(rc, m_f.m_chemin);
         return m_f.echec(e.code == ClesInvalides ? e : ErreurFichier::de(FichierInvalide, e.texte));
     }
-    QStringList attendues{QStringLiteral("_id INTEGER"), QStringLiteral("_version INTEGER")};
-    for (const Colonne& c : m_f.m_colonnes)
-        attendues.append(c.nom + QLatin1Char(' ') + typeDeclare(c));
+    const QStringList attendues = ColonnesDeclarees(m_f.m_colonnes);
     // An older version's file holds the first columns of the layout, as they were: its later
     // fields are added by the migration (store/migration.h) before it is used. Anything else
     // that differs is not a file of ours.

@@ -5,6 +5,10 @@
 
 #include <unordered_map>
 
+// The columns of a layout's table as SQLite declares them ("NOM TEXT"), the row number and
+// version first: what the layout check and the migration compare a file's table with.
+QStringList ColonnesDeclarees(const QList<Colonne>& colonnes);
+
 // A keyed file as one table of its own SQLite file, attached to the session while open; the
 // open mode is an OS lock on the file.
 class MoteurSqlite final : public MoteurFichier {
